@@ -1,0 +1,1 @@
+#include "common/folder_ops.h"

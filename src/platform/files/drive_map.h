@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace veld::drives {
+
+// The folder that holds the drives: $VELD_DRIVES, or
+// $XDG_DATA_HOME/morvane-veld/drives. C: is its sub-folder "C", another letter X
+// its sub-folder "X" when that exists, and Z: is the host root.
+QString driveRoot();
+// Tests and the installer point the drive root elsewhere; an empty text goes back
+// to the environment.
+void setDriveRoot(const QString &hostFolder);
+
+// Windows-form path to host path. Each component resolves exactly, then without
+// regard to case against the folder's entries; components that do not exist keep
+// the spelling given. "/" is accepted as a separator and doubled separators
+// collapse. Throws FileError 68 for a drive letter with no folder and 76 for a
+// text that is not an absolute Windows path.
+QString toHostPath(const QString &windowsPath);
+
+// Host path to Windows form (for what Qt file dialogs return): under the drive
+// root it becomes its letter, anything else Z:\...
+QString toWindowsPath(const QString &hostPath);
+
+} // namespace veld::drives

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The file layer of the system: every path is in Windows form and goes through the
+// drive map. Failures throw veld::FileError with the old runtime numbers.
+namespace veld::files {
+
+// Windows-1252: every byte decodes; a character outside the code page encodes as "?".
+QString decodeAnsi(const QByteArray &bytes);
+QByteArray encodeAnsi(const QString &text);
+
+bool fileExists(const QString &path);   // a file (not a folder)
+bool folderExists(const QString &path); // a folder
+bool exists(const QString &path);       // either
+
+enum class ListKind {
+    PlainFiles, // normal files: not hidden (leading "."), not folders; read-only included
+    AllFiles,   // every file, hidden ones too
+    Folders,    // sub-folders that are not hidden
+};
+// Names only, sorted without regard to case, then exactly. A missing folder
+// gives an empty list (like an empty directory listing).
+QStringList list(const QString &folder, ListKind kind = ListKind::PlainFiles);
+// Names matching a Windows wildcard pattern ("*.htm", "§*"), compared without
+// regard to case as Windows does; same order as list().
+QStringList list(const QString &folder, const QString &pattern, ListKind kind = ListKind::PlainFiles);
+
+// Whole file as text; every byte kept (CR LF stays as it is).
+QString readAllText(const QString &path);
+QByteArray readAllBytes(const QString &path);
+// "Write a text": the text + CR LF, replacing any former file.
+void writeText(const QString &path, const QString &text);
+// The text exactly, with no line end added.
+void writeAllText(const QString &path, const QString &text);
+void writeAllBytes(const QString &path, const QByteArray &bytes);
+// Append the text + CR LF.
+void appendText(const QString &path, const QString &text);
+
+void copyFile(const QString &source, const QString &target); // replaces the target
+void deleteFile(const QString &path);                        // 53 when missing, 75 when read-only
+void renameFile(const QString &from, const QString &to);     // 58 when "to" exists
+void makeFolder(const QString &path);                        // 75 when it exists, 76 when the parent is missing
+void removeFolder(const QString &path);                      // 75 when not empty
+qint64 fileSize(const QString &path);
+
+// Attributes: read-only is the lack of the owner's write bit; "Archive only"
+// makes the file owner-writable.
+bool isReadOnly(const QString &path);
+bool isHidden(const QString &path);
+void setArchiveOnly(const QString &path);
+void setReadOnly(const QString &path);
+
+// Convenience on Windows-form paths.
+QString fileNameOf(const QString &path);   // text after the last "\"
+QString parentOf(const QString &path);     // up to and including the last "\"
+
+} // namespace veld::files

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace veld {
+
+// Buttons, icons and answers of a message box, with their classic values.
+namespace mb {
+enum Buttons {
+    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    DefaultButton2 = 256, DefaultButton3 = 512,
+};
+enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+} // namespace mb
+
+// The title of a box that has no caption of its own.
+inline const QString kDefaultBoxTitle = QStringLiteral("Vantomar ");
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;        // "Pictures (*.jpg;*.gif)|*.jpg;*.gif" style, as the callers write it
+    QString initialFolder; // Windows form
+    QString fileName;
+    int filterIndex = 1;
+    bool save = false;
+};
+
+// Message boxes, modal windows, common dialogs and "let pending events run".
+// Production shows Qt dialogs; tests install a scripted implementation.
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    virtual int msgBox(const QString &text, int buttons, const QString &title) = 0;
+    // Shows the dialog modally; returns its result code.
+    virtual int showModal(QDialog *dialog, const QString &windowClass) = 0;
+    // Windows-form path, or "" when cancelled.
+    virtual QString openFile(const FileDialogRequest &request) = 0;
+    // Windows-form folder, or "" when cancelled.
+    virtual QString chooseFolder(const QString &title, const QString &initialFolder) = 0;
+    // False when cancelled.
+    virtual bool chooseColor(QColor &color) = 0;
+    virtual bool chooseFont(QFont &font) = 0;
+    virtual void doEvents() = 0;
+};
+
+UiServices &ui();
+// Installs another implementation (tests); nullptr restores the Qt one.
+void setUi(std::shared_ptr<UiServices> services);
+
+// The calls the handlers make.
+int MsgBox(const QString &text, int buttons = mb::OKOnly, const QString &title = QString());
+void DoEvents();
+
+} // namespace veld

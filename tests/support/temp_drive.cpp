@@ -1,0 +1,82 @@
+#include "temp_drive.h"
+
+#include "common/shared_state.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/win_files.h"
+#include "platform/settings/registry_store.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace veld::test {
+
+TempDrive::TempDrive()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary drive root");
+    m_previous = qEnvironmentVariable("VELD_DRIVES");
+    drives::setDriveRoot(m_dir.path());
+    QDir(m_dir.path()).mkpath(QStringLiteral("C"));
+    resetSharedState();
+}
+
+TempDrive::~TempDrive()
+{
+    drives::setDriveRoot(QString());
+    resetSharedState();
+}
+
+QString TempDrive::host(const QString &windowsPath) const
+{
+    return drives::toHostPath(windowsPath);
+}
+
+void TempDrive::installTree()
+{
+    const QString source = QStringLiteral(VELD_SOURCE_DIR "/data");
+    const QString target = m_dir.path() + QStringLiteral("/C/Vantomar_Folder");
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString dest = target + file.mid(source.size());
+        QDir().mkpath(QFileInfo(dest).path());
+        QFile::remove(dest);
+        QFile::copy(file, dest);
+        QFile(dest).setPermissions(QFile(dest).permissions() | QFileDevice::WriteOwner);
+    }
+    QDir().mkpath(target + QStringLiteral("/Vantomar"));
+}
+
+void TempDrive::createSettingsKey()
+{
+    registry_store::createKey(QStringLiteral("Software\\Vantomar\\Parametri"));
+}
+
+void TempDrive::put(const QString &windowsPath, const QByteArray &bytes)
+{
+    const QString path = host(windowsPath);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    f.write(bytes);
+}
+
+void TempDrive::putText(const QString &windowsPath, const QString &text)
+{
+    put(windowsPath, files::encodeAnsi(text));
+}
+
+QByteArray TempDrive::bytes(const QString &windowsPath) const
+{
+    QFile f(host(windowsPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace veld::test

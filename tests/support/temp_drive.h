@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace veld::test {
+
+// A fresh drive root for one test: C: exists and is empty, the settings store
+// and the shared variables start clean. Restores the previous root on exit.
+class TempDrive {
+public:
+    TempDrive();
+    ~TempDrive();
+
+    QString root() const { return m_dir.path(); }
+    // Host path of a Windows-form path.
+    QString host(const QString &windowsPath) const;
+
+    // Lays out data/ (the install tree) under C:\Vantomar_Folder\.
+    void installTree();
+    // Creates the settings key as the installer does.
+    void createSettingsKey();
+
+    // Writes raw bytes / Windows-1252 text to a Windows-form path, making parents.
+    void put(const QString &windowsPath, const QByteArray &bytes);
+    void putText(const QString &windowsPath, const QString &text);
+    QByteArray bytes(const QString &windowsPath) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+} // namespace veld::test
