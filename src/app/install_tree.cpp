@@ -1,0 +1,64 @@
+// Lays out the install tree under the drive root on first run, as the installer
+// would: the program folders from the data folder and the settings key.
+#include "platform/files/drive_map.h"
+#include "platform/settings/registry_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+bool copyTree(const QString &source, const QString &target)
+{
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString dest = target + file.mid(source.size());
+        if (!QDir().mkpath(QFileInfo(dest).path()))
+            return false;
+        QFile::remove(dest);
+        if (!QFile::copy(file, dest))
+            return false;
+        QFile(dest).setPermissions(QFile(dest).permissions() | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: veld-install-tree <data folder>\n");
+        return 2;
+    }
+    const QString data = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString root = veld::drives::driveRoot();
+    QDir().mkpath(root + QStringLiteral("/C"));
+    const QString folder = veld::drives::toHostPath(QStringLiteral("C:\\Vantomar_Folder"));
+    const QString system =
+        veld::drives::toHostPath(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System"));
+
+    if (!QFileInfo::exists(system)) {
+        std::printf("Laying out the install tree in %s\n", qPrintable(folder));
+        if (!QDir().mkpath(folder + QStringLiteral("/Vantomar")) || !copyTree(data, folder)) {
+            std::fprintf(stderr, "Could not copy the install tree into %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+
+    const QString key = QStringLiteral("Software\\Vantomar\\Parametri");
+    if (!veld::registry_store::keyExists(key)) {
+        veld::registry_store::createKey(QStringLiteral("Software\\Vantomar"));
+        veld::registry_store::createKey(key);
+        veld::registry_store::setValue(key, QStringLiteral("PercorsoCD"),
+                                       QStringLiteral("C:\\Vantomar_Folder\\Vantomar"));
+    }
+    return 0;
+}
