@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QKeyEvent;
+
+namespace veld {
+
+inline constexpr int HKEY_LOCAL_MACHINE = 2;
+
+// The About box; "System Info..." starts the system-information tool.
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+
+    QPushButton *cmdOk;
+    QPushButton *cmdSysInfo;
+
+    void cmdOk_Click();
+    void cmdSysInfo_Click();
+    void StartSysInfo();
+    // Reads a text value of the settings store; KeyVal is "" when it fails.
+    bool GetKeyValue(int KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                     QString &KeyVal);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// Tools this system offers in place of the Windows one, searched on PATH.
+QString Find_Linux_System_Info_Tool();
+
+} // namespace veld
