@@ -10,6 +10,7 @@ namespace veld {
 class FileError : public std::runtime_error {
 public:
     enum Number {
+        BadFileName = 52,
         FileNotFound = 53,
         FileAlreadyExists = 58,
         DiskFull = 61,

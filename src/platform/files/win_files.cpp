@@ -1,0 +1,580 @@
+#include "platform/files/win_files.h"
+
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace veld::files {
+
+namespace {
+
+// Windows-1252 bytes 0x80-0x9F; the five undefined bytes keep their own code point.
+constexpr char16_t kHighTable[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeChar(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighTable[i] == c)
+            return char(0x80 + i);
+    }
+    return '?';
+}
+
+[[noreturn]] void fail(int number, const QString &path)
+{
+    throw FileError(number, path);
+}
+
+QByteArray native(const QString &host)
+{
+    return QFile::encodeName(host);
+}
+
+bool statHost(const QString &host, struct stat &st)
+{
+    return ::stat(native(host).constData(), &st) == 0;
+}
+
+bool parentIsFolder(const QString &host)
+{
+    struct stat st;
+    return statHost(QFileInfo(host).path(), st) && S_ISDIR(st.st_mode);
+}
+
+bool ownerWritable(const struct stat &st)
+{
+    return (st.st_mode & S_IWUSR) != 0;
+}
+
+int numberForErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return FileError::FileNotFound;
+    case ENOTDIR:
+        return FileError::PathNotFound;
+    case EEXIST:
+        return FileError::FileAlreadyExists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FileError::DiskFull;
+    case EBUSY:
+    case ETXTBSY:
+        return FileError::PermissionDenied;
+    default:
+        return FileError::PathFileAccessError;
+    }
+}
+
+// A missing file is 53 unless its folder is missing too (76).
+[[noreturn]] void failMissing(const QString &host, const QString &path)
+{
+    fail(parentIsFolder(host) ? FileError::FileNotFound : FileError::PathNotFound, path);
+}
+
+[[noreturn]] void failErrno(int err, const QString &host, const QString &path)
+{
+    if (err == ENOENT)
+        failMissing(host, path);
+    fail(numberForErrno(err), path);
+}
+
+// Host path of an existing plain file, or the matching error.
+QString existingFile(const QString &path, struct stat &st)
+{
+    const QString host = drives::toHostPath(path);
+    if (!statHost(host, st))
+        failErrno(errno, host, path);
+    if (S_ISDIR(st.st_mode))
+        fail(FileError::FileNotFound, path);
+    return host;
+}
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    bool close()
+    {
+        if (m_fd < 0)
+            return true;
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Checks that a file may be (re)written at host: not a folder, not read-only,
+// and its folder exists.
+void checkWritableTarget(const QString &host, const QString &path, bool &exists, struct stat &st)
+{
+    exists = statHost(host, st);
+    if (exists) {
+        if (S_ISDIR(st.st_mode) || !ownerWritable(st))
+            fail(FileError::PathFileAccessError, path);
+        return;
+    }
+    if (errno != ENOENT || !parentIsFolder(host))
+        fail(FileError::PathNotFound, path);
+}
+
+// Replaces the file at path with what produce() writes to the descriptor it is
+// given. The new content goes to a temporary file beside the target that then
+// takes its place, so a failed write leaves the former file whole.
+// mode, when not negative, replaces the permissions the file would get.
+template <typename Producer>
+void replaceFile(const QString &path, Producer produce, int mode = -1)
+{
+    QString host = drives::toHostPath(path);
+    bool exists = false;
+    struct stat st;
+    checkWritableTarget(host, path, exists, st);
+    if (exists) {
+        // Write through a symbolic link, not over it.
+        const QString real = QFileInfo(host).canonicalFilePath();
+        if (!real.isEmpty())
+            host = real;
+    }
+
+    const QString folder = QFileInfo(host).path();
+    QString temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + QStringLiteral("/.veld-save-")
+            + QString::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+
+    if (fd < 0) {
+        const int err = errno;
+        // A folder we may not write into can still hold a file we may write.
+        if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
+            Fd direct(::open(native(host).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            if (direct.get() < 0)
+                failErrno(errno, host, path);
+            if (!produce(direct.get())
+                || (mode >= 0 && ::fchmod(direct.get(), mode_t(mode)) != 0))
+                fail(numberForErrno(errno), path);
+            if (!direct.close())
+                fail(numberForErrno(errno), path);
+            return;
+        }
+        failErrno(err, host, path);
+    }
+
+    Fd file(fd);
+    auto abandon = [&](int err) {
+        file.close();
+        ::unlink(native(temp).constData());
+        fail(numberForErrno(err), path);
+    };
+    if (!produce(file.get()))
+        abandon(errno);
+    if (mode < 0 && exists)
+        mode = int(st.st_mode & 07777);
+    if (mode >= 0 && ::fchmod(file.get(), mode_t(mode)) != 0)
+        abandon(errno);
+    if (!file.close())
+        abandon(errno);
+    if (::rename(native(temp).constData(), native(host).constData()) != 0) {
+        const int err = errno;
+        ::unlink(native(temp).constData());
+        fail(numberForErrno(err), path);
+    }
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    replaceFile(path, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+}
+
+// Windows wildcards: "*" any run, "?" any one character, without regard to case.
+bool wildcardMatch(QStringView name, QStringView pattern)
+{
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern.at(p) == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size()
+                   && (pattern.at(p) == u'?'
+                       || pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern.at(p) == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool lessForListing(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+} // namespace
+
+QString decodeAnsi(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes.at(i));
+        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHighTable[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QByteArray encodeAnsi(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            bytes.append('?');
+            ++i;
+            continue;
+        }
+        bytes.append(encodeChar(c.unicode()));
+    }
+    return bytes;
+}
+
+bool fileExists(const QString &path)
+{
+    try {
+        struct stat st;
+        return statHost(drives::toHostPath(path), st) && !S_ISDIR(st.st_mode);
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+bool folderExists(const QString &path)
+{
+    try {
+        struct stat st;
+        return statHost(drives::toHostPath(path), st) && S_ISDIR(st.st_mode);
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+bool exists(const QString &path)
+{
+    try {
+        struct stat st;
+        return statHost(drives::toHostPath(path), st);
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+QStringList list(const QString &folder, ListKind kind)
+{
+    const QString host = drives::toHostPath(folder);
+    QStringList names;
+    QDirIterator it(host, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = it.fileName();
+        const bool hidden = name.startsWith(u'.');
+        bool wanted = false;
+        switch (kind) {
+        case ListKind::PlainFiles:
+            wanted = !hidden && info.isFile();
+            break;
+        case ListKind::AllFiles:
+            wanted = info.isFile();
+            break;
+        case ListKind::Folders:
+            wanted = !hidden && info.isDir();
+            break;
+        }
+        if (wanted)
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), lessForListing);
+    return names;
+}
+
+QStringList list(const QString &folder, const QString &pattern, ListKind kind)
+{
+    const QStringList patterns = pattern.split(u';', Qt::SkipEmptyParts);
+    QStringList names = list(folder, kind);
+    names.removeIf([&](const QString &name) {
+        for (const QString &p : patterns) {
+            if (p == QStringLiteral("*.*") || wildcardMatch(name, p))
+                return false;
+        }
+        return true;
+    });
+    return names;
+}
+
+QByteArray readAllBytes(const QString &path)
+{
+    struct stat st;
+    const QString host = existingFile(path, st);
+    Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        failErrno(errno, host, path);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(numberForErrno(errno), path);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+QString readAllText(const QString &path)
+{
+    return decodeAnsi(readAllBytes(path));
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    writeBytes(path, encodeAnsi(text) + "\r\n");
+}
+
+void writeAllText(const QString &path, const QString &text)
+{
+    writeBytes(path, encodeAnsi(text));
+}
+
+void writeAllBytes(const QString &path, const QByteArray &bytes)
+{
+    writeBytes(path, bytes);
+}
+
+void appendText(const QString &path, const QString &text)
+{
+    const QString host = drives::toHostPath(path);
+    bool exists = false;
+    struct stat st;
+    checkWritableTarget(host, path, exists, st);
+    Fd fd(::open(native(host).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        failErrno(errno, host, path);
+    const QByteArray bytes = encodeAnsi(text) + "\r\n";
+    if (!writeAll(fd.get(), bytes.constData(), bytes.size()) || !fd.close())
+        fail(numberForErrno(errno), path);
+}
+
+void copyFile(const QString &source, const QString &target)
+{
+    struct stat sourceStat;
+    const QString sourceHost = existingFile(source, sourceStat);
+    const QString targetHost = drives::toHostPath(target);
+    struct stat targetStat;
+    if (statHost(targetHost, targetStat) && targetStat.st_dev == sourceStat.st_dev
+        && targetStat.st_ino == sourceStat.st_ino)
+        fail(FileError::PermissionDenied, target); // a file cannot be copied onto itself
+
+    Fd in(::open(native(sourceHost).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        failErrno(errno, sourceHost, source);
+    int readError = 0;
+    try {
+        replaceFile(target, [&](int out) {
+            char buffer[262144];
+            for (;;) {
+                const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    readError = errno;
+                    return false;
+                }
+                if (n == 0)
+                    return true;
+                if (!writeAll(out, buffer, n))
+                    return false;
+            }
+        }, int(sourceStat.st_mode & 07777));
+    } catch (const FileError &) {
+        if (readError != 0)
+            fail(numberForErrno(readError), source);
+        throw;
+    }
+}
+
+void deleteFile(const QString &path)
+{
+    struct stat st;
+    const QString host = existingFile(path, st);
+    if (!ownerWritable(st))
+        fail(FileError::PathFileAccessError, path);
+    if (::unlink(native(host).constData()) != 0)
+        failErrno(errno, host, path);
+}
+
+void renameFile(const QString &from, const QString &to)
+{
+    const QString fromHost = drives::toHostPath(from);
+    struct stat fromStat;
+    if (::lstat(native(fromHost).constData(), &fromStat) != 0)
+        failErrno(errno, fromHost, from);
+
+    QString toHost = drives::toHostPath(to);
+    struct stat toStat;
+    if (::lstat(native(toHost).constData(), &toStat) == 0) {
+        if (toStat.st_dev != fromStat.st_dev || toStat.st_ino != fromStat.st_ino)
+            fail(FileError::FileAlreadyExists, to);
+        // The same entry under another spelling: a change of letter case only.
+        toHost = QFileInfo(toHost).path() + u'/' + fileNameOf(to);
+        if (toHost == fromHost)
+            return;
+    } else if (!parentIsFolder(toHost)) {
+        fail(FileError::PathNotFound, to);
+    }
+    if (::rename(native(fromHost).constData(), native(toHost).constData()) != 0)
+        fail(numberForErrno(errno), to);
+}
+
+void makeFolder(const QString &path)
+{
+    const QString host = drives::toHostPath(path);
+    struct stat st;
+    if (statHost(host, st))
+        fail(FileError::PathFileAccessError, path);
+    if (!parentIsFolder(host))
+        fail(FileError::PathNotFound, path);
+    if (::mkdir(native(host).constData(), 0777) != 0)
+        fail(errno == EEXIST ? FileError::PathFileAccessError : numberForErrno(errno), path);
+}
+
+void removeFolder(const QString &path)
+{
+    const QString host = drives::toHostPath(path);
+    struct stat st;
+    if (!statHost(host, st) || !S_ISDIR(st.st_mode))
+        fail(FileError::PathNotFound, path);
+    if (::rmdir(native(host).constData()) != 0) {
+        const int err = errno;
+        fail(err == ENOENT ? FileError::PathNotFound : FileError::PathFileAccessError, path);
+    }
+}
+
+qint64 fileSize(const QString &path)
+{
+    struct stat st;
+    existingFile(path, st);
+    return qint64(st.st_size);
+}
+
+namespace {
+
+QString existingEntry(const QString &path, struct stat &st)
+{
+    const QString host = drives::toHostPath(path);
+    if (!statHost(host, st))
+        failErrno(errno, host, path);
+    return host;
+}
+
+} // namespace
+
+bool isReadOnly(const QString &path)
+{
+    struct stat st;
+    existingEntry(path, st);
+    return !ownerWritable(st);
+}
+
+bool isHidden(const QString &path)
+{
+    struct stat st;
+    const QString host = existingEntry(path, st);
+    return QFileInfo(host).fileName().startsWith(u'.');
+}
+
+void setArchiveOnly(const QString &path)
+{
+    struct stat st;
+    const QString host = existingEntry(path, st);
+    if (::chmod(native(host).constData(), (st.st_mode & 07777) | S_IWUSR) != 0)
+        fail(numberForErrno(errno), path);
+}
+
+void setReadOnly(const QString &path)
+{
+    struct stat st;
+    const QString host = existingEntry(path, st);
+    if (::chmod(native(host).constData(), st.st_mode & 07777 & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
+        fail(numberForErrno(errno), path);
+}
+
+QString fileNameOf(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(at + 1);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.left(at + 1);
+}
+
+} // namespace veld::files
