@@ -1,1 +1,154 @@
 #include "common/folder_ops.h"
+
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/ui_services.h"
+
+namespace veld {
+
+namespace {
+
+const QString kBackslash = QStringLiteral("\\");
+const QString kMedia = QStringLiteral("media");
+// The three media folders, in the order every routine walks them.
+const QString kMediaSub[] = {QStringLiteral("audio"), QStringLiteral("video"),
+                             QStringLiteral("img")};
+
+void appendBackslash(QString &folder)
+{
+    if (!folder.endsWith(kBackslash))
+        folder += kBackslash;
+}
+
+QString mediaFolder(const QString &site, const QString &sub)
+{
+    return site + kMedia + kBackslash + sub + kBackslash;
+}
+
+// The flag a file of the given media sub-folder sets; nullptr for the top folder.
+bool *mediaFlag(int pass)
+{
+    switch (pass) {
+    case 1: return &bMediaAudio;
+    case 2: return &bMediaVideo;
+    case 3: return &bMediaImg;
+    default: return nullptr;
+    }
+}
+
+void copyPlainFiles(const QString &from, const QString &to)
+{
+    for (const QString &name : files::list(from, files::ListKind::PlainFiles)) {
+        files::copyFile(from + name, to + name);
+        // A file copied into a website keeps none of its source's attributes.
+        files::setArchiveOnly(to + name);
+    }
+}
+
+void deletePlainFiles(const QString &folder)
+{
+    for (const QString &name : files::list(folder, files::ListKind::PlainFiles))
+        files::deleteFile(folder + name);
+}
+
+} // namespace
+
+void Normalize_Site_Folder(QString &folder, bool renameBlanks)
+{
+    // A missing folder is the caller's error: raised before anything else happens.
+    files::setArchiveOnly(folder);
+
+    try {
+        appendBackslash(folder);
+        const QString folders[] = {folder, mediaFolder(folder, kMediaSub[0]),
+                                   mediaFolder(folder, kMediaSub[1]),
+                                   mediaFolder(folder, kMediaSub[2])};
+        for (int pass = 0; pass < 4; ++pass) {
+            const QString &dir = folders[pass];
+            for (QString name : files::list(dir, files::ListKind::PlainFiles)) {
+                if (renameBlanks && name.contains(u' ')) {
+                    // Copy then delete, so a file that may not be deleted stops the pass
+                    // with its dashed copy already made.
+                    const QString dashed = QString(name).replace(u' ', u'-');
+                    files::copyFile(dir + name, dir + dashed);
+                    files::deleteFile(dir + name);
+                    name = dashed;
+                }
+                if (bool *flag = mediaFlag(pass); flag && name.toUpper() != u"THUMBS.DB")
+                    *flag = true;
+                files::setArchiveOnly(dir + name);
+                DoEvents();
+            }
+        }
+    } catch (const FileError &) {
+        // Whatever was handled stays handled; the pass just ends.
+    }
+}
+
+void Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages)
+{
+    try {
+        appendBackslash(source);
+        appendBackslash(target);
+
+        if (!skipRootFiles) {
+            for (const QString &name : files::list(source, files::ListKind::PlainFiles)) {
+                if (onlyPages) {
+                    const QString upper = name.toUpper();
+                    if (!upper.endsWith(u".HTM") || upper == u"VUOTA.HTM")
+                        continue;
+                }
+                files::copyFile(source + name, target + name);
+                files::setArchiveOnly(target + name);
+            }
+        }
+
+        if (!files::folderExists(source + kMedia))
+            return;
+        if (!files::folderExists(target + kMedia))
+            files::makeFolder(target + kMedia);
+        for (const QString &sub : kMediaSub) {
+            const QString to = mediaFolder(target, sub);
+            if (!files::folderExists(to))
+                files::makeFolder(to);
+            copyPlainFiles(mediaFolder(source, sub), to);
+        }
+    } catch (const FileError &) {
+        // What was copied stays; nothing is reported.
+    }
+}
+
+void Remove_Project_Site_Folder(QString &folder)
+{
+    try {
+        appendBackslash(folder);
+        if (!files::folderExists(folder))
+            return;
+        deletePlainFiles(folder);
+        if (files::folderExists(folder + kMedia)) {
+            for (const QString &sub : kMediaSub) {
+                const QString dir = mediaFolder(folder, sub);
+                if (files::folderExists(dir)) {
+                    deletePlainFiles(dir);
+                    files::removeFolder(dir);
+                }
+            }
+            files::removeFolder(folder + kMedia);
+        }
+        files::removeFolder(folder);
+    } catch (const FileError &) {
+        // The folder stays, partly emptied; nothing is reported.
+    }
+}
+
+QString Get_Special_Folder_Path(int specialFolderId)
+{
+    QString path = shell().specialFolder(specialFolderId);
+    const qsizetype nul = path.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        path.truncate(nul);
+    return path;
+}
+
+} // namespace veld

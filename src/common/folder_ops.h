@@ -1,1 +1,34 @@
 #pragma once
+
+#include <QString>
+
+// Whole-folder operations on a website folder (pages at the top, media\audio,
+// media\video and media\img below). The routines that take a folder append a
+// missing trailing backslash to the caller's variable.
+namespace veld {
+
+// Set by Normalize_Site_Folder when it meets a file in the matching media folder;
+// only ever set to true there, the callers reset them before a pass.
+inline bool bMediaVideo = false;
+inline bool bMediaAudio = false;
+inline bool bMediaImg = false;
+
+// Makes the plain files of the folder and of its three media folders Archive only,
+// optionally replacing blanks in their names by "-", and sets the media flags.
+// Only a missing or inaccessible folder is raised (FileError); any later failure
+// ends the pass silently.
+void Normalize_Site_Folder(QString &folder, bool renameBlanks);
+
+// Copies the plain files of source (unless skipRootFiles; with onlyPages only the
+// ".htm" pages other than "vuota.htm") and its three media folders into target,
+// which must exist. Stops silently at the first failure.
+void Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages);
+
+// Deletes the plain files, the three media folders and the folder itself. Stops
+// silently at the first failure (a file it may not delete, an extra sub-folder).
+void Remove_Project_Site_Folder(QString &folder);
+
+// Path of a shell special folder (16 Desktop, 5 Documents), "" when unknown.
+QString Get_Special_Folder_Path(int specialFolderId);
+
+} // namespace veld

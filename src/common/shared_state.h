@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/folder_ops.h"
+
 #include <QString>
 
 // The variables every window shares: the dialog results, the open website and the
@@ -13,9 +15,7 @@ inline QString sRisultato3;
 inline QString sPercorsoSito; // open website folder, with a trailing backslash
 inline QString sPercorsoCD;
 inline QString sVersioneIE = QStringLiteral("5.5");
-inline bool bMediaVideo = false;
-inline bool bMediaAudio = false;
-inline bool bMediaImg = false;
+// bMediaVideo, bMediaAudio and bMediaImg are declared with the folder routines.
 
 // The program folder and its fixed sub-folders.
 inline const QString Install_Root = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\");

@@ -1,0 +1,67 @@
+#include "common/media_copy.h"
+
+#include "common/element_ids.h"
+#include "common/name_rules.h"
+#include "common/shared_state.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <optional>
+
+namespace veld {
+
+namespace {
+
+bool isOneOf(const QString &ext, std::initializer_list<const char16_t *> list)
+{
+    for (const char16_t *item : list) {
+        if (ext == QStringView(item))
+            return true;
+    }
+    return false;
+}
+
+QString mediaSubFolder(const QString &extension)
+{
+    if (isOneOf(extension, {u"MPG", u"MPEG", u"MOV", u"M4V", u"AVI", u"PEG", u"WMV", u"WM",
+                            u"WMD", u"ASF", u"M1V", u"MP2", u"MPA", u"MPE", u"SWF"}))
+        return QStringLiteral("media\\video\\");
+    if (isOneOf(extension, {u"WAV", u"MP3", u"SND", u"AU", u"AIF", u"AIFC", u"AIFF", u"WMA",
+                            u"MID", u"RMI", u"MIDI"}))
+        return QStringLiteral("media\\audio\\");
+    return QStringLiteral("media\\img\\");
+}
+
+} // namespace
+
+QString Copy_Media_Into_Site(const QString &sourcePath)
+{
+    // A path without "." yields the whole path here, which matches no extension.
+    const QString extension = Text_After_Last(sourcePath, QStringLiteral(".")).toUpper();
+    const QString folder = sPercorsoSito + mediaSubFolder(extension);
+    const QString name = Sanitize_File_Name(
+        Text_After_Last(sourcePath, QStringLiteral("\\")).replace(u'_', u'-').toLower());
+    const QString target = folder + name;
+
+    // Both steps run; the attribute step's failure is the one reported when both fail.
+    std::optional<FileError> failure;
+    try {
+        files::copyFile(sourcePath, target);
+    } catch (const FileError &e) {
+        failure = e;
+    }
+    try {
+        files::setArchiveOnly(target);
+    } catch (const FileError &e) {
+        failure = e;
+    }
+
+    if (failure) {
+        MsgBox(QStringLiteral("Error in copy of file!!! Code:") + failure->description());
+        return QString();
+    }
+    return target;
+}
+
+} // namespace veld
