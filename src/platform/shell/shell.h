@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -29,11 +30,39 @@ public:
     virtual void removeTrayIcon() = 0;
 };
 
+// Folder ids of specialFolder().
+namespace csidl {
+enum { Documents = 5, Desktop = 16 };
+}
+
 Shell &shell();
 void setShell(std::shared_ptr<Shell> shell);
+// The implementation installed with setShell, or nullptr while the Qt one is in use.
+std::shared_ptr<Shell> installedShell();
 
 // Whether a file name is something that must never be opened with its default
-// program: an executable, a script or a desktop launcher.
+// program: an executable, a script or a desktop launcher. Web and mail addresses
+// are not. Our own stand-in programs (the help viewer of the tools folder) are not.
 bool isExecutableOrScript(const QString &fileOrUrl);
+
+// What opening a file or address comes to, decided without doing it.
+struct DocumentTarget {
+    enum Kind {
+        Refused,      // an executable or script, an unknown kind of address, a missing file
+        OpenUrl,      // hand `url` to the desktop's default program
+        StartProgram, // one of our stand-in programs: start `hostProgram`
+    };
+    Kind kind = Refused;
+    QUrl url;
+    QString hostProgram;
+};
+// Accepts Windows-form paths, file:// URLs, absolute host paths and http, https
+// and mailto addresses.
+DocumentTarget resolveDocument(const QString &fileOrUrl);
+
+// The Windows-form path of our help viewer, the one stand-in program that may be
+// opened like a document.
+inline const QString kHelpViewerPath =
+    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\Help.exe");
 
 } // namespace veld

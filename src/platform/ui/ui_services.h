@@ -20,6 +20,13 @@ enum Buttons {
     DefaultButton2 = 256, DefaultButton3 = 512,
 };
 enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The answers of the button set in `buttons` (its low three bits), in the order
+// the buttons stand; an unknown set counts as OK only.
+QList<int> buttonAnswers(int buttons);
+// The answer of the default button: the first one, or the second/third when
+// DefaultButton2/DefaultButton3 ask for it and the set has that many.
+int defaultAnswer(int buttons);
 } // namespace mb
 
 // The title of a box that has no caption of its own.
@@ -56,9 +63,14 @@ public:
 UiServices &ui();
 // Installs another implementation (tests); nullptr restores the Qt one.
 void setUi(std::shared_ptr<UiServices> services);
+// The implementation installed with setUi, or nullptr while the Qt one is in use.
+std::shared_ptr<UiServices> installedUi();
 
 // The calls the handlers make.
 int MsgBox(const QString &text, int buttons = mb::OKOnly, const QString &title = QString());
 void DoEvents();
+
+// The "a|b|c|d|" filter of the callers as Qt name filters ("a (b)"), "*.*" read as "*".
+QStringList qtNameFilters(const QString &filter);
 
 } // namespace veld
