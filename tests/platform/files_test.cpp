@@ -1,0 +1,348 @@
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "support/temp_drive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+using namespace veld;
+
+// Readable failure messages.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace {
+
+// The error number a call throws, 0 when it throws none.
+int errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const FileError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// Raw names of a host folder, as the file system stores them.
+QList<QByteArray> rawNames(const QString &hostFolder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(hostFolder).constData());
+    if (!dir)
+        return names;
+    while (dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+void makeFolders(const QString &path)
+{
+    QString sofar = path.left(2);
+    for (const QString &part : path.mid(3).split(u'\\', Qt::SkipEmptyParts)) {
+        sofar += u'\\' + part;
+        if (!files::folderExists(sofar))
+            files::makeFolder(sofar);
+    }
+}
+
+} // namespace
+
+TEST(Files, TwinLandsUnderTheDriveRootAndReadsUnderAnyCase)
+{
+    test::TempDrive drive;
+    makeFolders(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop"));
+    const QString text = QStringLiteral("<P>Price 5 € § ok</P>");
+    files::writeText(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Products.htm"), text);
+
+    const QString hostFolder = drive.root() + QStringLiteral("/C/Vantomar_Folder/Vantomar/Shop");
+    EXPECT_EQ(rawNames(hostFolder), QList<QByteArray>{QByteArray("\xC2\xA7_4_Products.htm")});
+    QFile host(hostFolder + QStringLiteral("/§_4_Products.htm"));
+    ASSERT_TRUE(host.open(QIODevice::ReadOnly));
+    EXPECT_EQ(host.readAll(), QByteArray("<P>Price 5 \x80 \xA7 ok</P>\r\n"));
+
+    const QString otherCase = QStringLiteral("C:\\VANTOMAR_FOLDER\\vantomar\\shop\\§_4_products.htm");
+    EXPECT_TRUE(files::fileExists(otherCase));
+    EXPECT_EQ(files::readAllText(otherCase), text + QStringLiteral("\r\n"));
+    EXPECT_EQ(drives::toHostPath(otherCase), host.fileName());
+
+    // Rewriting under another spelling replaces the same file, keeping its name.
+    files::writeAllText(otherCase, QStringLiteral("x"));
+    EXPECT_EQ(rawNames(hostFolder), QList<QByteArray>{QByteArray("\xC2\xA7_4_Products.htm")});
+    EXPECT_EQ(drive.bytes(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Products.htm")),
+              QByteArray("x"));
+}
+
+TEST(Files, ErrorNumbers)
+{
+    test::TempDrive drive;
+    drive.put(QStringLiteral("C:\\Site\\page.htm"), "page");
+    drive.put(QStringLiteral("C:\\Site\\other.htm"), "other");
+    drive.put(QStringLiteral("C:\\Site\\media\\img\\a.jpg"), "jpg");
+
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        int number;
+    } cases[] = {
+        {"read a missing file", [] { files::readAllBytes(QStringLiteral("C:\\Site\\none.htm")); }, 53},
+        {"read in a missing folder", [] { files::readAllText(QStringLiteral("C:\\Nope\\page.htm")); }, 76},
+        {"read a folder", [] { files::readAllBytes(QStringLiteral("C:\\Site\\media")); }, 53},
+        {"write in a missing folder", [] { files::writeText(QStringLiteral("C:\\Nope\\page.htm"), QStringLiteral("x")); }, 76},
+        {"write over a folder", [] { files::writeText(QStringLiteral("C:\\Site\\media"), QStringLiteral("x")); }, 75},
+        {"append in a missing folder", [] { files::appendText(QStringLiteral("C:\\Nope\\log.txt"), QStringLiteral("x")); }, 76},
+        {"delete a missing file", [] { files::deleteFile(QStringLiteral("C:\\Site\\none.htm")); }, 53},
+        {"delete in a missing folder", [] { files::deleteFile(QStringLiteral("C:\\Nope\\none.htm")); }, 76},
+        {"rename onto an existing file", [] { files::renameFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\Site\\OTHER.htm")); }, 58},
+        {"rename a missing file", [] { files::renameFile(QStringLiteral("C:\\Site\\none.htm"), QStringLiteral("C:\\Site\\new.htm")); }, 53},
+        {"rename into a missing folder", [] { files::renameFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\Nope\\page.htm")); }, 76},
+        {"make an existing folder", [] { files::makeFolder(QStringLiteral("C:\\site\\MEDIA")); }, 75},
+        {"make a folder in a missing one", [] { files::makeFolder(QStringLiteral("C:\\Nope\\Sub")); }, 76},
+        {"remove a folder that is not empty", [] { files::removeFolder(QStringLiteral("C:\\Site\\media\\img")); }, 75},
+        {"remove a missing folder", [] { files::removeFolder(QStringLiteral("C:\\Site\\none")); }, 76},
+        {"size of a missing file", [] { files::fileSize(QStringLiteral("C:\\Site\\none.htm")); }, 53},
+        {"copy a missing file", [] { files::copyFile(QStringLiteral("C:\\Site\\none.htm"), QStringLiteral("C:\\Site\\x.htm")); }, 53},
+        {"copy into a missing folder", [] { files::copyFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\Nope\\x.htm")); }, 76},
+        {"copy a file onto itself", [] { files::copyFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\SITE\\PAGE.HTM")); }, 70},
+        {"drive letter without a folder", [] { files::readAllBytes(QStringLiteral("Q:\\page.htm")); }, 68},
+        {"relative path", [] { files::readAllBytes(QStringLiteral("page.htm")); }, 76},
+        {"drive-relative path", [] { files::readAllBytes(QStringLiteral("C:page.htm")); }, 76},
+        {"name Windows refuses", [] { files::writeText(QStringLiteral("C:\\Site\\a?b.htm"), QStringLiteral("x")); }, 52},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(errorOf(c.call), c.number) << c.what;
+
+    // Nothing was lost or made by the failures.
+    EXPECT_EQ(files::readAllBytes(QStringLiteral("C:\\Site\\page.htm")), QByteArray("page"));
+    EXPECT_EQ(files::readAllBytes(QStringLiteral("C:\\Site\\other.htm")), QByteArray("other"));
+    EXPECT_FALSE(QFileInfo::exists(drive.root() + QStringLiteral("/C/Nope")));
+
+    try {
+        files::readAllBytes(QStringLiteral("C:\\Site\\none.htm"));
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("File not found"));
+        EXPECT_EQ(e.path(), QStringLiteral("C:\\Site\\none.htm"));
+    }
+    EXPECT_EQ(FileError::describe(58), QStringLiteral("File already exists"));
+    EXPECT_EQ(FileError::describe(61), QStringLiteral("Disk full"));
+    EXPECT_EQ(FileError::describe(68), QStringLiteral("Device unavailable"));
+    EXPECT_EQ(FileError::describe(70), QStringLiteral("Permission denied"));
+    EXPECT_EQ(FileError::describe(75), QStringLiteral("Path/File access error"));
+    EXPECT_EQ(FileError::describe(76), QStringLiteral("Path not found"));
+}
+
+TEST(Files, AnsiCodePage)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString decoded = files::decodeAnsi(all);
+    ASSERT_EQ(decoded.size(), 256);
+    EXPECT_EQ(files::encodeAnsi(decoded), all);
+
+    EXPECT_EQ(files::decodeAnsi("\x80\xA7\xE7\x92\x9F"), QStringLiteral("€§ç’Ÿ"));
+    // The five bytes the code page leaves undefined keep their own code point.
+    EXPECT_EQ(files::decodeAnsi("\x81\x8D\x8F\x90\x9D"), QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
+    EXPECT_EQ(files::encodeAnsi(QStringLiteral("€ §")), QByteArray("\x80 \xA7"));
+    // Outside the code page: one "?" per character, a surrogate pair included.
+    EXPECT_EQ(files::encodeAnsi(QStringLiteral("a\u4E2Db\u0100\u0080") + QString::fromUtf8("\xF0\x9F\x98\x80") + u'c'),
+              QByteArray("a?b???c"));
+
+    test::TempDrive drive;
+    files::writeAllText(QStringLiteral("C:\\t.txt"), QStringLiteral("€\u0100"));
+    EXPECT_EQ(drive.bytes(QStringLiteral("C:\\t.txt")), QByteArray("\x80?"));
+    files::appendText(QStringLiteral("C:\\t.txt"), QStringLiteral("§"));
+    files::appendText(QStringLiteral("C:\\new.txt"), QStringLiteral("x"));
+    EXPECT_EQ(files::readAllText(QStringLiteral("C:\\t.txt")), QStringLiteral("€?§\r\n"));
+    EXPECT_EQ(files::readAllBytes(QStringLiteral("C:\\new.txt")), QByteArray("x\r\n"));
+    // A whole read keeps every byte, lone CRs and NULs included.
+    const QByteArray raw("a\rb\0c\r\n", 7);
+    files::writeAllBytes(QStringLiteral("C:\\raw.bin"), raw);
+    EXPECT_EQ(files::readAllBytes(QStringLiteral("C:\\raw.bin")), raw);
+    EXPECT_EQ(files::fileSize(QStringLiteral("C:\\raw.bin")), 7);
+}
+
+TEST(Files, ListingOrderHiddenFilesAndPatterns)
+{
+    test::TempDrive drive;
+    for (const char *name : {"b.htm", "a.htm", "Zeta.htm", ".hidden", "pic.JPG", "c.gif"})
+        drive.put(QStringLiteral("C:\\Site\\") + QString::fromUtf8(name), "x");
+    // A twin that differs only in case can exist on the host, not through the layer.
+    QFile twin(drive.root() + QStringLiteral("/C/Site/A.htm"));
+    ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+    twin.close();
+    files::makeFolder(QStringLiteral("C:\\Site\\media"));
+    files::makeFolder(QStringLiteral("C:\\Site\\.cache"));
+    files::makeFolder(QStringLiteral("C:\\Site\\Archive"));
+    files::setReadOnly(QStringLiteral("C:\\Site\\b.htm"));
+
+    const QString site = QStringLiteral("C:\\Site\\");
+    using L = QStringList;
+    EXPECT_EQ(files::list(site), (L{"A.htm", "a.htm", "b.htm", "c.gif", "pic.JPG", "Zeta.htm"}));
+    EXPECT_EQ(files::list(site, files::ListKind::AllFiles),
+              (L{".hidden", "A.htm", "a.htm", "b.htm", "c.gif", "pic.JPG", "Zeta.htm"}));
+    EXPECT_EQ(files::list(QStringLiteral("c:/site"), files::ListKind::Folders), (L{"Archive", "media"}));
+    EXPECT_EQ(files::list(site, QStringLiteral("*.HTM")), (L{"A.htm", "a.htm", "b.htm", "Zeta.htm"}));
+    EXPECT_EQ(files::list(site, QStringLiteral("*.jpg;*.gif")), (L{"c.gif", "pic.JPG"}));
+    EXPECT_EQ(files::list(site, QStringLiteral("?.htm")), (L{"A.htm", "a.htm", "b.htm"}));
+    EXPECT_EQ(files::list(site, QStringLiteral("*.*"), files::ListKind::AllFiles).size(), 7);
+    EXPECT_TRUE(files::list(QStringLiteral("C:\\Missing\\")).isEmpty());
+
+    EXPECT_TRUE(files::isHidden(QStringLiteral("C:\\Site\\.hidden")));
+    EXPECT_FALSE(files::isHidden(QStringLiteral("C:\\Site\\a.htm")));
+    EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Site\\MEDIA\\")));
+    EXPECT_FALSE(files::fileExists(QStringLiteral("C:\\Site\\media")));
+    EXPECT_TRUE(files::exists(QStringLiteral("C:\\Site\\media")));
+    EXPECT_FALSE(files::exists(QStringLiteral("Q:\\Site")));
+}
+
+TEST(Files, ReadOnlyAndArchiveOnly)
+{
+    test::TempDrive drive;
+    const QString page = QStringLiteral("C:\\Site\\page.htm");
+    drive.put(page, "old");
+    files::setReadOnly(page);
+    EXPECT_TRUE(files::isReadOnly(page));
+    EXPECT_EQ(errorOf([&] { files::deleteFile(page); }), 75);
+    EXPECT_EQ(errorOf([&] { files::writeText(page, QStringLiteral("new")); }), 75);
+    EXPECT_EQ(errorOf([&] { files::appendText(page, QStringLiteral("new")); }), 75);
+    EXPECT_EQ(errorOf([&] { files::copyFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\Site\\copy.htm")); }), 0);
+    // A copy keeps the source's attributes, so it is read-only too.
+    EXPECT_TRUE(files::isReadOnly(QStringLiteral("C:\\Site\\copy.htm")));
+    EXPECT_EQ(errorOf([&] { files::copyFile(QStringLiteral("C:\\Site\\copy.htm"), page); }), 75);
+    EXPECT_EQ(files::readAllBytes(page), QByteArray("old"));
+
+    files::setArchiveOnly(page);
+    EXPECT_FALSE(files::isReadOnly(page));
+    files::writeText(page, QStringLiteral("new"));
+    EXPECT_EQ(files::readAllBytes(page), QByteArray("new\r\n"));
+    files::deleteFile(page);
+    EXPECT_FALSE(files::fileExists(page));
+    EXPECT_EQ(errorOf([&] { files::isReadOnly(page); }), 53);
+}
+
+TEST(Files, CopyRenameAndFolders)
+{
+    test::TempDrive drive;
+    drive.put(QStringLiteral("C:\\Site\\page.htm"), "new content");
+    drive.put(QStringLiteral("C:\\Site\\target.htm"), "old, longer content");
+    files::copyFile(QStringLiteral("C:\\site\\PAGE.htm"), QStringLiteral("C:\\Site\\TARGET.htm"));
+    EXPECT_EQ(drive.bytes(QStringLiteral("C:\\Site\\target.htm")), QByteArray("new content"));
+    // No temporary file is left behind.
+    EXPECT_EQ(files::list(QStringLiteral("C:\\Site"), files::ListKind::AllFiles),
+              (QStringList{"page.htm", "target.htm"}));
+
+    // A change of letter case only is a rename, not a clash.
+    files::renameFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\Site\\Page.HTM"));
+    EXPECT_EQ(files::list(QStringLiteral("C:\\Site")), (QStringList{"Page.HTM", "target.htm"}));
+    files::makeFolder(QStringLiteral("C:\\Site\\New Folder"));
+    files::renameFile(QStringLiteral("C:\\Site\\page.htm"), QStringLiteral("C:\\Site\\new folder\\moved.htm"));
+    EXPECT_EQ(drive.bytes(QStringLiteral("C:\\Site\\New Folder\\moved.htm")), QByteArray("new content"));
+    files::deleteFile(QStringLiteral("C:\\Site\\New Folder\\moved.htm"));
+    files::removeFolder(QStringLiteral("C:\\Site\\NEW FOLDER\\"));
+    EXPECT_FALSE(files::folderExists(QStringLiteral("C:\\Site\\New Folder")));
+
+    EXPECT_EQ(files::fileNameOf(QStringLiteral("C:\\Site\\media\\a b.jpg")), QStringLiteral("a b.jpg"));
+    EXPECT_EQ(files::parentOf(QStringLiteral("C:\\Site\\media\\a b.jpg")), QStringLiteral("C:\\Site\\media\\"));
+    EXPECT_EQ(files::fileNameOf(QStringLiteral("name")), QStringLiteral("name"));
+    EXPECT_EQ(files::parentOf(QStringLiteral("name")), QString());
+}
+
+TEST(DriveMap, WindowsPathsToHostPaths)
+{
+    test::TempDrive drive;
+    const QString root = drive.root();
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\x.htm"), "x");
+    QDir(root).mkpath(QStringLiteral("D/Data"));
+
+    EXPECT_EQ(drives::driveRoot(), QDir::cleanPath(root));
+    const struct {
+        QString windows;
+        QString host;
+    } cases[] = {
+        {"C:\\", root + "/C"},
+        {"c:", root + "/C"},
+        {"C:\\VANTOMAR_FOLDER\\vantomar\\X.HTM", root + "/C/Vantomar_Folder/Vantomar/x.htm"},
+        {"C:/Vantomar_Folder//Vantomar\\\\x.htm", root + "/C/Vantomar_Folder/Vantomar/x.htm"},
+        // Missing components keep their spelling after the part that resolves.
+        {"C:\\vantomar_folder\\New Site\\Media\\A.JPG", root + "/C/Vantomar_Folder/New Site/Media/A.JPG"},
+        {"C:\\Vantomar_Folder\\.\\Vantomar\\..\\Vantomar\\x.htm", root + "/C/Vantomar_Folder/Vantomar/x.htm"},
+        {"d:\\data\\f.txt", root + "/D/Data/f.txt"},
+        {"Z:\\", "/"},
+        {"z:/usr/share", "/usr/share"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(drives::toHostPath(c.windows), c.host) << c.windows.toStdString();
+    EXPECT_EQ(errorOf([] { drives::toHostPath(QStringLiteral("E:\\x")); }), 68);
+    EXPECT_EQ(errorOf([] { drives::toHostPath(QStringLiteral("\\\\server\\share")); }), 76);
+    EXPECT_EQ(errorOf([] { drives::toHostPath(QString()); }), 76);
+    // Z: reaches every host file, the drive root included.
+    EXPECT_EQ(drives::toHostPath(QStringLiteral("Z:") + QString(root).replace(u'/', u'\\')
+                                 + QStringLiteral("\\C\\Vantomar_Folder")),
+              root + "/C/Vantomar_Folder");
+}
+
+TEST(DriveMap, HostPathsToWindowsForm)
+{
+    test::TempDrive drive;
+    const QString root = drive.root();
+    QDir(root).mkpath(QStringLiteral("D"));
+    QDir(root).mkpath(QStringLiteral("Z"));
+    const struct {
+        QString host;
+        QString windows;
+    } cases[] = {
+        {root + "/C/Vantomar_Folder/pic one.jpg", "C:\\Vantomar_Folder\\pic one.jpg"},
+        {root + "/C", "C:\\"},
+        {root + "/C/Site/", "C:\\Site\\"},
+        {root + "//C/./Site/../x.htm", "C:\\x.htm"},
+        {root + "/D/f", "D:\\f"},
+        {root + "/E/f", "Z:" + QString(root).replace(u'/', u'\\') + "\\E\\f"},
+        {root + "/Z/f", "Z:" + QString(root).replace(u'/', u'\\') + "\\Z\\f"},
+        {"/home/ann/pic.jpg", "Z:\\home\\ann\\pic.jpg"},
+        {"/", "Z:\\"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(drives::toWindowsPath(c.host), c.windows) << c.host.toStdString();
+
+    // What a dialog returns maps back to the same host file.
+    drive.put(QStringLiteral("C:\\Site\\§_4_Page.htm"), "x");
+    const QString host = drives::toHostPath(QStringLiteral("C:\\site\\§_4_page.htm"));
+    EXPECT_EQ(drives::toWindowsPath(host), QStringLiteral("C:\\Site\\§_4_Page.htm"));
+}
+
+TEST(DriveMap, RootComesFromTheEnvironment)
+{
+    const QByteArray drives = qgetenv("VELD_DRIVES");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    drives::setDriveRoot(QString());
+    qputenv("VELD_DRIVES", "/srv/veld/drives/");
+    EXPECT_EQ(drives::driveRoot(), QStringLiteral("/srv/veld/drives"));
+    qunsetenv("VELD_DRIVES");
+    qputenv("XDG_DATA_HOME", "/srv/data");
+    EXPECT_EQ(drives::driveRoot(), QStringLiteral("/srv/data/morvane-veld/drives"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(drives::driveRoot(), QDir::homePath() + QStringLiteral("/.local/share/morvane-veld/drives"));
+    drives::setDriveRoot(QStringLiteral("/elsewhere/"));
+    EXPECT_EQ(drives::driveRoot(), QStringLiteral("/elsewhere"));
+    drives::setDriveRoot(QString());
+    if (drives.isNull()) qunsetenv("VELD_DRIVES"); else qputenv("VELD_DRIVES", drives);
+    if (data.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", data);
+}
