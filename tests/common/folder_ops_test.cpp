@@ -1,0 +1,268 @@
+#include "common/folder_ops.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "support/temp_drive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace veld;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSite = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop");
+
+class FolderOps : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+
+    void put(const QString &relative, const QByteArray &bytes = "x")
+    {
+        drive.put(kSite + u'\\' + relative, bytes);
+    }
+    void mkdir(const QString &windowsPath) { QDir().mkpath(drive.host(windowsPath)); }
+    bool has(const QString &windowsPath) const { return files::exists(windowsPath); }
+    QStringList names(const QString &folder) const
+    {
+        return files::list(folder, files::ListKind::AllFiles);
+    }
+};
+
+// ---- Normalize_Site_Folder ----
+
+TEST_F(FolderOps, NormalizeAppendsBackslashClearsReadOnlyAndSetsFlagsByFolder)
+{
+    // A site named after a media folder sets flags only by where files lie.
+    const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\audio img video");
+    drive.put(site + u"\\index.htm"_s, "x");
+    drive.put(site + u"\\media\\img\\logo.gif"_s, "x");
+    drive.put(site + u"\\media\\video\\Thumbs.db"_s, "x");
+    files::setReadOnly(site + u"\\index.htm"_s);
+    files::setReadOnly(site + u"\\media\\img\\logo.gif"_s);
+
+    QString folder = site;
+    Normalize_Site_Folder(folder, false);
+
+    EXPECT_EQ(folder, site + u'\\');
+    EXPECT_FALSE(files::isReadOnly(site + u"\\index.htm"_s));
+    EXPECT_FALSE(files::isReadOnly(site + u"\\media\\img\\logo.gif"_s));
+    EXPECT_TRUE(bMediaImg);
+    EXPECT_FALSE(bMediaVideo); // Thumbs.db is no media file
+    EXPECT_FALSE(bMediaAudio);
+}
+
+TEST_F(FolderOps, NormalizeNeverClearsFlagsAndIgnoresThumbsInAnyCase)
+{
+    put(u"media\\audio\\THUMBS.DB"_s);
+    put(u"media\\img\\thumbs.db"_s);
+    bMediaAudio = true; // the caller's reset is its own duty
+    QString folder = kSite + u'\\';
+    Normalize_Site_Folder(folder, false);
+    EXPECT_TRUE(bMediaAudio);
+    EXPECT_FALSE(bMediaImg);
+    EXPECT_EQ(folder, kSite + u'\\');
+}
+
+TEST_F(FolderOps, NormalizeRenamesBlanksPerFolderOnlyWhenAsked)
+{
+    put(u"my song.mp3"_s, "top");
+    put(u"media\\audio\\my song.mp3"_s, "audio");
+    put(u"media\\img\\a b c.gif"_s, "img");
+
+    QString folder = kSite;
+    Normalize_Site_Folder(folder, false);
+    EXPECT_TRUE(has(kSite + u"\\my song.mp3"_s));
+    EXPECT_TRUE(has(kSite + u"\\media\\audio\\my song.mp3"_s));
+
+    Normalize_Site_Folder(folder, true);
+    EXPECT_EQ(names(kSite), QStringList{u"my-song.mp3"_s});
+    EXPECT_EQ(names(kSite + u"\\media\\audio"_s), QStringList{u"my-song.mp3"_s});
+    EXPECT_EQ(names(kSite + u"\\media\\img"_s), QStringList{u"a-b-c.gif"_s});
+    EXPECT_EQ(drive.bytes(kSite + u"\\my-song.mp3"_s), "top");
+    EXPECT_EQ(drive.bytes(kSite + u"\\media\\audio\\my-song.mp3"_s), "audio");
+}
+
+TEST_F(FolderOps, NormalizeLeavesHiddenFilesAndOtherFoldersAlone)
+{
+    put(u".hidden file"_s);
+    put(u"extra\\inner file.txt"_s);
+    files::setReadOnly(kSite + u"\\.hidden file"_s);
+    files::setReadOnly(kSite + u"\\extra\\inner file.txt"_s);
+    QString folder = kSite;
+    Normalize_Site_Folder(folder, true);
+    EXPECT_TRUE(files::isReadOnly(kSite + u"\\.hidden file"_s));
+    EXPECT_TRUE(files::isReadOnly(kSite + u"\\extra\\inner file.txt"_s));
+}
+
+TEST_F(FolderOps, NormalizeStopsSilentlyAtAFileItCannotRename)
+{
+    // Read-only "a b.gif": its copy is made, the delete fails, the pass ends.
+    put(u"media\\img\\a b.gif"_s);
+    put(u"media\\img\\z.gif"_s);
+    files::setReadOnly(kSite + u"\\media\\img\\a b.gif"_s);
+    files::setReadOnly(kSite + u"\\media\\img\\z.gif"_s);
+
+    QString folder = kSite;
+    EXPECT_NO_THROW(Normalize_Site_Folder(folder, true));
+    EXPECT_TRUE(has(kSite + u"\\media\\img\\a-b.gif"_s));
+    EXPECT_TRUE(has(kSite + u"\\media\\img\\a b.gif"_s));
+    EXPECT_TRUE(files::isReadOnly(kSite + u"\\media\\img\\z.gif"_s));
+    EXPECT_FALSE(bMediaImg);
+}
+
+TEST_F(FolderOps, NormalizeRaisesAMissingFolderAndKeepsTheVariable)
+{
+    QString folder = kSite + u"\\Nowhere"_s;
+    EXPECT_THROW(Normalize_Site_Folder(folder, false), FileError);
+    EXPECT_EQ(folder, kSite + u"\\Nowhere"_s);
+}
+
+// ---- Copy_Website_Folder ----
+
+TEST_F(FolderOps, CopyOnlyPagesTakesHtmPagesAndTheThreeMediaFoldersWhole)
+{
+    const QString system = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System");
+    const QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\New");
+    for (const QString &f : {u"\u00E7index.htm"_s, u"_\u00E7Menu.htm"_s, u"\u00A7_4_Page.HTM"_s,
+                             u"vuota.htm"_s, u"VUOTA.HTM.bak"_s, u"page.html"_s,
+                             u"script.js"_s, u"media\\img\\f_dex.gif"_s,
+                             u"media\\img\\any name.txt"_s, u"media\\audio\\beep.wav"_s,
+                             u"media\\img\\deep\\x.gif"_s, u"media\\other\\y.gif"_s,
+                             u"sub\\z.htm"_s})
+        drive.put(system + u'\\' + f, "x");
+    files::setReadOnly(system + u"\\media\\img\\f_dex.gif"_s);
+    mkdir(target);
+
+    QString source = system;
+    QString to = target;
+    Copy_Website_Folder(source, to, false, true);
+
+    EXPECT_EQ(source, system + u'\\');
+    EXPECT_EQ(to, target + u'\\');
+    EXPECT_EQ(files::list(target, files::ListKind::AllFiles),
+              (QStringList{u"_\u00E7Menu.htm"_s, u"\u00A7_4_Page.HTM"_s, u"\u00E7index.htm"_s}));
+    EXPECT_EQ(files::list(target, files::ListKind::Folders), QStringList{u"media"_s});
+    EXPECT_EQ(files::list(target + u"\\media"_s, files::ListKind::Folders),
+              (QStringList{u"audio"_s, u"img"_s, u"video"_s}));
+    EXPECT_EQ(names(target + u"\\media\\img"_s),
+              (QStringList{u"any name.txt"_s, u"f_dex.gif"_s}));
+    EXPECT_EQ(names(target + u"\\media\\audio"_s), QStringList{u"beep.wav"_s});
+    EXPECT_FALSE(files::isReadOnly(target + u"\\media\\img\\f_dex.gif"_s));
+}
+
+TEST_F(FolderOps, CopyAllFilesOverwritesAndMakesNoMediaWithoutSource)
+{
+    const QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Copy\\");
+    put(u"index.htm"_s, "new");
+    put(u"data.txt"_s, "data");
+    drive.put(target + u"index.htm"_s, "old");
+
+    QString source = kSite;
+    QString to = target;
+    Copy_Website_Folder(source, to, false, false);
+    EXPECT_EQ(drive.bytes(target + u"index.htm"_s), "new");
+    EXPECT_EQ(drive.bytes(target + u"data.txt"_s), "data");
+    EXPECT_FALSE(has(target + u"media"_s));
+}
+
+TEST_F(FolderOps, CopySkippingRootFilesTakesOnlyMedia)
+{
+    const QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Copy");
+    put(u"index.htm"_s);
+    put(u"media\\video\\clip.avi"_s);
+    mkdir(target);
+    QString source = kSite;
+    QString to = target;
+    Copy_Website_Folder(source, to, true, false);
+    EXPECT_FALSE(has(target + u"\\index.htm"_s));
+    EXPECT_TRUE(has(target + u"\\media\\video\\clip.avi"_s));
+    EXPECT_TRUE(files::folderExists(target + u"\\media\\audio"_s));
+}
+
+TEST_F(FolderOps, CopyIntoAMissingTargetDoesNothing)
+{
+    put(u"index.htm"_s);
+    put(u"media\\img\\a.gif"_s);
+    const QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Missing");
+    for (bool skipRoot : {false, true}) {
+        QString source = kSite;
+        QString to = target;
+        EXPECT_NO_THROW(Copy_Website_Folder(source, to, skipRoot, false));
+        EXPECT_FALSE(has(target));
+    }
+}
+
+// ---- Remove_Project_Site_Folder ----
+
+TEST_F(FolderOps, RemoveDeletesPagesMediaAndTheFolder)
+{
+    put(u"index.htm"_s);
+    put(u"\u00E7index.htm"_s);
+    put(u"media\\img\\a.gif"_s);
+    put(u"media\\audio\\b.wav"_s);
+    mkdir(kSite + u"\\media\\video"_s);
+    QString folder = kSite;
+    Remove_Project_Site_Folder(folder);
+    EXPECT_EQ(folder, kSite + u'\\');
+    EXPECT_FALSE(has(kSite));
+    EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar")));
+}
+
+TEST_F(FolderOps, RemoveStopsWhereWindowsWould)
+{
+    struct Case {
+        const char *what;
+        QString extra; // what blocks the removal
+        bool readOnly;
+        bool topFilesGone; // b.htm deleted before the stop
+        bool imgGone;
+        bool mediaGone;
+    };
+    const Case cases[] = {
+        {"extra sub-folder", u"extra\\x.txt"_s, false, true, true, true},
+        {"hidden file", u".hidden"_s, false, true, true, true},
+        {"read-only page listed first", u"a.htm"_s, true, false, false, false},
+        {"folder inside media", u"media\\more\\x.gif"_s, false, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        put(u"b.htm"_s);
+        put(u"media\\img\\a.gif"_s);
+        put(c.extra);
+        if (c.readOnly)
+            files::setReadOnly(kSite + u'\\' + c.extra);
+        QString folder = kSite;
+        EXPECT_NO_THROW(Remove_Project_Site_Folder(folder));
+        EXPECT_TRUE(has(kSite));
+        EXPECT_EQ(!has(kSite + u"\\b.htm"_s), c.topFilesGone);
+        EXPECT_EQ(!has(kSite + u"\\media\\img"_s), c.imgGone);
+        EXPECT_EQ(!has(kSite + u"\\media"_s), c.mediaGone);
+        QDir(drive.host(kSite)).removeRecursively();
+    }
+}
+
+TEST_F(FolderOps, RemoveOfAMissingFolderDoesNothing)
+{
+    QString folder = kSite + u"\\Nowhere"_s;
+    EXPECT_NO_THROW(Remove_Project_Site_Folder(folder));
+    EXPECT_EQ(folder, kSite + u"\\Nowhere\\"_s);
+}
+
+// ---- Get_Special_Folder_Path ----
+
+TEST_F(FolderOps, SpecialFolderPathIsTheShellsFolderInWindowsForm)
+{
+    const QString documents = Get_Special_Folder_Path(5);
+    ASSERT_FALSE(documents.isEmpty());
+    EXPECT_FALSE(documents.endsWith(u'\\'));
+    EXPECT_FALSE(documents.contains(QChar(u'\0')));
+    EXPECT_EQ(drives::toHostPath(documents),
+              QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    EXPECT_EQ(Get_Special_Folder_Path(9999), QString());
+}
+
+} // namespace
