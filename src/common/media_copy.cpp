@@ -3,9 +3,12 @@
 #include "common/element_ids.h"
 #include "common/name_rules.h"
 #include "common/shared_state.h"
+#include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -33,6 +36,14 @@ QString mediaSubFolder(const QString &extension)
     return QStringLiteral("media\\img\\");
 }
 
+// A file chosen from the website's own media folder under its clean name is
+// already in place: copying it onto itself would only fail.
+bool isSameFile(const QString &source, const QString &target)
+{
+    const QString from = QFileInfo(drives::toHostPath(source)).canonicalFilePath();
+    return !from.isEmpty() && from == QFileInfo(drives::toHostPath(target)).canonicalFilePath();
+}
+
 } // namespace
 
 QString Copy_Media_Into_Site(const QString &sourcePath)
@@ -47,7 +58,8 @@ QString Copy_Media_Into_Site(const QString &sourcePath)
     // Both steps run; the attribute step's failure is the one reported when both fail.
     std::optional<FileError> failure;
     try {
-        files::copyFile(sourcePath, target);
+        if (!isSameFile(sourcePath, target))
+            files::copyFile(sourcePath, target);
     } catch (const FileError &e) {
         failure = e;
     }
