@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The help launcher: every "?" button, F1 key and automatic-help point calls
+// Show_Help, which starts the outside viewer Help.exe with the help page.
+namespace veld {
+
+// One automatic-help topic: its setting name (the help caption without "Help - ")
+// and the page, after "/_HELP/", that its callers show ("" when no caller does).
+struct HelpTopic {
+    QString name;
+    QString page;
+};
+
+// The 59 topic settings, in the order "Enable/Disable Automatic Help" writes them.
+const std::vector<HelpTopic> &Help_Topic_Values();
+// Help pages the callers show under captions that name no topic setting, or
+// besides a topic's own page (the button list, the page picker, the contents, the wizard).
+const QStringList &Other_Help_Pages();
+
+inline const QString kHelpViewerProgram =
+    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\Help.exe");
+inline const QString kHelpParamFile =
+    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\sParam.txt");
+inline const QString kOfflineHelpNotice =
+    QStringLiteral("Local system is not connected to the Internet");
+
+// The viewer's left and top edges in twips as the locale writes numbers, from
+// the screen size in twips.
+QString Help_Viewer_Left(double screenWidthTwips);
+QString Help_Viewer_Top(double screenHeightTwips);
+
+// "/PERCORSO:" page "+/CAPTION:" caption "+/LEFT:" x "+/TOP:" y "+/SHOW:" flag,
+// with x and y placed on the current screen.
+QString Help_Parameters(const QString &pagePath, const QString &caption, const QString &showFlag);
+
+// showFlag "False": explicit request (shown, or the offline notice). Anything else:
+// automatic request, dropped while the wizard or a new website is on, when the
+// topic's setting is "0" or when the network is down.
+void Show_Help(const QString &pagePath, const QString &caption, const QString &showFlag);
+
+// What the Help menu shows when it opens: which of its two switches is enabled.
+struct HelpMenuState {
+    bool enableAutomaticHelp = false;  // "Enable Automatic Help"
+    bool disableAutomaticHelp = false; // "Disable Automatic Help"
+};
+HelpMenuState Help_Menu_State();
+// "Enable Automatic Help": "" to every topic setting (the wizard comes back too).
+void Enable_Automatic_Help();
+// "Disable Automatic Help": "0" to every topic setting (the wizard stops too).
+void Disable_Automatic_Help();
+
+// Screen size in twips; the primary screen (15 twips per pixel) unless replaced.
+// An empty function restores the default.
+void setScreenTwips(std::function<QSizeF()> provider);
+QSizeF screenTwips();
+
+} // namespace veld
