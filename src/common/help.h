@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/shell.h"
+
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -23,8 +25,8 @@ const std::vector<HelpTopic> &Help_Topic_Values();
 // besides a topic's own page (the button list, the page picker, the contents, the wizard).
 const QStringList &Other_Help_Pages();
 
-inline const QString kHelpViewerProgram =
-    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\Help.exe");
+// The viewer in the tools folder; the shell lets it start like a document.
+inline const QString &kHelpViewerProgram = kHelpViewerPath;
 inline const QString kHelpParamFile =
     QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\sParam.txt");
 inline const QString kOfflineHelpNotice =
