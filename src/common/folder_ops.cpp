@@ -54,7 +54,7 @@ void deletePlainFiles(const QString &folder)
 
 } // namespace
 
-void Normalize_Site_Folder(QString &folder, bool renameBlanks)
+bool Normalize_Site_Folder(QString &folder, bool renameBlanks)
 {
     // A missing folder is the caller's error: raised before anything else happens.
     files::setArchiveOnly(folder);
@@ -83,10 +83,12 @@ void Normalize_Site_Folder(QString &folder, bool renameBlanks)
         }
     } catch (const FileError &) {
         // Whatever was handled stays handled; the pass just ends.
+        return false;
     }
+    return true;
 }
 
-void Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages)
+bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages)
 {
     try {
         appendBackslash(source);
@@ -105,7 +107,7 @@ void Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
         }
 
         if (!files::folderExists(source + kMedia))
-            return;
+            return true;
         if (!files::folderExists(target + kMedia))
             files::makeFolder(target + kMedia);
         for (const QString &sub : kMediaSub) {
@@ -116,15 +118,17 @@ void Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
         }
     } catch (const FileError &) {
         // What was copied stays; nothing is reported.
+        return false;
     }
+    return true;
 }
 
-void Remove_Project_Site_Folder(QString &folder)
+bool Remove_Project_Site_Folder(QString &folder)
 {
     try {
         appendBackslash(folder);
         if (!files::folderExists(folder))
-            return;
+            return true;
         deletePlainFiles(folder);
         if (files::folderExists(folder + kMedia)) {
             for (const QString &sub : kMediaSub) {
@@ -139,7 +143,9 @@ void Remove_Project_Site_Folder(QString &folder)
         files::removeFolder(folder);
     } catch (const FileError &) {
         // The folder stays, partly emptied; nothing is reported.
+        return false;
     }
+    return true;
 }
 
 QString Get_Special_Folder_Path(int specialFolderId)

@@ -17,16 +17,19 @@ inline bool bMediaImg = false;
 // optionally replacing blanks in their names by "-", and sets the media flags.
 // Only a missing or inaccessible folder is raised (FileError); any later failure
 // ends the pass silently.
-void Normalize_Site_Folder(QString &folder, bool renameBlanks);
+//
+// The three folder routines report nothing themselves; each answers whether it
+// got through, for callers that must not go on after a partial pass.
+bool Normalize_Site_Folder(QString &folder, bool renameBlanks);
 
 // Copies the plain files of source (unless skipRootFiles; with onlyPages only the
 // ".htm" pages other than "vuota.htm") and its three media folders into target,
 // which must exist. Stops silently at the first failure.
-void Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages);
+bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages);
 
 // Deletes the plain files, the three media folders and the folder itself. Stops
 // silently at the first failure (a file it may not delete, an extra sub-folder).
-void Remove_Project_Site_Folder(QString &folder);
+bool Remove_Project_Site_Folder(QString &folder); // true also when there was no folder
 
 // Path of a shell special folder (16 Desktop, 5 Documents), "" when unknown.
 QString Get_Special_Folder_Path(int specialFolderId);

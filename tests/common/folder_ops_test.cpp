@@ -45,7 +45,7 @@ TEST_F(FolderOps, NormalizeAppendsBackslashClearsReadOnlyAndSetsFlagsByFolder)
     files::setReadOnly(site + u"\\media\\img\\logo.gif"_s);
 
     QString folder = site;
-    Normalize_Site_Folder(folder, false);
+    EXPECT_TRUE(Normalize_Site_Folder(folder, false));
 
     EXPECT_EQ(folder, site + u'\\');
     EXPECT_FALSE(files::isReadOnly(site + u"\\index.htm"_s));
@@ -107,7 +107,7 @@ TEST_F(FolderOps, NormalizeStopsSilentlyAtAFileItCannotRename)
     files::setReadOnly(kSite + u"\\media\\img\\z.gif"_s);
 
     QString folder = kSite;
-    EXPECT_NO_THROW(Normalize_Site_Folder(folder, true));
+    EXPECT_FALSE(Normalize_Site_Folder(folder, true));
     EXPECT_TRUE(has(kSite + u"\\media\\img\\a-b.gif"_s));
     EXPECT_TRUE(has(kSite + u"\\media\\img\\a b.gif"_s));
     EXPECT_TRUE(files::isReadOnly(kSite + u"\\media\\img\\z.gif"_s));
@@ -139,7 +139,7 @@ TEST_F(FolderOps, CopyOnlyPagesTakesHtmPagesAndTheThreeMediaFoldersWhole)
 
     QString source = system;
     QString to = target;
-    Copy_Website_Folder(source, to, false, true);
+    EXPECT_TRUE(Copy_Website_Folder(source, to, false, true));
 
     EXPECT_EQ(source, system + u'\\');
     EXPECT_EQ(to, target + u'\\');
@@ -191,7 +191,7 @@ TEST_F(FolderOps, CopyIntoAMissingTargetDoesNothing)
     for (bool skipRoot : {false, true}) {
         QString source = kSite;
         QString to = target;
-        EXPECT_NO_THROW(Copy_Website_Folder(source, to, skipRoot, false));
+        EXPECT_FALSE(Copy_Website_Folder(source, to, skipRoot, false));
         EXPECT_FALSE(has(target));
     }
 }
@@ -206,7 +206,7 @@ TEST_F(FolderOps, RemoveDeletesPagesMediaAndTheFolder)
     put(u"media\\audio\\b.wav"_s);
     mkdir(kSite + u"\\media\\video"_s);
     QString folder = kSite;
-    Remove_Project_Site_Folder(folder);
+    EXPECT_TRUE(Remove_Project_Site_Folder(folder));
     EXPECT_EQ(folder, kSite + u'\\');
     EXPECT_FALSE(has(kSite));
     EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar")));
@@ -236,7 +236,7 @@ TEST_F(FolderOps, RemoveStopsWhereWindowsWould)
         if (c.readOnly)
             files::setReadOnly(kSite + u'\\' + c.extra);
         QString folder = kSite;
-        EXPECT_NO_THROW(Remove_Project_Site_Folder(folder));
+        EXPECT_FALSE(Remove_Project_Site_Folder(folder));
         EXPECT_TRUE(has(kSite));
         EXPECT_EQ(!has(kSite + u"\\b.htm"_s), c.topFilesGone);
         EXPECT_EQ(!has(kSite + u"\\media\\img"_s), c.imgGone);
@@ -248,7 +248,7 @@ TEST_F(FolderOps, RemoveStopsWhereWindowsWould)
 TEST_F(FolderOps, RemoveOfAMissingFolderDoesNothing)
 {
     QString folder = kSite + u"\\Nowhere"_s;
-    EXPECT_NO_THROW(Remove_Project_Site_Folder(folder));
+    EXPECT_TRUE(Remove_Project_Site_Folder(folder));
     EXPECT_EQ(folder, kSite + u"\\Nowhere\\"_s);
 }
 
