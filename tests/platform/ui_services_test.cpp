@@ -1,6 +1,9 @@
 #include "support/scripted_ui.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -149,4 +152,43 @@ TEST(FileDialogFilters, CallerFiltersBecomeQtNameFilters)
     EXPECT_EQ(qtNameFilters(QStringLiteral("Pictures|*.gif; *.jpg|Broken")),
               QStringList{QStringLiteral("Pictures (*.gif *.jpg)")});
     EXPECT_TRUE(qtNameFilters(QString()).isEmpty());
+}
+
+TEST(QtUi, BoxesShowTheClassicButtonsAndAnswerTheOnePressed)
+{
+    ASSERT_EQ(installedUi(), nullptr);
+    struct Case {
+        int buttons;
+        QMessageBox::Icon icon;
+        int buttonCount;
+        int answer; // of the default button, pressed with Enter
+    };
+    const Case cases[] = {
+        {mb::OKOnly, QMessageBox::NoIcon, 1, mb::OK},
+        {mb::OKCancel | mb::Critical, QMessageBox::Critical, 2, mb::OK},
+        {mb::YesNo | mb::Question | mb::DefaultButton2, QMessageBox::Question, 2, mb::No},
+        {mb::YesNoCancel | mb::Exclamation | mb::DefaultButton3, QMessageBox::Warning, 3, mb::Cancel},
+        {mb::AbortRetryIgnore | mb::Information | mb::DefaultButton2, QMessageBox::Information, 3, mb::Retry},
+    };
+    for (const Case &c : cases) {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qsizetype count = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            count = box->buttons().size();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("Line one\r\nLine two"), c.buttons), c.answer) << c.buttons;
+        EXPECT_EQ(title, QStringLiteral("Vantomar "));
+        EXPECT_EQ(text, QStringLiteral("Line one\nLine two"));
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(count, c.buttonCount);
+    }
 }
