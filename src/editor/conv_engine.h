@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <exception>
+#include <vector>
+
+// Text machinery shared by the page conversions. Positions are 1-based and 0
+// means "not found", as in common/text_pos.h.
+namespace veld::conv {
+
+// A conversion that cannot go on. The message is the text of the box shown to
+// the user.
+class ConvError : public std::exception {
+public:
+    explicit ConvError(QString message) : m_message(std::move(message)) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return "page conversion failed"; }
+
+private:
+    QString m_message;
+};
+
+// Mid that refuses what the old runtime refused (a start below 1, a negative
+// length) by throwing ConvError(failure).
+QString cutMid(const QString &text, int start, int length, const QString &failure);
+
+// Every start of a pattern in a text, found once; then answered by binary search.
+class Occurrences {
+public:
+    Occurrences(const QString &text, const QString &what, Qt::CaseSensitivity cs);
+    int firstAtOrAfter(int from) const;       // 0 when none
+    int lastBefore(int position) const;       // last start below position, 0 when none
+    bool anyWithin(int from, int last) const; // a start in [from, last]
+    int nth(int n) const;                     // n-th start (1-based), 0 when fewer
+    int count() const { return int(m_at.size()); }
+
+private:
+    std::vector<int> m_at;
+};
+
+// InStr for a run of searches that mostly move forward: a search from a
+// position that lies between the previous start and its hit reuses that hit,
+// so a forward sweep reads each part of the text once.
+class ForwardFinder {
+public:
+    ForwardFinder(const QString &text, QString what, Qt::CaseSensitivity cs)
+        : m_text(text), m_what(std::move(what)), m_cs(cs)
+    {
+    }
+    int find(int from);
+
+private:
+    const QString &m_text;
+    QString m_what;
+    Qt::CaseSensitivity m_cs;
+    int m_from = -1;
+    int m_hit = 0;
+};
+
+// The result of replacing, pair after pair, every occurrence of the old text by
+// the new one in the whole text (non-overlapping, left to right, without
+// re-reading what a replacement put in), but without rewriting the whole text
+// for each pair. Every old text should contain the anchor (searched without
+// case); a pair whose old text lacks it is done the plain way.
+QString replaceInTurn(const QString &text, const QList<QPair<QString, QString>> &pairs,
+                      const QString &anchor);
+
+} // namespace veld::conv

@@ -1,0 +1,368 @@
+#include "editor/conv_media.h"
+
+#include "common/shared_state.h"
+#include "common/text_pos.h"
+#include "editor/conv_engine.h"
+#include "editor/template_boxes.h"
+#include "platform/ui/ui_services.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace veld {
+
+using conv::ConvError;
+using txt::InStr;
+using txt::Mid;
+
+namespace {
+
+const QString Q = QStringLiteral("\"");
+
+const QStringList &videoExtensions()
+{
+    static const QStringList list{
+        QStringLiteral("mov"), QStringLiteral("mpeg"), QStringLiteral("avi"), QStringLiteral("mpg"),
+        QStringLiteral("wmv"), QStringLiteral("wma"), QStringLiteral("wmd"), QStringLiteral("wm"),
+        QStringLiteral("asf"), QStringLiteral("m1v"), QStringLiteral("mp2"), QStringLiteral("mpa"),
+        QStringLiteral("mpe"), QStringLiteral("m4v")};
+    return list;
+}
+
+const QStringList &audioExtensions()
+{
+    static const QStringList list{
+        QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("snd"), QStringLiteral("au"),
+        QStringLiteral("aifc"), QStringLiteral("aiff"), QStringLiteral("aif"), QStringLiteral("wma"),
+        QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("rmi")};
+    return list;
+}
+
+enum class Kind { Flash, Video, Audio };
+
+struct Entry {
+    int start; // the "<img"
+    int end;   // its ">"
+    int hit;
+};
+
+QString searchString(Kind kind)
+{
+    switch (kind) {
+    case Kind::Flash:
+        return QStringLiteral("media/video/160x160");
+    case Kind::Video:
+        return QStringLiteral("media/video/");
+    case Kind::Audio:
+        break;
+    }
+    return QStringLiteral("media/audio/");
+}
+
+// Finds the placeholders of a kind, in text order.
+std::vector<Entry> scan(const QString &t, Kind kind, conv::ProgressFeed &feed)
+{
+    const QString s = searchString(kind);
+    feed.panels(QStringLiteral("Wait..."), QStringLiteral("Process..."),
+                kind == Kind::Audio ? QStringLiteral("Audio...") : QStringLiteral("Video..."));
+    feed.range(1, int(t.size() - s.size()) + 2);
+
+    const conv::Occurrences hits(t, s, Qt::CaseInsensitive);
+    const conv::Occurrences images(t, QStringLiteral("<img"), Qt::CaseInsensitive);
+    std::vector<conv::Occurrences> sizes;
+    if (kind == Kind::Flash)
+        sizes.emplace_back(t, QStringLiteral("160x160"), Qt::CaseSensitive);
+    if (kind == Kind::Video)
+        for (const char *size : {"640x480", "320x240", "100x100"})
+            sizes.emplace_back(t, QString::fromLatin1(size), Qt::CaseSensitive);
+    std::optional<conv::Occurrences> flashObjects;
+    if (kind == Kind::Video)
+        flashObjects.emplace(t, kFlashCabinetHost, Qt::CaseSensitive);
+    conv::ForwardFinder tagEnd(t, QStringLiteral(">"), Qt::CaseSensitive);
+
+    std::vector<Entry> entries;
+    const int last = int(t.size() - s.size());
+    int x = 1;
+    while (x <= last) {
+        feed.value(x);
+        const int p = hits.firstAtOrAfter(x);
+        if (p == 0)
+            break;
+        const int start = images.lastBefore(p);
+        // The head runs from the "<img" through p + 18, where the size stands
+        // in a video picture's name.
+        const int headEnd = p + 18;
+        bool placeholder = start != 0;
+        if (placeholder && kind != Kind::Audio) {
+            bool sized = false;
+            for (const conv::Occurrences &o : sizes)
+                sized = sized || o.anyWithin(start, headEnd - 6);
+            placeholder = sized;
+        }
+        if (placeholder && flashObjects)
+            placeholder = !flashObjects->anyWithin(start, headEnd - int(kFlashCabinetHost.size()) + 1);
+        if (!placeholder) {
+            x = p + 1;
+            continue;
+        }
+        const int end = tagEnd.find(p);
+        if (end == 0)
+            throw ConvError(QStringLiteral("Conversion ERROR -> EMBED: NOT FOUND >"));
+        if (entries.size() == 100)
+            throw ConvError(QStringLiteral("The page cannot be published: it holds more than 100 "
+                                           "media objects of one kind."));
+        entries.push_back({start, end, p});
+        x = end + 1;
+    }
+    return entries;
+}
+
+// Width or height as an attribute from a piece of markup: "WIDTH: 292px" gives
+// WIDTH="292", "width=292" gives width="292"; empty when it cannot be read.
+QString flashSize(const QString &span, std::initializer_list<const char *> keys)
+{
+    int start = 0;
+    for (const char *key : keys) {
+        start = InStr(span, QString::fromLatin1(key));
+        if (start)
+            break;
+    }
+    if (start == 0)
+        return {};
+    int end = InStr(start, span, QStringLiteral("px"));
+    if (end == 0)
+        end = InStr(start, span, QStringLiteral(" "));
+    if (end == 0)
+        end = InStr(start, span, QStringLiteral(">"));
+    if (end == 0)
+        return {};
+    const QString piece = Mid(span, start, end - start);
+    qsizetype sep = piece.indexOf(u':');
+    if (sep < 0)
+        sep = piece.indexOf(u'=');
+    QString value = txt::Trim(piece.mid(sep + 1));
+    value.remove(u'>');
+    return piece.left(sep) + u'=' + Q + value + Q;
+}
+
+// autoplay, controller and loop from the digits after "name=S".
+std::array<QString, 3> playerFlags(const QString &m)
+{
+    std::array<QString, 3> flags{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false")};
+    const int k = InStr(m, QStringLiteral("name=S"));
+    if (k == 0)
+        return flags;
+    for (int i = 0; i < 3; ++i) {
+        const int at = k + 5 + i; // 0-based index of the i-th digit
+        if (at < m.size() && m.at(at) == u'1')
+            flags[size_t(i)] = QStringLiteral("true");
+    }
+    return flags;
+}
+
+void putFlags(QString &m, const std::array<QString, 3> &flags)
+{
+    m.replace(QStringLiteral("autoplay=\"true\""), QStringLiteral("autoplay=\"") + flags[0] + QStringLiteral("\" "));
+    m.replace(QStringLiteral("controller=\"false\""), QStringLiteral("controller=\"") + flags[1] + QStringLiteral("\" "));
+    m.replace(QStringLiteral("loop=\"true\""), QStringLiteral("loop=\"") + flags[2] + QStringLiteral("\" "));
+}
+
+bool holdsSize(const QString &m)
+{
+    const QString upper = m.toUpper();
+    return upper.contains(QStringLiteral("WIDTH")) || upper.contains(QStringLiteral("HEIGHT"));
+}
+
+// Moves a player 400 pixels left of the page through the "left" of its style.
+void moveOffPage(QString &m)
+{
+    const QString lower = m.toLower();
+    int k = InStr(lower, QStringLiteral("left:"));
+    if (k == 0)
+        k = InStr(lower, QStringLiteral("left="));
+    if (k == 0)
+        return;
+    const int e = InStr(k + 5, lower, QStringLiteral(";"));
+    if (e == 0)
+        return;
+    const QString value = Mid(lower, k + 5, e - (k + 5));
+    QString number = value;
+    number.remove(u' ');
+    number.remove(QStringLiteral("px"));
+    number.remove(u'p');
+    number.remove(u'x');
+    number.remove(u';');
+    if (number.isEmpty())
+        return;
+    m = lower;
+    if (value.contains(QStringLiteral("px")))
+        m.replace(value, QStringLiteral(" -400px"));
+    else
+        m.replace(number, QStringLiteral(" -400"));
+}
+
+// Markup of one Flash placeholder; nullopt stops the whole conversion.
+std::optional<QString> flashMarkup(const QString &t, const QString &old, int hit,
+                                   const conv::Occurrences &spans)
+{
+    const int spanStart = spans.lastBefore(hit);
+    QString span;
+    if (spanStart != 0) {
+        const int spanEnd = InStr(spanStart, t, QStringLiteral("</SPAN>"), Qt::CaseInsensitive);
+        span = spanEnd ? Mid(t, spanStart, spanEnd - spanStart) : Mid(t, spanStart);
+    }
+    QString height;
+    QString width;
+    if (span.contains(QStringLiteral("160x160"))) {
+        width = flashSize(span, {"WIDTH=", "WIDTH:", "width:", "width="});
+        height = flashSize(span, {"HEIGHT=", "HEIGHT:", "height:", "height="});
+    }
+    QString tag = old;
+    tag.replace(QStringLiteral("<IMG"), QStringLiteral("<EMBED"));
+    if (!tag.contains(QStringLiteral("<EMBED")))
+        return std::nullopt;
+    tag.remove(u'>');
+    QString m = TAG_FLASH;
+    m.replace(QStringLiteral("<EMBED "), tag);
+    const QString classid = QStringLiteral("classid=");
+    const QString player = QStringLiteral("getflashplayer\"");
+    if (!height.isEmpty() && !width.isEmpty()) {
+        m.replace(classid, height + u' ' + width + u' ' + classid);
+        m.replace(player, player + u' ' + height + u' ' + width);
+    } else if (!height.isEmpty()) {
+        m.replace(classid, height + u' ' + classid);
+    } else if (!width.isEmpty()) {
+        m.replace(classid, width + u' ' + classid);
+    }
+    QString address = old;
+    address.remove(QStringLiteral("<IMG src=\""));
+    const qsizetype quote = address.indexOf(u'"');
+    if (quote >= 0)
+        address.truncate(quote);
+    m.replace(Vantomar_System + QStringLiteral("media\\video\\flash.jpg"), address);
+    if (m.contains(QStringLiteral("160flash"))) {
+        m.replace(QStringLiteral(".jpg"), QStringLiteral(".swf"));
+        m.remove(QStringLiteral("160x160flash"));
+    }
+    return m;
+}
+
+std::optional<QString> videoMarkup(const QString &old, const QString &titolo)
+{
+    QString m = old;
+    m.replace(QStringLiteral("<IMG"), QStringLiteral("<EMBED"));
+    m.remove(QStringLiteral("../"));
+    QString site = sPercorsoSito;
+    if (site.endsWith(u'\\'))
+        site.chop(1);
+    if (!titolo.isEmpty())
+        m.replace(titolo, site);
+    m.replace(u'/', u'\\');
+    for (const QString &ext : videoExtensions()) {
+        if (m.contains(QStringLiteral("480") + ext) || m.contains(QStringLiteral("240") + ext)
+            || m.contains(QStringLiteral("100") + ext)) {
+            m.replace(QStringLiteral(".jpg"), u'.' + ext);
+            break;
+        }
+    }
+    for (const char *size : {"100x100", "640x480", "320x240"})
+        for (const QString &ext : videoExtensions())
+            m.remove(QString::fromLatin1(size) + ext);
+    if (!m.contains(QStringLiteral("<EMBED")))
+        return std::nullopt;
+    m = m.left(m.size() - 1) + u' ' + TAG_MOV;
+    const auto flags = playerFlags(m);
+    if (!holdsSize(m))
+        m.replace(QStringLiteral("<EMBED"), QStringLiteral("<EMBED height=\"240\" width=\"320\" "));
+    putFlags(m, flags);
+    return m;
+}
+
+QString audioMarkup(const QString &old, const QString &titolo)
+{
+    QString m = old;
+    m.remove(QStringLiteral("../"));
+    if (!titolo.isEmpty())
+        m.remove(titolo + u'/');
+    m.replace(u'/', u'\\');
+    for (const QString &ext : audioExtensions()) {
+        if (m.contains(QStringLiteral("100x100") + ext)) {
+            m.replace(QStringLiteral("100x100") + ext, QStringLiteral("100x100"));
+            m.replace(QStringLiteral(".jpg"), u'.' + ext);
+            m.replace(QStringLiteral("<IMG"), QStringLiteral("<EMBED"));
+            break;
+        }
+    }
+    m.remove(QStringLiteral("100x100"));
+    m = m.left(m.size() - 1) + u' ' + TAG_MOV;
+    const auto flags = playerFlags(m);
+    if (m.contains(QStringLiteral("media\\audio\\"))) {
+        if (flags[1] == QStringLiteral("true")) {
+            if (!holdsSize(m))
+                m.replace(QStringLiteral("<EMBED"), QStringLiteral("<EMBED height=\"46\" width=\"286\" "));
+        } else {
+            moveOffPage(m);
+        }
+    }
+    putFlags(m, flags);
+    if (!m.toLower().contains(QStringLiteral("<embed")))
+        return old; // not a sound we know: it stays a picture
+    return m;
+}
+
+QString convertMedia(const QString &t, Kind kind, const QString &titolo, ConvProgress *progress)
+{
+    conv::ProgressFeed feed(progress);
+    try {
+        const std::vector<Entry> entries = scan(t, kind, feed);
+        if (entries.empty())
+            return t;
+        const conv::Occurrences hits(t, searchString(kind), Qt::CaseInsensitive);
+        const conv::Occurrences spans(kind == Kind::Flash ? t : QString(), QStringLiteral("<SPAN "),
+                                      Qt::CaseInsensitive);
+        QList<QPair<QString, QString>> pairs;
+        for (size_t j = 0; j < entries.size(); ++j) {
+            const Entry &e = entries[j];
+            const QString old = Mid(t, e.start, e.end - e.start + 1);
+            std::optional<QString> markup;
+            switch (kind) {
+            case Kind::Flash:
+                markup = flashMarkup(t, old, hits.nth(int(j) + 1), spans);
+                break;
+            case Kind::Video:
+                markup = videoMarkup(old, titolo);
+                break;
+            case Kind::Audio:
+                markup = audioMarkup(old, titolo);
+                break;
+            }
+            if (!markup)
+                return t; // a placeholder that is no IMG: nothing of this kind is converted
+            pairs.append({old, *markup});
+        }
+        return conv::replaceInTurn(t, pairs, QStringLiteral("<img"));
+    } catch (const ConvError &e) {
+        MsgBox(e.message(), mb::OKOnly);
+        return {};
+    }
+}
+
+} // namespace
+
+QString Conv_Flash(const QString &testoConv, ConvProgress *progress)
+{
+    return convertMedia(testoConv, Kind::Flash, QString(), progress);
+}
+
+QString Conv_Mov(const QString &testoConv, const QString &titolo, ConvProgress *progress)
+{
+    return convertMedia(testoConv, Kind::Video, titolo, progress);
+}
+
+QString Conv_Audio(const QString &testoConv, const QString &titolo, ConvProgress *progress)
+{
+    return convertMedia(testoConv, Kind::Audio, titolo, progress);
+}
+
+} // namespace veld

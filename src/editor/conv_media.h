@@ -1,0 +1,23 @@
+#pragma once
+
+#include "editor/conv_progress.h"
+
+#include <QString>
+
+namespace veld {
+
+// The players of the published copy. Each takes the published text (the main
+// window's Testo_Conv), turns the media placeholder pictures of its kind into
+// player markup and returns the converted text: the text unchanged when it
+// holds no placeholder of the kind, an empty text after a failure message.
+
+// Flash placeholders (160x160flash<base>jpg under media/video/) become an
+// OBJECT with a nested EMBED, sized from the SPAN that wraps the placeholder.
+QString Conv_Flash(const QString &testoConv, ConvProgress *progress = nullptr);
+// Video placeholders become an EMBED naming the movie in the website folder
+// (sPercorsoSito); titolo is the open website's name.
+QString Conv_Mov(const QString &testoConv, const QString &titolo, ConvProgress *progress = nullptr);
+// Sound placeholders become an EMBED naming media\audio\<file>.
+QString Conv_Audio(const QString &testoConv, const QString &titolo, ConvProgress *progress = nullptr);
+
+} // namespace veld

@@ -1,0 +1,659 @@
+#include "editor/conv_page.h"
+
+#include "common/text_pos.h"
+#include "editor/conv_engine.h"
+#include "editor/conv_media.h"
+#include "editor/neighbour_hooks.h"
+#include "editor/template_boxes.h"
+#include "platform/files/file_error.h"
+#include "platform/ui/ui_services.h"
+
+#include <QStringView>
+#include <algorithm>
+#include <array>
+#include <new>
+#include <set>
+#include <vector>
+
+namespace veld {
+
+using conv::ConvError;
+using conv::cutMid;
+using txt::InStr;
+using txt::Mid;
+
+namespace {
+
+const QString Q = QStringLiteral("\"");
+
+const QString kCannotPublish = QStringLiteral("The page cannot be published: ");
+const QString kTooManyImages =
+    kCannotPublish + QStringLiteral("it holds more than 100 positioned images.");
+const QString kBadStyle =
+    kCannotPublish + QStringLiteral("the style of an image cannot be read (a property without its end).");
+const QString kBadName =
+    kCannotPublish + QStringLiteral("the name of an image is not followed by its source (\"src=\").");
+const QString kNoSource = kCannotPublish + QStringLiteral("an image has no source (\"src\").");
+const QString kBadLink =
+    kCannotPublish + QStringLiteral("a link around an image has no end (\">\").");
+const QString kBadMenu =
+    kCannotPublish + QStringLiteral("the cascade menu file reference.js of the website cannot be read.");
+const QString kFullMemory = QStringLiteral("Be careful: full memory. Close all applications.");
+
+// ---------------------------------------------------------------------------
+// Clean-up replacements
+
+struct Replacement {
+    QString what;
+    QString with;
+};
+
+// The replacements after the install path, the backslashes and the markers, in
+// their order.
+const std::array<Replacement, 14> &lateCleanUp()
+{
+    static const std::array<Replacement, 14> steps{{
+        {QStringLiteral("A \r"), QStringLiteral("A ")},
+        {QStringLiteral("/?_"), QStringLiteral("/_")},
+        {QStringLiteral("'_4"), QStringLiteral("_4")},
+        {QStringLiteral("?_4"), QStringLiteral("_4")},
+        {QStringLiteral("'_2"), QStringLiteral("_2")},
+        {QStringLiteral("?_2"), QStringLiteral("_2")},
+        {QStringLiteral("'_3"), QStringLiteral("_3")},
+        {QStringLiteral("'_y"), QStringLiteral("_y")},
+        {QStringLiteral("?_y"), QStringLiteral("_y")},
+        {QStringLiteral("A \n"), QStringLiteral("A ")},
+        {QStringLiteral("file://"), QString()},
+        {QStringLiteral("=k=(document.all)"), QStringLiteral("=\"k=(document.all)")},
+        {QStringLiteral("ChiamaMotore();"), QStringLiteral("ChiamaMotore();\"")},
+        {QStringLiteral("ClickArea();"), QStringLiteral("ClickArea();\"")},
+    }};
+    return steps;
+}
+
+// Index of the first late step whose text occurs, or the count when none does.
+// Steps before it find nothing, so they change nothing and can be skipped.
+size_t firstLateStep(const QString &w)
+{
+    const auto &steps = lateCleanUp();
+    size_t best = steps.size();
+    const QStringView v(w);
+    const qsizetype n = v.size();
+    auto at = [&](qsizetype i, size_t step) {
+        if (step < best && v.mid(i).startsWith(steps[step].what))
+            best = step;
+    };
+    for (qsizetype i = 0; i < n && best > 0; ++i) {
+        switch (v[i].unicode()) {
+        case u'A':
+            at(i, 0);
+            at(i, 9);
+            break;
+        case u'/':
+            at(i, 1);
+            break;
+        case u'\'':
+            at(i, 2);
+            at(i, 4);
+            at(i, 6);
+            at(i, 7);
+            break;
+        case u'?':
+            at(i, 3);
+            at(i, 5);
+            at(i, 8);
+            break;
+        case u'f':
+            at(i, 10);
+            break;
+        case u'=':
+            at(i, 11);
+            break;
+        case u'C':
+            at(i, 12);
+            at(i, 13);
+            break;
+        default:
+            break;
+        }
+    }
+    return best;
+}
+
+QString cleanUp(const QString &html)
+{
+    QString w = html;
+    w.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
+              Qt::CaseInsensitive);
+    w.replace(u'\\', u'/');
+    w.remove(QChar(0x00A7)); // §
+    w.remove(QChar(0x00E7)); // ç
+    const auto &steps = lateCleanUp();
+    for (size_t i = firstLateStep(w); i < steps.size(); ++i)
+        w.replace(steps[i].what, steps[i].with);
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// Image scan and building
+
+struct ImageRecord {
+    int imageStart;
+    int styleStart;
+    int tagEnd;
+    int widthAttr;
+    int nameAttr;
+    int linkStart; // -1 without a link
+    int linkEnd;   // the ">" of "</A>", 2 without a link
+};
+
+std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
+{
+    std::vector<ImageRecord> records;
+    conv::ForwardFinder fImg(w, QStringLiteral("<img"), Qt::CaseInsensitive);
+    conv::ForwardFinder fLink(w, QStringLiteral("<A href"), Qt::CaseInsensitive);
+    conv::ForwardFinder fClose(w, QStringLiteral("</A>"), Qt::CaseInsensitive);
+    conv::ForwardFinder fStyle(w, QStringLiteral("style"), Qt::CaseInsensitive);
+    conv::ForwardFinder fEnd(w, QStringLiteral(">"), Qt::CaseSensitive);
+    conv::ForwardFinder fWidth(w, QStringLiteral("width="), Qt::CaseInsensitive);
+    conv::ForwardFinder fName(w, QStringLiteral("name="), Qt::CaseInsensitive);
+
+    const int last = int(w.size()) - 4;
+    int p = 1;
+    while (p <= last) {
+        feed.value(p);
+        const int img = fImg.find(p);
+        if (img == 0)
+            break; // no image at or after p, so none at any later p either
+        const int firstLink = fLink.find(p);
+        bool moved = false;
+        int linkStart = -1;
+        int linkClose = -1;
+        for (;;) {
+            const int a = fLink.find(p);
+            if (a == 0 || a >= img)
+                break;
+            const int c = fClose.find(a);
+            if (c == 0)
+                throw ConvError(QStringLiteral("ERROR: </A> not found!") + w);
+            if (c < img) {
+                p = c;
+                moved = true;
+                continue;
+            }
+            linkStart = a;
+            linkClose = c;
+            break;
+        }
+        const int s = fStyle.find(img);
+        if (s == 0) {
+            // Not recorded. Until p passes the image or the first link, every
+            // position gives this same outcome, so go straight past them.
+            if (moved)
+                p = p + 1;
+            else
+                p = (firstLink != 0 && firstLink < img ? firstLink : img) + 1;
+            continue;
+        }
+        const int t = fEnd.find(s);
+        if (t == 0)
+            throw ConvError(QStringLiteral("ERROR NOT FOUND: >"));
+        if (records.size() == 100)
+            throw ConvError(kTooManyImages);
+        int wAttr = fWidth.find(s);
+        if (wAttr >= t)
+            wAttr = 0;
+        int nAttr = fName.find(img);
+        if (nAttr >= t)
+            nAttr = 0;
+        records.push_back({img, s, t, wAttr, nAttr, linkStart, linkClose + 3});
+        p = std::max(linkClose, t) + 1;
+    }
+    return records;
+}
+
+bool holdsAny(const QString &text, std::initializer_list<const char16_t *> list)
+{
+    for (const char16_t *item : list)
+        if (text.contains(QStringView(item)))
+            return true;
+    return false;
+}
+
+// The size attribute of the first of the keys in tail: WIDTH: 100px gives
+// WIDTH="100".
+QString sizeAttribute(const QString &tail, std::initializer_list<const char16_t *> keys)
+{
+    int k = 0;
+    for (const char16_t *key : keys) {
+        k = InStr(tail, QString::fromUtf16(key));
+        if (k)
+            break;
+    }
+    if (k == 0)
+        return {};
+    int e = InStr(k, tail, QStringLiteral("px"));
+    if (e == 0)
+        e = InStr(k, tail, QStringLiteral(" "));
+    if (e == 0)
+        e = InStr(k, tail, QStringLiteral(">"));
+    const QString piece = cutMid(tail, k, e - k, kBadStyle);
+    qsizetype sep = piece.indexOf(u':');
+    if (sep < 0)
+        sep = piece.indexOf(u'=');
+    QString out = piece.left(sep + 1) + Q + txt::Trim(piece.mid(sep + 1)) + Q;
+    out.replace(u':', u'=');
+    return out;
+}
+
+// Removes from tail a duplicate size attribute (height=50 beside a HEIGHT in the style).
+void dropDuplicateSize(QString &tail, const QString &upper, const QString &lower)
+{
+    if (!tail.contains(upper) || !tail.contains(lower))
+        return;
+    const int k = InStr(tail, lower);
+    int e = InStr(k, tail, QStringLiteral(" "));
+    if (e == 0)
+        e = InStr(k, tail, QStringLiteral(">"));
+    const QString piece = cutMid(tail, k, e - k, kBadStyle);
+    if (!piece.isEmpty())
+        tail.replace(piece, QString());
+}
+
+// What replaces one recorded image (or the link that holds it).
+QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
+{
+    const bool linked = r.linkStart != -1;
+    const QString head = cutMid(w, r.imageStart, r.styleStart - r.imageStart, kBadStyle);
+    QString tail = cutMid(w, r.styleStart, r.tagEnd - r.styleStart + 1, kBadStyle);
+
+    QString idText;
+    if (r.nameAttr != 0) {
+        const int n = InStr(head, QStringLiteral("name="), Qt::CaseInsensitive);
+        if (n != 0) {
+            const int src = InStr(n + 5, head, QStringLiteral("src="), Qt::CaseInsensitive);
+            if (src == 0)
+                throw ConvError(kBadName);
+            idText = QStringLiteral(" id=") + Mid(head, n + 5, src - (n + 5));
+        }
+    }
+    const QString oldText = linked
+        ? cutMid(w, r.linkStart, r.linkEnd - r.linkStart + 1, kBadLink)
+        : cutMid(w, r.imageStart, r.tagEnd - r.imageStart + 1, kBadStyle);
+    const QString linkOpen = linked ? cutMid(w, r.linkStart, r.imageStart - r.linkStart, kBadLink)
+                                    : QString();
+    const QString linkClose = linked ? QStringLiteral("</A>") : QString();
+    const QString widthText =
+        r.widthAttr != 0 ? cutMid(w, r.widthAttr, r.tagEnd - r.widthAttr, kBadStyle) : QString();
+
+    dropDuplicateSize(tail, QStringLiteral("HEIGHT"), QStringLiteral("height="));
+    dropDuplicateSize(tail, QStringLiteral("WIDTH"), QStringLiteral("width="));
+    const QString sizeW = sizeAttribute(tail, {u"WIDTH=", u"WIDTH:", u"width:", u"width="});
+    const QString sizeH = sizeAttribute(tail, {u"HEIGHT=", u"HEIGHT:", u"height:", u"height="});
+    const int altPos = InStr(tail, QStringLiteral("alt"));
+
+    // Fixed elements keep their published form.
+    if (holdsAny(tail, {u"name=HOMExPAGE", u"name=mc", u"name=Argomento", u"name=pa", u"name=pu",
+                        u"name=mr", u"name=ps", u"name=rr", u"name=Tasto_Stampa", u"name=sr",
+                        u"name=Subject"}))
+        return {oldText, oldText};
+
+    const QString spanOpen = QStringLiteral("<SPAN ") + idText;
+    const QString spanClose = linkClose + QStringLiteral("</SPAN>");
+    auto srcRest = [&](const QString &text) {
+        const int at = InStr(text, QStringLiteral("src"));
+        if (at == 0)
+            throw ConvError(kNoSource);
+        return Mid(text, at);
+    };
+
+    if (!sizeW.isEmpty() || !sizeH.isEmpty()) {
+        const QString geometry = Style_Geometry(tail);
+        const QString styled = spanOpen + QStringLiteral("style=") + Q + geometry + Q + u'>' + linkOpen + head;
+        if (altPos == 0) {
+            if (tail.contains(QStringLiteral("name=")))
+                return {oldText, styled + u' ' + sizeH + u' ' + sizeW + u' ' + srcRest(tail) + u' ' + spanClose};
+            return {oldText, styled + srcRest(tail) + u' ' + spanClose};
+        }
+        const QString altRest = cutMid(tail, altPos, InStr(tail, QStringLiteral(">")) - altPos, kBadStyle);
+        return {oldText, styled + altRest + u' ' + sizeW + u' ' + sizeH + u'>' + spanClose};
+    }
+
+    if (!widthText.isEmpty()) {
+        const QString styleText =
+            cutMid(w, r.styleStart, r.widthAttr - r.styleStart, kBadStyle) + u'>';
+        return {oldText, spanOpen + styleText + linkOpen + head + widthText + u'>' + spanClose};
+    }
+
+    const QString tail2 = cutMid(w, r.styleStart, r.tagEnd - r.styleStart, kBadStyle) + u'>';
+    QString geometry = Style_Geometry(tail2);
+
+    // A sound player without its panel goes off the page.
+    if (holdsAny(tail2, {u"name=S001", u"name=S100", u"name=S101", u"name=S000"})
+        && !tail2.contains(QStringLiteral("640x480")) && !tail2.contains(QStringLiteral("320x240"))) {
+        const QString lower = geometry.toLower();
+        int k = InStr(lower, QStringLiteral("left:"));
+        if (k == 0)
+            k = InStr(lower, QStringLiteral("left="));
+        const int e = k ? InStr(k + 5, lower, QStringLiteral(";")) : 0;
+        if (e != 0) {
+            const QString value = Mid(lower, k + 5, e - (k + 5));
+            QString number = value;
+            number.remove(u' ');
+            number.remove(QStringLiteral("px"));
+            number.remove(u'p');
+            number.remove(u'x');
+            number.remove(u';');
+            if (!number.isEmpty()) {
+                geometry = value.contains(QStringLiteral("px"))
+                    ? QString(lower).replace(value, QStringLiteral(" -400px"))
+                    : QString(lower).replace(number, QStringLiteral(" -400"));
+            }
+        }
+    }
+
+    QString videoSize;
+    const int src2 = InStr(tail2, QStringLiteral("src"));
+    const int alt2 = InStr(tail2, QStringLiteral("alt"));
+    if (src2 != 0 || alt2 != 0) {
+        if (src2 == 0)
+            throw ConvError(kNoSource);
+        const QString tested =
+            head + cutMid(tail2, src2, InStr(tail2, QStringLiteral(">")) - alt2, kNoSource);
+        if (tested.contains(QStringLiteral("/video/")))
+            videoSize = tested.contains(QStringLiteral("640x480"))
+                ? QStringLiteral("WIDTH=640 HEIGHT=480")
+                : QStringLiteral("WIDTH=320 HEIGHT=240");
+    }
+    const QString styled = spanOpen + QStringLiteral("style=") + Q + geometry + Q + u'>' + linkOpen + head;
+    if (altPos == 0) {
+        const QString tail3 = tail2.left(tail2.size() - 1) + u' ' + videoSize + u'>';
+        if (!linked && !tail3.contains(QStringLiteral("src")) && !tail3.contains(QStringLiteral("alt")))
+            return {oldText, QString()};
+        return {oldText, styled + srcRest(tail3) + u' ' + spanClose};
+    }
+    const QString altRest2 =
+        cutMid(tail2, altPos, InStr(tail2, QStringLiteral(">")) - altPos, kBadStyle);
+    return {oldText, styled + altRest2 + QStringLiteral("  >") + spanClose};
+}
+
+// ---------------------------------------------------------------------------
+// Link-order repair: moves a SPAN start tag that follows a link's start tag in
+// front of it. Every swap keeps the text's length, so it is done in place, and
+// the starts of the tags the passes search for are kept up to date.
+
+class LinkOrderRepair {
+public:
+    explicit LinkOrderRepair(QString &w) : m_w(w)
+    {
+        for (Tracked *t : {&m_link, &m_close, &m_span, &m_paraLink})
+            rescan(*t, 0, int(m_w.size()));
+    }
+
+    void paragraphLinks()
+    {
+        int cursor = 0;
+        int close = 0;
+        bool first = true;
+        for (;;) {
+            if (first) {
+                cursor = next(m_paraLink, 1);
+                if (cursor == 0)
+                    cursor = InStr(1, m_w, QStringLiteral("<P>"));
+                close = cursor ? next(m_close, cursor) : 0;
+                first = false;
+            } else {
+                cursor = next(m_paraLink, cursor + 1);
+                close = cursor ? next(m_close, cursor + 1) : 0;
+            }
+            if (cursor == 0 || close == 0)
+                return;
+            const int a = within(m_link, cursor, close);
+            if (a == 0)
+                return;
+            const int aq = findWithin(QStringLiteral("\">"), a, close);
+            const int s = within(m_span, cursor, close);
+            if (s == 0)
+                return;
+            if (aq == 0)
+                throw ConvError(kBadLink);
+            const int sq = findWithin(QStringLiteral("\">"), s, close);
+            if (sq == 0)
+                throw ConvError(kBadLink);
+            swapEverywhere(Mid(m_w, a, aq + 2 - a), Mid(m_w, s, sq + 2 - s));
+        }
+    }
+
+    void allLinks()
+    {
+        const int length = int(m_w.size());
+        int cursor = 0;
+        int close = 0;
+        bool first = true;
+        while (cursor < length) {
+            if (first) {
+                cursor = next(m_link, 1);
+                close = cursor ? next(m_close, cursor) : 0;
+                first = false;
+            } else {
+                cursor = next(m_link, cursor + 1);
+                close = cursor ? next(m_close, cursor + 1) : 0;
+            }
+            if (cursor == 0 || close == 0)
+                return;
+            const int s = within(m_span, cursor, close);
+            if (s == 0)
+                continue;
+            const int t = findWithin(QStringLiteral(">"), cursor, close);
+            const int h = findWithin(QStringLiteral(">"), s, close);
+            if (h == 0)
+                throw ConvError(kBadLink);
+            if (t == 0)
+                continue; // an empty link tag: the replacement changes nothing
+            swapEverywhere(Mid(m_w, cursor, t - cursor + 1), Mid(m_w, s, h - s + 1));
+        }
+    }
+
+private:
+    struct Tracked {
+        QString what;
+        std::set<int> at; // 1-based starts
+    };
+
+    // First start at or after from (1-based), 0 when none.
+    static int next(const Tracked &t, int from)
+    {
+        const auto it = t.at.lower_bound(from);
+        return it == t.at.end() ? 0 : *it;
+    }
+    // First start of t that lies wholly in [from, end).
+    static int within(const Tracked &t, int from, int end)
+    {
+        const int at = next(t, from);
+        return at != 0 && at + int(t.what.size()) <= end ? at : 0;
+    }
+    int findWithin(const QString &what, int from, int end) const
+    {
+        const int at = InStr(from, m_w, what);
+        return at != 0 && at + int(what.size()) <= end ? at : 0;
+    }
+
+    void rescan(Tracked &t, int from, int to)
+    {
+        const int m = int(t.what.size());
+        from = std::max(1, from - m + 1);
+        to = std::min(int(m_w.size()) - m + 1, to);
+        t.at.erase(t.at.lower_bound(from), t.at.upper_bound(to));
+        for (qsizetype z = m_w.indexOf(t.what, from - 1); z >= 0 && z + 1 <= to;
+             z = m_w.indexOf(t.what, z + 1))
+            t.at.insert(int(z) + 1);
+    }
+
+    // Replaces every linkTag + spanTag by spanTag + linkTag. The link tag
+    // begins with "<A", so every occurrence begins at a tracked link start.
+    void swapEverywhere(const QString &linkTag, const QString &spanTag)
+    {
+        const QString before = linkTag + spanTag;
+        const QString after = spanTag + linkTag;
+        if (before == after || !linkTag.startsWith(QStringLiteral("<A"))) {
+            if (before != after)
+                m_w.replace(before, after);
+            for (Tracked *t : {&m_link, &m_close, &m_span, &m_paraLink})
+                rescan(*t, 1, int(m_w.size()));
+            return;
+        }
+        const int len = int(before.size());
+        std::vector<int> found;
+        int nextAllowed = 1;
+        const QStringView v(m_w);
+        for (int at : m_link.at) {
+            if (at < nextAllowed || at - 1 + len > v.size())
+                continue;
+            if (v.mid(at - 1, len) == before) {
+                found.push_back(at);
+                nextAllowed = at + len;
+            }
+        }
+        for (int at : found) {
+            std::copy(after.cbegin(), after.cend(), m_w.begin() + (at - 1));
+            for (Tracked *t : {&m_link, &m_close, &m_span, &m_paraLink})
+                rescan(*t, at, at + len - 1);
+        }
+    }
+
+    QString &m_w;
+    Tracked m_link{QStringLiteral("<A"), {}};
+    Tracked m_close{QStringLiteral("</A>"), {}};
+    Tracked m_span{QStringLiteral("<SPAN"), {}};
+    Tracked m_paraLink{QStringLiteral("<P><A"), {}};
+};
+
+QString convert(const QString &html, const QString &titolo, conv::ProgressFeed &feed,
+                ConvProgress *progress)
+{
+    QString w = cleanUp(html);
+
+    feed.panels(QStringLiteral("Wait"), QStringLiteral("Save of page"), QStringLiteral("in progress..."));
+    feed.range(1, int(w.size()) - 3);
+    const std::vector<ImageRecord> records = scanImages(w, feed);
+
+    feed.range(1, int(records.size()) + 2);
+    QList<QPair<QString, QString>> pairs;
+    pairs.reserve(qsizetype(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        feed.value(int(i) + 1);
+        pairs.append(buildImage(w, records[i]));
+    }
+    w = conv::replaceInTurn(w, pairs, QStringLiteral("<img"));
+
+    if (w.contains(QStringLiteral("</A>"))) { // both passes need a link end
+        LinkOrderRepair repair(w);
+        repair.paragraphLinks();
+        repair.allLinks();
+    }
+
+    if (w.contains(QStringLiteral("Date------and-------Time")))
+        w.replace(QStringLiteral("Date------and-------Time"), txtScriptOrologio);
+
+    // A media conversion that fails has shown its message and answers empty.
+    QString out = w;
+    if (w.contains(QStringLiteral("media/video/"))) {
+        if (w.contains(QStringLiteral("media/video/160"))) {
+            out = Conv_Flash(out, progress);
+            if (out.isEmpty())
+                return out;
+        }
+        if (w.contains(QStringLiteral("media/video/640")) || w.contains(QStringLiteral("media/video/100"))
+            || w.contains(QStringLiteral("media/video/320"))) {
+            out = Conv_Mov(out, titolo, progress);
+            if (out.isEmpty())
+                return out;
+        }
+    }
+    if (out.contains(QStringLiteral("cascade-menu.jpg"))) {
+        const QString menu = Conv_MenuOrizzont(out, false);
+        if (!menu.isEmpty())
+            out = menu;
+    }
+    if (out.contains(QStringLiteral("media/audio/")))
+        out = Conv_Audio(out, titolo, progress);
+    return out;
+}
+
+} // namespace
+
+QString Style_Property(const QString &text, const QString &upperKey, const QString &lowerKey)
+{
+    const int u = InStr(text, upperKey);
+    const int l = InStr(text, lowerKey);
+    if (u == 0 && l == 0)
+        return {};
+    const int start = (u == 0) ? l : (l == 0 ? u : std::min(u, l));
+    const bool toSemicolon = upperKey == QStringLiteral("POSITION:") || upperKey == QStringLiteral("Z-INDEX:")
+        || lowerKey == QStringLiteral("position:") || lowerKey == QStringLiteral("z-index:");
+    if (toSemicolon) {
+        const int e = InStr(start, text, QStringLiteral(";"));
+        if (e == 0)
+            throw ConvError(kBadStyle);
+        return Mid(text, start, e - start);
+    }
+    const int e = InStr(start, text, QStringLiteral("px"));
+    if (e == 0)
+        throw ConvError(kBadStyle);
+    return Mid(text, start, e + 2 - start);
+}
+
+QString Style_Geometry(const QString &text)
+{
+    static const std::array<QPair<QString, QString>, 6> keys{{
+        {QStringLiteral("HEIGHT:"), QStringLiteral("height:")},
+        {QStringLiteral("LEFT:"), QStringLiteral("left:")},
+        {QStringLiteral("POSITION:"), QStringLiteral("position:")},
+        {QStringLiteral("TOP:"), QStringLiteral("top:")},
+        {QStringLiteral("WIDTH:"), QStringLiteral("width:")},
+        {QStringLiteral("Z-INDEX:"), QStringLiteral("z-index:")},
+    }};
+    QString result;
+    int position = 1;
+    for (;;) {
+        const int s = InStr(position, text, QStringLiteral("style"));
+        if (s == 0)
+            return result;
+        const int a = InStr(s, text, QStringLiteral("alt"));
+        const int g = InStr(s, text, QStringLiteral(">"));
+        if (a == 0 && g == 0)
+            return {};
+        const int end = (a == 0) ? g : (g == 0 ? a : std::min(a, g));
+        const QString part = Mid(text, s, end - s);
+        for (const auto &key : keys) {
+            const QString p = Style_Property(part, key.first, key.second);
+            if (!p.isEmpty())
+                result += p + QStringLiteral("; ");
+        }
+        position = end;
+    }
+}
+
+QString Conv_Page(const QString &html, const QString &titolo, ConvProgress *progress)
+{
+    if (html.isEmpty())
+        return {};
+    conv::ProgressFeed feed(progress);
+    QString message;
+    try {
+        QString out = convert(html, titolo, feed, progress);
+        feed.finish();
+        return out;
+    } catch (const ConvError &e) {
+        message = e.message();
+    } catch (const FileError &) {
+        message = kBadMenu;
+    } catch (const std::bad_alloc &) {
+        message = kFullMemory;
+    }
+    feed.finish();
+    MsgBox(message, mb::OKOnly);
+    return {};
+}
+
+} // namespace veld

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/conv_progress.h"
+
+#include <QString>
+
+namespace veld {
+
+// The published copy of a page: turns the editing twin's HTML (the surface's
+// DocumentHTML) into the text the save writes beside it: relative paths,
+// no editing markers, positioned images wrapped in positioned SPANs, the clock
+// script, the media players and the cascade menu. titolo is the open website's
+// name (the caption of Titolo) for the media conversions.
+// A page that cannot be published is reported in a message box and gives an
+// empty result: the save then writes nothing.
+QString Conv_Page(const QString &html, const QString &titolo, ConvProgress *progress = nullptr);
+
+// The geometry of every "style" in text: HEIGHT, LEFT, POSITION, TOP, WIDTH and
+// Z-INDEX in that order, each followed by "; ". Throws conv::ConvError when a
+// property cannot be cut.
+QString Style_Geometry(const QString &text);
+// One style property with its value ("LEFT: 238px", "POSITION: absolute"),
+// empty when neither key occurs. Throws conv::ConvError when it cannot be cut.
+QString Style_Property(const QString &text, const QString &upperKey, const QString &lowerKey);
+
+} // namespace veld
