@@ -1,0 +1,238 @@
+#include "platform/ftp/ftp_text.h"
+#include "platform/ftp/transfer_control.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace veld::ftp {
+
+namespace {
+
+bool holdsLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))
+        || s.contains(QChar(0));
+}
+
+bool startsWithDrive(const QString &s, qsizetype at)
+{
+    return at + 2 < s.size() && s.at(at).isLetter() && s.at(at).unicode() < 128
+        && s.at(at + 1) == QLatin1Char(':')
+        && (s.at(at + 2) == QLatin1Char('\\') || s.at(at + 2) == QLatin1Char('/'));
+}
+
+} // namespace
+
+FtpCommand parseCommand(const QString &text,
+                        const std::function<bool(const QString &)> &localFileExists)
+{
+    FtpCommand c;
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const QString word = (blank < 0 ? text : text.left(blank)).toUpper();
+    const QString arg = blank < 0 ? QString() : text.mid(blank + 1);
+    if (holdsLineBreak(arg))
+        return c;
+
+    if (word == u"CDUP" || word == u"CLOSE" || word == u"DIR") {
+        if (!arg.isEmpty())
+            return c;
+        c.kind = word == u"CDUP" ? FtpCommand::Cdup
+               : word == u"CLOSE" ? FtpCommand::Close
+                                  : FtpCommand::Dir;
+        return c;
+    }
+    if (arg.isEmpty())
+        return c;
+
+    if (word == u"CD" || word == u"MKDIR" || word == u"RMDIR" || word == u"DELETE") {
+        c.kind = word == u"CD" ? FtpCommand::Cd
+               : word == u"MKDIR" ? FtpCommand::Mkdir
+               : word == u"RMDIR" ? FtpCommand::Rmdir
+                                  : FtpCommand::Delete;
+        c.remote = arg;
+        return c;
+    }
+    if (word == u"SEND") {
+        // Try the blanks from the right: the first split whose local part is an
+        // existing file wins; without one, the last blank splits.
+        qsizetype last = arg.lastIndexOf(QLatin1Char(' '));
+        if (last <= 0 || last == arg.size() - 1)
+            return c;
+        qsizetype split = last;
+        for (qsizetype at = last; at > 0; at = arg.lastIndexOf(QLatin1Char(' '), at - 1)) {
+            if (localFileExists && localFileExists(arg.left(at))) {
+                split = at;
+                break;
+            }
+        }
+        c.kind = FtpCommand::Send;
+        c.local = arg.left(split);
+        c.remote = arg.mid(split + 1);
+        return c.remote.isEmpty() || c.local.isEmpty() ? FtpCommand{} : c;
+    }
+    if (word == u"GET") {
+        qsizetype split = -1;
+        for (qsizetype at = arg.indexOf(QLatin1Char(' ')); at > 0;
+             at = arg.indexOf(QLatin1Char(' '), at + 1)) {
+            if (startsWithDrive(arg, at + 1)) {
+                split = at;
+                break;
+            }
+        }
+        if (split < 0)
+            split = arg.indexOf(QLatin1Char(' '));
+        if (split <= 0 || split == arg.size() - 1)
+            return c;
+        c.kind = FtpCommand::Get;
+        c.remote = arg.left(split);
+        c.local = arg.mid(split + 1);
+        return c;
+    }
+    return c;
+}
+
+RemoteFolder RemoteFolder::cd(const QString &arg) const
+{
+    RemoteFolder next = *this;
+    if (arg.startsWith(QLatin1Char('/'))) {
+        next.m_parts.clear();
+        next.m_absolute = true;
+    }
+    const QStringList parts = arg.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == u".")
+            continue;
+        if (part == u".." && !next.m_parts.isEmpty() && next.m_parts.last() != u"..") {
+            next.m_parts.removeLast();
+            continue;
+        }
+        if (part == u".." && next.m_absolute)
+            continue; // above the root is the root
+        next.m_parts.append(part);
+    }
+    return next;
+}
+
+QByteArray RemoteFolder::urlPath() const
+{
+    QByteArray path = m_absolute ? QByteArrayLiteral("/%2F") : QByteArrayLiteral("/");
+    for (const QString &part : m_parts) {
+        if (!path.endsWith('/'))
+            path += '/';
+        path += QUrl::toPercentEncoding(part);
+    }
+    if (!path.endsWith('/'))
+        path += '/';
+    return path;
+}
+
+QByteArray RemoteFolder::urlPath(const QString &fileName) const
+{
+    return urlPath() + QUrl::toPercentEncoding(fileName);
+}
+
+namespace {
+
+// Unix "ls -l" style: type and permissions, links, owner, [group,] size, month, day,
+// time or year, name. The name starts one blank after the time or year.
+bool parseUnixLine(const QString &line, QString &name, bool &folder)
+{
+    static const QRegularExpression perms(QStringLiteral(R"(^[-dlcbpsD][-rwxsStTl]{9}\S*$)"));
+    static const QRegularExpression day(QStringLiteral(R"(^\d{1,2}$)"));
+    static const QRegularExpression timeOrYear(QStringLiteral(R"(^(\d{1,2}:\d{2}|\d{4})$)"));
+    static const QRegularExpression number(QStringLiteral(R"(^\d+$)"));
+
+    // Start and end of the first nine blank-separated tokens.
+    QList<std::pair<qsizetype, qsizetype>> tokens;
+    qsizetype i = 0;
+    while (tokens.size() < 9 && i < line.size()) {
+        while (i < line.size() && line.at(i).isSpace())
+            ++i;
+        if (i >= line.size())
+            break;
+        const qsizetype start = i;
+        while (i < line.size() && !line.at(i).isSpace())
+            ++i;
+        tokens.append({start, i});
+    }
+    auto tok = [&](int k) { return line.mid(tokens[k].first, tokens[k].second - tokens[k].first); };
+    if (tokens.size() < 8 || !perms.match(tok(0)).hasMatch())
+        return false;
+    // With a group column the time is token 7, without one token 6.
+    for (int timeAt : {7, 6}) {
+        if (tokens.size() <= timeAt + 1 && timeAt == 7)
+            continue;
+        if (!timeOrYear.match(tok(timeAt)).hasMatch() || !day.match(tok(timeAt - 1)).hasMatch()
+            || !number.match(tok(timeAt - 3)).hasMatch() || tok(timeAt - 2).at(0).isDigit())
+            continue;
+        const qsizetype nameAt = tokens[timeAt].second + 1;
+        if (nameAt >= line.size())
+            return false;
+        name = line.mid(nameAt);
+        const QChar type = line.at(0);
+        folder = type == QLatin1Char('d') || type == QLatin1Char('D');
+        if (type == QLatin1Char('l')) {
+            const qsizetype arrow = name.indexOf(u" -> ");
+            if (arrow > 0)
+                name.truncate(arrow);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString listingReply(const QByteArray &rawList)
+{
+    static const QRegularExpression dosLine(QStringLiteral(
+        R"(^\d{2}-\d{2}-\d{2,4}\s+\d{1,2}:\d{2}(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(rawList);
+    if (utf8.hasError())
+        text = QString::fromLatin1(rawList);
+
+    QString reply = QStringLiteral("./\r\n../\r\n");
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u"total "))
+            continue;
+        QString name = line;
+        bool folder = false;
+        if (!parseUnixLine(line, name, folder)) {
+            name = line;
+            if (const auto d = dosLine.match(line); d.hasMatch()) {
+                name = d.captured(2);
+                folder = d.captured(1) == u"<DIR>";
+            }
+        }
+        if (name.isEmpty() || name == u"." || name == u".." || holdsLineBreak(name))
+            continue;
+        reply += name;
+        if (folder && !name.endsWith(QLatin1Char('/')))
+            reply += QLatin1Char('/');
+        reply += QStringLiteral("\r\n");
+    }
+    return reply;
+}
+
+bool isSafeRemoteName(const QString &entry)
+{
+    QString name = entry;
+    if (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    if (name.isEmpty() || name == u"." || name.contains(u".."))
+        return false;
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':')
+            || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace veld::ftp

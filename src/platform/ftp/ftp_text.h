@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace veld::ftp {
+
+// One command text of the transfer control, taken apart.
+struct FtpCommand {
+    enum Kind { Invalid, Cd, Cdup, Dir, Mkdir, Rmdir, Delete, Send, Get, Close };
+    Kind kind = Invalid;
+    QString remote; // folder or file name on the server
+    QString local;  // Windows-form local path (SEND, GET)
+};
+
+// Parses "CD x", "CDUP", "DIR", "MKDIR x", "RMDIR x", "DELETE x", "SEND local remote",
+// "GET remote local" and "CLOSE" (command words without regard to case). Local paths
+// and remote names may hold blanks: for SEND the split chosen is the one whose local
+// part names an existing file (localFileExists), trying the shortest remote name
+// first; for GET the local path starts at the first blank followed by a drive letter.
+// Arguments holding CR, LF or NUL make the command Invalid.
+FtpCommand parseCommand(const QString &text,
+                        const std::function<bool(const QString &)> &localFileExists);
+
+// The current remote folder, relative to the login folder unless absolute.
+class RemoteFolder {
+public:
+    // The folder reached by "CD arg" from this one ("..", "." and "/" understood).
+    RemoteFolder cd(const QString &arg) const;
+    RemoteFolder up() const { return cd(QStringLiteral("..")); }
+    // URL path of the folder, ending in "/", or of a file in it; percent-encoded UTF-8.
+    QByteArray urlPath() const;
+    QByteArray urlPath(const QString &fileName) const;
+    bool operator==(const RemoteFolder &) const = default;
+
+private:
+    QStringList m_parts;
+    bool m_absolute = false;
+};
+
+// Turns a server's LIST output into the listing reply: "./" and "../" first, then
+// one entry per line in the server's order, folders with a trailing "/", every line
+// ending in CR LF. Understands Unix and DOS style lines; any other line is taken as
+// a bare name. Entries "." and ".." of the server are not repeated; names that
+// hold CR or LF cannot be carried in the reply and are left out.
+QString listingReply(const QByteArray &rawList);
+
+} // namespace veld::ftp

@@ -1,0 +1,593 @@
+#include "platform/ftp/ftp_transfer.h"
+
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+namespace veld::ftp {
+
+namespace {
+
+struct CurlRequest {
+    FtpCommand::Kind kind = FtpCommand::Invalid;
+    QByteArray url;
+    QByteArray postQuote; // MKD / RMD / DELE, sent in the request's folder
+    QString localPath;    // host path of SEND / GET
+    QByteArray user;
+    QByteArray password;
+    bool tls = false;
+    QByteArray caFile;
+    int connectMs = 30000;
+    int idleMs = 60000;
+    bool reconnect = false; // drop the open connection first (other server or account)
+    bool connected = false; // a connection is believed open
+};
+
+struct Outcome {
+    bool ok = false;
+    bool connectionOpen = false;
+    QByteArray reply;
+    QString error;
+};
+
+using StatePoster = std::function<void(int)>;
+
+// What the curl callbacks of one request share.
+struct RequestContext {
+    StatePoster post;
+    int lastState = 0;
+    QElapsedTimer sinceActivity;
+    QFile *source = nullptr;
+    QSaveFile *sink = nullptr;
+    QByteArray *listing = nullptr;
+    bool writeFailed = false;
+
+    void advance(int state)
+    {
+        if (state > lastState) {
+            lastState = state;
+            if (post)
+                post(state);
+        }
+    }
+    void touch() { sinceActivity.restart(); }
+};
+
+int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
+{
+    auto *c = static_cast<RequestContext *>(p);
+    c->touch(); // any traffic, TLS records included, counts as activity
+    switch (type) {
+    case CURLINFO_HEADER_IN:
+        // "230" ends a login: the connection is ready for the request.
+        if (c->lastState < TransferControl::Connected && size >= 3 && std::memcmp(data, "230", 3) == 0) {
+            c->advance(TransferControl::Connected);
+            c->advance(TransferControl::Requesting);
+        } else if (c->lastState == TransferControl::RequestSent) {
+            c->advance(TransferControl::ReceivingResponse);
+        }
+        break;
+    case CURLINFO_HEADER_OUT:
+        if (c->lastState == TransferControl::Requesting)
+            c->advance(TransferControl::RequestSent);
+        break;
+    case CURLINFO_DATA_IN:
+        if (c->lastState == TransferControl::RequestSent)
+            c->advance(TransferControl::ReceivingResponse);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+curl_socket_t onOpenSocket(void *p, curlsocktype, struct curl_sockaddr *address)
+{
+    auto *c = static_cast<RequestContext *>(p);
+    c->advance(TransferControl::HostResolved);
+    c->advance(TransferControl::Connecting);
+    c->touch();
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+size_t onWrite(char *data, size_t size, size_t count, void *p)
+{
+    auto *c = static_cast<RequestContext *>(p);
+    const size_t n = size * count;
+    c->touch();
+    if (c->listing) {
+        c->listing->append(data, qsizetype(n));
+        return n;
+    }
+    if (c->sink && c->sink->write(data, qint64(n)) == qint64(n))
+        return n;
+    c->writeFailed = true;
+    return 0;
+}
+
+size_t onRead(char *buffer, size_t size, size_t count, void *p)
+{
+    auto *c = static_cast<RequestContext *>(p);
+    c->touch();
+    const qint64 n = c->source->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+} // namespace
+
+// The curl side, used only on the worker thread. One multi handle holds the
+// connection between requests; one easy handle runs them. The transfer loop is our
+// own so that timeouts and the abort are checked every few milliseconds.
+class CurlSession {
+public:
+    ~CurlSession();
+
+    Outcome run(const CurlRequest &r, const StatePoster &post);
+    // Says goodbye to the server and drops the connection.
+    void close();
+
+    std::atomic<bool> abort{false};
+
+private:
+    enum class End { Done, TimedOut, Aborted };
+    void configure(const CurlRequest &r, RequestContext &ctx, char *errorText);
+    End transfer(RequestContext &ctx, int idleMs, CURLcode &code);
+
+    CURLM *m_multi = nullptr;
+    CURL *m_easy = nullptr;
+    bool m_open = false;
+    CurlRequest m_last; // settings of the open connection
+};
+
+CurlSession::~CurlSession()
+{
+    close();
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+}
+
+void CurlSession::close()
+{
+    if (m_open && m_multi && m_easy) {
+        // One last request on the open connection that forbids its reuse: curl
+        // then ends it with QUIT, under this request's timeouts.
+        CurlRequest q = m_last;
+        q.kind = FtpCommand::Cd;
+        q.url = m_last.url.left(m_last.url.lastIndexOf('/') + 1);
+        q.postQuote.clear();
+        q.connectMs = qMin(q.connectMs, q.idleMs);
+        RequestContext ctx;
+        char errorText[CURL_ERROR_SIZE] = {};
+        configure(q, ctx, errorText);
+        curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
+        CURLcode code = CURLE_OK;
+        transfer(ctx, q.idleMs, code);
+        curl_easy_reset(m_easy); // drop the pointers to this frame
+    }
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+    m_multi = nullptr;
+    m_open = false;
+}
+
+void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *errorText)
+{
+    if (!m_easy)
+        m_easy = curl_easy_init();
+    else
+        curl_easy_reset(m_easy);
+    CURL *h = m_easy;
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_URL, r.url.constData());
+    curl_easy_setopt(h, CURLOPT_USERNAME, r.user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, r.password.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr); // passive
+    curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
+    if (r.tls) {
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!r.caFile.isEmpty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.constData());
+    }
+    // Our loop enforces the idle limit; curl's own limits are a second line.
+    const long idleSeconds = qMax(1, (r.idleMs + 999) / 1000);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(r.connectMs));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idleSeconds + 1);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idleSeconds + 1);
+
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L); // feeds onDebug; nothing is printed
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
+    if (r.kind == FtpCommand::Send) {
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, onRead);
+        curl_easy_setopt(h, CURLOPT_READDATA, &ctx);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(ctx.source ? ctx.source->size() : 0));
+    } else if (r.kind != FtpCommand::Dir && r.kind != FtpCommand::Get) {
+        // CD, CDUP: the change of folder alone; MKDIR, RMDIR, DELETE: one command
+        // sent once curl has reached the request's folder.
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    }
+}
+
+CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode &code)
+{
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    ctx.sinceActivity.start();
+    curl_multi_add_handle(m_multi, m_easy);
+    End end = End::Done;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        bool finished = false;
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(m_multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy) {
+                code = msg->data.result;
+                finished = true;
+            }
+        }
+        if (finished) {
+            curl_socket_t socket = CURL_SOCKET_BAD;
+            curl_easy_getinfo(m_easy, CURLINFO_ACTIVESOCKET, &socket);
+            m_open = socket != CURL_SOCKET_BAD;
+            break;
+        }
+        if (abort.load()) {
+            end = End::Aborted;
+            break;
+        }
+        if (ctx.sinceActivity.elapsed() > idleMs) {
+            end = End::TimedOut;
+            break;
+        }
+        // Short waits: curl 7.88 can sit out a whole second before it opens a
+        // passive data connection when left to its own timeout.
+        curl_multi_poll(m_multi, nullptr, 0, 10, nullptr);
+    }
+    curl_multi_remove_handle(m_multi, m_easy);
+    if (end != End::Done) {
+        // Removed in the middle of a request: curl has closed that connection.
+        code = CURLE_OPERATION_TIMEDOUT;
+        m_open = false;
+    }
+    return end;
+}
+
+Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
+{
+    Outcome out;
+    if (r.kind == FtpCommand::Close) {
+        post(TransferControl::Disconnecting);
+        close();
+        out.ok = true;
+        return out;
+    }
+    if (r.reconnect)
+        close();
+
+    RequestContext ctx;
+    ctx.post = post;
+
+    QFile source;
+    QSaveFile sink;
+    if (r.kind == FtpCommand::Send) {
+        source.setFileName(r.localPath);
+        if (r.localPath.isEmpty() || !QFileInfo(r.localPath).isFile()
+            || !source.open(QIODevice::ReadOnly)) {
+            out.error = QStringLiteral("local file cannot be read");
+            out.connectionOpen = m_open;
+            return out;
+        }
+        ctx.source = &source;
+    } else if (r.kind == FtpCommand::Get) {
+        sink.setFileName(r.localPath);
+        if (r.localPath.isEmpty() || !sink.open(QIODevice::WriteOnly)) {
+            out.error = QStringLiteral("local file cannot be written");
+            out.connectionOpen = m_open;
+            return out;
+        }
+        ctx.sink = &sink;
+    } else if (r.kind == FtpCommand::Dir) {
+        ctx.listing = &out.reply;
+    }
+
+    if (r.connected) {
+        ctx.lastState = TransferControl::Connected;
+        ctx.advance(TransferControl::Requesting);
+    } else {
+        ctx.advance(TransferControl::ResolvingHost);
+    }
+
+    char errorText[CURL_ERROR_SIZE] = {};
+    configure(r, ctx, errorText);
+    curl_slist *quote = nullptr;
+    if (!r.postQuote.isEmpty()) {
+        quote = curl_slist_append(nullptr, r.postQuote.constData());
+        curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, quote);
+    }
+    m_last = r;
+
+    CURLcode code = CURLE_OK;
+    const End end = transfer(ctx, r.idleMs, code);
+    curl_easy_reset(m_easy); // drop the pointers to this frame; the connection stays
+    curl_slist_free_all(quote);
+
+    out.ok = end == End::Done && code == CURLE_OK && !ctx.writeFailed;
+    if (r.kind == FtpCommand::Get) {
+        if (out.ok)
+            out.ok = sink.commit();
+        else
+            sink.cancelWriting();
+    }
+    if (!out.ok) {
+        out.reply.clear();
+        if (end == End::TimedOut)
+            out.error = QStringLiteral("no answer within the time allowed");
+        else if (end == End::Aborted)
+            out.error = QStringLiteral("stopped");
+        else if (errorText[0])
+            out.error = QString::fromUtf8(errorText);
+        else
+            out.error = QString::fromUtf8(curl_easy_strerror(code));
+    }
+    // A timeout leaves the control connection in an unknown state: never reuse it.
+    if (code == CURLE_OPERATION_TIMEDOUT && m_open)
+        close();
+    out.connectionOpen = m_open;
+    if (out.ok)
+        ctx.advance(TransferControl::ResponseReceived);
+    return out;
+}
+
+FtpTransfer::FtpTransfer(QObject *parent)
+    : TransferControl(parent), m_session(std::make_shared<CurlSession>())
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    m_thread.setObjectName(QStringLiteral("ftp transfer"));
+    m_thread.start();
+}
+
+FtpTransfer::~FtpTransfer()
+{
+    m_session->abort = true;
+    // The session goes away on its own thread, after the request in hand.
+    auto session = std::move(m_session);
+    QMetaObject::invokeMethod(m_context, [session]() mutable { session.reset(); },
+                              Qt::QueuedConnection);
+    session.reset();
+    m_thread.quit();
+    m_thread.wait();
+    delete m_context;
+}
+
+void FtpTransfer::setTimeouts(int connectMs, int idleMs)
+{
+    m_connectMs = qMax(1, connectMs);
+    m_idleMs = qMax(1, idleMs);
+}
+
+FtpTransfer::Target FtpTransfer::currentTarget() const
+{
+    Target t;
+    QString host = URL().trimmed();
+    int port = 0;
+    if (host.contains(u"://")) {
+        const QUrl url(host);
+        host = url.host();
+        port = url.port(0);
+    } else {
+        while (host.endsWith(QLatin1Char('/')))
+            host.chop(1);
+        const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0 && host.indexOf(QLatin1Char(':')) == colon) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (ok) {
+                port = p;
+                host.truncate(colon);
+            }
+        }
+    }
+    t.host = host;
+    t.port = m_port > 0 ? m_port : port > 0 ? port : 21;
+    t.user = UserName();
+    t.password = Password();
+    t.tls = m_useTls;
+    t.caFile = m_caFile;
+    return t;
+}
+
+bool FtpTransfer::Execute(const QString &command)
+{
+    if (m_busy)
+        return false;
+    const FtpCommand c = parseCommand(command, [](const QString &windowsPath) {
+        try {
+            return QFileInfo(drives::toHostPath(windowsPath)).isFile();
+        } catch (const FileError &) {
+            return false;
+        }
+    });
+    if (c.kind == FtpCommand::Invalid)
+        return false;
+    return start(c);
+}
+
+bool FtpTransfer::Execute()
+{
+    if (m_busy || !m_connected)
+        return false;
+    FtpCommand c;
+    c.kind = FtpCommand::Dir;
+    return start(c);
+}
+
+bool FtpTransfer::start(const FtpCommand &command)
+{
+    const int protocol = Protocol();
+    if (protocol != icUnknown && protocol != icDefault && protocol != icFTP)
+        return false;
+
+    const Target target = currentTarget();
+    CurlRequest r;
+    r.kind = command.kind;
+    if (target != m_target) {
+        // Another server or account: a fresh connection from its login folder.
+        r.reconnect = true;
+        m_target = target;
+        m_folder = RemoteFolder();
+        m_connected = false;
+    }
+    if (command.kind != FtpCommand::Close && target.host.isEmpty())
+        return false;
+
+    QByteArray host = QUrl::toAce(target.host);
+    if (host.isEmpty())
+        host = target.host.toUtf8();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const QByteArray base = "ftp://" + host + ':' + QByteArray::number(target.port);
+
+    m_pendingFolder = m_folder;
+    switch (command.kind) {
+    case FtpCommand::Cd:
+        m_pendingFolder = m_folder.cd(command.remote);
+        r.url = base + m_pendingFolder.urlPath();
+        break;
+    case FtpCommand::Cdup:
+        m_pendingFolder = m_folder.up();
+        r.url = base + m_pendingFolder.urlPath();
+        break;
+    case FtpCommand::Dir:
+        r.url = base + m_folder.urlPath();
+        break;
+    case FtpCommand::Mkdir:
+    case FtpCommand::Rmdir:
+    case FtpCommand::Delete:
+        r.url = base + m_folder.urlPath();
+        r.postQuote = (command.kind == FtpCommand::Mkdir   ? QByteArrayLiteral("MKD ")
+                       : command.kind == FtpCommand::Rmdir ? QByteArrayLiteral("RMD ")
+                                                           : QByteArrayLiteral("DELE "))
+                    + command.remote.toUtf8();
+        break;
+    case FtpCommand::Send:
+    case FtpCommand::Get:
+        r.url = base + m_folder.urlPath(command.remote);
+        try {
+            r.localPath = drives::toHostPath(command.local);
+        } catch (const FileError &) {
+            r.localPath.clear(); // the request fails at once, in state 11
+        }
+        break;
+    case FtpCommand::Close:
+        m_folder = RemoteFolder();
+        m_pendingFolder = m_folder;
+        break;
+    case FtpCommand::Invalid:
+        return false;
+    }
+
+    r.user = target.user.toUtf8();
+    r.password = target.password.toUtf8();
+    r.tls = target.tls;
+    r.caFile = QFile::encodeName(target.caFile);
+    r.connectMs = m_connectMs;
+    r.idleMs = m_idleMs;
+    r.connected = m_connected;
+
+    m_busy = true;
+    m_running = command;
+    m_reply.clear();
+    m_replyPos = 0;
+    const quint64 id = ++m_requestId;
+
+    // The worker never outlives this object (the destructor joins it), so the
+    // calls it posts back may name it directly; ~QObject drops any still queued.
+    FtpTransfer *self = this;
+    std::weak_ptr<CurlSession> weak = m_session;
+    QMetaObject::invokeMethod(m_context, [self, weak, r, id]() {
+        const auto session = weak.lock();
+        if (!session)
+            return;
+        const StatePoster post = [self, id](int state) {
+            QMetaObject::invokeMethod(
+                self, [self, id, state] { self->onState(id, state); },
+                Qt::QueuedConnection);
+        };
+        const Outcome out = session->run(r, post);
+        QMetaObject::invokeMethod(
+            self,
+            [self, id, out] { self->onDone(id, out.ok, out.connectionOpen, out.reply, out.error); },
+            Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+void FtpTransfer::onState(quint64 id, int state)
+{
+    if (id != m_requestId || !m_busy)
+        return;
+    emit StateChanged(state);
+}
+
+void FtpTransfer::onDone(quint64 id, bool ok, bool connectionOpen, const QByteArray &reply,
+                         const QString &error)
+{
+    if (id != m_requestId || !m_busy)
+        return;
+    m_busy = false;
+    m_connected = connectionOpen;
+    m_lastError = ok ? QString() : error;
+    if (ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
+        m_folder = m_pendingFolder;
+    if (ok && m_running.kind == FtpCommand::Dir)
+        m_reply = listingReply(reply);
+    m_replyPos = 0;
+    if (m_running.kind == FtpCommand::Close)
+        emit StateChanged(Disconnected);
+    else
+        emit StateChanged(ok ? ResponseCompleted : Error);
+}
+
+QString FtpTransfer::GetChunk(int size)
+{
+    if (size <= 0 || m_replyPos >= m_reply.size())
+        return QString();
+    const QString piece = m_reply.mid(m_replyPos, size);
+    m_replyPos += piece.size();
+    return piece;
+}
+
+} // namespace veld::ftp

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/ftp/ftp_text.h"
+#include "platform/ftp/transfer_control.h"
+
+#include <QByteArray>
+#include <QThread>
+#include <memory>
+
+namespace veld::ftp {
+
+class CurlSession;
+
+// The transfer control over libcurl. One connection is kept open between commands;
+// the requests run one at a time on a worker thread and their states come back to
+// this object's thread as queued calls. Passive mode; with useTls, explicit FTPS
+// (AUTH TLS, then TLS on the control and the data connections), the server's
+// certificate verified against the system's authorities or the given CA file.
+class FtpTransfer : public TransferControl {
+    Q_OBJECT
+public:
+    explicit FtpTransfer(QObject *parent = nullptr);
+    ~FtpTransfer() override;
+
+    // Port of the server; 0 means the one in URL ("host:port") or 21.
+    void setRemotePort(int port) { m_port = port; }
+    int remotePort() const { return m_port; }
+    void setUseTls(bool on) { m_useTls = on; }
+    bool useTls() const { return m_useTls; }
+    // Host path of a PEM file with the authorities to trust; empty: the system's.
+    void setCaFile(const QString &hostPath) { m_caFile = hostPath; }
+    QString caFile() const { return m_caFile; }
+    // A request that cannot connect and log in within connectMs, or that sees
+    // nothing move for idleMs, ends in state 11.
+    void setTimeouts(int connectMs, int idleMs);
+    int connectTimeout() const { return m_connectMs; }
+    int idleTimeout() const { return m_idleMs; }
+
+    bool StillExecuting() const override { return m_busy; }
+    bool Execute(const QString &command) override;
+    bool Execute() override;
+    QString GetChunk(int size) override;
+
+    // The curl error text of the last failed request, for diagnostics only (never
+    // holds the password).
+    QString lastError() const { return m_lastError; }
+
+private:
+    struct Target {
+        QString host;
+        int port = 21;
+        QString user;
+        QString password;
+        bool tls = false;
+        QString caFile;
+        bool operator==(const Target &) const = default;
+    };
+
+    bool start(const FtpCommand &command);
+    Target currentTarget() const;
+    void onState(quint64 id, int state);
+    void onDone(quint64 id, bool ok, bool connectionOpen, const QByteArray &reply,
+                const QString &error);
+
+    QThread m_thread;
+    QObject *m_context = nullptr; // lives on m_thread; runs the requests
+    std::shared_ptr<CurlSession> m_session;
+
+    int m_port = 0;
+    bool m_useTls = false;
+    QString m_caFile;
+    int m_connectMs = 30000;
+    int m_idleMs = 60000;
+
+    bool m_busy = false;
+    bool m_connected = false;
+    quint64 m_requestId = 0;
+    FtpCommand m_running;
+    RemoteFolder m_folder;
+    RemoteFolder m_pendingFolder;
+    Target m_target;
+
+    QString m_reply;
+    qsizetype m_replyPos = 0;
+    QString m_lastError;
+};
+
+} // namespace veld::ftp

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace veld::ftp {
+
+// The FTP client the transfer windows drive through a chain of single commands.
+//
+// Contract the windows rely on:
+// - Execute(command) starts one request and returns at once; it returns false (and
+//   queues nothing) while a request still runs, for a command text it does not know,
+//   and for an argument holding CR, LF or NUL.
+// - StillExecuting() is true from a successful Execute until the request's last
+//   state is delivered; inside the handler of that state it is already false, so
+//   the handler may start the next command.
+// - StateChanged is raised on the control's thread through the event loop, never
+//   inside Execute. Every request ends in state 11 (error) or 12 (response
+//   completed), except "CLOSE", which ends in state 10 (disconnected). A request
+//   that fails, is refused or times out never reports state 12.
+// - Commands: "CD " + folder, "CDUP", "DIR", "MKDIR " + folder, "RMDIR " + folder,
+//   "DELETE " + name, "SEND " + local path + " " + remote name,
+//   "GET " + remote name + " " + local path, "CLOSE". Local paths are Windows-form
+//   paths (drive map). Remote names are relative to the current remote folder.
+// - Execute() with no arguments lists the current remote folder. It needs an open
+//   connection: without one (before the first command, after CLOSE, after a lost
+//   connection or a failed login) it returns false, so a window that answers every
+//   error with it does not loop on a server it cannot reach.
+// - The reply of a listing (read with GetChunk after state 12) has one entry per
+//   line, each line ending in CR LF, folders ending in "/", and starts with "./" and
+//   "../". The replies of the other commands are empty.
+//
+// The names in a listing come from the server and are handed over as they are:
+// a caller that builds a local path or a further command from one must check it
+// first with isSafeRemoteName().
+class TransferControl : public QObject {
+    Q_OBJECT
+public:
+    enum State {
+        ResolvingHost = 1,
+        HostResolved = 2,
+        Connecting = 3,
+        Connected = 4,
+        Requesting = 5,
+        RequestSent = 6,
+        ReceivingResponse = 7,
+        ResponseReceived = 8,
+        Disconnecting = 9,
+        Disconnected = 10,
+        Error = 11,
+        ResponseCompleted = 12,
+    };
+    enum ProtocolKind { icUnknown = 0, icDefault = 1, icFTP = 2 };
+
+    using QObject::QObject;
+    ~TransferControl() override = default;
+
+    // Connection properties, read at the start of a connection.
+    void setURL(const QString &host) { m_url = host; }
+    QString URL() const { return m_url; }
+    void setUserName(const QString &user) { m_userName = user; }
+    QString UserName() const { return m_userName; }
+    void setPassword(const QString &password) { m_password = password; }
+    QString Password() const { return m_password; }
+    void setProtocol(int protocol) { m_protocol = protocol; }
+    int Protocol() const { return m_protocol; }
+
+    virtual bool StillExecuting() const = 0;
+    virtual bool Execute(const QString &command) = 0;
+    virtual bool Execute() = 0;
+    // The next piece, at most size characters, of the last reply; empty when none is left.
+    virtual QString GetChunk(int size) = 0;
+
+signals:
+    void StateChanged(int State);
+
+private:
+    QString m_url;
+    QString m_userName;
+    QString m_password;
+    int m_protocol = icFTP;
+};
+
+// True when a name taken from a listing (a folder entry may keep its trailing "/")
+// can safely become part of a local path or of a command: not empty, not "." or
+// "..", and holding no "/", "\", ":", ".." and no control character.
+bool isSafeRemoteName(const QString &entry);
+
+} // namespace veld::ftp

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""A throw-away FTP server on 127.0.0.1 for the transfer control's tests.
+
+Listens on a free port, prints "PORT <n>" on stdout once it accepts connections,
+and serves one user account rooted at --root until it is killed.
+"""
+import argparse
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--cert", help="PEM file with certificate and key: explicit FTPS only")
+    parser.add_argument("--read-limit", type=int, default=0,
+                        help="bytes per second accepted on uploads (0: no limit)")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.ERROR)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    if args.cert:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        handler = type("Handler", (TLS_FTPHandler,), {})
+        handler.certfile = args.cert
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+    else:
+        handler = type("Handler", (FTPHandler,), {})
+    handler.authorizer = authorizer
+    handler.passive_ports = None
+    handler.permit_foreign_addresses = False
+    if args.read_limit > 0:
+        dtp = type("Dtp", (ThrottledDTPHandler,), {})
+        dtp.read_limit = args.read_limit
+        handler.dtp_handler = dtp
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 64
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "platform/ftp/transfer_control.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace veld::test {
+
+// A real FTP server (pyftpdlib) on 127.0.0.1 and a free port, serving one account
+// rooted at a temporary folder; stopped when the object goes.
+class FtpTestServer {
+public:
+    struct Options {
+        bool tls = false;    // explicit FTPS required on control and data
+        int readLimit = 0;   // upload bytes per second (0: no limit)
+    };
+
+    FtpTestServer() : FtpTestServer(Options{}) {}
+    explicit FtpTestServer(Options options) : m_options(options)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("root"));
+    }
+    ~FtpTestServer() { stop(); }
+
+    QString user() const { return QStringLiteral("publisher"); }
+    QString password() const { return QStringLiteral("s3cret pass"); }
+    QString root() const { return m_dir.path() + QStringLiteral("/root"); }
+    int port() const { return m_port; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    // The certificate to trust (FTPS).
+    QString caFile() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
+    QString error() const { return m_error; }
+
+    bool start()
+    {
+        QStringList args{QStringLiteral(VELD_SOURCE_DIR "/tests/platform/ftp_test_server.py"),
+                         QStringLiteral("--root"), root(), QStringLiteral("--user"), user(),
+                         QStringLiteral("--password"), password()};
+        if (m_options.tls) {
+            if (!makeCertificate())
+                return false;
+            args << QStringLiteral("--cert") << m_dir.path() + QStringLiteral("/server.pem");
+        }
+        if (m_options.readLimit > 0)
+            args << QStringLiteral("--read-limit") << QString::number(m_options.readLimit);
+        // Debian's interpreter carries python3-pyftpdlib; a python3 earlier on PATH may not.
+        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStringLiteral("python3");
+        m_process.setProgram(python);
+        m_process.setArguments(args);
+        m_process.start();
+        if (!m_process.waitForStarted(10000)) {
+            m_error = QStringLiteral("cannot start ") + python;
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray out;
+        while (clock.elapsed() < 15000) {
+            m_process.waitForReadyRead(200);
+            out += m_process.readAllStandardOutput();
+            const qsizetype at = out.indexOf("PORT ");
+            if (at >= 0 && out.indexOf('\n', at) > at) {
+                m_port = out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toInt();
+                return m_port > 0;
+            }
+            if (m_process.state() == QProcess::NotRunning)
+                break;
+        }
+        m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
+        return false;
+    }
+
+    // Stops answering without closing anything (the process is frozen).
+    void freeze() { ::kill(pid_t(m_process.processId()), SIGSTOP); m_frozen = true; }
+    void thaw()
+    {
+        if (m_frozen)
+            ::kill(pid_t(m_process.processId()), SIGCONT);
+        m_frozen = false;
+    }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        thaw();
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    bool makeCertificate()
+    {
+        const QString key = m_dir.path() + QStringLiteral("/key.pem");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                       QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), caFile(),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            m_error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+            return false;
+        }
+        QFile cert(caFile()), keyFile(key), both(m_dir.path() + QStringLiteral("/server.pem"));
+        if (!cert.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)
+            || !both.open(QIODevice::WriteOnly))
+            return false;
+        both.write(cert.readAll() + keyFile.readAll());
+        return true;
+    }
+
+    Options m_options;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    bool m_frozen = false;
+    QString m_error;
+};
+
+// Records the states of a control and waits for the end of its requests.
+class StateRecorder {
+public:
+    explicit StateRecorder(ftp::TransferControl &control) : m_control(control)
+    {
+        QObject::connect(&control, &ftp::TransferControl::StateChanged, &m_context,
+                         [this](int state) {
+                             m_all << state;
+                             if (m_insideExecute)
+                                 m_raisedInsideExecute = true;
+                             if (isFinal(state) && m_control.StillExecuting())
+                                 m_busyAtFinal = true;
+                         });
+    }
+
+    static bool isFinal(int state)
+    {
+        return state == ftp::TransferControl::Error || state == ftp::TransferControl::ResponseCompleted
+            || state == ftp::TransferControl::Disconnected;
+    }
+
+    // Executes one command (an empty text: the no-argument Execute) and returns its
+    // states up to its last one; {} when Execute refused to start.
+    QList<int> run(const QString &command, int timeoutMs = 20000)
+    {
+        m_cursor = m_all.size();
+        m_insideExecute = true;
+        const bool started = command.isEmpty() ? m_control.Execute() : m_control.Execute(command);
+        m_insideExecute = false;
+        if (!started)
+            return {};
+        return next(timeoutMs);
+    }
+
+    // The states of the next request that ends (one started from a handler).
+    QList<int> next(int timeoutMs = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            for (qsizetype i = m_cursor; i < m_all.size(); ++i) {
+                if (isFinal(m_all.at(i))) {
+                    const QList<int> states = m_all.mid(m_cursor, i + 1 - m_cursor);
+                    m_cursor = i + 1;
+                    return states;
+                }
+            }
+            if (clock.elapsed() > timeoutMs)
+                return m_all.mid(m_cursor) << -1; // -1: no end within the time
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+
+    QString reply()
+    {
+        QString all;
+        for (QString piece = m_control.GetChunk(1024); !piece.isEmpty();
+             piece = m_control.GetChunk(1024)) {
+            if (piece.size() > 1024)
+                return QStringLiteral("<piece longer than 1024>");
+            all += piece;
+        }
+        return all;
+    }
+
+    QList<int> all() const { return m_all; }
+    bool raisedInsideExecute() const { return m_raisedInsideExecute; }
+    bool busyAtFinal() const { return m_busyAtFinal; }
+
+private:
+    ftp::TransferControl &m_control;
+    QObject m_context;
+    QList<int> m_all;
+    qsizetype m_cursor = 0;
+    bool m_insideExecute = false;
+    bool m_raisedInsideExecute = false;
+    bool m_busyAtFinal = false;
+};
+
+inline const QList<int> kFirstRequest{1, 2, 3, 4, 5, 6, 7, 8, 12};
+inline const QList<int> kRequest{5, 6, 7, 8, 12};
+inline const QList<int> kClose{9, 10};
+
+} // namespace veld::test

@@ -1,0 +1,245 @@
+// The transfer control's contract, run against the curl client on a real FTP server
+// on loopback and against the scripted stand-in the windows' tests use.
+
+#include "ftp_test_support.h"
+#include "temp_drive.h"
+
+#include "platform/ftp/ftp_transfer.h"
+#include "platform/ftp/scripted_ftp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+
+using namespace veld;
+using namespace veld::test;
+using ftp::TransferControl;
+
+namespace {
+
+QByteArray sampleBytes(int size)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((i * 7 + i / 256) & 0xFF));
+    return bytes;
+}
+
+struct RealServer {
+    FtpTestServer server;
+    ftp::FtpTransfer control;
+
+    bool setUp(QString &why)
+    {
+        if (!server.start()) {
+            why = QStringLiteral("FTP server did not start: ") + server.error();
+            return false;
+        }
+        control.setURL(server.host());
+        control.setRemotePort(server.port());
+        control.setUserName(server.user());
+        control.setPassword(server.password());
+        control.setProtocol(TransferControl::icFTP);
+        control.setTimeouts(5000, 5000);
+        return true;
+    }
+    void makeFolder(const QString &path) { QDir(server.root()).mkpath(path); }
+    bool hasFolder(const QString &path) { return QFileInfo(server.root() + u'/' + path).isDir(); }
+    std::optional<QByteArray> file(const QString &path)
+    {
+        QFile f(server.root() + u'/' + path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return f.readAll();
+    }
+};
+
+struct ScriptedServer {
+    ftp::ScriptedFtp control;
+
+    bool setUp(QString &) { return true; }
+    void makeFolder(const QString &path) { control.addFolder(u'/' + path); }
+    bool hasFolder(const QString &path) { return control.hasFolder(u'/' + path); }
+    std::optional<QByteArray> file(const QString &path)
+    {
+        if (!control.hasFile(u'/' + path))
+            return std::nullopt;
+        return control.file(u'/' + path);
+    }
+};
+
+template <typename Backend>
+class TransferContract : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        ASSERT_TRUE(backend.setUp(why)) << why.toStdString();
+        backend.makeFolder(QStringLiteral("public_html"));
+    }
+
+    TransferControl &control() { return backend.control; }
+
+    TempDrive drive;
+    Backend backend;
+};
+
+using Backends = ::testing::Types<RealServer, ScriptedServer>;
+class BackendNames {
+public:
+    template <typename T>
+    static std::string GetName(int)
+    {
+        return std::is_same_v<T, RealServer> ? "RealServer" : "Scripted";
+    }
+};
+TYPED_TEST_SUITE(TransferContract, Backends, BackendNames);
+
+// The whole road of a publication and a download, with the states the windows show.
+TYPED_TEST(TransferContract, CommandsRoundTripWithTheStatesTheWindowsExpect)
+{
+    const QString localName = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\FTP_My_Site\\my page §.htm");
+    const QString backName = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\back §.htm");
+    const QByteArray content = sampleBytes(70000) + "\r\nend\r\n";
+    this->drive.put(localName, content);
+    QDir().mkpath(this->drive.host(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site")));
+
+    StateRecorder rec(this->control());
+    EXPECT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest);
+    EXPECT_EQ(rec.run(QStringLiteral("MKDIR site")), kRequest);
+    EXPECT_TRUE(this->backend.hasFolder(QStringLiteral("public_html/site")));
+    EXPECT_EQ(rec.run(QStringLiteral("CD site")), kRequest);
+    EXPECT_EQ(rec.run(QStringLiteral("MKDIR media")), kRequest);
+    EXPECT_EQ(rec.run(QStringLiteral("SEND ") + localName + QStringLiteral(" my page §.htm")), kRequest);
+    EXPECT_EQ(rec.reply(), QString()) << "only a listing has a reply";
+    EXPECT_EQ(this->backend.file(QStringLiteral("public_html/site/my page §.htm")), content);
+
+    EXPECT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
+    EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\nmedia/\r\nmy page §.htm\r\n"));
+
+    EXPECT_EQ(rec.run(QStringLiteral("GET my page §.htm ") + backName), kRequest);
+    EXPECT_EQ(this->drive.bytes(backName), content);
+
+    EXPECT_EQ(rec.run(QStringLiteral("DELETE my page §.htm")), kRequest);
+    EXPECT_FALSE(this->backend.file(QStringLiteral("public_html/site/my page §.htm")));
+    EXPECT_EQ(rec.run(QStringLiteral("RMDIR media")), kRequest);
+    EXPECT_EQ(rec.run(QStringLiteral("CDUP")), kRequest);
+    EXPECT_EQ(rec.run(QStringLiteral("RMDIR site")), kRequest);
+    EXPECT_FALSE(this->backend.hasFolder(QStringLiteral("public_html/site")));
+    // The no-argument Execute lists the current folder: public_html, now empty.
+    EXPECT_EQ(rec.run(QString()), kRequest);
+    EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\n"));
+
+    EXPECT_EQ(rec.run(QStringLiteral("CLOSE")), kClose);
+    EXPECT_FALSE(this->control().Execute()) << "no connection left to list";
+    // A new command connects again, from the login folder.
+    EXPECT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest);
+
+    EXPECT_FALSE(rec.raisedInsideExecute());
+    EXPECT_FALSE(rec.busyAtFinal());
+}
+
+TYPED_TEST(TransferContract, ExecuteFailsWhileARequestRunsAndWorksFromTheFinalHandler)
+{
+    TransferControl &c = this->control();
+    StateRecorder rec(c); // first, so it sees each final state before the handler below
+    QStringList chain{QStringLiteral("DIR"), QStringLiteral("CDUP"), QStringLiteral("CD public_html")};
+    QList<bool> startedFromHandler;
+    QList<bool> busyInHandler;
+    QObject guard;
+    QObject::connect(&c, &TransferControl::StateChanged, &guard, [&](int state) {
+        if (state != TransferControl::ResponseCompleted)
+            return;
+        busyInHandler << c.StillExecuting();
+        if (!chain.isEmpty())
+            startedFromHandler << c.Execute(chain.takeFirst());
+    });
+
+    ASSERT_TRUE(c.Execute(QStringLiteral("CD public_html")));
+    EXPECT_TRUE(c.StillExecuting());
+    EXPECT_FALSE(c.Execute(QStringLiteral("CDUP")));
+    EXPECT_FALSE(c.Execute());
+    EXPECT_FALSE(c.Execute(QStringLiteral("CLOSE")));
+    EXPECT_TRUE(rec.all().isEmpty()) << "no state is raised inside Execute";
+
+    // The four requests run one after the other, each started by the previous one's
+    // completion handler.
+    QElapsedTimer clock;
+    clock.start();
+    while (busyInHandler.size() < 4 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(busyInHandler, QList<bool>({false, false, false, false}));
+    EXPECT_EQ(startedFromHandler, QList<bool>({true, true, true}));
+    EXPECT_EQ(rec.all().count(TransferControl::ResponseCompleted), 4);
+    EXPECT_FALSE(rec.busyAtFinal());
+    EXPECT_FALSE(c.StillExecuting());
+}
+
+// A refused command ends in state 11 and leaves the connection and the current
+// folder as they were, so the windows' no-argument Execute from the state 11
+// handler lists the folder and keeps the chain going.
+TYPED_TEST(TransferContract, RefusedCommandsEndInErrorAndTheChainGoesOn)
+{
+    this->backend.makeFolder(QStringLiteral("public_html/exists"));
+    StateRecorder rec(this->control());
+    ASSERT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest);
+
+    for (const QString command : {QStringLiteral("CD missing"), QStringLiteral("DELETE missing.htm"),
+                                  QStringLiteral("RMDIR missing"), QStringLiteral("MKDIR exists"),
+                                  QStringLiteral("GET missing.htm C:\\got.htm")}) {
+        SCOPED_TRACE(command.toStdString());
+        bool listedFromHandler = false;
+        QObject guard;
+        QObject::connect(&this->control(), &TransferControl::StateChanged, &guard, [&](int state) {
+            if (state == TransferControl::Error)
+                listedFromHandler = this->control().Execute();
+        });
+        const QList<int> states = rec.run(command);
+        ASSERT_FALSE(states.isEmpty());
+        EXPECT_EQ(states.last(), TransferControl::Error);
+        EXPECT_FALSE(states.contains(TransferControl::ResponseReceived));
+        EXPECT_FALSE(states.contains(TransferControl::ResponseCompleted));
+        ASSERT_TRUE(listedFromHandler);
+        EXPECT_EQ(rec.next(), kRequest);
+        EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\nexists/\r\n"));
+    }
+    EXPECT_FALSE(QFile::exists(this->drive.host(QStringLiteral("C:\\got.htm"))))
+        << "a failed GET leaves no file";
+}
+
+TYPED_TEST(TransferContract, MalformedCommandsAreNotStarted)
+{
+    for (const QString command : {QStringLiteral("CD"), QStringLiteral("FETCH x"),
+                                  QStringLiteral("DELETE a\r\nDELE b"), QStringLiteral("DIR x"),
+                                  QStringLiteral("SEND onlyone"), QString()})
+        EXPECT_FALSE(this->control().Execute(command)) << command.toStdString();
+    EXPECT_FALSE(this->control().StillExecuting());
+}
+
+// The listing reply in pieces of at most 1024 characters, in order.
+TYPED_TEST(TransferContract, LongListingComesInPieces)
+{
+    QStringList names;
+    for (int i = 0; i < 120; ++i)
+        names << QStringLiteral("a_rather_long_page_name_number_%1.htm").arg(i, 3, 10, QLatin1Char('0'));
+    for (const QString &name : names) {
+        const QString windows = QStringLiteral("C:\\up\\") + name;
+        this->drive.put(windows, name.toUtf8());
+    }
+    StateRecorder rec(this->control());
+    ASSERT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest);
+    for (const QString &name : names)
+        ASSERT_EQ(rec.run(QStringLiteral("SEND C:\\up\\") + name + u' ' + name), kRequest);
+    ASSERT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
+    QStringList lines = rec.reply().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeLast(), QString());
+    EXPECT_EQ(lines.mid(0, 2), QStringList({QStringLiteral("./"), QStringLiteral("../")}));
+    lines = lines.mid(2);
+    lines.sort();
+    EXPECT_EQ(lines, names);
+}
+
+} // namespace
