@@ -1,0 +1,73 @@
+#include "common/startup.h"
+
+#include "common/frm_splash.h"
+#include "platform/shell/shell.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace veld {
+
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+std::function<void()> &endHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void Main(MainWindowFactory loadMainForm)
+{
+    auto *splash = new frmSplash(std::move(loadMainForm));
+    splash->TimerStart->start();
+    splash->Timer1->start();
+    splash->show();
+}
+
+QWidget *Main_Window()
+{
+    return g_mainWindow;
+}
+
+void setMainWindow(QWidget *window)
+{
+    g_mainWindow = window;
+}
+
+void Tray_Add_Icon(std::function<void(int)> carrier, const QString &tip)
+{
+    shell().showTrayIcon(tip, [carrier = std::move(carrier)] {
+        if (carrier)
+            carrier(WM_LBUTTONDBLCLK);
+    });
+}
+
+void Tray_Remove_Icon()
+{
+    shell().removeTrayIcon();
+}
+
+void End_Program()
+{
+    if (endHook()) {
+        endHook()();
+        return;
+    }
+    // Nothing is open when the program ends this way; settings are written at once.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void setEndProgramHook(std::function<void()> hook)
+{
+    endHook() = std::move(hook);
+}
+
+} // namespace veld
