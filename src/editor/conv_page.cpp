@@ -546,11 +546,7 @@ QString convert(const QString &html, const QString &titolo, conv::ProgressFeed &
     }
     w = conv::replaceInTurn(w, pairs, QStringLiteral("<img"));
 
-    if (w.contains(QStringLiteral("</A>"))) { // both passes need a link end
-        LinkOrderRepair repair(w);
-        repair.paragraphLinks();
-        repair.allLinks();
-    }
+    conv::repairLinkOrder(w);
 
     if (w.contains(QStringLiteral("Date------and-------Time")))
         w.replace(QStringLiteral("Date------and-------Time"), txtScriptOrologio);
@@ -581,6 +577,15 @@ QString convert(const QString &html, const QString &titolo, conv::ProgressFeed &
 }
 
 } // namespace
+
+void conv::repairLinkOrder(QString &text)
+{
+    if (!text.contains(QStringLiteral("</A>"))) // both passes stop at once without a link end
+        return;
+    LinkOrderRepair repair(text);
+    repair.paragraphLinks();
+    repair.allLinks();
+}
 
 QString Style_Property(const QString &text, const QString &upperKey, const QString &lowerKey)
 {

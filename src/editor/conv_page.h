@@ -23,4 +23,12 @@ QString Style_Geometry(const QString &text);
 // empty when neither key occurs. Throws conv::ConvError when it cannot be cut.
 QString Style_Property(const QString &text, const QString &upperKey, const QString &lowerKey);
 
+namespace conv {
+// The link-order repair of the published copy: every link start tag directly
+// followed by a SPAN start tag becomes the SPAN tag followed by the link tag,
+// first for links that open a paragraph, then for every link. Throws
+// ConvError when a tag cannot be cut.
+void repairLinkOrder(QString &text);
+} // namespace conv
+
 } // namespace veld
