@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,6 +131,16 @@ TEST_F(MainFormTest, LoadRunsInOrderAndTimerGivesTheFileMenuBackOnItsSecondTick)
     form.Timer1_Timer();
     EXPECT_FALSE(form.Gestione_File->menuAction()->isEnabled());
     form.Timer1_Timer();
+    EXPECT_TRUE(form.Gestione_File->menuAction()->isEnabled());
+
+    // The same through the timer itself (faster, for the test).
+    form.Gestione_File->menuAction()->setEnabled(false);
+    form.Timer1->setInterval(5);
+    form.Timer1->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (form.Timer1->isActive() && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_TRUE(form.Gestione_File->menuAction()->isEnabled());
     EXPECT_EQ(endRequests, 0);
 }
