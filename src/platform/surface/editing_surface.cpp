@@ -1,0 +1,857 @@
+#include "platform/surface/editing_surface.h"
+
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/page_parser.h"
+#include "platform/surface/page_writer.h"
+#include "platform/surface/surface_tree_ops.h"
+#include "platform/ui/ui_services.h"
+
+#include <QImageReader>
+#include <QTimer>
+
+namespace veld {
+
+using namespace surface;
+
+namespace {
+
+constexpr int kUndoDepth = 50;
+
+quint32 loadCodeOf(const FileError &e)
+{
+    switch (e.number()) {
+    case FileError::FileNotFound: return surface_error::FileNotFound;
+    case FileError::PathNotFound:
+    case FileError::DeviceUnavailable: return surface_error::PathNotFound;
+    case FileError::PermissionDenied:
+    case FileError::PathFileAccessError: return surface_error::AccessDenied;
+    case FileError::BadFileName: return surface_error::InvalidArgument;
+    default: return surface_error::Failed;
+    }
+}
+
+quint32 saveCodeOf(const FileError &e)
+{
+    switch (e.number()) {
+    case FileError::DiskFull: return surface_error::DiskFull;
+    case FileError::PathNotFound:
+    case FileError::DeviceUnavailable: return surface_error::PathNotFound;
+    case FileError::PermissionDenied:
+    case FileError::PathFileAccessError: return surface_error::AccessDenied;
+    case FileError::BadFileName: return surface_error::InvalidArgument;
+    default: return surface_error::Failed;
+    }
+}
+
+// Bytes that no text page holds: a NUL or another control character other
+// than tab, line feed, form feed, carriage return and escape.
+bool looksBinary(const QByteArray &bytes)
+{
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B)
+            return true;
+    }
+    return false;
+}
+
+// A page that is mostly "<% ... %>" blocks is a server-side script.
+bool mostlyServerScript(const QString &text)
+{
+    qsizetype inside = 0;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QLatin1String("<%"), pos);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1String("%>"), open + 2);
+        const qsizetype stop = close < 0 ? text.size() : close + 2;
+        inside += stop - open;
+        pos = stop;
+    }
+    if (inside == 0)
+        return false;
+    qsizetype outside = 0;
+    for (QChar c : text)
+        if (!c.isSpace())
+            ++outside;
+    outside -= inside; // blanks inside the blocks make this a slight under-count
+    return inside > outside;
+}
+
+Node *findChildElement(const Node *n, QStringView tag)
+{
+    if (!n)
+        return nullptr;
+    for (const NodePtr &c : n->children)
+        if (c->is(tag))
+            return c.get();
+    return nullptr;
+}
+
+} // namespace
+
+QString LoadFailureText(quint32 code)
+{
+    switch (code) {
+    case surface_error::InvalidArgument: return QStringLiteral("Error: invalid subject!");
+    case surface_error::AccessDenied: return QStringLiteral("Error: Access denied!");
+    case surface_error::Unexpected: return QStringLiteral("Error: Unexpected Error!");
+    case surface_error::FileNotFound: return QStringLiteral("Error: File not found!");
+    case surface_error::PathNotFound: return QStringLiteral("Error: invalid path!");
+    case surface_error::Frameset: return QStringLiteral("Error: the document contains a frameset!");
+    case surface_error::ServerScript:
+        return QStringLiteral("Error:  the document is mainly a  'server side script'");
+    default: return QStringLiteral("Unknown Error!");
+    }
+}
+
+QString SaveFailureText(quint32 code)
+{
+    switch (code) {
+    case surface_error::InvalidArgument: return QStringLiteral("Invalid argument");
+    case surface_error::AccessDenied: return QStringLiteral("Access denied");
+    case surface_error::Unexpected: return QStringLiteral("Unexpected error");
+    case surface_error::PathNotFound: return QStringLiteral("Path not found");
+    case surface_error::DiskFull: return QStringLiteral("Disk is full");
+    default: return QStringLiteral("Unknown error");
+    }
+}
+
+// --- EditingSurface: document ------------------------------------------------
+
+EditingSurface::EditingSurface(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<InsertTableParam>();
+}
+
+EditingSurface::~EditingSurface() = default;
+
+quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
+{
+    QString file = path;
+    if (prompt) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Open");
+        request.filter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html");
+        file = ui().openFile(request);
+        if (file.isEmpty())
+            return surface_error::Failed;
+    }
+    if (file.trimmed().isEmpty())
+        return surface_error::InvalidArgument;
+    QByteArray bytes;
+    try {
+        if (files::folderExists(file))
+            return surface_error::AccessDenied; // a folder opens as no file
+        bytes = files::readAllBytes(file);
+    } catch (const FileError &e) {
+        return loadCodeOf(e);
+    }
+    if (looksBinary(bytes))
+        return surface_error::Unexpected;
+    const QString text = files::decodeAnsi(bytes);
+    if (mostlyServerScript(text))
+        return surface_error::ServerScript;
+    ParsedPage page = parsePage(text);
+    if (page.frameset)
+        return surface_error::Frameset;
+    if (page.tooDeep || !findChildElement(page.document.get(), u"HTML"))
+        return surface_error::Unexpected;
+    m_path = file;
+    adopt(std::move(page.document), page.doctype);
+    return surface_error::Ok;
+}
+
+void EditingSurface::setDocumentHTML(const QString &html)
+{
+    ParsedPage page = parsePage(html);
+    if (page.tooDeep || !findChildElement(page.document.get(), u"HTML"))
+        return;
+    adopt(std::move(page.document), page.doctype);
+}
+
+void EditingSurface::adopt(NodePtr document, const QString &doctype)
+{
+    m_doc = std::move(document);
+    m_doctype = doctype;
+    m_undo.clear();
+    m_redo.clear();
+    m_control.reset();
+    Node *body = bodyNode();
+    m_selStart = m_selEnd = RangePoint{body ? body->self() : NodePtr(), 0};
+    QMetaObject::invokeMethod(this, &EditingSurface::DocumentComplete, Qt::QueuedConnection);
+    selectionChanged();
+}
+
+quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
+{
+    QString file = path.isEmpty() ? m_path : path;
+    if (prompt) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Save As");
+        request.filter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html");
+        request.fileName = m_path;
+        request.save = true;
+        file = ui().openFile(request);
+        if (file.isEmpty())
+            return surface_error::Failed;
+    }
+    if (file.trimmed().isEmpty())
+        return surface_error::InvalidArgument;
+    if (!m_doc)
+        return surface_error::Unexpected;
+    try {
+        files::writeAllText(file, DocumentHTML());
+    } catch (const FileError &e) {
+        return saveCodeOf(e);
+    }
+    return surface_error::Ok;
+}
+
+QString EditingSurface::DocumentHTML() const
+{
+    return m_doc ? writeDocument(*m_doc, m_doctype) : QString();
+}
+
+Node *EditingSurface::bodyNode() const
+{
+    Node *html = findChildElement(m_doc.get(), u"HTML");
+    Node *body = findChildElement(html, u"BODY");
+    return body;
+}
+
+bool EditingSurface::isLive(const Node *n) const
+{
+    return n && m_doc && n->root() == m_doc.get();
+}
+
+void EditingSurface::beginChange()
+{
+    if (!m_doc)
+        return;
+    m_undo.append(DocumentHTML());
+    if (m_undo.size() > kUndoDepth)
+        m_undo.removeFirst();
+    m_redo.clear();
+}
+
+void EditingSurface::endChange()
+{
+    selectionChanged();
+}
+
+void EditingSurface::selectionChanged()
+{
+    if (m_displayPending)
+        return;
+    m_displayPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_displayPending = false;
+        emit DisplayChanged();
+    });
+}
+
+// --- context menu and view operations ---------------------------------------
+
+void EditingSurface::SetContextMenu(const QStringList &texts, const QList<int> &states)
+{
+    m_menuTexts = texts;
+    m_menuStates = states;
+}
+
+void EditingSurface::requestContextMenu(int x, int y)
+{
+    m_menuTexts.clear();
+    m_menuStates.clear();
+    emit ShowContextMenu(x, y);
+}
+
+bool EditingSurface::chooseContextMenuItem(int index)
+{
+    if (index < 0 || index >= m_menuTexts.size() || m_menuStates.value(index, 0) == 2)
+        return false;
+    emit ContextMenuAction(index);
+    return true;
+}
+
+bool EditingSurface::selectElement(const HtmlElement &element)
+{
+    Node *n = element.m_node.get();
+    if (!isLive(n) || !n->isElement() || n->is(u"BODY") || n->is(u"HTML") || n->is(u"HEAD"))
+        return false;
+    m_control = element.m_node;
+    selectionChanged();
+    return true;
+}
+
+bool EditingSurface::selectElementByName(const QString &name)
+{
+    for (const HtmlElement &e : DOM().getElementsByName(name))
+        return selectElement(e);
+    return false;
+}
+
+bool EditingSurface::selectText(const RangePoint &start, const RangePoint &end)
+{
+    if (!isLive(start.node.get()) || !isLive(end.node.get()))
+        return false;
+    if (start.offset < 0 || start.offset > nodeLength(*start.node) || end.offset < 0
+        || end.offset > nodeLength(*end.node))
+        return false;
+    m_control.reset();
+    if (comparePoints(start, end) <= 0) {
+        m_selStart = start;
+        m_selEnd = end;
+    } else {
+        m_selStart = end;
+        m_selEnd = start;
+    }
+    selectionChanged();
+    return true;
+}
+
+void EditingSurface::clearSelection()
+{
+    m_control.reset();
+    m_selStart = m_selEnd = RangePoint{};
+    selectionChanged();
+}
+
+bool EditingSurface::moveElement(const HtmlElement &element, int left, int top)
+{
+    Node *n = element.m_node.get();
+    if (!isLive(n) || !n->isElement() || n->locked)
+        return false;
+    beginChange();
+    QString style = n->attribute(u"style");
+    style = withStyleValue(style, QStringLiteral("LEFT"), QString::number(left) + QLatin1String("px"));
+    style = withStyleValue(style, QStringLiteral("TOP"), QString::number(top) + QLatin1String("px"));
+    n->setAttribute(n->hasAttribute(u"style") ? n->attributes[n->attributeIndex(u"style")].name
+                                              : QStringLiteral("style"),
+                    style);
+    endChange();
+    return true;
+}
+
+bool EditingSurface::resizeElement(const HtmlElement &element, int width, int height)
+{
+    Node *n = element.m_node.get();
+    if (!isLive(n) || !n->isElement() || n->locked || width < 0 || height < 0)
+        return false;
+    beginChange();
+    QString style = n->attribute(u"style");
+    style = withStyleValue(style, QStringLiteral("WIDTH"), QString::number(width) + QLatin1String("px"));
+    style = withStyleValue(style, QStringLiteral("HEIGHT"), QString::number(height) + QLatin1String("px"));
+    n->setAttribute(n->hasAttribute(u"style") ? n->attributes[n->attributeIndex(u"style")].name
+                                              : QStringLiteral("style"),
+                    style);
+    endChange();
+    return true;
+}
+
+bool EditingSurface::typeText(const QString &text)
+{
+    if (m_control || !isLive(m_selStart.node.get()) || !isLive(m_selEnd.node.get()))
+        return false;
+    Node *body = bodyNode();
+    if (!body || !m_selStart.node->isInside(body))
+        return false;
+    beginChange();
+    RangePoint at = deleteBetween(m_selStart, m_selEnd);
+    if (at.node && at.node->kind == NodeKind::Text) {
+        at.node->text.insert(at.offset, text);
+        at.offset += int(text.size());
+    } else {
+        at = insertAt(at, {makeText(text)});
+    }
+    m_selStart = m_selEnd = at;
+    endChange();
+    return true;
+}
+
+void EditingSurface::setRenderedSize(const HtmlElement &element, int width, int height)
+{
+    if (Node *n = element.m_node.get()) {
+        n->renderedWidth = width;
+        n->renderedHeight = height;
+    }
+}
+
+// --- HtmlDocument -------------------------------------------------------------
+
+HtmlElement HtmlDocument::body() const
+{
+    if (!m_surface)
+        return {};
+    Node *b = m_surface->bodyNode();
+    return b ? HtmlElement(m_surface, b->self()) : HtmlElement();
+}
+
+HtmlElement HtmlDocument::documentElement() const
+{
+    if (!m_surface || !m_surface->m_doc)
+        return {};
+    Node *h = findChildElement(m_surface->m_doc.get(), u"HTML");
+    return h ? HtmlElement(m_surface, h->self()) : HtmlElement();
+}
+
+HtmlElement HtmlDocument::getElementById(const QString &id) const
+{
+    if (!m_surface || !m_surface->m_doc || id.isEmpty())
+        return {};
+    Node *found = nullptr;
+    forEachElement(*m_surface->m_doc, [&](Node &n) {
+        if (!found && n.hasAttribute(u"id") && n.attribute(u"id").compare(id, Qt::CaseInsensitive) == 0)
+            found = &n;
+    });
+    return found ? HtmlElement(m_surface, found->self()) : HtmlElement();
+}
+
+QList<HtmlElement> HtmlDocument::getElementsByName(const QString &name) const
+{
+    QList<HtmlElement> out;
+    if (!m_surface || !m_surface->m_doc)
+        return out;
+    forEachElement(*m_surface->m_doc, [&](Node &n) {
+        if (n.hasAttribute(u"name") && n.attribute(u"name") == name)
+            out.append(HtmlElement(m_surface, n.self()));
+    });
+    return out;
+}
+
+QList<HtmlElement> HtmlDocument::getElementsByTagName(const QString &tag) const
+{
+    QList<HtmlElement> out;
+    if (!m_surface || !m_surface->m_doc)
+        return out;
+    const QString upper = tag.toUpper();
+    forEachElement(*m_surface->m_doc, [&](Node &n) {
+        if (upper == QLatin1String("*") || n.tag == upper)
+            out.append(HtmlElement(m_surface, n.self()));
+    });
+    return out;
+}
+
+// --- HtmlElement ----------------------------------------------------------------
+
+QString HtmlElement::tagName() const
+{
+    return m_node ? m_node->tag : QString();
+}
+
+QString HtmlElement::getAttribute(const QString &name) const
+{
+    return m_node ? m_node->attribute(name) : QString();
+}
+
+void HtmlElement::setAttribute(const QString &name, const QString &value)
+{
+    if (!m_surface || !m_surface->isLive(m_node.get()))
+        return;
+    m_surface->beginChange();
+    m_node->setAttribute(name, value);
+    m_surface->endChange();
+}
+
+void HtmlElement::removeAttribute(const QString &name)
+{
+    if (!m_surface || !m_surface->isLive(m_node.get()) || !m_node->hasAttribute(name))
+        return;
+    m_surface->beginChange();
+    m_node->removeAttribute(name);
+    m_surface->endChange();
+}
+
+QString HtmlElement::outerHTML() const
+{
+    return m_node ? writeOuter(*m_node) : QString();
+}
+
+QString HtmlElement::innerHTML() const
+{
+    return m_node ? writeInner(*m_node) : QString();
+}
+
+QString HtmlElement::innerText() const
+{
+    return m_node ? plainText(*m_node) : QString();
+}
+
+bool HtmlElement::setOuterHTML(const QString &html)
+{
+    if (!m_surface || !m_surface->isLive(m_node.get()) || !m_node->isElement())
+        return false;
+    Node *parent = m_node->parent;
+    if (!parent || !parent->isElement() || m_node->is(u"BODY") || m_node->is(u"HEAD")
+        || m_node->is(u"HTML"))
+        return false;
+    std::vector<NodePtr> nodes = parseFragment(html, parent->tag);
+    if (nodes.empty() && !html.trimmed().isEmpty())
+        return false;
+    m_surface->beginChange();
+    const int index = m_node->indexInParent();
+    const NodePtr old = m_node->detach();
+    insertAt(RangePoint{parent->self(), index}, std::move(nodes));
+    if (m_surface->m_control == old)
+        m_surface->m_control.reset();
+    if (!m_surface->isLive(m_surface->m_selStart.node.get())
+        || !m_surface->isLive(m_surface->m_selEnd.node.get()))
+        m_surface->m_selStart = m_surface->m_selEnd = RangePoint{parent->self(), index};
+    m_surface->endChange();
+    return true;
+}
+
+bool HtmlElement::setInnerHTML(const QString &html)
+{
+    if (!m_surface || !m_surface->isLive(m_node.get()) || !m_node->isElement()
+        || isVoidElement(m_node->tag))
+        return false;
+    std::vector<NodePtr> nodes = parseFragment(html, m_node->tag);
+    if (nodes.empty() && !html.trimmed().isEmpty())
+        return false;
+    m_surface->beginChange();
+    while (!m_node->children.empty())
+        m_node->take(0);
+    for (NodePtr &n : nodes)
+        m_node->append(std::move(n));
+    if (!m_surface->isLive(m_surface->m_selStart.node.get())
+        || !m_surface->isLive(m_surface->m_selEnd.node.get()))
+        m_surface->m_selStart = m_surface->m_selEnd = RangePoint{m_node, 0};
+    m_surface->endChange();
+    return true;
+}
+
+namespace {
+
+int pixels(const Node &n, const char *styleKey)
+{
+    return leadingInt(styleValue(n.attribute(u"style"), QString::fromLatin1(styleKey)));
+}
+
+// Width and height of a picture file named by a Windows-form src.
+QSize naturalSize(const QString &src)
+{
+    if (src.isEmpty())
+        return {};
+    try {
+        QImageReader reader(drives::toHostPath(src));
+        return reader.size();
+    } catch (const FileError &) {
+        return {};
+    }
+}
+
+int sizeOf(const Node &n, const char *styleKey, QStringView attr, bool wantWidth)
+{
+    bool ok = false;
+    int v = leadingInt(styleValue(n.attribute(u"style"), QString::fromLatin1(styleKey)), &ok);
+    if (ok)
+        return v;
+    v = leadingInt(n.attribute(attr), &ok);
+    if (ok)
+        return v;
+    const int rendered = wantWidth ? n.renderedWidth : n.renderedHeight;
+    if (rendered >= 0)
+        return rendered;
+    if (n.is(u"IMG")) {
+        const QSize s = naturalSize(n.attribute(u"src"));
+        if (s.isValid())
+            return wantWidth ? s.width() : s.height();
+    }
+    return 0;
+}
+
+} // namespace
+
+int HtmlElement::offsetLeft() const
+{
+    return m_node ? pixels(*m_node, "LEFT") : 0;
+}
+
+int HtmlElement::offsetTop() const
+{
+    return m_node ? pixels(*m_node, "TOP") : 0;
+}
+
+int HtmlElement::offsetWidth() const
+{
+    return m_node ? sizeOf(*m_node, "WIDTH", u"width", true) : 0;
+}
+
+int HtmlElement::offsetHeight() const
+{
+    return m_node ? sizeOf(*m_node, "HEIGHT", u"height", false) : 0;
+}
+
+HtmlElement HtmlElement::parentElement() const
+{
+    if (!m_node || !m_node->parent || !m_node->parent->isElement())
+        return {};
+    return HtmlElement(m_surface, m_node->parent->self());
+}
+
+TextRange HtmlElement::createTextRange() const
+{
+    TextRange r;
+    if (!m_node || !m_node->isElement())
+        return r;
+    r.m_surface = m_surface;
+    r.m_start = {m_node, 0};
+    r.m_end = {m_node, int(m_node->children.size())};
+    return r;
+}
+
+// --- HtmlStyle ------------------------------------------------------------------
+
+QString HtmlStyle::cssText() const
+{
+    return m_node ? m_node->attribute(u"style") : QString();
+}
+
+QString HtmlStyle::property(const QString &upperName) const
+{
+    return m_node ? styleValue(m_node->attribute(u"style"), upperName.toUpper()) : QString();
+}
+
+void HtmlStyle::setProperty(const QString &upperName, const QString &value)
+{
+    if (!m_surface || !m_surface->isLive(m_node.get()))
+        return;
+    m_surface->beginChange();
+    const int i = m_node->attributeIndex(u"style");
+    const QString name = i >= 0 ? m_node->attributes[i].name : QStringLiteral("style");
+    m_node->setAttribute(name, withStyleValue(m_node->attribute(u"style"), upperName.toUpper(), value));
+    m_surface->endChange();
+}
+
+// --- HtmlSelection -------------------------------------------------------------
+
+QString HtmlSelection::type() const
+{
+    if (!m_surface || !m_surface->m_doc)
+        return QStringLiteral("None");
+    if (m_surface->m_control && m_surface->isLive(m_surface->m_control.get()))
+        return QStringLiteral("Control");
+    const RangePoint &s = m_surface->m_selStart;
+    const RangePoint &e = m_surface->m_selEnd;
+    if (m_surface->isLive(s.node.get()) && m_surface->isLive(e.node.get())
+        && comparePoints(s, e) < 0)
+        return QStringLiteral("Text");
+    return QStringLiteral("None");
+}
+
+TextRange HtmlSelection::createRange() const
+{
+    TextRange r;
+    if (!m_surface || !m_surface->m_doc)
+        return r;
+    r.m_surface = m_surface;
+    if (m_surface->m_control && m_surface->isLive(m_surface->m_control.get())) {
+        r.m_control = m_surface->m_control;
+        return r;
+    }
+    if (m_surface->isLive(m_surface->m_selStart.node.get())
+        && m_surface->isLive(m_surface->m_selEnd.node.get())) {
+        r.m_start = m_surface->m_selStart;
+        r.m_end = m_surface->m_selEnd;
+    } else if (Node *b = m_surface->bodyNode()) {
+        r.m_start = r.m_end = {b->self(), 0};
+    }
+    return r;
+}
+
+void HtmlSelection::empty() const
+{
+    if (!m_surface)
+        return;
+    m_surface->m_control.reset();
+    m_surface->m_selEnd = m_surface->m_selStart;
+    m_surface->selectionChanged();
+}
+
+// --- TextRange ------------------------------------------------------------------
+
+bool TextRange::isNull() const
+{
+    if (!m_surface)
+        return true;
+    if (m_control)
+        return !m_surface->isLive(m_control.get());
+    return !m_surface->isLive(m_start.node.get()) || !m_surface->isLive(m_end.node.get());
+}
+
+bool TextRange::isCollapsed() const
+{
+    return !m_control && (isNull() || comparePoints(m_start, m_end) >= 0);
+}
+
+HtmlElement TextRange::commonParentElement() const
+{
+    if (!m_control || isNull())
+        return {};
+    return HtmlElement(m_surface, m_control);
+}
+
+HtmlElement TextRange::parentElement() const
+{
+    if (m_control || isNull())
+        return {};
+    Node *c = commonElement(m_start, m_end);
+    if (!c || !c->isElement())
+        return {};
+    return HtmlElement(m_surface, c->self());
+}
+
+void TextRange::collapse(bool toStart)
+{
+    if (m_control)
+        return;
+    if (toStart)
+        m_end = m_start;
+    else
+        m_start = m_end;
+}
+
+void TextRange::select() const
+{
+    if (isNull())
+        return;
+    if (m_control)
+        m_surface->selectElement(HtmlElement(m_surface, m_control));
+    else
+        m_surface->selectText(m_start, m_end);
+}
+
+bool TextRange::pasteHTML(const QString &html)
+{
+    if (m_control || isNull())
+        return false;
+    Node *body = m_surface->bodyNode();
+    if (!body || !m_start.node->isInside(body) || !m_end.node->isInside(body))
+        return false;
+    const Node *context = m_start.node->kind == NodeKind::Text ? m_start.node->parent : m_start.node.get();
+    std::vector<NodePtr> nodes = parseFragment(html, context ? context->tag : QString());
+    if (nodes.empty() && !html.trimmed().isEmpty())
+        return false;
+    m_surface->beginChange();
+    const RangePoint at = deleteBetween(m_start, m_end);
+    const RangePoint after = insertAt(at, std::move(nodes));
+    m_start = m_end = after;
+    // The document's caret follows when it was this range's place.
+    EditingSurface *s = m_surface;
+    if (!s->isLive(s->m_selStart.node.get()) || !s->isLive(s->m_selEnd.node.get())
+        || comparePoints(s->m_selStart, s->m_selEnd) >= 0)
+        s->m_selStart = s->m_selEnd = after;
+    m_surface->endChange();
+    return true;
+}
+
+bool TextRange::moveToElementText(const HtmlElement &element)
+{
+    if (!m_surface || !m_surface->isLive(element.m_node.get()) || !element.m_node->isElement())
+        return false;
+    m_control.reset();
+    m_start = {element.m_node, 0};
+    m_end = {element.m_node, int(element.m_node->children.size())};
+    return true;
+}
+
+bool TextRange::findText(const QString &needle, bool matchCase)
+{
+    if (m_control || isNull() || needle.isEmpty())
+        return false;
+    struct Segment {
+        Node *text;
+        int from;
+        int to;
+        qsizetype flatStart;
+    };
+    std::vector<Segment> segments;
+    QString flat;
+    for (Node *t : textNodesBetween(m_start, m_end)) {
+        const int from = t == m_start.node.get() ? m_start.offset : 0;
+        const int to = t == m_end.node.get() ? m_end.offset : int(t->text.size());
+        segments.push_back({t, from, to, flat.size()});
+        flat += t->text.mid(from, to - from);
+    }
+    const qsizetype hit = flat.indexOf(needle, 0, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    if (hit < 0)
+        return false;
+    auto pointAt = [&](qsizetype pos, bool isEnd) -> RangePoint {
+        for (const Segment &g : segments) {
+            const qsizetype len = g.to - g.from;
+            if ((!isEnd && pos >= g.flatStart && pos < g.flatStart + len)
+                || (isEnd && pos > g.flatStart && pos <= g.flatStart + len))
+                return {g.text->self(), int(g.from + pos - g.flatStart)};
+        }
+        return m_end;
+    };
+    const RangePoint s = pointAt(hit, false);
+    const RangePoint e = pointAt(hit + needle.size(), true);
+    m_start = s;
+    m_end = e;
+    return true;
+}
+
+QString TextRange::text() const
+{
+    if (isNull())
+        return {};
+    if (m_control)
+        return plainText(*m_control);
+    QString out;
+    for (Node *t : textNodesBetween(m_start, m_end)) {
+        const int from = t == m_start.node.get() ? m_start.offset : 0;
+        const int to = t == m_end.node.get() ? m_end.offset : int(t->text.size());
+        out += t->text.mid(from, to - from);
+    }
+    return out;
+}
+
+QString TextRange::htmlText() const
+{
+    if (isNull())
+        return {};
+    if (m_control)
+        return writeOuter(*m_control);
+    if (isCollapsed())
+        return {};
+    // Whole nodes inside the range as they are written, cut texts escaped.
+    QString out;
+    Node *c = commonElement(m_start, m_end);
+    if (!c)
+        return out;
+    std::function<void(Node *)> walk = [&](Node *n) {
+        for (const NodePtr &k : n->children) {
+            if (k->kind == NodeKind::Text) {
+                if (comparePoints({k, int(k->text.size())}, m_start) <= 0
+                    || comparePoints({k, 0}, m_end) >= 0)
+                    continue;
+                const int from = k == m_start.node ? m_start.offset : 0;
+                const int to = k == m_end.node ? m_end.offset : int(k->text.size());
+                appendEscapedText(out, QStringView(k->text).mid(from, to - from));
+                continue;
+            }
+            const RangePoint kStart{k, 0};
+            const RangePoint kEnd{k, nodeLength(*k)};
+            const bool inside = comparePoints(kStart, m_start) >= 0 && comparePoints(kEnd, m_end) <= 0
+                                && !(m_start.node && m_start.node->isInside(k.get()))
+                                && !(m_end.node && m_end.node->isInside(k.get()));
+            if (inside)
+                out += writeOuter(*k);
+            else if (k->isElement() && comparePoints(kEnd, m_start) > 0 && comparePoints(kStart, m_end) < 0)
+                walk(k.get());
+        }
+    };
+    if (m_start.node == m_end.node && m_start.node->kind == NodeKind::Text) {
+        appendEscapedText(out, QStringView(m_start.node->text).mid(m_start.offset, m_end.offset - m_start.offset));
+        return out;
+    }
+    walk(c);
+    return out;
+}
+
+} // namespace veld

@@ -1,0 +1,341 @@
+#include "platform/surface/page_dom.h"
+
+#include <QSet>
+
+namespace veld::surface {
+
+Node::~Node()
+{
+    for (const NodePtr &c : children)
+        c->parent = nullptr;
+}
+
+int Node::indexInParent() const
+{
+    if (!parent)
+        return -1;
+    const auto &siblings = parent->children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this)
+            return int(i);
+    return -1;
+}
+
+int Node::attributeIndex(QStringView name) const
+{
+    for (int i = 0; i < attributes.size(); ++i)
+        if (attributes[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString Node::attribute(QStringView name) const
+{
+    const int i = attributeIndex(name);
+    return i < 0 ? QString() : attributes[i].value;
+}
+
+void Node::setAttribute(const QString &name, const QString &value)
+{
+    const QString v = name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
+                          ? normalizeStyle(value)
+                          : value;
+    const int i = attributeIndex(name);
+    if (i >= 0)
+        attributes[i].value = v;
+    else
+        attributes.append({name, v});
+}
+
+void Node::removeAttribute(QStringView name)
+{
+    const int i = attributeIndex(name);
+    if (i >= 0)
+        attributes.removeAt(i);
+}
+
+void Node::append(NodePtr child)
+{
+    insert(int(children.size()), std::move(child));
+}
+
+void Node::insert(int index, NodePtr child)
+{
+    if (!child)
+        return;
+    child->detach();
+    child->parent = this;
+    index = std::clamp(index, 0, int(children.size()));
+    children.insert(children.begin() + index, std::move(child));
+}
+
+NodePtr Node::take(int index)
+{
+    if (index < 0 || index >= int(children.size()))
+        return {};
+    NodePtr c = children[size_t(index)];
+    children.erase(children.begin() + index);
+    c->parent = nullptr;
+    return c;
+}
+
+NodePtr Node::detach()
+{
+    if (!parent)
+        return {};
+    return parent->take(indexInParent());
+}
+
+NodePtr Node::self() const
+{
+    if (!parent)
+        return {};
+    const int i = indexInParent();
+    return i < 0 ? NodePtr() : parent->children[size_t(i)];
+}
+
+bool Node::isInside(const Node *other) const
+{
+    for (const Node *n = this; n; n = n->parent)
+        if (n == other)
+            return true;
+    return false;
+}
+
+const Node *Node::root() const
+{
+    const Node *n = this;
+    while (n->parent)
+        n = n->parent;
+    return n;
+}
+
+NodePtr makeDocument()
+{
+    return std::make_shared<Node>(NodeKind::Document);
+}
+
+NodePtr makeElement(const QString &tag)
+{
+    auto n = std::make_shared<Node>(NodeKind::Element);
+    n->tag = tag;
+    return n;
+}
+
+NodePtr makeText(const QString &text)
+{
+    auto n = std::make_shared<Node>(NodeKind::Text);
+    n->text = text;
+    return n;
+}
+
+NodePtr makeComment(const QString &text)
+{
+    auto n = std::make_shared<Node>(NodeKind::Comment);
+    n->text = text;
+    return n;
+}
+
+namespace {
+
+bool inList(QStringView tag, std::initializer_list<const char *> list)
+{
+    for (const char *t : list)
+        if (tag == QLatin1String(t))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool isVoidElement(QStringView tag)
+{
+    return inList(tag, {"AREA", "BASE", "BASEFONT", "BGSOUND", "BR", "COL", "EMBED", "FRAME", "HR",
+                        "IMG", "INPUT", "KEYGEN", "LINK", "META", "PARAM", "SOURCE", "TRACK", "WBR",
+                        "IMAGE", "ISINDEX", "SPACER", "MENUITEM"});
+}
+
+bool isRawTextElement(QStringView tag)
+{
+    return inList(tag, {"SCRIPT", "STYLE", "XMP", "IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT",
+                        "PLAINTEXT"});
+}
+
+bool isEscapableRawTextElement(QStringView tag)
+{
+    return inList(tag, {"TITLE", "TEXTAREA"});
+}
+
+bool isBlockElement(QStringView tag)
+{
+    return inList(tag, {"P", "DIV", "H1", "H2", "H3", "H4", "H5", "H6", "TD", "TH", "LI", "PRE",
+                        "BLOCKQUOTE", "CENTER", "ADDRESS", "CAPTION", "FORM"});
+}
+
+// --- style ---------------------------------------------------------------
+
+namespace {
+
+QString collapseBlanks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool blank = false;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty())
+            out += QLatin1Char(' ');
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// Splits at ";" outside quotes and parentheses.
+QList<QStringView> splitDeclarations(QStringView style)
+{
+    QList<QStringView> parts;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < style.size(); ++i) {
+        const QChar c = style[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == QLatin1Char(';') && depth == 0) {
+            parts << style.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << style.mid(start);
+    return parts;
+}
+
+const char *const kCanonicalOrder[] = {"Z-INDEX", "LEFT", "WIDTH", "POSITION", "TOP", "HEIGHT"};
+
+} // namespace
+
+QList<StyleProperty> parseStyle(const QString &style)
+{
+    QList<StyleProperty> props;
+    for (QStringView decl : splitDeclarations(style)) {
+        const qsizetype colon = decl.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        const QString name = collapseBlanks(decl.left(colon)).toUpper();
+        const QString value = collapseBlanks(decl.mid(colon + 1));
+        if (name.isEmpty() || name.contains(QLatin1Char(' ')))
+            continue;
+        bool replaced = false;
+        for (StyleProperty &p : props)
+            if (p.name == name) {
+                p.value = value;
+                replaced = true;
+            }
+        if (!replaced)
+            props.append({name, value});
+    }
+    return props;
+}
+
+QString writeStyle(const QList<StyleProperty> &properties)
+{
+    QString out;
+    auto add = [&out](const StyleProperty &p) {
+        if (!out.isEmpty())
+            out += QLatin1String("; ");
+        out += p.name;
+        out += QLatin1String(": ");
+        out += p.value;
+    };
+    for (const char *key : kCanonicalOrder)
+        for (const StyleProperty &p : properties)
+            if (p.name == QLatin1String(key))
+                add(p);
+    for (const StyleProperty &p : properties) {
+        bool canonical = false;
+        for (const char *key : kCanonicalOrder)
+            canonical = canonical || p.name == QLatin1String(key);
+        if (!canonical)
+            add(p);
+    }
+    return out;
+}
+
+QString normalizeStyle(const QString &style)
+{
+    return writeStyle(parseStyle(style));
+}
+
+QString styleValue(const QString &style, QStringView upperName)
+{
+    for (const StyleProperty &p : parseStyle(style))
+        if (p.name == upperName)
+            return p.value;
+    return {};
+}
+
+QString withStyleValue(const QString &style, const QString &upperName, const QString &value)
+{
+    QList<StyleProperty> props = parseStyle(style);
+    bool found = false;
+    for (int i = 0; i < props.size(); ++i) {
+        if (props[i].name != upperName)
+            continue;
+        found = true;
+        if (value.isEmpty())
+            props.removeAt(i--);
+        else
+            props[i].value = value;
+    }
+    if (!found && !value.isEmpty())
+        props.append({upperName, value});
+    return writeStyle(props);
+}
+
+int leadingInt(const QString &value, bool *ok)
+{
+    const QString t = value.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    const qsizetype digits = i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    if (i == digits) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    bool good = false;
+    const int v = t.left(i).toInt(&good);
+    if (ok)
+        *ok = good;
+    return good ? v : 0;
+}
+
+bool isAnsiChar(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    // The five bytes that Windows-1252 leaves undefined read as themselves.
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+        return true;
+    static const QSet<char32_t> mapped = {
+        0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    return mapped.contains(c);
+}
+
+} // namespace veld::surface

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/surface/page_dom.h"
+
+// Page text into the surface's tree, through gumbo.
+namespace veld::surface {
+
+struct ParsedPage {
+    NodePtr document;   // children: comments and the HTML element
+    QString doctype;    // the text after "<!DOCTYPE " ("" when the page has none)
+    bool frameset = false;
+    bool tooDeep = false; // nesting beyond what the surface accepts
+};
+
+// Deepest element nesting a page may have.
+inline constexpr int kMaxDepth = 512;
+
+ParsedPage parsePage(const QString &html);
+// Nodes of an HTML fragment read as the content of an element `contextTag`
+// (upper case, "BODY" when empty). Empty when it nests too deep.
+std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag);
+
+} // namespace veld::surface
