@@ -1,0 +1,361 @@
+#include "common/shared_state.h"
+#include "editor/conv_engine.h"
+#include "editor/conv_page.h"
+#include "editor/template_boxes.h"
+#include "support/scripted_ui.h"
+#include "support/temp_drive.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace veld;
+
+namespace {
+
+const QString kHead = QStringLiteral("<HTML><HEAD><TITLE>Products</TITLE></HEAD>\r\n<BODY>\r\n");
+const QString kFoot = QStringLiteral("\r\n</BODY></HTML>");
+
+QString page(const QString &body)
+{
+    return kHead + body + kFoot;
+}
+
+QString convertBody(const QString &body)
+{
+    return Conv_Page(page(body), QStringLiteral("Shop"));
+}
+
+struct Case {
+    const char *what;
+    const char *body;
+    const char *published;
+};
+
+void runCases(const std::vector<Case> &cases)
+{
+    test::ScopedScriptedUi ui;
+    for (const Case &c : cases) {
+        EXPECT_EQ(convertBody(QString::fromUtf8(c.body)), page(QString::fromUtf8(c.published))) << c.what;
+    }
+    EXPECT_TRUE(ui->boxes().isEmpty());
+}
+
+} // namespace
+
+TEST(ConvPage, WorkedExample)
+{
+    test::ScopedScriptedUi ui;
+    const QString body = QStringLiteral(
+        "<IMG style=\"Z-INDEX: 100; LEFT: 238px; WIDTH: 100px; POSITION: absolute; TOP: 108px; HEIGHT: 50px\" "
+        "alt=\"\" src=\"media\\img\\a.jpg\" border=0>");
+    EXPECT_EQ(convertBody(body),
+              page(QStringLiteral("<SPAN style=\"HEIGHT: 50px; LEFT: 238px; POSITION: absolute; TOP: 108px; "
+                                  "WIDTH: 100px; Z-INDEX: 100; \"><IMG alt=\"\" src=\"media/img/a.jpg\" border=0 "
+                                  "WIDTH=\"100\" HEIGHT=\"50\"></SPAN>")));
+}
+
+TEST(ConvPage, CleanUp)
+{
+    runCases({
+        {"install path without case, backslashes, markers",
+         "<A href=\"C:\\VANTOMAR_FOLDER\\Vantomar\\Shop\\\xC2\xA7_4_Products.htm\">\xC3\xA7index</A>",
+         "<A href=\"../Shop/_4_Products.htm\">index</A>"},
+        {"backslashes in scripts too", "<SCRIPT>a = 'b\\\\c';</SCRIPT>", "<SCRIPT>a = 'b//c';</SCRIPT>"},
+        {"tag broken after <A", "<A \r\nhref=\"a.htm\">x</A>", "<A href=\"a.htm\">x</A>"},
+        {"question mark after a slash", "go('x/?_4_A.htm')", "go('x/_4_A.htm')"},
+        {"marker removal makes the slash rule apply", "x/\xC2\xA7?_4", "x/_4"},
+        {"apostrophes and question marks before kind codes",
+         "open('_4_A.htm') ?_4 '_2 ?_2 '_3 ?_3 '_y ?_y", "open(_4_A.htm') _4 _2 _2 _3 ?_3 _y _y"},
+        {"file addresses", "file://C:\\Vantomar_Folder\\Vantomar\\Shop\\a.htm file:\\\\b", "../Shop/a.htm b"},
+        {"search and login handlers get their quotes",
+         "<INPUT onkeypress=k=(document.all) onclick=ChiamaMotore();> <INPUT onclick=ClickArea();>",
+         "<INPUT onkeypress=\"k=(document.all) onclick=ChiamaMotore();\"> <INPUT onclick=ClickArea();\">"},
+    });
+}
+
+TEST(ConvPage, ImageCases)
+{
+    runCases({
+        {"A: a fixed name keeps the element as written",
+         "<IMG style=\"Z-INDEX: 5; LEFT: 10px; POSITION: absolute; TOP: 20px\" src=\"media\\img\\logo.gif\" name=mc2>",
+         "<IMG style=\"Z-INDEX: 5; LEFT: 10px; POSITION: absolute; TOP: 20px\" src=\"media/img/logo.gif\" name=mc2>"},
+        {"B1: sized, named, no alt",
+         "<IMG style=\"Z-INDEX: 7; LEFT: 10px; WIDTH: 80px; POSITION: absolute; TOP: 20px; HEIGHT: 60px\" "
+         "src=\"media\\img\\b.jpg\" name=ia3>",
+         "<SPAN style=\"HEIGHT: 60px; LEFT: 10px; POSITION: absolute; TOP: 20px; WIDTH: 80px; Z-INDEX: 7; \">"
+         "<IMG  HEIGHT=\"60\" WIDTH=\"80\" src=\"media/img/b.jpg\" name=ia3> </SPAN>"},
+        {"B1: a duplicate height attribute goes",
+         "<IMG style=\"Z-INDEX: 7; LEFT: 10px; WIDTH: 80px; POSITION: absolute; TOP: 20px; HEIGHT: 60px\" "
+         "height=60 src=\"media\\img\\b.jpg\" name=ia3>",
+         "<SPAN style=\"HEIGHT: 60px; LEFT: 10px; POSITION: absolute; TOP: 20px; WIDTH: 80px; Z-INDEX: 7; \">"
+         "<IMG  HEIGHT=\"60\" WIDTH=\"80\" src=\"media/img/b.jpg\" name=ia3> </SPAN>"},
+        {"B2: sized, no name, no alt",
+         "<IMG style=\"Z-INDEX: 8; LEFT: 1px; WIDTH: 30px; POSITION: absolute; TOP: 2px; HEIGHT: 40px\" "
+         "src=\"media\\img\\c.jpg\" border=0>",
+         "<SPAN style=\"HEIGHT: 40px; LEFT: 1px; POSITION: absolute; TOP: 2px; WIDTH: 30px; Z-INDEX: 8; \">"
+         "<IMG src=\"media/img/c.jpg\" border=0> </SPAN>"},
+        {"B3: name before the style becomes the SPAN's id",
+         "<IMG name=di4 src=\"media\\img\\h.jpg\" style=\"Z-INDEX: 3; LEFT: 1px; WIDTH: 30px; POSITION: absolute; "
+         "TOP: 2px; HEIGHT: 40px\" alt=\"x\">",
+         "<SPAN  id=di4 style=\"HEIGHT: 40px; LEFT: 1px; POSITION: absolute; TOP: 2px; WIDTH: 30px; Z-INDEX: 3; \">"
+         "<IMG name=di4 src=\"media/img/h.jpg\" alt=\"x\" WIDTH=\"30\" HEIGHT=\"40\"></SPAN>"},
+        {"C1: a width attribute the size keys do not read",
+         "<IMG style=\"Z-INDEX: 9; LEFT: 5px; POSITION: absolute; TOP: 6px\" Width=120 src=\"media\\img\\d.jpg\">",
+         "<SPAN style=\"Z-INDEX: 9; LEFT: 5px; POSITION: absolute; TOP: 6px\" ><IMG Width=120 "
+         "src=\"media/img/d.jpg\"></SPAN>"},
+        {"C2: no size, no alt",
+         "<IMG style=\"Z-INDEX: 4; LEFT: 3px; POSITION: absolute; TOP: 4px\" src=\"media\\img\\e.gif\">",
+         "<SPAN style=\"LEFT: 3px; POSITION: absolute; TOP: 4px; Z-INDEX: 4; \"><IMG src=\"media/img/e.gif\" > "
+         "</SPAN>"},
+        {"C2: an image with neither source nor alt goes",
+         "<IMG style=\"Z-INDEX: 4; LEFT: 3px; POSITION: absolute; TOP: 4px\" border=0>", ""},
+        {"C3: no size, alt",
+         "<IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"Hi\" src=\"media\\img\\f.gif\">",
+         "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><IMG alt=\"Hi\" "
+         "src=\"media/img/f.gif\"  ></SPAN>"},
+        {"C2: a 640x480 video picture gets its size",
+         "<IMG style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\" "
+         "src=\"clips\\video\\640x480movholiday.jpg\" name=S101>",
+         "<SPAN style=\"LEFT: 144px; POSITION: absolute; TOP: 88px; Z-INDEX: 3; \"><IMG "
+         "src=\"clips/video/640x480movholiday.jpg\" name=S101 WIDTH=640 HEIGHT=480> </SPAN>"},
+        {"C2: any other video picture gets 320x240",
+         "<IMG style=\"Z-INDEX: 3; LEFT: 0px; POSITION: absolute; TOP: 0px\" src=\"clips\\video\\160x160flashx.jpg\">",
+         "<SPAN style=\"LEFT: 0px; POSITION: absolute; TOP: 0px; Z-INDEX: 3; \"><IMG "
+         "src=\"clips/video/160x160flashx.jpg\" WIDTH=320 HEIGHT=240> </SPAN>"},
+        {"C3: a video picture with alt gets no size",
+         "<IMG style=\"Z-INDEX: 3; LEFT: 0px; POSITION: absolute; TOP: 0px\" alt=\"\" src=\"clips\\video\\640x480a.jpg\">",
+         "<SPAN style=\"LEFT: 0px; POSITION: absolute; TOP: 0px; Z-INDEX: 3; \"><IMG alt=\"\" "
+         "src=\"clips/video/640x480a.jpg\"  ></SPAN>"},
+        {"sound player without panel goes 400 pixels off the page (left and an equal top)",
+         "<IMG style=\"Z-INDEX: 6; LEFT: 144px; POSITION: absolute; TOP: 144px\" src=\"sounds\\100x100mp3song.jpg\" "
+         "name=S100>",
+         "<SPAN style=\"left: -400px; position: absolute; top: -400px; z-index: 6; \"><IMG "
+         "src=\"sounds/100x100mp3song.jpg\" name=S100 > </SPAN>"},
+        {"an image in a link: the link moves into the SPAN, text after the image in the link goes",
+         "<A href=\"\xC2\xA7_4_P.htm\"><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" "
+         "src=\"media\\img\\g.gif\"> more</A> after",
+         "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><A href=\"_4_P.htm\"><IMG alt=\"\" "
+         "src=\"media/img/g.gif\"  ></A></SPAN> after"},
+        {"two images in one link: only the first stays",
+         "<A href=\"a.htm\"><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"1\" src=\"a.gif\">"
+         "<IMG style=\"Z-INDEX: 3; LEFT: 9px; POSITION: absolute; TOP: 8px\" alt=\"2\" src=\"b.gif\"></A>",
+         "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><A href=\"a.htm\"><IMG alt=\"1\" "
+         "src=\"a.gif\"  ></A></SPAN>"},
+        {"a link that closes before the image is passed by",
+         "<A href=\"a.htm\">t</A><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" "
+         "src=\"a.gif\">",
+         "<A href=\"a.htm\">t</A><SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><IMG "
+         "alt=\"\" src=\"a.gif\"  ></SPAN>"},
+        {"an image without style is left alone", "<IMG src=\"media\\img\\x.gif\">", "<IMG src=\"media/img/x.gif\">"},
+    });
+}
+
+TEST(ConvPage, LinkOrderRepair)
+{
+    runCases({
+        {"a SPAN right after a link's start tag goes in front of it",
+         "<A href=\"p.htm\"><SPAN style=\"color: red\">Hi</SPAN></A>",
+         "<SPAN style=\"color: red\"><A href=\"p.htm\">Hi</SPAN></A>"},
+        {"a paragraph link whose tag holds a \">\" is mended by the first pass",
+         "<P><A href=\"b.htm\" title=\"a>b\"><SPAN style=\"x\">B</SPAN></A></P>",
+         "<P><SPAN style=\"x\"><A href=\"b.htm\" title=\"a>b\">B</SPAN></A></P>"},
+        {"a paragraph link without SPAN ends the first pass",
+         "<P><A href=\"a.htm\">A</A></P><P><A href=\"b.htm\" title=\"a>b\"><SPAN style=\"x\">B</SPAN></A></P>",
+         "<P><A href=\"a.htm\">A</A></P><P><A href=\"b.htm\" title=\"a>b\"><SPAN style=\"x\">B</SPAN></A></P>"},
+    });
+    test::ScopedScriptedUi ui;
+    EXPECT_TRUE(convertBody(QStringLiteral("<P><A href=\"x.htm\"><SPAN class=a>T</SPAN></A>")).isEmpty());
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_TRUE(ui->boxes()[0].text.startsWith(QStringLiteral("The page cannot be published: ")));
+}
+
+TEST(ConvPage, ClockPlaceholderBecomesTheScript)
+{
+    test::ScopedScriptedUi ui;
+    EXPECT_EQ(convertBody(QStringLiteral("<DIV>Date------and-------Time</DIV>")),
+              page(QStringLiteral("<DIV>") + txtScriptOrologio + QStringLiteral("</DIV>")));
+
+    const QStringList lines = txtScriptOrologio.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.size(), 71);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("<SCRIPT language=JavaScript type=text/javascript>")));
+    EXPECT_EQ(lines.mid(66), (QStringList{QStringLiteral("// -->"), QStringLiteral("</SCRIPT>"), QString(),
+                                          QStringLiteral("</SCRIPT>"), QString()}));
+    EXPECT_FALSE(txtScriptOrologio.contains(u'\n' + QString(u'\n'))); // every line end is CR LF
+}
+
+// The clock script runs in a real JavaScript engine with a fixed date.
+TEST(ConvPage, ClockScriptWritesTheDate)
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        GTEST_SKIP() << "node is not installed";
+    const qsizetype open = txtScriptOrologio.indexOf(u'>') + 1;
+    const QString body = txtScriptOrologio.mid(open, txtScriptOrologio.indexOf(QStringLiteral("</SCRIPT>")) - open);
+    auto run = [&](const QString &appName, const QString &date) {
+        QProcess p;
+        p.start(node, {QStringLiteral("-")});
+        const QString script = QStringLiteral(
+            "var out = ''; var document = { write: function (s) { out += s; } };\n"
+            "var navigator = { appName: '%1' };\n"
+            "var RealDate = Date; Date = function () { return new RealDate(%2); };\n")
+                                   .arg(appName, date)
+            + body + QStringLiteral("\nprocess.stdout.write(out);\n");
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_EQ(run(QStringLiteral("Netscape"), QStringLiteral("2024, 2, 5, 9, 7")),
+              QStringLiteral("5&nbsp;march&nbsp;2024&nbsp;9:07"));
+    EXPECT_EQ(run(QStringLiteral("Netscape"), QStringLiteral("1998, 11, 24, 18, 30")),
+              QStringLiteral("24&nbsp;december&nbsp;1998&nbsp;18:30"));
+    // The other branch writes the browser's own year value (above 99 since 2000).
+    EXPECT_EQ(run(QStringLiteral("Microsoft Internet Explorer"), QStringLiteral("2024, 0, 31, 23, 59")),
+              QStringLiteral("31&nbsp;january&nbsp;124,&nbsp;23:59"));
+    EXPECT_EQ(run(QStringLiteral("Microsoft Internet Explorer"), QStringLiteral("1998, 0, 1, 8, 5")),
+              QStringLiteral("1&nbsp;january&nbsp;1998&nbsp;,&nbsp;8:05"));
+}
+
+namespace {
+
+QString images(int count)
+{
+    QString body;
+    for (int i = 1; i <= count; ++i)
+        body += QStringLiteral("<IMG style=\"Z-INDEX: %1; LEFT: %2px; POSITION: absolute; TOP: 10px\" alt=\"\" "
+                               "src=\"media\\img\\p%1.gif\">\r\n")
+                    .arg(i)
+                    .arg(i * 3);
+    return body;
+}
+
+} // namespace
+
+TEST(ConvPage, AHundredImagesConvertAndOneMoreIsReported)
+{
+    test::ScopedScriptedUi ui;
+    const QString out = convertBody(images(100));
+    EXPECT_EQ(out.count(QStringLiteral("<SPAN style=\"LEFT: ")), 100);
+    EXPECT_TRUE(out.contains(QStringLiteral("<SPAN style=\"LEFT: 300px; POSITION: absolute; TOP: 10px; Z-INDEX: "
+                                            "100; \"><IMG alt=\"\" src=\"media/img/p100.gif\"  ></SPAN>")));
+    EXPECT_TRUE(ui->boxes().isEmpty());
+
+    EXPECT_TRUE(convertBody(images(101)).isEmpty());
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_EQ(ui->boxes()[0].text,
+              QStringLiteral("The page cannot be published: it holds more than 100 positioned images."));
+    EXPECT_EQ(ui->boxes()[0].title, QStringLiteral("Vantomar "));
+}
+
+TEST(ConvPage, FailuresAreReportedAndGiveNothing)
+{
+    struct Failure {
+        const char *what;
+        QString html;
+        QString box;
+    };
+    const std::vector<Failure> failures{
+        {"a link without its end before an image",
+         page(QStringLiteral("<A href=\"a.htm\">x <IMG style=\"LEFT: 1px\" src=\"a.gif\">")),
+         QStringLiteral("ERROR: </A> not found!") + page(QStringLiteral("<A href=\"a.htm\">x <IMG style=\"LEFT: 1px\" "
+                                                                        "src=\"a.gif\">"))},
+        {"an image tag without its end", QStringLiteral("<IMG style=\"LEFT: 1px"),
+         QStringLiteral("ERROR NOT FOUND: >")},
+        {"a style property that cannot be cut",
+         page(QStringLiteral("<IMG style=\"Z-INDEX: 5\" src=\"a.gif\">")),
+         QStringLiteral("The page cannot be published: the style of an image cannot be read (a property without "
+                        "its end).")},
+        {"a name before the style without a source after it",
+         page(QStringLiteral("<IMG name=x1 style=\"LEFT: 1px; TOP: 2px\" src=\"a.gif\">")),
+         QStringLiteral("The page cannot be published: the name of an image is not followed by its source "
+                        "(\"src=\").")},
+    };
+    for (const Failure &f : failures) {
+        test::ScopedScriptedUi ui;
+        EXPECT_TRUE(Conv_Page(f.html, QStringLiteral("Shop")).isEmpty()) << f.what;
+        ASSERT_EQ(ui->boxes().size(), 1) << f.what;
+        EXPECT_EQ(ui->boxes()[0].text, f.box) << f.what;
+        EXPECT_EQ(ui->boxes()[0].buttons, int(mb::OKOnly)) << f.what;
+    }
+}
+
+TEST(ConvPage, StyleGeometryAndProperty)
+{
+    EXPECT_EQ(Style_Property(QStringLiteral("style=\"LEFT: 238px; TOP: 9px\""), QStringLiteral("LEFT:"),
+                             QStringLiteral("left:")),
+              QStringLiteral("LEFT: 238px"));
+    EXPECT_EQ(Style_Property(QStringLiteral("style=\"top: 1px; POSITION: absolute; \""), QStringLiteral("POSITION:"),
+                             QStringLiteral("position:")),
+              QStringLiteral("POSITION: absolute"));
+    // The first occurrence counts, also inside a longer property name.
+    EXPECT_EQ(Style_Property(QStringLiteral("style=\"MARGIN-TOP: 5px; TOP: 9px\""), QStringLiteral("TOP:"),
+                             QStringLiteral("top:")),
+              QStringLiteral("TOP: 5px"));
+    EXPECT_TRUE(Style_Property(QStringLiteral("style=\"\""), QStringLiteral("TOP:"), QStringLiteral("top:")).isEmpty());
+    EXPECT_THROW(Style_Property(QStringLiteral("style=\"TOP: 9\""), QStringLiteral("TOP:"), QStringLiteral("top:")),
+                 conv::ConvError);
+    // Every style of the text, each up to its alt or ">"; lower-case keys too.
+    EXPECT_EQ(Style_Geometry(QStringLiteral("style=\"top: 2px; left: 1px\" alt=\"a\" style=\"Z-INDEX: 3;\">")),
+              QStringLiteral("left: 1px; top: 2px; Z-INDEX: 3; "));
+    EXPECT_TRUE(Style_Geometry(QStringLiteral("style=\"LEFT: 1px\"")).isEmpty());
+}
+
+TEST(ConvPage, CascadeMenuNeedsItsSettingsFile)
+{
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+    sPercorsoSito = Install_Root + QStringLiteral("Shop\\");
+    const QString body = QStringLiteral(
+        "<IMG style=\"Z-INDEX: 5; LEFT: 0px; POSITION: absolute; TOP: 60px\" src=\"media\\img\\cascade-menu.jpg\" "
+        "name=mn1>");
+
+    EXPECT_TRUE(convertBody(body).isEmpty());
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_EQ(ui->boxes()[0].text,
+              QStringLiteral("The page cannot be published: the cascade menu file reference.js of the website "
+                             "cannot be read."));
+
+    drive.putText(sPercorsoSito + QStringLiteral("media\\img\\reference.js"),
+                  QStringLiteral("txtFontStile.Text = Italic\r\n"));
+    const QString out = convertBody(body);
+    EXPECT_FALSE(out.contains(QStringLiteral("cascade-menu.jpg")));
+    EXPECT_TRUE(out.contains(QStringLiteral("  <TABLE style=\"Z-INDEX: 5; LEFT: 0px; WIDTH: 0px; TOP: 60px; "
+                                            "position: absolute; HEIGHT: 0px;\" cellSpacing=0 cellPadding=0 "
+                                            "border=0>\r\n")));
+    EXPECT_TRUE(out.contains(QStringLiteral("        <EM><SCRIPT language=JavaScript>caricamy(0)</SCRIPT></EM>\r\n")));
+    EXPECT_EQ(ui->boxes().size(), 1);
+}
+
+TEST(ConvPage, ProgressIsShownAndHiddenAgain)
+{
+    struct Recorder : ConvProgress {
+        QStringList log;
+        int last = 0;
+        int maximum = 0;
+        void showPanels(const QString &a, const QString &b, const QString &c) override
+        {
+            log << QStringLiteral("panels %1|%2|%3").arg(a, b, c);
+        }
+        void setRange(int mn, int mx) override
+        {
+            maximum = mx;
+            last = mn;
+            log << QStringLiteral("range %1..%2").arg(mn).arg(mx);
+        }
+        void setValue(int v) override
+        {
+            EXPECT_GT(v, last);
+            EXPECT_LE(v, maximum);
+            last = v;
+        }
+        void finish() override { log << QStringLiteral("finish"); }
+    } recorder;
+    const QString html = page(images(2));
+    Conv_Page(html, QStringLiteral("Shop"), &recorder);
+    const QString cleaned = QString(html).replace(u'\\', u'/');
+    EXPECT_EQ(recorder.log, (QStringList{QStringLiteral("panels Wait|Save of page|in progress..."),
+                                         QStringLiteral("range 1..%1").arg(cleaned.size() - 3),
+                                         QStringLiteral("range 1..4"), QStringLiteral("finish")}));
+}
