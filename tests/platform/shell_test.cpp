@@ -72,10 +72,12 @@ TEST(Shell, HostFilesThatAreProgramsAreRefusedWhateverTheirName)
     // A script without the execute bit is still a script.
     EXPECT_TRUE(isExecutableOrScript(QStringLiteral("C:\\Docs\\launcher")));
 
-    // The execute bit makes any file a program, also when found without regard to case.
+    // A picture with an execute bit (as copied from FAT media) is still a picture;
+    // a script is found by its content, also without regard to case.
     setExecutable(drive.host(QStringLiteral("C:\\Docs\\photo.jpg")), true);
-    EXPECT_TRUE(isExecutableOrScript(QStringLiteral("C:\\DOCS\\Photo.JPG")));
-    EXPECT_EQ(resolveDocument(QStringLiteral("C:\\Docs\\photo.jpg")).kind, DocumentTarget::Refused);
+    EXPECT_FALSE(isExecutableOrScript(QStringLiteral("C:\\DOCS\\Photo.JPG")));
+    setExecutable(drive.host(QStringLiteral("C:\\Docs\\launcher")), true);
+    EXPECT_EQ(resolveDocument(QStringLiteral("C:\\DOCS\\LAUNCHER")).kind, DocumentTarget::Refused);
 
     // A real program copied under a harmless name, execute bit removed.
     const QString copied = drive.host(QStringLiteral("C:\\Docs\\picture"));

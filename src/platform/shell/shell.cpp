@@ -152,10 +152,8 @@ bool hostFileIsProgram(const QString &hostPath)
     const QFileInfo info(hostPath);
     if (!info.exists() || info.isDir())
         return false;
-    const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther
-                      | QFileDevice::ExeUser;
-    if (info.permissions() & exec)
-        return true;
+    // The content decides, not the execute bit: files copied from FAT or NTFS
+    // media carry execute bits on pictures and pages alike.
     return isProgramType(hostPath);
 }
 
