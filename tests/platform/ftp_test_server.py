@@ -29,11 +29,21 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
     if args.cert:
-        from pyftpdlib.handlers import TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
         handler = type("Handler", (TLS_FTPHandler,), {})
         handler.certfile = args.cert
         handler.tls_control_required = True
         handler.tls_data_required = True
+
+        class TlsDtp(TLS_DTPHandler):
+            # curl opens TLS on a passive data connection before it sends the
+            # transfer command; let that handshake run instead of closing.
+            def readable(self):
+                if self._ssl_accepting or self._ssl_want_read:
+                    return True
+                return super().readable()
+
+        handler.dtp_handler = TlsDtp
     else:
         handler = type("Handler", (FTPHandler,), {})
     handler.authorizer = authorizer

@@ -134,6 +134,15 @@ private:
     QString m_error;
 };
 
+// Lets the event loop run for a while.
+inline void pumpEvents(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 // Records the states of a control and waits for the end of its requests.
 class StateRecorder {
 public:

@@ -187,7 +187,7 @@ TYPED_TEST(TransferContract, RefusedCommandsEndInErrorAndTheChainGoesOn)
     StateRecorder rec(this->control());
     ASSERT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest);
 
-    for (const QString command : {QStringLiteral("CD missing"), QStringLiteral("DELETE missing.htm"),
+    for (const QString &command : {QStringLiteral("CD missing"), QStringLiteral("DELETE missing.htm"),
                                   QStringLiteral("RMDIR missing"), QStringLiteral("MKDIR exists"),
                                   QStringLiteral("GET missing.htm C:\\got.htm")}) {
         SCOPED_TRACE(command.toStdString());
@@ -212,7 +212,7 @@ TYPED_TEST(TransferContract, RefusedCommandsEndInErrorAndTheChainGoesOn)
 
 TYPED_TEST(TransferContract, MalformedCommandsAreNotStarted)
 {
-    for (const QString command : {QStringLiteral("CD"), QStringLiteral("FETCH x"),
+    for (const QString &command : {QStringLiteral("CD"), QStringLiteral("FETCH x"),
                                   QStringLiteral("DELETE a\r\nDELE b"), QStringLiteral("DIR x"),
                                   QStringLiteral("SEND onlyone"), QString()})
         EXPECT_FALSE(this->control().Execute(command)) << command.toStdString();

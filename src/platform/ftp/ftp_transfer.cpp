@@ -126,6 +126,26 @@ size_t onRead(char *buffer, size_t size, size_t count, void *p)
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
+// Failures after which curl keeps the control connection usable: the server
+// refused the request, the connection itself is fine.
+bool keepsConnection(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+    case CURLE_REMOTE_ACCESS_DENIED: // CWD refused
+    case CURLE_QUOTE_ERROR:          // MKD, RMD, DELE refused
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_UPLOAD_FAILED: // STOR refused
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WRITE_ERROR: // local file could not be written
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // The curl side, used only on the worker thread. One multi handle holds the
@@ -148,7 +168,8 @@ private:
 
     CURLM *m_multi = nullptr;
     CURL *m_easy = nullptr;
-    bool m_open = false;
+    bool m_open = false;   // the connection can take the next request
+    bool m_cached = false; // curl still holds a live connection
     CurlRequest m_last; // settings of the open connection
 };
 
@@ -161,9 +182,10 @@ CurlSession::~CurlSession()
 
 void CurlSession::close()
 {
-    if (m_open && m_multi && m_easy) {
-        // One last request on the open connection that forbids its reuse: curl
-        // then ends it with QUIT, under this request's timeouts.
+    if (m_cached && m_multi && m_easy) {
+        // One last request on the cached connection that forbids its reuse: curl
+        // then ends it with QUIT, under this request's timeouts (left to itself,
+        // curl's clean-up would wait up to two minutes for a frozen server).
         CurlRequest q = m_last;
         q.kind = FtpCommand::Cd;
         q.url = m_last.url.left(m_last.url.lastIndexOf('/') + 1);
@@ -181,6 +203,7 @@ void CurlSession::close()
         curl_multi_cleanup(m_multi);
     m_multi = nullptr;
     m_open = false;
+    m_cached = false;
 }
 
 void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *errorText)
@@ -257,7 +280,8 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
         if (finished) {
             curl_socket_t socket = CURL_SOCKET_BAD;
             curl_easy_getinfo(m_easy, CURLINFO_ACTIVESOCKET, &socket);
-            m_open = socket != CURL_SOCKET_BAD;
+            m_cached = socket != CURL_SOCKET_BAD;
+            m_open = m_cached && keepsConnection(code);
             break;
         }
         if (abort.load()) {
@@ -277,6 +301,7 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
         // Removed in the middle of a request: curl has closed that connection.
         code = CURLE_OPERATION_TIMEDOUT;
         m_open = false;
+        m_cached = false;
     }
     return end;
 }
@@ -358,8 +383,9 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
         else
             out.error = QString::fromUtf8(curl_easy_strerror(code));
     }
-    // A timeout leaves the control connection in an unknown state: never reuse it.
-    if (code == CURLE_OPERATION_TIMEDOUT && m_open)
+    // After a fault that leaves the control connection in an unknown state, a
+    // connection curl still holds is closed, so the next command starts afresh.
+    if (!m_open && m_cached)
         close();
     out.connectionOpen = m_open;
     if (out.ok)

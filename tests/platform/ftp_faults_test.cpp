@@ -1,0 +1,218 @@
+// The curl transfer control against a real server that misbehaves: wrong account,
+// a server that dies or freezes during a request, explicit FTPS, and the speed of a
+// long chain of uploads.
+
+#include "ftp_test_support.h"
+#include "temp_drive.h"
+
+#include "platform/ftp/ftp_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+using namespace veld;
+using namespace veld::test;
+using ftp::TransferControl;
+
+namespace {
+
+class FtpFaults : public ::testing::Test {
+protected:
+    void startServer(FtpTestServer::Options options = {})
+    {
+        server = std::make_unique<FtpTestServer>(options);
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+        QDir(server->root()).mkpath(QStringLiteral("public_html"));
+        control = std::make_unique<ftp::FtpTransfer>();
+        control->setURL(server->host());
+        control->setRemotePort(server->port());
+        control->setUserName(server->user());
+        control->setPassword(server->password());
+        control->setTimeouts(5000, 5000);
+        rec = std::make_unique<StateRecorder>(*control);
+    }
+
+    void expectFailedRequest(const QList<int> &states)
+    {
+        ASSERT_FALSE(states.isEmpty());
+        EXPECT_EQ(states.last(), TransferControl::Error) << "states end without an error";
+        EXPECT_FALSE(states.contains(TransferControl::ResponseReceived));
+        EXPECT_FALSE(states.contains(TransferControl::ResponseCompleted));
+        EXPECT_FALSE(control->StillExecuting());
+    }
+
+    TempDrive drive;
+    std::unique_ptr<FtpTestServer> server;
+    std::unique_ptr<ftp::FtpTransfer> control;
+    std::unique_ptr<StateRecorder> rec;
+};
+
+TEST_F(FtpFaults, WrongPasswordEndsInErrorWithoutConnecting)
+{
+    startServer();
+    control->setPassword(QStringLiteral("not the password"));
+    const QList<int> states = rec->run(QStringLiteral("CD public_html"));
+    expectFailedRequest(states);
+    EXPECT_EQ(states, QList<int>({1, 2, 3, 11}));
+    EXPECT_FALSE(control->Execute()) << "no connection: the windows' retry must not loop";
+
+    // The right password on the next attempt logs in.
+    control->setPassword(server->password());
+    EXPECT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+}
+
+TEST_F(FtpFaults, ServerDyingDuringSendEndsInError)
+{
+    startServer({.readLimit = 64 * 1024});
+    const QString local = QStringLiteral("C:\\big file §.bin");
+    drive.put(local, QByteArray(2 * 1024 * 1024, 'x'));
+    ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+
+    ASSERT_TRUE(control->Execute(QStringLiteral("SEND ") + local + QStringLiteral(" big.bin")));
+    QElapsedTimer clock;
+    clock.start();
+    while (!rec->all().contains(TransferControl::ReceivingResponse) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    pumpEvents(300); // the upload is under way, throttled by the server
+    ASSERT_TRUE(control->StillExecuting());
+    server->stop();
+
+    expectFailedRequest(rec->next());
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_FALSE(control->Execute()) << "the connection is gone";
+    // A new command tries to connect again and fails at connecting.
+    const QList<int> again = rec->run(QStringLiteral("DIR"));
+    expectFailedRequest(again);
+    EXPECT_FALSE(again.contains(TransferControl::Connected));
+}
+
+// A server that stops answering (the process frozen; the kernel still accepts the
+// connection) is given up after the idle timeout, in state 11.
+TEST_F(FtpFaults, ServerThatStopsAnsweringTimesOut)
+{
+    struct Case {
+        const char *name;
+        bool loggedInFirst;
+        QList<int> states;
+    };
+    const Case cases[] = {
+        {"before the greeting", false, {1, 2, 3, 11}},
+        {"during a listing", true, {5, 6, 11}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startServer();
+        control->setTimeouts(1500, 1500);
+        if (c.loggedInFirst) {
+            ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+        }
+        server->freeze();
+        QElapsedTimer clock;
+        clock.start();
+        const QList<int> states = rec->run(QStringLiteral("DIR"), 15000);
+        const qint64 took = clock.elapsed();
+        expectFailedRequest(states);
+        EXPECT_EQ(states, c.states);
+        EXPECT_GE(took, 1400);
+        EXPECT_LT(took, 6000);
+        EXPECT_FALSE(control->Execute()) << "a timed-out connection is not reused";
+        server->thaw();
+    }
+}
+
+TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)
+{
+    startServer();
+    control->setTimeouts(60000, 60000);
+    ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+    server->freeze();
+    ASSERT_TRUE(control->Execute(QStringLiteral("DIR")));
+    pumpEvents(200);
+    QElapsedTimer clock;
+    clock.start();
+    rec.reset();
+    control.reset();
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(FtpFaults, ExplicitTlsWithTheServersCertificate)
+{
+    startServer({.tls = true});
+    control->setUseTls(true);
+    control->setCaFile(server->caFile());
+    const QString local = QStringLiteral("C:\\site\\page one §.htm");
+    const QString back = QStringLiteral("C:\\site\\back.htm");
+    const QByteArray content = QByteArray("<HTML>\r\n") + QByteArray(50000, 'a') + "\r\n";
+    drive.put(local, content);
+
+    EXPECT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+    EXPECT_EQ(rec->run(QStringLiteral("SEND ") + local + QStringLiteral(" one.htm")), kRequest);
+    EXPECT_EQ(rec->run(QStringLiteral("DIR")), kRequest);
+    EXPECT_EQ(rec->reply(), QStringLiteral("./\r\n../\r\none.htm\r\n"));
+    EXPECT_EQ(rec->run(QStringLiteral("GET one.htm ") + back), kRequest);
+    EXPECT_EQ(drive.bytes(back), content);
+    EXPECT_EQ(rec->run(QStringLiteral("CLOSE")), kClose);
+}
+
+TEST_F(FtpFaults, TlsRefusedWhenThePeerCannotBeTrustedOrTlsIsOff)
+{
+    startServer({.tls = true});
+    // Not signed by any authority the system knows: refused before logging in.
+    control->setUseTls(true);
+    QList<int> states = rec->run(QStringLiteral("CD public_html"));
+    expectFailedRequest(states);
+    EXPECT_FALSE(states.contains(TransferControl::Connected));
+
+    // Without TLS this server does not let the account log in.
+    control->setUseTls(false);
+    states = rec->run(QStringLiteral("CD public_html"));
+    expectFailedRequest(states);
+    EXPECT_FALSE(states.contains(TransferControl::Connected));
+}
+
+// 200 small files in one chain, each SEND started from the previous one's
+// completion handler as the publish window does.
+TEST_F(FtpFaults, TwoHundredSmallFilesInOneChainTakeWellUnderTenSeconds)
+{
+    startServer();
+    QStringList chain{QStringLiteral("CD public_html")};
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("page_%1.htm").arg(i);
+        drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\FTP_TOTALSite\\") + name,
+                  QByteArray("<HTML>") + QByteArray::number(i) + "</HTML>\r\n");
+        chain << QStringLiteral("SEND C:\\Vantomar_Folder\\Vantomar\\FTP_TOTALSite\\") + name + u' ' + name;
+    }
+    chain << QStringLiteral("DIR");
+    int completed = 0;
+    int errors = 0;
+    QObject guard;
+    QObject::connect(control.get(), &TransferControl::StateChanged, &guard, [&](int state) {
+        if (state == TransferControl::Error)
+            ++errors;
+        if (state == TransferControl::ResponseCompleted) {
+            ++completed;
+            if (!chain.isEmpty())
+                control->Execute(chain.takeFirst());
+        }
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(control->Execute(chain.takeFirst()));
+    while (completed < 202 && errors == 0 && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const qint64 took = clock.elapsed();
+    std::printf("[ measure  ] 200 SEND commands in one chain: %lld ms\n", static_cast<long long>(took));
+    RecordProperty("chain_ms", static_cast<int>(took));
+
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(completed, 202);
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(QDir(server->root() + QStringLiteral("/public_html")).entryList(QDir::Files).size(), 200);
+    EXPECT_EQ(rec->reply().count(QStringLiteral("\r\n")), 202);
+}
+
+} // namespace
