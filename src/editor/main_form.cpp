@@ -98,8 +98,24 @@ void StatusPanels::place()
 
 // --- the window -----------------------------------------------------------------
 
+namespace {
+MainForm *g_mainForm = nullptr;
+}
+
+MainForm &mainForm()
+{
+    Q_ASSERT(g_mainForm);
+    return *g_mainForm;
+}
+
+bool hasMainForm()
+{
+    return g_mainForm != nullptr;
+}
+
 MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 {
+    g_mainForm = this;
     setWindowTitle(kMainCaption);
     sFontNames = {QStringLiteral("Times New Roman"), QStringLiteral("Arial"),
                   QStringLiteral("Tahoma"),          QStringLiteral("Courier"),
@@ -117,7 +133,11 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     resize(px(14880), px(9915));
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+}
 
 void MainForm::buildControls()
 {

@@ -256,6 +256,10 @@ private:
     bool m_shown = false;
 };
 
+// The one main window, as every subsystem reaches it; the last one constructed.
+MainForm &mainForm();
+bool hasMainForm();
+
 // The start page the browser view shows while no website is open.
 inline const QString kStartPage = QStringLiteral(
     "C:\\Vantomar_Folder\\Vantomar Graphic\\ACTIVE BUTTONS\\SWITCH Square\\template.htm");
