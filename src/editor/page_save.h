@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The save of the open page: published copy, then editing twin.
+namespace veld {
+
+// True when saved or when there was nothing to save; false when nothing was
+// written because the published text came out empty.
+bool Salvataggio_Doc_Cor();
+
+// Callers that must have the page saved before going on: three attempts with
+// pending events run between them, then the user chooses Retry or Cancel.
+// True when the page is saved; false when the user gave up (the caller then
+// abandons its own operation).
+bool Save_Until_Done();
+
+// Writes text + CR LF to the file, replacing it; failures reach the caller.
+void salva_file(const QString &nome_file, const QString &text);
+QString Menu_Holder_To_Div();
+
+} // namespace veld
