@@ -3,10 +3,77 @@
 #include "common/text_pos.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <deque>
 
 namespace veld::conv {
+
+namespace {
+
+// Letter case folding as Qt's case-insensitive search does it, for the
+// characters that can match an ASCII pattern character.
+inline char16_t foldForAscii(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + 32);
+    if (c == 0x017F) // long s
+        return u's';
+    if (c == 0x212A) // Kelvin sign
+        return u'k';
+    return c;
+}
+
+bool isAscii(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace
+
+qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseSensitivity cs)
+{
+    if (cs == Qt::CaseSensitive || what.isEmpty() || !isAscii(what))
+        return text.indexOf(what, from, cs);
+    // Case-insensitive search of an ASCII pattern: jump between the places of
+    // its first non-letter with the fast character search, else walk.
+    QVarLengthArray<char16_t, 32> folded;
+    qsizetype anchor = -1;
+    for (qsizetype i = 0; i < what.size(); ++i) {
+        const char16_t c = foldForAscii(what[i].unicode());
+        folded.append(c);
+        if (anchor < 0 && !(c >= u'a' && c <= u'z'))
+            anchor = i;
+    }
+    const qsizetype n = text.size();
+    const qsizetype m = what.size();
+    auto matchesAt = [&](qsizetype at) {
+        for (qsizetype j = 0; j < m; ++j)
+            if (foldForAscii(text[at + j].unicode()) != folded[j])
+                return false;
+        return true;
+    };
+    if (from < 0)
+        from = 0;
+    if (anchor >= 0) {
+        const QChar a(folded[anchor]);
+        for (qsizetype hit = text.indexOf(a, from + anchor); hit >= 0; hit = text.indexOf(a, hit + 1)) {
+            const qsizetype at = hit - anchor;
+            if (at + m > n)
+                return -1;
+            if (matchesAt(at))
+                return at;
+        }
+        return -1;
+    }
+    for (qsizetype at = from; at + m <= n; ++at)
+        if (foldForAscii(text[at].unicode()) == folded[0] && matchesAt(at))
+            return at;
+    return -1;
+}
 
 QString cutMid(const QString &text, int start, int length, const QString &failure)
 {
@@ -19,10 +86,10 @@ Occurrences::Occurrences(const QString &text, const QString &what, Qt::CaseSensi
 {
     if (what.isEmpty())
         return;
-    qsizetype at = text.indexOf(what, 0, cs);
+    qsizetype at = findText(text, what, 0, cs);
     while (at >= 0) {
         m_at.push_back(int(at) + 1);
-        at = text.indexOf(what, at + 1, cs);
+        at = findText(text, what, at + 1, cs);
     }
 }
 
@@ -54,7 +121,8 @@ int ForwardFinder::find(int from)
     if (m_from >= 0 && from >= m_from && (m_hit == 0 || from <= m_hit))
         return m_hit;
     m_from = from;
-    m_hit = txt::InStr(from, m_text, m_what, m_cs);
+    const qsizetype at = from > m_text.size() ? -1 : findText(m_text, m_what, std::max(from, 1) - 1, m_cs);
+    m_hit = at < 0 ? 0 : int(at) + 1;
     return m_hit;
 }
 
@@ -195,10 +263,10 @@ private:
 std::vector<int> anchorStarts(const QString &text, const QString &anchor)
 {
     std::vector<int> at;
-    qsizetype i = text.indexOf(anchor, 0, Qt::CaseInsensitive);
+    qsizetype i = findText(text, anchor, 0, Qt::CaseInsensitive);
     while (i >= 0) {
         at.push_back(int(i));
-        i = text.indexOf(anchor, i + 1, Qt::CaseInsensitive);
+        i = findText(text, anchor, i + 1, Qt::CaseInsensitive);
     }
     return at;
 }

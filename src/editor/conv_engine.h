@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 #include <exception>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
 private:
     QString m_message;
 };
+
+// indexOf (0-based, -1 when absent) that gives Qt's answer, with a fast path
+// for the case-insensitive search of an ASCII pattern.
+qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseSensitivity cs);
 
 // Mid that refuses what the old runtime refused (a start below 1, a negative
 // length) by throwing ConvError(failure).

@@ -122,9 +122,18 @@ size_t firstLateStep(const QString &w)
 
 QString cleanUp(const QString &html)
 {
-    QString w = html;
-    w.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
-              Qt::CaseInsensitive);
+    // The install path, without case, in one pass.
+    const QString root = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\");
+    QString w;
+    w.reserve(html.size());
+    qsizetype from = 0;
+    for (qsizetype at = conv::findText(html, root, 0, Qt::CaseInsensitive); at >= 0;
+         at = conv::findText(html, root, from, Qt::CaseInsensitive)) {
+        w += QStringView(html).mid(from, at - from);
+        w += QStringLiteral("..\\");
+        from = at + root.size();
+    }
+    w += QStringView(html).mid(from);
     w.replace(u'\\', u'/');
     w.remove(QChar(0x00A7)); // §
     w.remove(QChar(0x00E7)); // ç

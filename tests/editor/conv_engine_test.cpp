@@ -157,3 +157,20 @@ TEST(LinkOrderRepair, GivesTheResultOfTheTurnByTurnReplacements)
     }
     EXPECT_GT(swapped, 100); // the corpus does exercise the swaps
 }
+
+TEST(FindText, AnswersAsQtsCaseInsensitiveSearch)
+{
+    QRandomGenerator rng(5);
+    const QStringList tokens{QStringLiteral("<"), QStringLiteral("I"), QStringLiteral("m"), QStringLiteral("G"),
+                             QStringLiteral("s"), QStringLiteral("\u017f"), QStringLiteral("\u212a"),
+                             QStringLiteral("k"), QStringLiteral("="), QStringLiteral("t"), QStringLiteral("Y")};
+    const QStringList patterns{QStringLiteral("<img"), QStringLiteral("style"), QStringLiteral("name="),
+                               QStringLiteral("k="), QStringLiteral("<A href"), QStringLiteral("s")};
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = randomText(rng, tokens, int(rng.bounded(0, 30)));
+        const QString &what = patterns.at(round % patterns.size());
+        const qsizetype from = rng.bounded(text.size() + 2);
+        ASSERT_EQ(conv::findText(text, what, from, Qt::CaseInsensitive), text.indexOf(what, from, Qt::CaseInsensitive))
+            << text.toStdString() << " / " << what.toStdString() << " from " << from;
+    }
+}
