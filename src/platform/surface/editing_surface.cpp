@@ -840,10 +840,18 @@ QString TextRange::htmlText() const
             const bool inside = comparePoints(kStart, m_start) >= 0 && comparePoints(kEnd, m_end) <= 0
                                 && !(m_start.node && m_start.node->isInside(k.get()))
                                 && !(m_end.node && m_end.node->isInside(k.get()));
-            if (inside)
+            if (inside) {
                 out += writeOuter(*k);
-            else if (k->isElement() && comparePoints(kEnd, m_start) > 0 && comparePoints(kStart, m_end) < 0)
+            } else if (k->isElement() && comparePoints(kEnd, m_start) > 0 && comparePoints(kStart, m_end) < 0) {
+                // A partly covered element keeps its tags around the covered part.
+                NodePtr shell = makeElement(k->tag);
+                shell->attributes = k->attributes;
+                const QString tags = writeOuter(*shell);
+                const qsizetype endTag = tags.size() - (k->tag.size() + 3);
+                out += tags.left(endTag);
                 walk(k.get());
+                out += tags.mid(endTag);
+            }
         }
     };
     if (m_start.node == m_end.node && m_start.node->kind == NodeKind::Text) {

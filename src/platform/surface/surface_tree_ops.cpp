@@ -146,6 +146,23 @@ RangePoint deleteBetween(RangePoint start, RangePoint end)
     collectContained(c, s, e, doomed);
     for (const NodePtr &d : doomed)
         d->detach();
+    // Inline elements emptied by the cut go with it.
+    static const char *const inlineTags[] = {"STRONG", "B", "EM", "I", "U", "FONT", "SPAN", "A"};
+    for (Node *n : {s.node.get(), e.node.get()}) {
+        while (n && n->isElement() && n->children.empty() && n->parent) {
+            bool isInline = false;
+            for (const char *t : inlineTags)
+                isInline = isInline || n->tag == QLatin1String(t);
+            if (!isInline)
+                break;
+            Node *parent = n->parent;
+            const int idx = n->indexInParent();
+            if (n == s.node.get())
+                s = {parent->self(), idx};
+            n->detach();
+            n = parent;
+        }
+    }
     return s;
 }
 

@@ -1,0 +1,284 @@
+// The editing commands: the status each one answers for each kind of
+// selection (the rules written in editing_surface.h), and what they do.
+#include "platform/surface/editing_surface.h"
+#include "surface_test_support.h"
+#include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+using namespace veld;
+using veld::test::crlf;
+
+namespace {
+
+QString commandPage()
+{
+    return crlf(QStringLiteral(
+        "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\n"
+        "<IMG style=\"Z-INDEX: 5; LEFT: 10px; POSITION: absolute; TOP: 20px\" name=mc1 src=\"C:\\Site\\a.gif\">\n"
+        "<DIV style=\"Z-INDEX: 7; LEFT: 30px; POSITION: absolute; TOP: 40px\"><FONT face=Arial size=3>Hello <STRONG>big</STRONG> world</FONT></DIV>\n"
+        "<P id=Para>Plain <A href=\"_4_Other.htm\">link</A> text</P>\n"
+        "<A href=\"_4_Pop.htm\"><IMG name=pop src=\"C:\\Site\\p.gif\"></A>\n"
+        "<TABLE><TBODY><TR><TD id=c1>one</TD><TD id=c2>two</TD></TR></TBODY></TABLE>\n"
+        "</BODY></HTML>\n"));
+}
+
+class SurfaceCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s.setDocumentHTML(commandPage());
+        QApplication::clipboard()->clear();
+    }
+    void select(const QString &words)
+    {
+        TextRange r = s.DOM().body().createTextRange();
+        ASSERT_TRUE(r.findText(words)) << words.toStdString();
+        r.select();
+    }
+    void caretIn(const QString &id)
+    {
+        HtmlElement e = s.DOM().getElementById(id);
+        ASSERT_TRUE(s.selectText({e.node(), 0}, {e.node(), 0}));
+    }
+    QString html() const { return s.DocumentHTML(); }
+
+    test::ScopedScriptedUi ui;
+    EditingSurface s;
+};
+
+enum Sel { NoPage, Nothing, CaretInBody, CaretInCell, TextInFont, TextMixedBold, TextInLink, PictureElement, LinkedPicture, TextField };
+
+} // namespace
+
+TEST_F(SurfaceCommands, StatusTable)
+{
+    struct Row {
+        int command;
+        std::map<Sel, int> expected;
+    };
+    const Row rows[] = {
+        {decmd::HYPERLINK, {{NoPage, 1}, {Nothing, 1}, {CaretInBody, 1}, {TextInFont, 3}, {TextInLink, 3}, {PictureElement, 3}, {LinkedPicture, 3}}},
+        {decmd::UNLINK, {{NoPage, 1}, {TextInFont, 1}, {TextInLink, 3}, {PictureElement, 1}, {LinkedPicture, 3}}},
+        {decmd::COPY, {{Nothing, 1}, {CaretInBody, 1}, {TextInFont, 3}, {PictureElement, 3}}},
+        {decmd::CUT, {{CaretInBody, 1}, {TextInFont, 3}, {PictureElement, 3}}},
+        {decmd::BOLD, {{NoPage, 1}, {CaretInBody, 1}, {CaretInCell, 3}, {TextInFont, 3}, {TextMixedBold, 11}, {PictureElement, 1}, {TextField, 11}}},
+        {decmd::ITALIC, {{TextInFont, 3}, {TextField, 3}, {CaretInBody, 1}}},
+        {decmd::JUSTIFYLEFT, {{CaretInBody, 1}, {TextInFont, 7}, {TextField, 7}}},
+        {decmd::JUSTIFYCENTER, {{TextInFont, 3}, {TextField, 3}}},
+        {decmd::GETFONTNAME, {{CaretInBody, 1}, {TextInFont, 3}, {TextMixedBold, 3}, {TextInLink, 3}}},
+        {decmd::GETFONTSIZE, {{TextInFont, 3}, {TextField, 3}}},
+        {decmd::SETFONTNAME, {{CaretInBody, 1}, {TextInFont, 3}, {PictureElement, 1}, {TextField, 3}}},
+        {decmd::FONT, {{CaretInBody, 1}, {TextInFont, 3}}},
+        {decmd::SETFORECOLOR, {{TextInFont, 3}, {CaretInCell, 3}}},
+        {decmd::BRING_TO_FRONT, {{TextInFont, 1}, {PictureElement, 3}, {LinkedPicture, 1}, {TextField, 3}}},
+        {decmd::SEND_BELOW_TEXT, {{PictureElement, 3}, {LinkedPicture, 1}}},
+        {decmd::LOCK_ELEMENT, {{NoPage, 1}, {TextInFont, 1}, {PictureElement, 3}, {LinkedPicture, 1}}},
+        {decmd::SELECTALL, {{NoPage, 1}, {Nothing, 3}, {PictureElement, 3}}},
+        {decmd::FINDTEXT, {{Nothing, 3}}},
+        {decmd::UNDO, {{Nothing, 1}}},
+        {decmd::REDO, {{Nothing, 1}}},
+        {decmd::PASTE, {{CaretInBody, 1}}}, // the clipboard is empty
+        {decmd::INSERTTABLE, {{Nothing, 1}, {CaretInBody, 3}, {TextInFont, 3}, {PictureElement, 1}}},
+        {decmd::INSERTROW, {{CaretInBody, 1}, {CaretInCell, 3}, {TextInFont, 1}}},
+        {decmd::MERGECELLS, {{CaretInCell, 3}}},
+        {decmd::OUTDENT, {{TextInFont, 1}}},
+        {decmd::ORDERLIST, {{TextInFont, 3}}},
+        {5017, {{NoPage, 0}, {TextInFont, 0}}}, // not a command of ours
+        {0, {{Nothing, 0}}},
+    };
+    auto prepare = [this](Sel sel) {
+        s.setDocumentHTML(commandPage());
+        switch (sel) {
+        case NoPage: return;
+        case Nothing: s.clearSelection(); break;
+        case CaretInBody: {
+            HtmlElement b = s.DOM().body();
+            s.selectText({b.node(), 0}, {b.node(), 0});
+            break;
+        }
+        case CaretInCell: caretIn(QStringLiteral("c1")); break;
+        case TextInFont: select(QStringLiteral("Hello")); break;
+        case TextMixedBold: select(QStringLiteral("Hello big")); break;
+        case TextInLink: select(QStringLiteral("link")); break;
+        case PictureElement: s.selectElementByName(QStringLiteral("mc1")); break;
+        case LinkedPicture: s.selectElementByName(QStringLiteral("pop")); break;
+        case TextField: s.selectElement(s.DOM().getElementsByTagName(QStringLiteral("DIV")).value(0)); break;
+        }
+    };
+    for (const Row &row : rows) {
+        for (const auto &[sel, status] : row.expected) {
+            if (sel == NoPage) {
+                EditingSurface fresh;
+                EXPECT_EQ(fresh.QueryStatus(row.command), status) << row.command << " without page";
+                continue;
+            }
+            prepare(sel);
+            EXPECT_EQ(s.QueryStatus(row.command), status) << "command " << row.command << " selection " << sel;
+        }
+    }
+    // The font lists read the font of the selection.
+    prepare(TextInFont);
+    EXPECT_EQ(s.ExecCommand(decmd::GETFONTNAME, decmd::DontPromptUser).toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(s.ExecCommand(decmd::GETFONTSIZE, decmd::DontPromptUser).toInt(), 3);
+    prepare(CaretInCell);
+    EXPECT_EQ(s.ExecCommand(decmd::GETFONTNAME, decmd::DontPromptUser).toString(), QStringLiteral("Times New Roman"));
+    // Commands that are off run nothing.
+    prepare(CaretInBody);
+    const QString before = html();
+    EXPECT_FALSE(s.ExecCommand(decmd::BOLD, decmd::DontPromptUser).isValid());
+    EXPECT_EQ(html(), before);
+}
+
+TEST_F(SurfaceCommands, TextFormatting)
+{
+    select(QStringLiteral("Hello"));
+    s.ExecCommand(decmd::BOLD, decmd::DontPromptUser);
+    EXPECT_TRUE(html().contains(QStringLiteral("<FONT face=Arial size=3><STRONG>Hello</STRONG> <STRONG>big</STRONG> world</FONT>")));
+    EXPECT_EQ(s.QueryStatus(decmd::BOLD), decmd::Latched);
+    s.ExecCommand(decmd::BOLD, decmd::DontPromptUser);
+    EXPECT_TRUE(html().contains(QStringLiteral("<FONT face=Arial size=3>Hello <STRONG>big</STRONG> world</FONT>")));
+
+    select(QStringLiteral("world"));
+    s.ExecCommand(decmd::ITALIC, decmd::DontPromptUser);
+    s.ExecCommand(decmd::SETFORECOLOR, decmd::DontPromptUser, QStringLiteral("#FF0000"));
+    EXPECT_TRUE(html().contains(QStringLiteral("<EM><FONT color=#FF0000>world</FONT></EM>"))) << html().toStdString();
+
+    // An element selected as a whole: its content is formatted, its block aligned.
+    s.selectElement(s.DOM().getElementsByTagName(QStringLiteral("DIV")).value(0));
+    s.ExecCommand(decmd::JUSTIFYCENTER, decmd::DontPromptUser);
+    EXPECT_EQ(s.QueryStatus(decmd::JUSTIFYCENTER), decmd::Latched);
+    EXPECT_EQ(s.QueryStatus(decmd::JUSTIFYLEFT), decmd::Enabled);
+    s.ExecCommand(decmd::SETFONTSIZE, decmd::DontPromptUser, 5);
+    EXPECT_TRUE(html().contains(QStringLiteral("<DIV style=\"Z-INDEX: 7; LEFT: 30px; POSITION: absolute; TOP: 40px\" align=center><FONT size=5>")))
+        << html().toStdString();
+
+    // Font dialog through the user-interface services.
+    select(QStringLiteral("Plain"));
+    QFont chosen(QStringLiteral("Verdana"), 18);
+    chosen.setBold(true);
+    ui->answerFont(chosen);
+    s.ExecCommand(decmd::FONT, decmd::PromptUser);
+    EXPECT_EQ(ui->fontRequests(), 1);
+    EXPECT_TRUE(html().contains(QStringLiteral("<P id=Para><FONT face=Verdana size=5><STRONG>Plain</STRONG></FONT> <A")))
+        << html().toStdString();
+    ui->answerFont(std::nullopt); // cancelled: nothing changes
+    const QString before = html();
+    s.ExecCommand(decmd::FONT, decmd::PromptUser);
+    EXPECT_EQ(html(), before);
+}
+
+TEST_F(SurfaceCommands, LinksWithAndWithoutTheLinkDialog)
+{
+    // Option 2: text becomes a link, an element selected as a whole too.
+    select(QStringLiteral("world"));
+    s.ExecCommand(decmd::HYPERLINK, decmd::DontPromptUser, QStringLiteral("_4_Products.htm"));
+    EXPECT_TRUE(html().contains(QStringLiteral("<A href=\"_4_Products.htm\">world</A></FONT>")));
+    s.selectElementByName(QStringLiteral("mc1"));
+    s.ExecCommand(decmd::HYPERLINK, decmd::DontPromptUser, QStringLiteral("http://www.example.com"));
+    EXPECT_TRUE(html().contains(QStringLiteral("<A href=\"http://www.example.com\"><IMG style=\"Z-INDEX: 5;")));
+    EXPECT_EQ(s.QueryStatus(decmd::UNLINK), decmd::Enabled);
+    s.ExecCommand(decmd::UNLINK);
+    EXPECT_FALSE(html().contains(QStringLiteral("www.example.com")));
+
+    // Option 0: the surface asks for the address; Cancel links nothing.
+    ui->onModal(QStringLiteral("SurfaceLinkDialog"), [](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("txtValue"))->setText(QStringLiteral("http://www.vantomar.example"));
+        return int(QDialog::Accepted);
+    });
+    select(QStringLiteral("text"));
+    s.ExecCommand(decmd::HYPERLINK, decmd::DoDefault);
+    EXPECT_TRUE(html().contains(QStringLiteral("<A href=\"http://www.vantomar.example\">text</A></P>")));
+    ui->onModal(QStringLiteral("SurfaceLinkDialog"), [](QDialog *) { return int(QDialog::Rejected); });
+    select(QStringLiteral("Plain"));
+    const QString before = html();
+    s.ExecCommand(decmd::HYPERLINK, decmd::PromptUser);
+    EXPECT_EQ(html(), before);
+}
+
+TEST_F(SurfaceCommands, FindSelectsTheNextOccurrence)
+{
+    QStringList asked;
+    ui->onModal(QStringLiteral("SurfaceFindDialog"), [&asked](QDialog *d) {
+        auto *box = d->findChild<QLineEdit *>(QStringLiteral("txtValue"));
+        asked << d->objectName();
+        box->setText(QStringLiteral("T"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(s.ExecCommand(decmd::FINDTEXT).toBool());
+    EXPECT_EQ(s.DOM().selection().createRange().text(), QStringLiteral("t"));
+    EXPECT_EQ(s.DOM().selection().createRange().parentElement().id(), QStringLiteral("Para"));
+    const TextRange first = s.DOM().selection().createRange();
+    EXPECT_TRUE(s.ExecCommand(decmd::FINDTEXT).toBool());
+    const TextRange second = s.DOM().selection().createRange();
+    EXPECT_FALSE(first.start().node == second.start().node && first.start().offset == second.start().offset);
+    EXPECT_EQ(asked.size(), 2);
+    // Not found: the user is told, the selection stays.
+    ui->onModal(QStringLiteral("SurfaceFindDialog"), [](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("txtValue"))->setText(QStringLiteral("absent"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_FALSE(s.ExecCommand(decmd::FINDTEXT).toBool());
+    EXPECT_EQ(ui->boxes().size(), 1);
+}
+
+TEST_F(SurfaceCommands, ClipboardCommands)
+{
+    select(QStringLiteral("big world"));
+    s.ExecCommand(decmd::CUT);
+    EXPECT_TRUE(html().contains(QStringLiteral("<FONT face=Arial size=3>Hello </FONT>"))) << html().toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("big world"));
+    caretIn(QStringLiteral("c2"));
+    EXPECT_EQ(s.QueryStatus(decmd::PASTE), decmd::Enabled);
+    s.ExecCommand(decmd::PASTE);
+    EXPECT_TRUE(html().contains(QStringLiteral("<TD id=c2><STRONG>big</STRONG> worldtwo</TD>"))) << html().toStdString();
+    // One command, one undo step.
+    s.ExecCommand(decmd::UNDO);
+    EXPECT_TRUE(html().contains(QStringLiteral("<TD id=c2>two</TD>")));
+    s.selectElementByName(QStringLiteral("mc1"));
+    s.ExecCommand(decmd::COPY);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->html().startsWith(QStringLiteral("<IMG style=\"Z-INDEX: 5;")));
+}
+
+TEST_F(SurfaceCommands, Tables)
+{
+    HtmlElement b = s.DOM().body();
+    ASSERT_TRUE(s.selectText({b.node(), 0}, {b.node(), 0}));
+    InsertTableParam p;
+    p.NumRows = 1;
+    p.NumCols = 2;
+    p.TableAttrs = QStringLiteral("border=1");
+    p.Caption = QStringLiteral("Prices");
+    s.ExecCommand(decmd::INSERTTABLE, decmd::DontPromptUser, QVariant::fromValue(p));
+    EXPECT_TRUE(html().contains(QStringLiteral("<BODY><TABLE border=1><CAPTION>Prices</CAPTION><TBODY><TR><TD></TD><TD></TD></TR></TBODY></TABLE>\r\n")))
+        << html().toStdString();
+
+    struct Case {
+        int command;
+        const char *table;
+    };
+    const Case cases[] = {
+        {decmd::INSERTROW, "<TR><TD id=c1>one</TD><TD id=c2>two</TD></TR><TR><TD></TD><TD></TD></TR>"},
+        {decmd::INSERTCOL, "<TR><TD id=c1>one</TD><TD></TD><TD id=c2>two</TD></TR>"},
+        {decmd::INSERTCELL, "<TR><TD id=c1>one</TD><TD></TD><TD id=c2>two</TD></TR>"},
+        {decmd::DELETECOLS, "<TR><TD id=c2>two</TD></TR>"},
+        {decmd::DELETECELLS, "<TR><TD id=c2>two</TD></TR>"},
+        {decmd::MERGECELLS, "<TR><TD id=c1 colSpan=2>onetwo</TD></TR>"},
+        {decmd::SPLITCELL, "<TR><TD id=c1>one</TD><TD></TD><TD id=c2>two</TD></TR>"},
+    };
+    for (const Case &c : cases) {
+        s.setDocumentHTML(commandPage());
+        caretIn(QStringLiteral("c1"));
+        s.ExecCommand(c.command);
+        EXPECT_TRUE(html().contains(QStringLiteral("<TABLE><TBODY>") + QString::fromLatin1(c.table) + QStringLiteral("</TBODY></TABLE>")))
+            << c.command << "\n" << html().toStdString();
+    }
+    s.setDocumentHTML(commandPage());
+    caretIn(QStringLiteral("c1"));
+    s.ExecCommand(decmd::DELETEROWS);
+    EXPECT_FALSE(html().contains(QStringLiteral("<TABLE>")));
+}
