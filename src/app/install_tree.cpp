@@ -35,7 +35,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: veld-install-tree <data folder>\n");
+        std::fprintf(stderr, "usage: veld-install-tree <data folder> [help viewer]\n");
         return 2;
     }
     const QString data = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -49,6 +49,19 @@ int main(int argc, char **argv)
         std::printf("Laying out the install tree in %s\n", qPrintable(folder));
         if (!QDir().mkpath(folder + QStringLiteral("/Vantomar")) || !copyTree(data, folder)) {
             std::fprintf(stderr, "Could not copy the install tree into %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+
+    // The help viewer is ours: refreshed on every run so a rebuilt one lands.
+    if (argc >= 3) {
+        const QString viewer = QString::fromLocal8Bit(argv[2]);
+        const QString target = veld::drives::toHostPath(
+            QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\Help.exe"));
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        if (!QFile::copy(viewer, target)) {
+            std::fprintf(stderr, "Could not install the help viewer into %s\n", qPrintable(target));
             return 1;
         }
     }
