@@ -135,8 +135,10 @@ TYPED_TEST(TransferContract, CommandsRoundTripWithTheStatesTheWindowsExpect)
 
     EXPECT_EQ(rec.run(QStringLiteral("CLOSE")), kClose);
     EXPECT_FALSE(this->control().Execute()) << "no connection left to list";
-    // A new command connects again, from the login folder.
-    EXPECT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest);
+    // A new command connects again; an absolute folder works from anywhere.
+    EXPECT_EQ(rec.run(QStringLiteral("CD /public_html")), kFirstRequest);
+    EXPECT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
+    EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\n"));
 
     EXPECT_FALSE(rec.raisedInsideExecute());
     EXPECT_FALSE(rec.busyAtFinal());

@@ -116,11 +116,12 @@ RemoteFolder RemoteFolder::cd(const QString &arg) const
 
 QByteArray RemoteFolder::urlPath() const
 {
+    // "%2F" right after the host makes curl start from the server's root.
     QByteArray path = m_absolute ? QByteArrayLiteral("/%2F") : QByteArrayLiteral("/");
-    for (const QString &part : m_parts) {
-        if (!path.endsWith('/'))
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        if (i > 0)
             path += '/';
-        path += QUrl::toPercentEncoding(part);
+        path += QUrl::toPercentEncoding(m_parts.at(i));
     }
     if (!path.endsWith('/'))
         path += '/';
