@@ -123,6 +123,20 @@ TEST_F(FtpFaults, ServerThatStopsAnsweringTimesOut)
     }
 }
 
+// CLOSE says goodbye with a short limit of its own, also to a server that froze.
+TEST_F(FtpFaults, CloseDoesNotWaitLongForAFrozenServer)
+{
+    startServer();
+    control->setTimeouts(60000, 60000);
+    ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+    server->freeze();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(rec->run(QStringLiteral("CLOSE")), kClose);
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_FALSE(control->Execute());
+}
+
 TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)
 {
     startServer();

@@ -164,7 +164,9 @@ public:
 private:
     enum class End { Done, TimedOut, Aborted };
     void configure(const CurlRequest &r, RequestContext &ctx, char *errorText);
-    End transfer(RequestContext &ctx, int idleMs, CURLcode &code);
+    End transfer(RequestContext &ctx, int idleMs, CURLcode &code, bool stopOnAbort = true);
+
+    static constexpr int kGoodbyeMs = 2000; // QUIT and its answer
 
     CURLM *m_multi = nullptr;
     CURL *m_easy = nullptr;
@@ -190,13 +192,14 @@ void CurlSession::close()
         q.kind = FtpCommand::Cd;
         q.url = m_last.url.left(m_last.url.lastIndexOf('/') + 1);
         q.postQuote.clear();
-        q.connectMs = qMin(q.connectMs, q.idleMs);
+        q.idleMs = qMin(q.idleMs, kGoodbyeMs);
+        q.connectMs = qMin(q.connectMs, kGoodbyeMs);
         RequestContext ctx;
         char errorText[CURL_ERROR_SIZE] = {};
         configure(q, ctx, errorText);
         curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
         CURLcode code = CURLE_OK;
-        transfer(ctx, q.idleMs, code);
+        transfer(ctx, q.idleMs, code, false);
         curl_easy_reset(m_easy); // drop the pointers to this frame
     }
     if (m_multi)
@@ -256,7 +259,8 @@ void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *err
     }
 }
 
-CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode &code)
+CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode &code,
+                                      bool stopOnAbort)
 {
     if (!m_multi)
         m_multi = curl_multi_init();
@@ -284,7 +288,7 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
             m_open = m_cached && keepsConnection(code);
             break;
         }
-        if (abort.load()) {
+        if (stopOnAbort && abort.load()) {
             end = End::Aborted;
             break;
         }
