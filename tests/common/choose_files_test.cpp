@@ -1,0 +1,150 @@
+#include "common/choose_files.h"
+#include "platform/files/win_files.h"
+#include "support/scripted_ui.h"
+#include "support/temp_drive.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace veld;
+
+namespace {
+
+const QString kPic = QStringLiteral("C:\\pics\\sun.jpg");
+
+class ChooseFilesTest : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+
+    ChooseFilesTest() { resetChooseFiles(); }
+    ~ChooseFilesTest() override { resetChooseFiles(); }
+
+    void installGraphics()
+    {
+        for (const char *sub : {"", "\\BACKGROUNDS", "\\ACTIVE BUTTONS", "\\CASCADE MENU BUTTONS"})
+            drive.put(kGraphicFolder + QString::fromLatin1(sub) + QStringLiteral("\\x.gif"), "x");
+    }
+    // Where the last dialog opened.
+    QString lastInitDir() const { return ui->fileRequests().last().initialFolder; }
+};
+
+TEST_F(ChooseFilesTest, EachKindOpensInItsGraphicsFolderOnceThenWhereTheLastDialogLeftIt)
+{
+    installGraphics();
+    ui->answerOpenFile(kPic);
+    EXPECT_EQ(Choose_Image_File(QStringLiteral("Select Image"), QString(), QString()), kPic);
+    EXPECT_EQ(lastInitDir(), kGraphicFolder);
+    EXPECT_EQ(ui->fileRequests().last().title, QStringLiteral("Select Image"));
+    EXPECT_EQ(ui->fileRequests().last().filter, kDefaultImageFilter);
+
+    // The second image dialog opens at the file the first one chose.
+    Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
+    EXPECT_EQ(lastInitDir(), kPic);
+
+    // Every other kind has its own first use.
+    struct Case {
+        std::function<QString()> open;
+        QString folder;
+    };
+    const QList<Case> cases = {
+        {[] { return Choose_Background_Image(QStringLiteral("Select Background"), {}, {}); },
+         kGraphicFolder + QStringLiteral("\\BACKGROUNDS")},
+        {[] { return Choose_Button_Image(QStringLiteral("Select Button Image"), {}, {}); },
+         kGraphicFolder + QStringLiteral("\\ACTIVE BUTTONS")},
+        {[] { return Choose_Menu_Button_Image(QStringLiteral("Select Image"), {}, {}); },
+         kGraphicFolder + QStringLiteral("\\CASCADE MENU BUTTONS")},
+        {[] { return Choose_Video_File({}); }, kGraphicFolder},
+        {[] { return Choose_Flash_File({}); }, kGraphicFolder},
+    };
+    for (const Case &c : cases) {
+        c.open(); // cancelled
+        EXPECT_EQ(lastInitDir(), c.folder);
+    }
+    EXPECT_EQ(nPrimoUsoImmagine, 1);
+    EXPECT_EQ(nPrimoUsoSfondi, 1);
+    EXPECT_EQ(nPrimoUsoPulsanti, 1);
+    EXPECT_EQ(nPrimoUsoPulsantiMenu, 1);
+    EXPECT_EQ(nPrimoUsoVideo, 1);
+    EXPECT_EQ(nPrimoUsoFlashAudio, 1);
+}
+
+TEST_F(ChooseFilesTest, MissingGraphicsFolderFallsBackToDocumenti)
+{
+    Choose_Background_Image(QStringLiteral("Select Background"), QString(), QString());
+    EXPECT_EQ(lastInitDir(), kDocumentiFolder);
+}
+
+TEST_F(ChooseFilesTest, FlashAndAudioShareTheirFirstUseAndHaveFixedTitlesAndFilters)
+{
+    installGraphics();
+    ui->answerOpenFile(QStringLiteral("C:\\anim\\intro.swf"));
+    EXPECT_EQ(Choose_Flash_File(QString()), QStringLiteral("C:\\anim\\intro.swf"));
+    EXPECT_EQ(ui->fileRequests().last().title, QStringLiteral("Select Macromedia Flash file"));
+    EXPECT_EQ(ui->fileRequests().last().filter, kFlashFilter);
+
+    Choose_Audio_File(QString());
+    EXPECT_EQ(lastInitDir(), QStringLiteral("C:\\anim\\intro.swf"));
+    EXPECT_EQ(ui->fileRequests().last().title, QStringLiteral("Select Audio file"));
+    EXPECT_EQ(ui->fileRequests().last().filter, kAudioFilter);
+    EXPECT_EQ(nPrimoUsoFlashAudio, 1);
+
+    Choose_Video_File(QString());
+    EXPECT_EQ(ui->fileRequests().last().title, QStringLiteral("Insert Video"));
+    EXPECT_EQ(ui->fileRequests().last().filter, kVideoFilter);
+    EXPECT_TRUE(kVideoFilter.contains(QStringLiteral(";*wmd;")));
+    EXPECT_TRUE(kVideoFilter.endsWith(QStringLiteral("|*.mov|")));
+}
+
+TEST_F(ChooseFilesTest, CallersFolderAndFilterWinAndLeaveTheCounterAlone)
+{
+    installGraphics();
+    const QString mine = QStringLiteral("C:\\Mine");
+    const QString filter = QStringLiteral("Png|*.png");
+    Choose_Image_File(QStringLiteral("Select Image"), mine, filter);
+    EXPECT_EQ(lastInitDir(), mine);
+    EXPECT_EQ(ui->fileRequests().last().filter, filter);
+    EXPECT_EQ(nPrimoUsoImmagine, 0);
+
+    // So the first use is still to come.
+    Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
+    EXPECT_EQ(lastInitDir(), kGraphicFolder);
+}
+
+TEST_F(ChooseFilesTest, CancelReturnsEmptyKeepsTheCounterAndTheOpeningFolder)
+{
+    installGraphics();
+    EXPECT_EQ(Choose_Image_File(QStringLiteral("Select Image"), QString(), QString()), QString());
+    EXPECT_EQ(nPrimoUsoImmagine, 1);
+    EXPECT_EQ(CommonDialog1().InitDir, kGraphicFolder);
+    EXPECT_FALSE(CommonDialog1().CancelError);
+}
+
+TEST_F(ChooseFilesTest, VideoKeepsTheOpeningFolderAfterAChoice)
+{
+    installGraphics();
+    ui->answerOpenFile(QStringLiteral("C:\\films\\a.avi"));
+    EXPECT_EQ(Choose_Video_File(QStringLiteral("C:\\films")), QStringLiteral("C:\\films\\a.avi"));
+    EXPECT_EQ(CommonDialog1().InitDir, QStringLiteral("C:\\films"));
+}
+
+TEST_F(ChooseFilesTest, ImageInFolderAlwaysOpensThereAndClearsTheFolderAfterAChoice)
+{
+    installGraphics();
+    Choose_Image_File(QStringLiteral("Select Image"), QString(), QString()); // first use spent
+    const QString img = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img");
+    ui->answerOpenFile(img + QStringLiteral("\\a.gif"));
+    EXPECT_EQ(Choose_Image_In_Folder(QStringLiteral("Selct Image"), img), img + QStringLiteral("\\a.gif"));
+    EXPECT_EQ(lastInitDir(), img);
+    EXPECT_EQ(ui->fileRequests().last().filter, kDefaultImageFilter);
+    EXPECT_EQ(nPrimoUsoImmagine, 1);
+
+    Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
+    EXPECT_EQ(lastInitDir(), QString());
+
+    // A cancel leaves the folder it opened in.
+    Choose_Image_In_Folder(QStringLiteral("Selct Image"), img);
+    EXPECT_EQ(CommonDialog1().InitDir, img);
+}
+
+} // namespace
