@@ -185,6 +185,18 @@ public:
     bool bEditorReady = false;
     bool bMouseOverEditor = false;
     QString sPendingPrevArrow;
+    QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
+    QString PLarghezzaPop; // popup window size of the open popup page, in pixels
+    QString PAltezzaPop;
+    // Position answered by the Image Position dialog, in pixels.
+    QString POrizzontale;
+    QString PVerticale;
+    // A page rename switches modes itself: the mode labels ignore clicks meanwhile.
+    bool bModeSwitchLock = false;
+    // The next display change after the right-click menu does nothing.
+    bool bSkipDisplayUpdate = false;
+    // The answer of the "link the new page now?" window (Yes).
+    bool bRis = false;
     int nLastHeight = 10675;
     int nLastWidth = 15000;
     QStringList sFontNames;

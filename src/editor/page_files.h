@@ -9,11 +9,23 @@ namespace veld {
 // name contains, "" when none.
 QString Page_Kind_Of(const QString &name);
 
+// The editing twin of a page name: path_perc + "§" + name, else "ç" + name, else
+// "§_" + d + "_" + name for d = 1..9, the first that exists as a file, with
+// ".htm" appended when the path holds none; "" when none exists.
+QString Resolve_Page_File(const QString &path_perc, const QString &nome_file);
+
 // Resolves a page name (published form, e.g. "index.htm", "_4_Products.htm")
 // to its editing twin in path_perc and loads it into the editing surface.
+// A failed load is reported in a message box and the program goes on: the
+// kind and the status bar are still set from nome_file.
 void Carica_Modello(const QString &path_perc, const QString &nome_file);
+// Saves the surface's document to path; an empty path saves nothing. A failure
+// is reported in a message box. True when saved.
 bool Save_Document_As(const QString &path);
+// ask: the surface's own save dialog chooses the file; otherwise the loaded
+// path. True when saved; failures are silent.
 bool Save_Document(bool ask);
+// Saves the open page once, whatever the outcome, and answers 2.
 int Save_Before_Continue();
 
 } // namespace veld

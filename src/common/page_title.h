@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// What the shared routines know of page files: a new page's name and title,
+// the page name in the status bar, and whether another page links to a page.
+namespace veld {
+
+// Finishes a page file just made from a model: the subject placeholder becomes
+// the page's name and the title becomes "<website> - <page>" (the website name
+// is the caption of the main window's Titolo). Rewrites the file with a line
+// end; a read or write failure throws FileError.
+void Set_Page_Title(const QString &pagePath);
+// The same on a page text: pageName from the file name, siteName the website's.
+QString Page_Title_Text(const QString &text, const QString &pageName, const QString &siteName);
+// The page name of a page file name: without its first four and last four
+// characters ("§_4_Products.htm" gives "Products").
+QString Page_Name_Of_File(const QString &fileName);
+
+// Shows the page's name with its kind tag in status panel 4 of the main window.
+// A name that does not end with ".htm" gets it, the argument too.
+void Show_Page_Name_In_Status(QString &nomeFile);
+// The panel text for a page file name (same rule, no window needed).
+QString Page_Status_Text(QString &nomeFile);
+
+// Whether another published page of the open website links to the page (a
+// published name such as "_4_Products.htm"), or the cascade menu names it.
+// Any failure answers True, so a doubtful page is never called unlinked.
+bool Is_Page_Linked(const QString &pageName);
+
+} // namespace veld
