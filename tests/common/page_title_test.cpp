@@ -1,0 +1,177 @@
+#include "common/frm_progress.h"
+#include "common/page_title.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "support/scripted_ui.h"
+#include "support/temp_drive.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+using namespace veld;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+TEST(PageTitle, SubjectAndTitleOfANewPage)
+{
+    struct Case {
+        const char *what;
+        QString model;
+        QString file;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"model title and subject", "<head><title>MODELLO</title></head><P>Subject...</P>", "§_4_Products.htm",
+         "<head><title>Shop - Products</title></head><P>Products</P>"},
+        {"home-page model", "<head><title>index</title></head>", "çindex.htm",
+         "<head><title>Shop - Home Page</title></head>"},
+        {"upper-case title is replaced, not doubled", "<HEAD><TITLE>Old one</TITLE></HEAD>", "§_4_Products.htm",
+         "<HEAD><title>Shop - Products</title></HEAD>"},
+        {"no title: after <head>, its line end kept", "<html><head>\r\n<P>x</P>", "§_4_Products.htm",
+         "<html><head><title>Shop - Products</title>\r\n<P>x</P>"},
+        {"placeholder broken over a line", "<title>MODELLO</title>SUBJECT\r\n...", "§_4_Products.htm",
+         "<title>Shop - Products</title>Products"},
+        {"lower-case and blank variants", "<title>a</title>subject ... Subject ...", "§_2_Trip.htm",
+         "<title>Shop - Trip</title>Trip Trip"},
+        {"stray marks before kind codes go", "<title>a</title><A href='_4_x.htm'>?_2_y", "§_4_P.htm",
+         "<title>Shop - P</title><A href=_4_x.htm'>_2_y"},
+        {"a title without its end is left alone", "<head><title>half", "§_4_P.htm", "<head><title>half"},
+        {"no title and no <head> so spelled: no title", "<HEAD></HEAD>", "§_4_P.htm", "<HEAD></HEAD>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Page_Title_Text(c.model, Page_Name_Of_File(c.file), QStringLiteral("Shop")), c.expected)
+            << c.what;
+    EXPECT_EQ(Page_Name_Of_File(QStringLiteral("çindex.htm")), QStringLiteral("ex"));
+}
+
+TEST(PageTitle, FileIsRewrittenWithOneLineEndAndTheWebsiteNameOfTheWindow)
+{
+    test::TempDrive drive;
+    MainForm form;
+    form.Titolo->setText(QStringLiteral("Shop"));
+    const QString path = QStringLiteral("C:\\Shop\\§_4_Products.htm");
+    drive.putText(path, QStringLiteral("<head><title>MODELLO</title></head>Subject..."));
+    Set_Page_Title(path);
+    EXPECT_EQ(drive.bytes(path), QByteArray("<head><title>Shop - Products</title></head>Products\r\n"));
+    EXPECT_THROW(Set_Page_Title(QStringLiteral("C:\\Shop\\§_4_None.htm")), FileError);
+}
+
+TEST(PageTitle, StatusTextCarriesTheKindTag)
+{
+    struct Case {
+        QString name;
+        QString shown;
+        QString argument;
+    };
+    const QList<Case> cases{
+        {"§_2_Gallery.htm", "Gallery.htm  [photo-show]", "§_2_Gallery.htm"},
+        {"§_x_Offer", "Offer.htm  [popup]", "§_x_Offer.htm"},
+        {"çindex.htm", "index.htm", "çindex.htm"},
+        {"§_1_vuota.htm", "_1_vuota.htm", "§_1_vuota.htm"},
+        {"_0_Club.htm", "Club.htm  [protected page]", "_0_Club.htm"},
+        {"_y_News.htm", "News.htm  [external web page]", "_y_News.htm"},
+        {"§_4_Products.htm", "Products.htm", "§_4_Products.htm"},
+        {"_4_a.HTM", "a.HTM.htm", "_4_a.HTM.htm"},
+    };
+    for (Case c : cases) {
+        QString arg = c.name;
+        EXPECT_EQ(Page_Status_Text(arg), c.shown) << c.name.toStdString();
+        EXPECT_EQ(arg, c.argument);
+    }
+
+    MainForm form;
+    QString name = QStringLiteral("§_x_Offer");
+    Show_Page_Name_In_Status(name);
+    EXPECT_EQ(form.StatusBar1->panelText(4), QStringLiteral("Offer.htm  [popup]"));
+    EXPECT_EQ(name, QStringLiteral("§_x_Offer.htm"));
+}
+
+class PageLinkTest : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+    MainForm form;
+    const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
+
+    PageLinkTest()
+    {
+        sPercorsoSito = site;
+        form.Titolo->setText(QStringLiteral("Shop"));
+    }
+    ~PageLinkTest() override { frmProgress::unload(); }
+
+    void file(const QString &name, const QString &text) { drive.putText(site + name, text); }
+};
+
+TEST_F(PageLinkTest, LinksInOtherPublishedPagesCount)
+{
+    const QString Q = QStringLiteral("\"");
+    struct Case {
+        const char *what;
+        QString name;
+        QString text; // written into index.htm
+        bool linked;
+    };
+    const QList<Case> cases{
+        {"plain href", "_4_Contacts.htm", "<A href=" + Q + "_4_Contacts.htm" + Q + ">", true},
+        {"upper-case href and name", "_4_Contacts.htm", "<A HREF=" + Q + "_4_contacts.htm" + Q + ">", true},
+        {"href through the website folder", "_4_Contacts.htm",
+         "<A href=" + Q + "../Shop/_4_Contacts.htm" + Q + ">", true},
+        {"a mere mention is no link", "_4_Contacts.htm", "_4_Contacts.htm", false},
+        {"popup needs its opening script", "_x_Offer.htm", "<A href=" + Q + "_x_Offer.htm" + Q + ">", false},
+        {"popup opened by script", "_x_Offer.htm", "javascript:esempio('_x_Offer.htm',300,200)", true},
+    };
+    for (const Case &c : cases) {
+        file(QStringLiteral("index.htm"), c.text);
+        EXPECT_EQ(Is_Page_Linked(c.name), c.linked) << c.what;
+    }
+    EXPECT_TRUE(frmProgress::isLoaded());
+    EXPECT_EQ(frmProgress::instance()->ProgressBar1->value(), 6);
+    EXPECT_TRUE(frmProgress::instance()->isHidden());
+}
+
+TEST_F(PageLinkTest, TwinsGroupPagesAndSkippedFilesDoNotCount)
+{
+    const QString link = QStringLiteral("<A href=\"_4_Products.htm\">");
+    file(QStringLiteral("§_4_Home.htm"), link);
+    file(QStringLiteral("çindex.htm"), link);
+    file(QStringLiteral("_4_Products_page 2_.htm"), link);
+    file(QStringLiteral("§_1_vuota.htm"), link);
+    file(QStringLiteral("Applet.CLASS"), link);
+    file(QStringLiteral("_4_Products.htm"), link);
+    file(QStringLiteral(".hidden.htm"), link);
+    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_Products.htm")));
+    file(QStringLiteral("_4_Other.htm"), link);
+    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_Products.htm")));
+}
+
+TEST_F(PageLinkTest, MenuNamesAPageWhenAnotherPageIsThere)
+{
+    drive.putText(site + QStringLiteral("media\\img\\menu_items.js"),
+                  QStringLiteral("[\"Offers\",\"_4_Offers.htm\"]"));
+    file(QStringLiteral("_4_Offers.htm"), QString());
+    // Only the page's own file: the menu test never runs.
+    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_Offers.htm")));
+    file(QStringLiteral("index.htm"), QStringLiteral("no links"));
+    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_Offers.htm")));
+    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_offers2.htm")));
+}
+
+TEST_F(PageLinkTest, DoubtMeansLinked)
+{
+    sPercorsoSito = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Nowhere\\");
+    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm")));
+    sPercorsoSito = site;
+    file(QStringLiteral("index.htm"), QStringLiteral("x"));
+    // An unreadable page (no read bit) cannot be judged.
+    QFile::setPermissions(drive.host(site + QStringLiteral("index.htm")), QFileDevice::Permissions());
+    if (!QFile(drive.host(site + QStringLiteral("index.htm"))).open(QIODevice::ReadOnly))
+        EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm")));
+}
+
+} // namespace

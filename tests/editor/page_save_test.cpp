@@ -1,0 +1,311 @@
+#include "page_fixture.h"
+
+#include "common/maker_links.h"
+#include "common/text_pos.h"
+#include "editor/conv_page.h"
+#include "editor/neighbour_windows.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+
+#include <QDialog>
+#include <QLabel>
+
+using namespace veld;
+
+namespace {
+
+const QString kImg = QStringLiteral(
+    "<IMG style=\"Z-INDEX: %1; LEFT: %2px; WIDTH: 30px; POSITION: absolute; TOP: 20px; HEIGHT: 40px\" "
+    "alt=\"\" src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\a.jpg\" border=0>\r\n");
+
+QString pageWith(const QString &body)
+{
+    return QStringLiteral("<HTML><HEAD><TITLE>p</TITLE></HEAD>\r\n<BODY>\r\n") + body
+        + QStringLiteral("</BODY></HTML>\r\n");
+}
+
+QString images(int count)
+{
+    QString body;
+    for (int i = 1; i <= count; ++i)
+        body += kImg.arg(i).arg(i * 3);
+    return body;
+}
+
+class PageSaveTest : public test::PageFixture {
+protected:
+    const QString twin = site + QStringLiteral("§_4_Products.htm");
+    const QString published = site + QStringLiteral("_4_Products.htm");
+
+    void openPage(const QString &path, const QString &body)
+    {
+        page(path, pageWith(body));
+        open(path);
+    }
+    QStringList notSavedBoxes() const
+    {
+        QStringList found;
+        for (const auto &b : ui->boxes())
+            if (b.text.startsWith(QStringLiteral("The page could not be saved.")))
+                found << b.text;
+        return found;
+    }
+};
+
+TEST_F(PageSaveTest, NothingIsWrittenOutsideUserWebsitesOnDriveC)
+{
+    // No page at all.
+    EXPECT_TRUE(Salvataggio_Doc_Cor());
+
+    QDir(drive.root()).mkpath(QStringLiteral("D/Site"));
+    for (const QString &path :
+         {QStringLiteral("D:\\Site\\§_4_A.htm"),
+          Install_Root + QStringLiteral("_Morvane Catalog\\§_4_A.htm"),
+          Install_Root + QStringLiteral("_M-V_0150\\çindex.htm"),
+          QStringLiteral("c:\\VANTOMAR_FOLDER\\vantomar\\_EXT_ Mine\\§_4_A.htm")}) {
+        openPage(path, images(1));
+        const auto before = snapshot();
+        form.DHTMLEdit1->DOM().body().setInnerHTML(QStringLiteral("<P>changed</P>"));
+        EXPECT_TRUE(Salvataggio_Doc_Cor()) << path.toStdString();
+        EXPECT_EQ(snapshot(), before) << path.toStdString();
+        EXPECT_EQ(form.Testo_Conv, QString());
+    }
+    EXPECT_TRUE(ui->boxes().isEmpty());
+}
+
+TEST_F(PageSaveTest, PublishedPathLosesEveryMarker)
+{
+    files::makeFolder(Install_Root + QStringLiteral("Casa"));
+    files::makeFolder(Install_Root + QStringLiteral("Caçsa§"));
+    const QList<QPair<QString, QString>> cases{
+        {site + QStringLiteral("§_4_Products.htm"), site + QStringLiteral("_4_Products.htm")},
+        {site + QStringLiteral("çindex.htm"), site + QStringLiteral("index.htm")},
+        {Install_Root + QStringLiteral("Caçsa§\\§_4_A.htm"), Install_Root + QStringLiteral("Casa\\_4_A.htm")},
+    };
+    for (const auto &c : cases) {
+        openPage(c.first, images(1));
+        ASSERT_TRUE(Salvataggio_Doc_Cor()) << c.first.toStdString();
+        EXPECT_TRUE(files::fileExists(c.second)) << c.second.toStdString();
+        EXPECT_EQ(text(c.second), form.Testo_Conv + QStringLiteral("\r\n"));
+    }
+}
+
+TEST_F(PageSaveTest, OrdinaryPageIsPublishedThenItsTwinSavedAndASecondSaveChangesNothing)
+{
+    openPage(twin, images(2) + QStringLiteral("<P>Date------and-------Time</P>\r\n"));
+    form.DHTMLEdit1->moveElement(form.DHTMLEdit1->DOM().getElementsByTagName(QStringLiteral("IMG")).first(),
+                                 200, 150);
+    const QString html = form.DHTMLEdit1->DocumentHTML();
+
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(form.Testo, html);
+    EXPECT_EQ(form.Testo_Conv, Conv_Page(html, QStringLiteral("Shop")));
+    EXPECT_TRUE(form.Testo_Conv.contains(QStringLiteral("LEFT: 200px; POSITION: absolute; TOP: 150px")));
+    EXPECT_TRUE(form.Testo_Conv.contains(form.txtScriptOrologio));
+    // One CR LF after the converted text; the twin is what the surface holds.
+    const QByteArray first = drive.bytes(published);
+    EXPECT_EQ(first, files::encodeAnsi(form.Testo_Conv) + "\r\n");
+    EXPECT_FALSE(form.Testo_Conv.endsWith(QStringLiteral("\r\n\r\n")));
+    EXPECT_EQ(text(twin), html);
+    EXPECT_FALSE(form.ProgressBar1->isVisible());
+
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(drive.bytes(published), first);
+    EXPECT_EQ(text(twin), html);
+    EXPECT_TRUE(ui->boxes().isEmpty());
+}
+
+TEST_F(PageSaveTest, PhotoShowPageGetsTheShortConversion)
+{
+    const QString show = site + QStringLiteral("§_2_Gallery.htm");
+    openPage(show, kImg.arg(5).arg(10)
+                       + QStringLiteral("<P><A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Next.htm\">"
+                                        "next çà</A> Date------and-------Time</P>\r\n"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const QString out = text(site + QStringLiteral("_2_Gallery.htm"));
+    EXPECT_EQ(out, form.Testo_Conv + QStringLiteral("\r\n"));
+    // The image keeps its own style; paths, markers and the clock are converted.
+    EXPECT_FALSE(out.contains(QStringLiteral("<SPAN")));
+    EXPECT_TRUE(out.contains(QStringLiteral(
+        "<IMG style=\"Z-INDEX: 5; LEFT: 10px; WIDTH: 30px; POSITION: absolute; TOP: 20px; HEIGHT: 40px\" alt=\"\" "
+        "src=\"../Shop/media/img/a.jpg\" border=0>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<A href=\"../Shop/_4_Next.htm\">next à</A>")));
+    EXPECT_TRUE(out.contains(form.txtScriptOrologio));
+    EXPECT_FALSE(out.contains(u'\\') && !form.txtScriptOrologio.contains(u'\\'));
+    EXPECT_FALSE(out.contains(u'§'));
+    EXPECT_TRUE(ui->boxes().isEmpty());
+}
+
+TEST_F(PageSaveTest, MenuThatCannotBeBuiltStopsTheSaveWithOneMessage)
+{
+    const QString menu = QStringLiteral(
+        "<IMG style=\"Z-INDEX: 2; LEFT: 0px; WIDTH: 500px; POSITION: absolute; TOP: 0px; HEIGHT: 30px\" "
+        "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\cascade-menu.jpg\" name=mn1>\r\n");
+    for (const QString &path : {site + QStringLiteral("§_2_Gallery.htm"), twin}) {
+        openPage(path, menu);
+        const auto before = snapshot();
+        const int boxes = int(ui->boxes().size());
+        EXPECT_FALSE(Salvataggio_Doc_Cor()) << path.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_EQ(ui->boxes().size(), boxes + 1);
+        EXPECT_TRUE(ui->boxes().last().text.contains(QStringLiteral("reference.js")));
+        EXPECT_EQ(form.Testo_Conv, QString());
+    }
+}
+
+TEST_F(PageSaveTest, ExternalWebPageKeepsItsTextAndConvertsOnlyPathsClockAndMenus)
+{
+    const QString ext = site + QStringLiteral("§_y_News.htm");
+    openPage(ext, QStringLiteral("<P>see c:\\vantomar_folder\\VANTOMAR\\Shop\\§_4_A.htm and ç a\\b</P>\r\n"
+                                 "<IMG src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\a.jpg\">\r\n"
+                                 "<IMG id=menuHolder src=\"media/img/menuvert.gif\">\r\n"
+                                 "<P>Date------and-------Time</P>\r\n"));
+    const QString html = form.DHTMLEdit1->DocumentHTML();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+
+    const QString out = text(site + QStringLiteral("_y_News.htm"));
+    EXPECT_TRUE(out.contains(QStringLiteral("see ..\\Shop\\§_4_A.htm and ç a\\b")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<IMG src=\"..\\Shop\\media\\img\\a.jpg\">")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<DIV id=menuHolder src=\"media/img/menuvert.gif\"></DIV>")));
+    EXPECT_TRUE(out.contains(form.txtScriptOrologio));
+    EXPECT_FALSE(out.contains(QStringLiteral("vantomar_folder"), Qt::CaseInsensitive));
+    // Made from the twin as stored (surface text + CR LF), then written + CR LF.
+    const QString end = html.mid(html.lastIndexOf(QStringLiteral("</HTML>")));
+    EXPECT_TRUE(out.endsWith(end + QStringLiteral("\r\n\r\n")));
+    EXPECT_EQ(text(ext), html);
+}
+
+TEST_F(PageSaveTest, BrowserVersionGateNeverEndsTheProgram)
+{
+    struct Case {
+        QString version;
+        bool saved;
+        QString box;   // text of the message shown, "" for none
+        bool notice;   // the update notice window is shown
+    };
+    const QList<Case> cases{
+        {"6.0.2900.2180", true, "", false},
+        {"7.0.5730.11", true, "", false},
+        {"5.5", true, "", false},
+        {"8.0.6001.18702", false, "", true},
+        {"5.00.3700.1000", false,
+         "The Internet Explorer version installed is out of date.\r\nReinsert the CD-ROM of Vantomar and "
+         "update Internet Explorer",
+         false},
+        {"5.6.1", false, "", false},
+    };
+    QString label, address, tip;
+    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *d) {
+        auto *w = qobject_cast<frmApriSito *>(d);
+        label = w->Label1->text();
+        address = w->lblSito->text();
+        tip = w->lblSito->toolTip();
+        return int(QDialog::Rejected);
+    });
+    openPage(twin, images(1));
+    for (const Case &c : cases) {
+        files::deleteFile(twin);
+        page(twin, pageWith(images(1)));
+        if (files::fileExists(published))
+            files::deleteFile(published);
+        const auto before = snapshot();
+        const int boxes = int(ui->boxes().size());
+        const int modals = int(ui->modals().size());
+        sVersioneIE = c.version;
+
+        EXPECT_EQ(Salvataggio_Doc_Cor(), c.saved) << c.version.toStdString();
+        EXPECT_EQ(files::fileExists(published), c.saved) << c.version.toStdString();
+        if (!c.saved)
+            EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(ui->modals().size(), modals + (c.notice ? 1 : 0)) << c.version.toStdString();
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(ui->boxes().size(), boxes) << c.version.toStdString();
+        } else {
+            ASSERT_EQ(ui->boxes().size(), boxes + 1);
+            EXPECT_EQ(ui->boxes().last().text, c.box);
+            EXPECT_EQ(ui->boxes().last().title, QStringLiteral("Attention!"));
+            EXPECT_EQ(ui->boxes().last().buttons, mb::Critical | mb::OKOnly);
+        }
+    }
+    EXPECT_EQ(label, QStringLiteral("The Vantomar vesion needs to be updated.\r\n  Connect to site:"));
+    EXPECT_EQ(address, Maker_Home_Address());
+    EXPECT_EQ(tip, QStringLiteral("Click here to go to the Website: ") + Maker_Home_Address());
+    EXPECT_EQ(endRequests, 0);
+}
+
+TEST_F(PageSaveTest, HundredImagesPublishAndTheHundredAndFirstIsRefusedWithItsReason)
+{
+    openPage(twin, images(100));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(text(published).count(QStringLiteral("<SPAN ")), 100);
+    files::deleteFile(published);
+
+    openPage(twin, images(101));
+    const QByteArray twinBefore = drive.bytes(twin);
+    EXPECT_FALSE(Salvataggio_Doc_Cor());
+    EXPECT_FALSE(files::fileExists(published));
+    EXPECT_EQ(drive.bytes(twin), twinBefore);
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_TRUE(ui->boxes().first().text.contains(QStringLiteral("more than 100")));
+    EXPECT_EQ(endRequests, 0);
+}
+
+TEST_F(PageSaveTest, PublishedCopyThatCannotBeWrittenFailsAndLeavesTheTwin)
+{
+    openPage(twin, images(1));
+    page(published, QStringLiteral("old"));
+    files::setReadOnly(published);
+    const QByteArray twinBefore = drive.bytes(twin);
+    form.DHTMLEdit1->DOM().body().setInnerHTML(QStringLiteral("<P>new</P>"));
+
+    EXPECT_FALSE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(drive.bytes(twin), twinBefore);
+    EXPECT_EQ(drive.bytes(published), QByteArray("old"));
+    ASSERT_EQ(notSavedBoxes().size(), 1);
+    EXPECT_TRUE(notSavedBoxes().first().contains(published));
+}
+
+TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
+{
+    openPage(twin, images(1));
+    EXPECT_TRUE(Save_Until_Done());
+    EXPECT_TRUE(ui->boxes().isEmpty());
+
+    // A silent failure: three attempts with events run between them, then the box.
+    sVersioneIE = QStringLiteral("5.6");
+    int events = ui->doEventsCalls();
+    ui->answers({mb::Retry, mb::Cancel});
+    EXPECT_FALSE(Save_Until_Done());
+    ASSERT_EQ(notSavedBoxes().size(), 2);
+    EXPECT_EQ(ui->doEventsCalls() - events, 6);
+    EXPECT_EQ(ui->boxes().last().buttons, mb::RetryCancel | mb::Exclamation);
+    EXPECT_EQ(ui->boxes().last().title, kDefaultBoxTitle);
+
+    // A failure the save told the user about is not tried again at once.
+    sVersioneIE = QStringLiteral("5.5");
+    openPage(twin, images(101));
+    const int before = int(ui->boxes().size());
+    ui->answers({mb::OK, mb::Retry, mb::OK, mb::Cancel});
+    EXPECT_FALSE(Save_Until_Done());
+    const auto &boxes = ui->boxes();
+    ASSERT_EQ(boxes.size(), before + 4);
+    EXPECT_TRUE(boxes[before].text.contains(QStringLiteral("more than 100")));
+    EXPECT_TRUE(boxes[before + 1].text.startsWith(QStringLiteral("The page could not be saved.")));
+    EXPECT_TRUE(boxes[before + 2].text.contains(QStringLiteral("more than 100")));
+    EXPECT_TRUE(boxes[before + 3].text.startsWith(QStringLiteral("The page could not be saved.")));
+
+    // Retry after the cause is gone saves.
+    openPage(twin, images(3));
+    EXPECT_TRUE(Save_Until_Done());
+}
+
+TEST_F(PageSaveTest, SaveBeforeContinueSavesOnceAndAnswersTwo)
+{
+    openPage(twin, images(1));
+    EXPECT_EQ(Save_Before_Continue(), 2);
+    EXPECT_TRUE(files::fileExists(published));
+    sVersioneIE = QStringLiteral("5.6");
+    EXPECT_EQ(Save_Before_Continue(), 2);
+}
+
+} // namespace
