@@ -131,7 +131,7 @@ TEST_F(PageSaveTest, PhotoShowPageGetsTheShortConversion)
         "src=\"../Shop/media/img/a.jpg\" border=0>")));
     EXPECT_TRUE(out.contains(QStringLiteral("<A href=\"../Shop/_4_Next.htm\">next à</A>")));
     EXPECT_TRUE(out.contains(form.txtScriptOrologio));
-    EXPECT_FALSE(out.contains(u'\\') && !form.txtScriptOrologio.contains(u'\\'));
+    EXPECT_FALSE(QString(out).remove(form.txtScriptOrologio).contains(u'\\'));
     EXPECT_FALSE(out.contains(u'§'));
     EXPECT_TRUE(ui->boxes().isEmpty());
 }
