@@ -1,0 +1,262 @@
+#include "websites/rename_website_pages.h"
+
+#include "common/frm_progress.h"
+#include "editor/main_form.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+
+#include <QProgressBar>
+#include <QStringList>
+
+namespace veld {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Position of the next whole-word occurrence of name at or after from, -1 when none.
+qsizetype findWhole(const QString &text, const QString &name, qsizetype from)
+{
+    if (name.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(name, from); at >= 0; at = text.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        const bool before = at > 0 && isWordChar(text.at(at - 1));
+        const bool after = end < text.size() && isWordChar(text.at(end));
+        if (!before && !after)
+            return at;
+    }
+    return -1;
+}
+
+// Template pages carry these where the site's name belongs; the editor may have
+// broken their lines. Rows 7 and 16 repeat rows 2 and 12.
+const QStringList &titlePhrases()
+{
+    static const QStringList phrases = {
+        QStringLiteral("Title of HOME PAGE"),
+        QStringLiteral("Title of") + kCrLf + QStringLiteral(" HOME PAGE"),
+        QStringLiteral("Title of") + kCrLf + QStringLiteral("HOME PAGE"),
+        QStringLiteral("Title of HOME") + kCrLf + QStringLiteral(" PAGE"),
+        QStringLiteral("Title") + kCrLf + QStringLiteral(" of HOME PAGE"),
+        QStringLiteral("Title ") + kCrLf + QStringLiteral("of HOME PAGE"),
+        QStringLiteral("Title of") + kCrLf + QStringLiteral(" HOME PAGE"),
+        QStringLiteral("Title of ") + kCrLf + QStringLiteral("HOME PAGE"),
+        QStringLiteral("Title of HOME ") + kCrLf + QStringLiteral("PAGE"),
+        QStringLiteral("Title") + kCrLf + QStringLiteral(" of PORTAL"),
+        QStringLiteral("Title ") + kCrLf + QStringLiteral("of PORTAL"),
+        QStringLiteral("Title of") + kCrLf + QStringLiteral(" PORTAL"),
+        QStringLiteral("Title of ") + kCrLf + QStringLiteral("PORTAL"),
+        QStringLiteral("Title of PORTAL"),
+        QStringLiteral("Title of") + kCrLf + QStringLiteral("PORTAL"),
+        QStringLiteral("Title of") + kCrLf + QStringLiteral(" PORTAL"),
+        QStringLiteral("of Portal"),
+        QStringLiteral("of") + kCrLf + QStringLiteral(" Portal"),
+        QStringLiteral("of ") + kCrLf + QStringLiteral("Portal"),
+        QStringLiteral("of ") + kCrLf + QStringLiteral("Web Site"),
+        QStringLiteral("of") + kCrLf + QStringLiteral(" Web Site"),
+        QStringLiteral("of Web") + kCrLf + QStringLiteral(" Site"),
+        QStringLiteral("of Web ") + kCrLf + QStringLiteral("Site"),
+    };
+    return phrases;
+}
+
+// Quotes the value of every unquoted background attribute. The value ends
+// where an unquoted attribute value ends (a blank, a line end or the tag's
+// ">"), so the attributes after it in the same tag stay as they are.
+QString quoteBackgrounds(const QString &text)
+{
+    static const QString key = QStringLiteral("background=");
+    if (!text.contains(key))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf(key); at >= 0; at = text.indexOf(key, at + 1)) {
+        const qsizetype start = at + key.size();
+        if (start >= text.size())
+            break;
+        const QChar first = text.at(start);
+        if (first == QLatin1Char('"') || first == QLatin1Char('\''))
+            continue;
+        qsizetype end = start;
+        while (end < text.size()) {
+            const QChar c = text.at(end);
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
+                || c == QLatin1Char('\n') || c == QLatin1Char('>'))
+                break;
+            ++end;
+        }
+        if (end == start)
+            continue;
+        out += QStringView(text).mid(done, start - done);
+        out += QLatin1Char('"');
+        out += QStringView(text).mid(start, end - start);
+        out += QLatin1Char('"');
+        done = end;
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+void normaliseTitleTags(QString &text)
+{
+    text.replace(QStringLiteral("<Title>"), QStringLiteral("<title>"));
+    text.replace(QStringLiteral("<TITLE>"), QStringLiteral("<title>"));
+    text.replace(QStringLiteral("</Title>"), QStringLiteral("</title>"));
+    text.replace(QStringLiteral("</TITLE>"), QStringLiteral("</title>"));
+    text.replace(QStringLiteral("<Head>"), QStringLiteral("<head>"));
+    text.replace(QStringLiteral("<HEAD>"), QStringLiteral("<head>"));
+}
+
+bool keepsItsTitle(const QString &fileName)
+{
+    return fileName.contains(QStringLiteral("_card.htm"))
+        || fileName == QStringLiteral("_\u00E7menu.htm") || fileName.contains(QStringLiteral("_y_"));
+}
+
+void setTitle(QString &text, const QString &fileName, const QString &newName)
+{
+    if (keepsItsTitle(fileName))
+        return;
+    const QString pageName = Rename_Page_Name(fileName);
+    const QString open = QStringLiteral("<title>");
+    const QString close = QStringLiteral("</title>");
+    if (!text.contains(open) && !text.contains(close)) {
+        const QString head = QStringLiteral("<head>");
+        const qsizetype at = text.indexOf(head);
+        // A page without a head has no place for a title.
+        if (at >= 0)
+            text.insert(at + head.size(), open + newName + QStringLiteral(" - ") + pageName + close);
+        return;
+    }
+    text.replace(QStringLiteral("<title>index</title>"),
+                 open + newName + QStringLiteral(" - Home Page") + close);
+    text.replace(QStringLiteral("<title>MODELLO</title>"),
+                 open + newName + QStringLiteral(" - ") + pageName + close);
+}
+
+void advanceProgress()
+{
+    QProgressBar *bar = frmProgress::instance()->ProgressBar1;
+    if (bar->value() != bar->maximum())
+        bar->setValue(bar->value() + 1);
+}
+
+QString withoutTrailingBackslash(QString folder)
+{
+    while (folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+bool Contains_Whole_Name(const QString &text, const QString &name)
+{
+    return findWhole(text, name, 0) >= 0;
+}
+
+QString Replace_Whole_Name(const QString &text, const QString &oldName, const QString &newName)
+{
+    qsizetype at = findWhole(text, oldName, 0);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    while (at >= 0) {
+        out += QStringView(text).mid(done, at - done);
+        out += newName;
+        done = at + oldName.size();
+        at = findWhole(text, oldName, done);
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+QString Replace_Title_Placeholders(const QString &text, const QString &newName,
+                                   const QString &oldName)
+{
+    QString out = text;
+    for (const QString &phrase : titlePhrases())
+        out.replace(phrase, newName);
+
+    // The old name where the editor broke the line at one of its blanks.
+    for (qsizetype i = oldName.indexOf(QLatin1Char(' ')); i >= 0;
+         i = oldName.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString rest = oldName.mid(i + 1);
+        out = Replace_Whole_Name(out, oldName.left(i + 1) + kCrLf + rest, newName);
+        out = Replace_Whole_Name(out, oldName.left(i) + kCrLf + QLatin1Char(' ') + rest, newName);
+    }
+    return out;
+}
+
+QString Rename_Page_Name(const QString &fileName)
+{
+    QString name = fileName;
+    for (const char *part : {"\u00A7_2_", "\u00A7_1_", "\u00A7_4_", "_2_", "_0_", "_1_", "_4_", ".htm"})
+        name.remove(QString::fromUtf8(part));
+    return name;
+}
+
+bool Rename_Page_Text(QString &text, const QString &fileName, const QString &oldName,
+                      const QString &newName)
+{
+    if (!Contains_Whole_Name(text, oldName))
+        return false;
+    QString out = text;
+    normaliseTitleTags(out);
+    out = quoteBackgrounds(out);
+    // The old name goes first, so a new name that holds the old one as a word
+    // is not replaced a second time inside the titles set below.
+    out = Replace_Whole_Name(out, oldName, newName);
+    setTitle(out, fileName, newName);
+    text = Replace_Title_Placeholders(out, newName, oldName);
+    return true;
+}
+
+void Rename_Website_Pages(const QString &folder, const QString &oldName, const QString &newName)
+{
+    const QString base = withoutTrailingBackslash(folder) + QLatin1Char('\\');
+    const QStringList names = files::list(base, files::ListKind::PlainFiles);
+    for (const QString &name : names) {
+        const QString upper = name.toUpper();
+        const QString path = base + name;
+        try {
+            if (upper.endsWith(QStringLiteral(".HTM"))) {
+                QString text = files::readAllText(path);
+                if (!Rename_Page_Text(text, name, oldName, newName))
+                    continue;
+                if (hasMainForm())
+                    mainForm().Testo = text;
+                files::writeText(path, text);
+                advanceProgress();
+            } else if (upper.endsWith(QStringLiteral(".VANT"))) {
+                // The new website starts unpublished.
+                files::deleteFile(path);
+            }
+        } catch (const FileError &) {
+            // The page stays as it was; the pass goes on.
+        }
+    }
+}
+
+void Rename_Menu_Settings(const QString &folder, const QString &oldName, const QString &newName)
+{
+    const QString path = withoutTrailingBackslash(folder) + QStringLiteral("\\media\\img\\reference.js");
+    try {
+        if (!files::fileExists(path))
+            return;
+        const QString text = files::readAllText(path);
+        files::writeText(path, Replace_Whole_Name(text, oldName, newName));
+    } catch (const FileError &) {
+    }
+}
+
+} // namespace veld

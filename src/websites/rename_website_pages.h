@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// Putting a website's new name into a copied or downloaded website folder: its
+// pages, its cascade-menu settings and its list files.
+//
+// The old name is replaced only where it stands as a whole word: a letter, a
+// digit or "_" next to it makes it part of a longer word, which is left alone
+// ("Shop" renamed "Store" keeps "Shopping" and the page "_4_Shop.htm").
+namespace veld {
+
+bool Contains_Whole_Name(const QString &text, const QString &name);
+// Every whole-word occurrence of oldName replaced; what is inserted is not searched again.
+QString Replace_Whole_Name(const QString &text, const QString &oldName, const QString &newName);
+
+// The title placeholders of template pages ("Title of HOME PAGE", "of Portal", ...,
+// also where the editor broke their lines) and the old name broken at one of its
+// blanks, each replaced by the new name.
+QString Replace_Title_Placeholders(const QString &text, const QString &newName,
+                                   const QString &oldName);
+
+// The title a page file gets: "index" for "index.htm" and "çindex.htm", "Products"
+// for "§_4_Products.htm" and "_4_Products.htm".
+QString Rename_Page_Name(const QString &fileName);
+
+// One page text through the rename: tags of title and head in lower case,
+// unquoted backgrounds quoted, the old name replaced, the title placeholders set
+// (not for interface models, "_çmenu.htm" and external web pages) and the
+// placeholders of Replace_Title_Placeholders replaced. Returns false (text
+// unchanged) when the page does not hold the old name.
+bool Rename_Page_Text(QString &text, const QString &fileName, const QString &oldName,
+                      const QString &newName);
+
+// The pass over the root files of folder (Windows form, with or without the
+// trailing backslash): every ".htm" page holding the old name is rewritten by
+// Rename_Page_Text, every ".vant" list file is deleted, anything else is left.
+// A page that cannot be read or written stays as it was. Each page written
+// advances the shared progress bar by one, up to its maximum.
+void Rename_Website_Pages(const QString &folder, const QString &oldName, const QString &newName);
+
+// The cascade-menu settings media\img\reference.js of folder: the old name
+// replaced by the new one. A missing or unreadable file is skipped.
+void Rename_Menu_Settings(const QString &folder, const QString &oldName, const QString &newName);
+
+} // namespace veld
