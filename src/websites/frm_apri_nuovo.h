@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace veld {
+
+// True only while the hidden "Open Morvane..." command runs: the selection then
+// lists the "_" folders (catalogue, templates, collections) instead of websites.
+inline bool bApriTemplate = false;
+
+// The install root as the website list names it.
+inline const QString kWebsiteListRoot = QStringLiteral("C:\\vantomar_folder\\vantomar\\");
+
+// Whether a sub-folder of the install root is listed: in website mode a name
+// without a leading "_", not a system folder, without "FTP" (the publishing
+// staging folders) and holding "çindex.htm"; in template mode the "_" folders.
+bool Is_Listed_Website(const QString &name, bool templateMode);
+// The listed names of the install root, sorted.
+QStringList Website_Names(bool templateMode);
+
+// "Website Selection": open a website, or export or import one.
+class Frm_Apri_nuovo : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Apri_nuovo(QWidget *parent = nullptr);
+
+    QGroupBox *Frame1;
+    QRadioButton *optExport;
+    QRadioButton *optImport;
+    QGroupBox *Frame2;
+    QRadioButton *optApriEsistente;
+    QListWidget *Elenco; // sorted
+    QPushButton *Ok;
+    QPushButton *Annulla;
+    QPushButton *cmdHelp;
+
+    // Export or import started from its own File menu command: the dialog hides
+    // itself when it ends.
+    bool bExt = false;
+
+    void Fill_Website_List();
+    // Accepts the selected entry for opening.
+    void seleziona();
+    // Acts on the option that is on.
+    void Click_OK();
+
+    void Ok_Click();
+    void Annulla_Click();
+    void Elenco_DblClick();
+    void optApriEsistente_Click();
+    void optExport_Click();
+    void optImport_Click();
+    void cmdHelp_Click();
+    void Form_KeyDown(int keyCode); // 27 Esc, 112 F1
+
+    // The selected name, "" when none.
+    QString selectedName() const;
+    // Shows the dialog modally through the UI services, remembering that it is on screen.
+    int showModal(QWidget *owner);
+    bool shownNow() const { return m_shown; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void exportWebsite();
+    void importWebsite();
+    void hideDialog();
+    void busyOn();
+    void busyOff();
+    void busyProgress(int value);
+
+    bool m_shown = false;
+    bool m_progressShown = false;
+};
+
+} // namespace veld

@@ -1,0 +1,176 @@
+#include "websites/frm_nuovo.h"
+
+#include "common/help.h"
+#include "common/name_rules.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "platform/ui/ui_services.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+struct CaptionHelp {
+    const char *caption;
+    const char *page;
+    const char *tip;
+};
+const CaptionHelp kCaptionHelp[] = {
+    {"New Website", "/_HELP/_6_File New Proj.htm", "Help New Website"},
+    {"Save Website as", "/_HELP/_6_File Save As.htm", "Help Save Website as"},
+    {"Create New Website from Morvane", "/_HELP/_6_File Crea Proj.htm",
+     "Help Create New Website from Morvane"},
+};
+
+const CaptionHelp *helpOf(const QString &caption)
+{
+    for (const CaptionHelp &h : kCaptionHelp)
+        if (caption == QLatin1String(h.caption))
+            return &h;
+    return nullptr;
+}
+
+} // namespace
+
+QString Website_Name_Refusal(const QString &name)
+{
+    if (name.startsWith(u'_'))
+        return QStringLiteral("the '_' at the beginning");
+    // Staging folders of publishing are "FTP" + name: such a folder is never a website.
+    if (name.contains(QLatin1String("FTP")))
+        return QStringLiteral("'FTP'");
+    return {};
+}
+
+Frm_Nuovo::Frm_Nuovo(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Name:"));
+    Nome_Website = new QLineEdit;
+    Nome_Website->setMaxLength(63);
+    row->addWidget(Label1);
+    row->addWidget(Nome_Website);
+    layout->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    OKButton = new QPushButton(QStringLiteral("OK"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"));
+    cmdHelp = new QPushButton(QStringLiteral("?"));
+    cmdHelp->setFixedWidth(30);
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(cmdHelp);
+    layout->addLayout(buttons);
+    setFixedSize(5400 / 15, 1800 / 15);
+    cmdHelp->installEventFilter(this);
+
+    connect(OKButton, &QPushButton::clicked, this, &Frm_Nuovo::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &Frm_Nuovo::CancelButton_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Nuovo::cmdHelp_Click);
+}
+
+void Frm_Nuovo::OKButton_Click()
+{
+    const QString name = Nome_Website->text();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("Type the name of the new Website"));
+        return;
+    }
+    mainForm().Titolo->setText(name);
+    if (name.size() > 63 || name.size() < 3) {
+        MsgBox(QStringLiteral("Choose a name with at least 3 characters and maximum 63"));
+        Nome_Website->setFocus();
+        return;
+    }
+    QString reason;
+    if (Check_Reserved_Name(name, reason)) {
+        const QString tail = reason.contains(QLatin1String("' '"))
+                                 ? QStringLiteral(" or Cancel the space after the name")
+                                 : QStringLiteral(" or choose another name.");
+        MsgBox(QStringLiteral("Invalid name. Change ") + reason + tail);
+        return;
+    }
+    reason = Website_Name_Refusal(name);
+    if (!reason.isEmpty()) {
+        MsgBox(QStringLiteral("Invalid name. Change ") + reason + QStringLiteral(" or choose another name."));
+        return;
+    }
+    bConferma = true;
+    bNuovoWebsite = true;
+    accept();
+}
+
+void Frm_Nuovo::CancelButton_Click()
+{
+    bConferma = false;
+    reject();
+}
+
+void Frm_Nuovo::Form_KeyDown(int keyCode)
+{
+    if (keyCode == 27) {
+        bConferma = false;
+        sRisultato.clear();
+        reject();
+    } else if (keyCode == 112) {
+        cmdHelp_Click();
+    }
+}
+
+void Frm_Nuovo::cmdHelp_Click()
+{
+    if (const CaptionHelp *h = helpOf(windowTitle()))
+        Show_Help(sPercorsoCD + QLatin1String(h->page), QStringLiteral("Help - ") + windowTitle(),
+                  QStringLiteral("False"));
+}
+
+void Frm_Nuovo::cmdHelp_MouseMove()
+{
+    if (const CaptionHelp *h = helpOf(windowTitle()))
+        cmdHelp->setToolTip(QLatin1String(h->tip));
+}
+
+void Frm_Nuovo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Form_KeyDown(27);
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        Form_KeyDown(112);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Frm_Nuovo::closeEvent(QCloseEvent *event)
+{
+    // Only the close box clears the answer; the program's own unload leaves it.
+    if (event->spontaneous()) {
+        bConferma = false;
+        sRisultato.clear();
+    }
+    QDialog::closeEvent(event);
+}
+
+bool Frm_Nuovo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdHelp && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+        cmdHelp_MouseMove();
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace veld

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace veld {
+
+// Set with bConferma by the name dialog's OK; read and cleared by Crea_Website.
+inline bool bNuovoWebsite = false;
+
+// The website name dialog, shown under three captions: "New Website",
+// "Save Website as" and "Create New Website from Morvane". OK with an accepted
+// name writes it into the main window's Titolo and confirms; every OK with a
+// non-empty name writes Titolo, so callers keep the old name and put it back
+// when the dialog ends unconfirmed.
+class Frm_Nuovo : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Nuovo(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLineEdit *Nome_Website; // at most 63 characters
+    QPushButton *OKButton;
+    QPushButton *CancelButton;
+    QPushButton *cmdHelp;
+
+    void OKButton_Click();
+    void CancelButton_Click();
+    // 27 Esc, 112 F1.
+    void Form_KeyDown(int keyCode);
+    void cmdHelp_Click();
+    void cmdHelp_MouseMove();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The reason text a website name is refused for beyond the reserved-name rule:
+// a name beginning with "_" or holding "FTP" would never be listed nor saved.
+// "" when the name may be used.
+QString Website_Name_Refusal(const QString &name);
+
+} // namespace veld

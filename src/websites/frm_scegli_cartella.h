@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+namespace veld {
+
+// "Choose Folder": a drive list and a folder list over the drive map. Shown
+// modally without owner; answers in bConferma and, in sRisultato, the folder
+// highlighted in the list (the open folder when none is).
+class Frm_Scegli_Cartella : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Scegli_Cartella(QWidget *parent = nullptr);
+
+    QComboBox *Drive1;     // "c:", the other mapped letters, "z:" (the host root)
+    QListWidget *Cartelle; // the open folder's ancestors, itself, then its sub-folders
+    QPushButton *Command1; // OK
+    QPushButton *CancelButton;
+
+    // The folder open in the list ("C:\", "C:\Sites\Old"), its entries as full
+    // paths, and the highlighted entry (-1: none).
+    QString Cartelle_Path() const { return m_path; }
+    void setCartelle_Path(const QString &folder);
+    QStringList Cartelle_List() const { return m_entries; }
+    int Cartelle_ListIndex() const;
+    void setCartelle_ListIndex(int index);
+    // Highlights the entry of that path (as the list writes it); false when not listed.
+    bool highlight(const QString &folder);
+
+    // The drive list moved to another drive ("d:", "z:").
+    void Drive1_Change(const QString &drive);
+    // Opens the folder of an entry, as a double-click does.
+    void Cartelle_DblClick(int index);
+    void Command1_Click();
+    void CancelButton_Click();
+    void Form_KeyDown(int keyCode); // 27 Esc
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void fillDrives();
+    QString m_path;
+    QStringList m_entries;
+    int m_ancestors = 0; // entries before the sub-folders
+    QString m_drive;
+};
+
+// The drive letters in use, in order: "c:", the other letters the drive root
+// holds a folder for, then "z:".
+QStringList Mapped_Drives();
+
+} // namespace veld
