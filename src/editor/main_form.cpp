@@ -1,6 +1,7 @@
 #include "editor/main_form.h"
 
 #include "editor/template_boxes.h"
+#include "pages/page_commands.h"
 
 #include "common/browser_version.h"
 #include "common/frm_about.h"
@@ -531,6 +532,7 @@ void MainForm::connectHandlers()
             &MainForm::DHTMLEdit1_DocumentComplete);
     connect(DHTMLEdit1, &EditingSurface::onmouseover, this, &MainForm::DHTMLEdit1_onmouseover);
     connect(DHTMLEdit1, &EditingSurface::onmouseout, this, &MainForm::DHTMLEdit1_onmouseout);
+    Connect_Page_Commands(*this);
 }
 
 QAction *MainForm::menuItem(const QString &name) const

@@ -1,0 +1,390 @@
+#include "links/frm_collegamento.h"
+
+#include "common/help.h"
+#include "common/page_title.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "links/external_link_stand_in.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+const QString kCollega = QStringLiteral("COLLEGA");
+const QString kCancellazione = QStringLiteral("CANCELLAZIONE");
+const QString kBlankPage = QStringLiteral("§_1_vuota.htm");
+
+bool offersDocuments(const QString &mode)
+{
+    return mode == kCollega || mode == kCancellazione;
+}
+
+QString removeAll(QString text, std::initializer_list<const char *> parts)
+{
+    for (const char *part : parts)
+        text.remove(QLatin1String(part));
+    return text;
+}
+
+// The row of a page file, or an empty label when the name makes none.
+PickerRow pageRow(const QString &N, const QString &F, const QString &mode, bool notLinked)
+{
+    QString tag = QStringLiteral("  ; [index]");
+    bool skipped = !(N.startsWith(QStringLiteral("ç")) && N.mid(1, F.size()) == F);
+    if (skipped && !N.endsWith(QStringLiteral(".vant"))
+        && (notLinked || !N.startsWith(QStringLiteral("§_1_")))) {
+        tag = QStringLiteral("  ;  [page]");
+        skipped = !(N.startsWith(QStringLiteral("§")) && N.mid(4, F.size()).toUpper() == F);
+    }
+    // Too short to hold a marker, a name and an extension.
+    if (skipped || N.size() < 5)
+        return {};
+
+    QString display = N.mid(1, N.size() - 5);
+    if (display.startsWith(QLatin1Char('_')))
+        display = display.mid(3);
+    if (display == QStringLiteral("index"))
+        display = QStringLiteral("HOME PAGE");
+    if (N.startsWith(QStringLiteral("§_2_"))) {
+        tag = QStringLiteral("  ;  [photo-show]");
+    } else if (N.startsWith(QStringLiteral("§_y_"))) {
+        tag = QStringLiteral("  ;  [external web page]");
+    } else if (N.startsWith(QStringLiteral("§_0_"))) {
+        if (offersDocuments(mode))
+            return {};
+        tag = QStringLiteral("  ;  [protected page]");
+    } else if (N.startsWith(QStringLiteral("§_x_")) && !notLinked) {
+        return {};
+    }
+    return {display + tag, N};
+}
+
+PickerRow documentRow(const QString &N)
+{
+    const QString upper = N.toUpper();
+    if (upper.endsWith(QStringLiteral(".DOC")))
+        return {removeAll(N, {".doc", ".DOC", ".Doc"}) + QStringLiteral("  ;  [Word page]"), N};
+    if (upper.endsWith(QStringLiteral(".PDF")))
+        return {removeAll(N, {".pdf", ".PDF", ".Pdf"}) + QStringLiteral("  ;  [Acrobat page]"), N};
+    return {};
+}
+
+QString withBackslash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('\\');
+    return folder;
+}
+
+} // namespace
+
+QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtro,
+                                  const QString &mode, bool notLinked)
+{
+    QList<PickerRow> rows;
+    for (const QString &N : names) {
+        const PickerRow page = pageRow(N, filtro, mode, notLinked);
+        if (!page.label.isEmpty())
+            rows.append(page);
+        if (offersDocuments(mode)) {
+            const PickerRow document = documentRow(N);
+            if (!document.label.isEmpty())
+                rows.append(document);
+        }
+    }
+    return rows;
+}
+
+frm_collegamento::frm_collegamento(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_mode(sRisultato)
+{
+    setObjectName(QStringLiteral("frm_collegamento"));
+    setWindowTitle(QStringLiteral("List of the Pages"));
+
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    QFont bold = cmdHelp->font();
+    bold.setBold(true);
+    cmdHelp->setFont(bold);
+    cmdHelp->setToolTip(QStringLiteral("Help List of the Pages"));
+    cmdHelp->setFixedWidth(24);
+    cmdHelp->installEventFilter(this);
+    Frame1 = new QGroupBox(this);
+    Label1 = new QLabel(QStringLiteral("Initial letter of the Name :"), Frame1);
+    Label1->setFont(bold);
+    Text1 = new QLineEdit(Frame1);
+    chkNonLincati = new QCheckBox(QStringLiteral("Not Linked Pages only"), Frame1);
+    chkExternalLink = new QCheckBox(QStringLiteral("External Link"), Frame1);
+    chkExternalLink->setLayoutDirection(Qt::RightToLeft);
+    Elenco = new QListWidget(Frame1);
+    Elenco->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(chkNonLincati);
+    checks->addStretch(1);
+    checks->addWidget(chkExternalLink);
+    auto *frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(Text1);
+    frameLayout->addLayout(checks);
+    frameLayout->addWidget(Elenco, 1);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(cmdHelp);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Frame1, 1);
+    layout->addLayout(buttons);
+    setFixedSize(322, 378);
+
+    mostra_file(1, QString());
+    chkExternalLink->setVisible(m_mode == kCollega);
+
+    connect(OKButton, &QPushButton::clicked, this, &frm_collegamento::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frm_collegamento::CancelButton_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frm_collegamento::cmdHelp_Click);
+    connect(Elenco, &QListWidget::itemDoubleClicked, this, &frm_collegamento::Elenco_DblClick);
+    connect(Text1, &QLineEdit::textChanged, this, &frm_collegamento::Text1_Change);
+    connect(chkNonLincati, &QCheckBox::clicked, this, &frm_collegamento::chkNonLincati_Click);
+    connect(chkExternalLink, &QCheckBox::clicked, this, &frm_collegamento::chkExternalLink_Click);
+}
+
+void frm_collegamento::tidyFolder(const QString &folder)
+{
+    for (const char *sub : {"", "media\\", "media\\img\\", "media\\audio\\", "media\\video\\"}) {
+        const QString log = folder + QLatin1String(sub) + QStringLiteral("WS_FTP.LOG");
+        if (!files::fileExists(log))
+            continue;
+        try {
+            files::deleteFile(log);
+        } catch (const FileError &) {
+        }
+    }
+}
+
+// Imported frames point to the blank page: it stays while a page names it.
+bool frm_collegamento::blankPageInUse(const QString &folder)
+{
+    if (m_blankPageInUse >= 0)
+        return m_blankPageInUse == 1;
+    m_blankPageInUse = 0;
+    for (const QString &name : files::list(folder)) {
+        if (!name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)
+            || name.contains(QStringLiteral("vuota")))
+            continue;
+        try {
+            if (files::readAllText(folder + name).contains(QStringLiteral("_1_vuota.htm"),
+                                                           Qt::CaseInsensitive)) {
+                m_blankPageInUse = 1;
+                break;
+            }
+        } catch (const FileError &) {
+            // An unreadable page may point to it: keep the blank page.
+            m_blankPageInUse = 1;
+            break;
+        }
+    }
+    return m_blankPageInUse == 1;
+}
+
+void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
+{
+    const QString folder = withBackslash(sPercorsoSito);
+    tidyFolder(folder);
+    const QStringList File1 = files::list(folder);
+    for (int i = 0; i < Elenco->count(); ++i)
+        Elenco->item(i)->setText(QString());
+    ListBox &lstLink = mainForm().lstLink;
+    lstLink.Clear();
+
+    QList<PickerRow> rows;
+    if (bLincati) {
+        for (const QString &name : files::list(folder)) {
+            if (name.contains(QStringLiteral("Standard_Interface_card.htm"))
+                || name.contains(QStringLiteral("vuota")) || name.endsWith(QStringLiteral("class"))
+                || name.contains(QStringLiteral("index.htm")))
+                continue;
+            lstLink.AddItem(name);
+        }
+        QStringList unlinked;
+        for (const QString &name : lstLink.items()) {
+            QString published = name;
+            published.remove(QStringLiteral("ç"));
+            published.remove(QStringLiteral("§"));
+            if (Is_Page_Linked(published) || name.startsWith(QStringLiteral("§_0_")))
+                continue;
+            unlinked.append(name);
+        }
+        rows = Page_Picker_Rows(unlinked, filtro, m_mode, true);
+    } else {
+        for (const QString &N : File1) {
+            if (N != QStringLiteral("§_1_vuota") && N != kBlankPage)
+                continue;
+            if (blankPageInUse(folder))
+                continue;
+            try {
+                files::deleteFile(folder + N);
+            } catch (const FileError &) {
+            }
+            try {
+                if (files::fileExists(folder + QStringLiteral("_1_vuota.htm")))
+                    files::deleteFile(folder + QStringLiteral("_1_vuota.htm"));
+            } catch (const FileError &) {
+            }
+        }
+        rows = Page_Picker_Rows(File1, filtro, m_mode, false);
+    }
+
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < Elenco->count())
+            Elenco->item(i)->setText(rows[i].label);
+        else
+            Elenco->addItem(rows[i].label);
+        if (i < Elenco_Reale.size())
+            Elenco_Reale[i] = rows[i].file;
+        else
+            Elenco_Reale.append(rows[i].file);
+    }
+    if (Elenco->count() > 0)
+        Elenco->setCurrentRow(0);
+}
+
+void frm_collegamento::Conferma()
+{
+    const int row = Elenco->currentRow();
+    const QString label = row >= 0 && Elenco->item(row)->isSelected() ? Elenco->item(row)->text()
+                                                                       : QString();
+    sRisultato = label;
+    if (label.isEmpty()) {
+        MsgBox(QStringLiteral("Select a page!"), mb::OKOnly);
+        return;
+    }
+    QString answer = Elenco_Reale.value(row);
+    const QString upper = answer.toUpper();
+    if (m_mode == kCollega && !upper.endsWith(QStringLiteral(".DOC"))
+        && !upper.endsWith(QStringLiteral(".PDF")))
+        answer = answer.mid(1);
+    sRisultato = answer;
+    bConferma = true;
+    unload(false);
+}
+
+void frm_collegamento::CancelButton_Click()
+{
+    bConferma = false;
+    sRisultato.clear();
+    sRisultato2.clear();
+    unload(false);
+}
+
+void frm_collegamento::cmdHelp_Click()
+{
+    const QString caption = windowTitle();
+    QString page;
+    if (caption == QStringLiteral("List of the Pages"))
+        page = QStringLiteral("/_HELP/_6_Pag Go to Pag.htm");
+    else if (caption == QStringLiteral("Link to Page"))
+        page = QStringLiteral("/_HELP/_6_Link Crea.htm");
+    else
+        return;
+    Show_Help(sPercorsoCD + page, QStringLiteral("Help - ") + caption, QStringLiteral("False"));
+}
+
+void frm_collegamento::Text1_Change()
+{
+    mostra_file(1, Text1->text().toUpper(), false);
+}
+
+void frm_collegamento::chkNonLincati_Click()
+{
+    if (chkNonLincati->isChecked()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        mostra_file(1, QString(), true);
+        QApplication::restoreOverrideCursor();
+    } else {
+        mostra_file(1, QString(), false);
+    }
+}
+
+void frm_collegamento::chkExternalLink_Click()
+{
+    hide();
+    Show_frmExternalLink();
+    unload(false);
+}
+
+void frm_collegamento::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27) {
+        bConferma = false;
+        unload(false);
+    } else if (KeyCode == 112) {
+        cmdHelp_Click();
+    }
+}
+
+void frm_collegamento::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Form_KeyDown(27);
+    else if (event->key() == Qt::Key_F1)
+        Form_KeyDown(112);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+bool frm_collegamento::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdHelp && event->type() == QEvent::Enter) {
+        if (windowTitle() == QStringLiteral("List of the Pages"))
+            cmdHelp->setToolTip(QStringLiteral("Help List of the Pages"));
+        else if (windowTitle() == QStringLiteral("Link to Page"))
+            cmdHelp->setToolTip(QStringLiteral("Help Link to Page"));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm_collegamento::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unload(true);
+}
+
+void frm_collegamento::unload(bool closeCommand)
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (sRisultato.isEmpty() || sRisultato == QStringLiteral("VAI") || closeCommand) {
+        bConferma = false;
+        sRisultato.clear();
+        sRisultato2.clear();
+    }
+    QDialog::done(bConferma ? QDialog::Accepted : QDialog::Rejected);
+}
+
+} // namespace veld

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace veld {
+
+// One listed file of the page picker: the visible label and the file behind it.
+struct PickerRow {
+    QString label;
+    QString file;
+};
+
+// The rows the page picker offers for the folder's file names (in listing
+// order), the upper-cased filter and the mode word ("VAI", "COLLEGA",
+// "CANCELLAZIONE"; anything else counts as "VAI"). notLinked: the names of the
+// not-linked listing (already reduced to the unlinked ones).
+QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtro,
+                                  const QString &mode, bool notLinked = false);
+
+// The page picker "List of the Pages" / "Link to Page": lists the website's
+// pages for the mode word that sRisultato holds when it is created, and
+// answers the chosen file through bConferma and sRisultato.
+class frm_collegamento : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_collegamento(QWidget *parent = nullptr);
+
+    QPushButton *cmdHelp;
+    QGroupBox *Frame1;
+    QLabel *Label1;
+    QLineEdit *Text1;
+    QCheckBox *chkNonLincati;
+    QCheckBox *chkExternalLink;
+    QListWidget *Elenco;
+    QPushButton *OKButton;
+    QPushButton *CancelButton;
+    // The file name behind each row of Elenco.
+    QStringList Elenco_Reale;
+
+    QString mode() const { return m_mode; }
+    // Fills the list (Index is always 1); bLincati: the not-linked listing.
+    void mostra_file(int Index, const QString &filtro, bool bLincati = false);
+    void Conferma();
+
+    void OKButton_Click() { Conferma(); }
+    void Elenco_DblClick() { Conferma(); }
+    void CancelButton_Click();
+    void cmdHelp_Click();
+    void Text1_Change();
+    void chkNonLincati_Click();
+    void chkExternalLink_Click();
+    // Key codes: 27 Esc, 112 F1.
+    void Form_KeyDown(int KeyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void tidyFolder(const QString &folder);
+    bool blankPageInUse(const QString &folder);
+    void unload(bool closeCommand);
+
+    QString m_mode;
+    int m_blankPageInUse = -1; // -1 not known yet
+    bool m_unloaded = false;
+};
+
+} // namespace veld

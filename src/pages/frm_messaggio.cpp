@@ -1,0 +1,107 @@
+#include "pages/frm_messaggio.h"
+
+#include "common/help.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+void setAnswer(bool answer)
+{
+    if (hasMainForm())
+        mainForm().bRis = answer;
+}
+
+} // namespace
+
+frm_Messaggio::frm_Messaggio(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frm_Messaggio"));
+    setWindowTitle(QStringLiteral("Vantomar"));
+    Label1 = new QLabel(QStringLiteral("This new page must be linked"), this);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = new QLabel(
+        QStringLiteral("Would you like to select now the page with which to create the link?"), this);
+    Label2->setWordWrap(true);
+    cmdOK = new QPushButton(QStringLiteral("&Yes"), this);
+    cmdAnnulla = new QPushButton(QStringLiteral("&No"), this);
+    cmdAnnulla->setDefault(true);
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp->setToolTip(QStringLiteral("Help Create Link"));
+    cmdHelp->setFixedWidth(24);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1, 1);
+    top->addWidget(cmdHelp);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdAnnulla);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Label2);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frm_Messaggio::cmdOK_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Messaggio::cmdAnnulla_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frm_Messaggio::cmdHelp_Click);
+}
+
+void frm_Messaggio::cmdOK_Click()
+{
+    setAnswer(true);
+    QDialog::done(QDialog::Accepted);
+}
+
+void frm_Messaggio::cmdAnnulla_Click()
+{
+    setAnswer(false);
+    QDialog::done(QDialog::Rejected);
+}
+
+void frm_Messaggio::cmdHelp_Click()
+{
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
+              QStringLiteral("Help - Vantomar"), QStringLiteral("False"));
+}
+
+void frm_Messaggio::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27)
+        cmdAnnulla_Click();
+    else if (KeyCode == 112)
+        cmdHelp_Click();
+}
+
+void frm_Messaggio::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Form_KeyDown(27);
+    else if (event->key() == Qt::Key_F1)
+        Form_KeyDown(112);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void frm_Messaggio::closeEvent(QCloseEvent *event)
+{
+    setAnswer(false);
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+} // namespace veld

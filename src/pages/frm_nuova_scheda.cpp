@@ -1,0 +1,174 @@
+#include "pages/frm_nuova_scheda.h"
+
+#include "common/help.h"
+#include "common/name_rules.h"
+#include "common/shared_state.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+const QString kLengthMessage =
+    QStringLiteral("Choose a name with at least 3 characters and maximum 63");
+const QString kInUseMessage = QStringLiteral(
+    "Invalid page name. Do not type words used in the name of other pages of the Website.");
+
+} // namespace
+
+QString Page_Name_Refusal(const QString &name, const QStringList &folderFiles)
+{
+    if (name.size() < 3 || name.size() > 63)
+        return kLengthMessage;
+    for (const QString &file : folderFiles) {
+        QString rest = file;
+        for (const char *part : {"§", "_4_", "_y_", ".htm"})
+            rest.remove(QString::fromUtf8(part));
+        if (rest.contains(QStringLiteral("_card")))
+            continue;
+        if (file.contains(name, Qt::CaseInsensitive)
+            || rest.compare(name, Qt::CaseInsensitive) == 0)
+            return kInUseMessage;
+    }
+    QString reason;
+    if (Check_Reserved_Name(name, reason)) {
+        return QStringLiteral("Invalid name. Change ") + reason
+            + (reason.contains(QStringLiteral("' '"))
+                   ? QStringLiteral(" or Cancel the space after the name")
+                   : QStringLiteral(" or choose another name."));
+    }
+    return {};
+}
+
+QString Page_Name_Answer(const QString &name)
+{
+    if (name.endsWith(QStringLiteral(".htm")))
+        return name.left(name.size() - 4);
+    if (name.endsWith(QStringLiteral(".html")))
+        return name.left(name.size() - 5);
+    return name;
+}
+
+Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Frm_Nuova_Scheda"));
+    setWindowTitle(QStringLiteral("New Page"));
+
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp->setToolTip(QStringLiteral("Rename Page"));
+    cmdHelp->setFixedWidth(24);
+    Frame1 = new QGroupBox(this);
+    Label1 = new QLabel(QStringLiteral("Name:"), Frame1);
+    Text1 = new QLineEdit(Frame1);
+    Text1->setMaxLength(63);
+    auto *frameLayout = new QHBoxLayout(Frame1);
+    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(Text1, 1);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(cmdHelp);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+
+    connect(OKButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::CancelButton_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Nuova_Scheda::cmdHelp_Click);
+}
+
+void Frm_Nuova_Scheda::OKButton_Click()
+{
+    const QString name = Text1->text();
+    QString folder = sPercorsoSito;
+    if (!folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('\\');
+    const QString refusal = Page_Name_Refusal(name, files::list(folder));
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, mb::OKOnly);
+        if (refusal == kLengthMessage)
+            Text1->setFocus();
+        return;
+    }
+    bConferma = true;
+    sRisultato = Page_Name_Answer(name);
+    unload(false);
+}
+
+void Frm_Nuova_Scheda::CancelButton_Click()
+{
+    bConferma = false;
+    sRisultato.clear();
+    unload(false);
+}
+
+void Frm_Nuova_Scheda::cmdHelp_Click()
+{
+    const QString caption = windowTitle();
+    QString page;
+    if (caption == QStringLiteral("Rename Page"))
+        page = QStringLiteral("/_HELP/_6_Info Argumen.htm");
+    else if (caption == QStringLiteral("Name of Interface Model"))
+        page = QStringLiteral("/_HELP/_6_File Save Interface.htm");
+    else
+        return;
+    Show_Help(sPercorsoCD + page, QStringLiteral("Help - ") + caption, QStringLiteral("False"));
+}
+
+void Frm_Nuova_Scheda::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27)
+        CancelButton_Click();
+    else if (KeyCode == 112)
+        cmdHelp_Click();
+}
+
+void Frm_Nuova_Scheda::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Form_KeyDown(27);
+    else if (event->key() == Qt::Key_F1)
+        Form_KeyDown(112);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void Frm_Nuova_Scheda::closeEvent(QCloseEvent *event)
+{
+    bConferma = false;
+    sRisultato.clear();
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void Frm_Nuova_Scheda::unload(bool closeBox)
+{
+    if (closeBox || sRisultato.isEmpty()) {
+        bConferma = false;
+        sRisultato.clear();
+    }
+    QDialog::done(bConferma ? QDialog::Accepted : QDialog::Rejected);
+}
+
+} // namespace veld

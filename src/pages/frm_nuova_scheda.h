@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace veld {
+
+// The page name dialog: the name of a new page, a page's new name or the name
+// of a new interface model. Answers in bConferma and sRisultato.
+class Frm_Nuova_Scheda : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Nuova_Scheda(QWidget *parent = nullptr);
+
+    QPushButton *cmdHelp;
+    QGroupBox *Frame1;
+    QLabel *Label1;
+    QLineEdit *Text1;
+    QPushButton *OKButton;
+    QPushButton *CancelButton;
+
+    void OKButton_Click();
+    void CancelButton_Click();
+    void cmdHelp_Click();
+    // Key codes: 27 Esc, 112 F1.
+    void Form_KeyDown(int KeyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void unload(bool closeBox);
+};
+
+// Why a page name is refused, or "" when it passes: the messages of the page
+// name dialog, tested against the file names of the website folder.
+QString Page_Name_Refusal(const QString &name, const QStringList &folderFiles);
+// The dialog's answer for an accepted name: a trailing ".htm" or ".html" cut.
+QString Page_Name_Answer(const QString &name);
+
+} // namespace veld

@@ -1,0 +1,124 @@
+#include "pages/frm_page_no_link.h"
+
+#include "common/help.h"
+#include "common/shared_state.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frm_Page_No_Link"));
+    setWindowTitle(QStringLiteral("List of Pages to Link"));
+
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    QFont bold = cmdHelp->font();
+    bold.setBold(true);
+    cmdHelp->setFont(bold);
+    cmdHelp->setToolTip(QStringLiteral("Guida Elenco delle Pagine"));
+    cmdHelp->setFixedWidth(24);
+    cmdHelp->installEventFilter(this);
+    Label2 = new QLabel(QStringLiteral("The following pages do not seem linked and are not reachable "
+                                       "from any page in the project.               Therefore, it "
+                                       "seems necessary to create a link to the following pages. "
+                                       "Create now?"),
+                        this);
+    Label2->setWordWrap(true);
+    Label2->setFont(QFont(QStringLiteral("Arial"), 9));
+    lstElenco = new QListWidget(this);
+    lstElenco->setSortingEnabled(true);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Ignore"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(cmdHelp);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Label2);
+    layout->addWidget(lstElenco, 1);
+    layout->addLayout(buttons);
+    setFixedSize(322, 367);
+
+    connect(OKButton, &QPushButton::clicked, this, &frm_Page_No_Link::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frm_Page_No_Link::CancelButton_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frm_Page_No_Link::cmdHelp_Click);
+}
+
+void frm_Page_No_Link::OKButton_Click()
+{
+    bConferma = true;
+    QDialog::done(QDialog::Accepted);
+}
+
+void frm_Page_No_Link::CancelButton_Click()
+{
+    bConferma = false;
+    sRisultato.clear();
+    sRisultato2.clear();
+    QDialog::done(QDialog::Rejected);
+}
+
+void frm_Page_No_Link::cmdHelp_Click()
+{
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
+              QStringLiteral("Help - List of Pages to Link"), QStringLiteral("False"));
+}
+
+void frm_Page_No_Link::cmdHelp_MouseMove()
+{
+    cmdHelp->setToolTip(QStringLiteral("Help List of Pages to Link"));
+}
+
+void frm_Page_No_Link::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27) {
+        bConferma = false;
+        QDialog::done(QDialog::Rejected);
+    } else if (KeyCode == 112) {
+        cmdHelp_Click();
+    }
+}
+
+void frm_Page_No_Link::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Form_KeyDown(27);
+    else if (event->key() == Qt::Key_F1)
+        Form_KeyDown(112);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+bool frm_Page_No_Link::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdHelp && event->type() == QEvent::Enter)
+        cmdHelp_MouseMove();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm_Page_No_Link::closeEvent(QCloseEvent *event)
+{
+    bConferma = false;
+    sRisultato.clear();
+    sRisultato2.clear();
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+} // namespace veld

@@ -1,0 +1,300 @@
+#include "pages/frm_selezione_iniziale.h"
+
+#include "common/help.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+Frm_Selezione_Iniziale *g_chooser = nullptr;
+
+const QString kBlankModel = QStringLiteral("_§_1_card.htm");
+
+struct HelpByCaption {
+    const char *caption;
+    const char *page;
+};
+const HelpByCaption kHelp[] = {
+    {"Photo-Show Page", "/_HELP/_6_Ins SlideShow.htm"},
+    {"Add Page", "/_HELP/_6_Pag ADD.htm"},
+    {"New Page", "/_HELP/_6_Pag NEW.htm"},
+    {"Password-Protected Page", "/_HELP/_4_Ins Reserv.htm"},
+};
+
+const HelpByCaption *helpFor(const QString &caption)
+{
+    for (const HelpByCaption &h : kHelp) {
+        if (caption == QLatin1String(h.caption))
+            return &h;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString Model_List_Item(const QString &fileName)
+{
+    if (!fileName.contains(QStringLiteral("_card.htm")) || fileName.contains(QStringLiteral("__")))
+        return {};
+    const int end = fileName.indexOf(QLatin1Char('_'), 3);
+    if (end < 0)
+        return {};
+    const QString digits = fileName.mid(3, end - 3);
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    if (!ok || digits.trimmed() != digits || number <= 3)
+        return {};
+    const QString n = QString::number(number);
+    const QString rest = fileName.mid(end + 1);
+    if (rest == QStringLiteral("card.htm"))
+        return n + QStringLiteral("_Interfaccia ") + n + QStringLiteral("_");
+    return n + QStringLiteral("_") + rest.left(rest.indexOf(QStringLiteral("_card")));
+}
+
+Frm_Selezione_Iniziale &Frm_Selezione_Iniziale::instance()
+{
+    if (!g_chooser)
+        g_chooser = new Frm_Selezione_Iniziale(hasMainForm() ? &mainForm() : nullptr);
+    return *g_chooser;
+}
+
+bool Frm_Selezione_Iniziale::isLoaded()
+{
+    return g_chooser != nullptr;
+}
+
+void Frm_Selezione_Iniziale::unloadNow()
+{
+    delete g_chooser;
+}
+
+Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Frm_Selezione_Iniziale"));
+    setWindowTitle(QStringLiteral("New Page"));
+
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp->setToolTip(QStringLiteral("Help New Page"));
+    cmdHelp->setFixedWidth(24);
+    cmdHelp->installEventFilter(this);
+    Frame1 = new QGroupBox(QStringLiteral("Create New Page"), this);
+    optPaginaVuota = new QRadioButton(QStringLiteral("Blank Page"), Frame1);
+    (new QVBoxLayout(Frame1))->addWidget(optPaginaVuota);
+    Frame2 = new QGroupBox(this);
+    optApriEsistente = new QRadioButton(QStringLiteral("Page with Interface Model"), Frame2);
+    Elenco = new QListWidget(Frame2);
+    Elenco->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *frame2Layout = new QVBoxLayout(Frame2);
+    frame2Layout->addWidget(optApriEsistente);
+    frame2Layout->addWidget(Elenco);
+    // Each option lives in its own frame: they exclude each other by code.
+    optPaginaVuota->setAutoExclusive(false);
+    optApriEsistente->setAutoExclusive(false);
+    optPaginaVuota->setChecked(true);
+    Elenco->setEnabled(false);
+
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    Ok->setDefault(true);
+    Annulla = new QPushButton(QStringLiteral("Cancel"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(cmdHelp);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Ok);
+    buttons->addWidget(Annulla);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2, 1);
+    layout->addLayout(buttons);
+    resize(380, 340);
+
+    connect(Ok, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::Ok_Click);
+    connect(Annulla, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::Annulla_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::cmdHelp_Click);
+    connect(Elenco, &QListWidget::itemDoubleClicked, this,
+            &Frm_Selezione_Iniziale::Elenco_DblClick);
+    connect(optPaginaVuota, &QRadioButton::clicked, this,
+            &Frm_Selezione_Iniziale::optPaginaVuota_Click);
+    connect(optApriEsistente, &QRadioButton::clicked, this,
+            &Frm_Selezione_Iniziale::optApriEsistente_Click);
+}
+
+Frm_Selezione_Iniziale::~Frm_Selezione_Iniziale()
+{
+    if (g_chooser == this)
+        g_chooser = nullptr;
+}
+
+void Frm_Selezione_Iniziale::fCaricaModelli()
+{
+    optApriEsistente_Click();
+    QString folder = sPercorsoSito;
+    if (!folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('\\');
+    for (const QString &name : files::list(folder)) {
+        const QString item = Model_List_Item(name);
+        if (item.isEmpty())
+            continue;
+        Elenco->addItem(item);
+        modelFiles.append(name);
+    }
+    if (Elenco->count() == 0)
+        optPaginaVuota_Click();
+    else
+        Elenco->setCurrentRow(0);
+    sRisultato2 = QStringLiteral("1");
+}
+
+void Frm_Selezione_Iniziale::Slide()
+{
+    sRisultato = QStringLiteral("_§_2_card.htm");
+    sRisultato2 = QStringLiteral("1");
+}
+
+void Frm_Selezione_Iniziale::Website()
+{
+    sRisultato = QStringLiteral("_çMenu.htm");
+    sRisultato2 = QStringLiteral("1");
+}
+
+void Frm_Selezione_Iniziale::optPaginaVuota_Click()
+{
+    optPaginaVuota->setChecked(true);
+    optApriEsistente->setChecked(false);
+    Elenco->setEnabled(false);
+}
+
+void Frm_Selezione_Iniziale::optApriEsistente_Click()
+{
+    optApriEsistente->setChecked(true);
+    optPaginaVuota->setChecked(false);
+    Elenco->setEnabled(true);
+}
+
+void Frm_Selezione_Iniziale::Ok_Click()
+{
+    if (optPaginaVuota->isChecked()) {
+        sRisultato = kBlankModel;
+    } else {
+        const int row = Elenco->currentRow();
+        if (row < 0 || !Elenco->item(row)->isSelected()) {
+            MsgBox(QStringLiteral("Select a model."), mb::Exclamation);
+            return;
+        }
+        sRisultato = modelFiles.value(row);
+    }
+    unload(false);
+}
+
+void Frm_Selezione_Iniziale::Elenco_DblClick()
+{
+    hide();
+    Ok_Click();
+}
+
+void Frm_Selezione_Iniziale::Annulla_Click()
+{
+    bConferma = false;
+    sRisultato.clear();
+    unload(false);
+}
+
+void Frm_Selezione_Iniziale::cmdHelp_Click()
+{
+    if (const HelpByCaption *h = helpFor(windowTitle())) {
+        Show_Help(sPercorsoCD + QLatin1String(h->page), QStringLiteral("Help - ") + windowTitle(),
+                  QStringLiteral("False"));
+    }
+}
+
+void Frm_Selezione_Iniziale::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27)
+        Annulla_Click();
+    else if (KeyCode == 112)
+        cmdHelp_Click();
+}
+
+void Frm_Selezione_Iniziale::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Form_KeyDown(27);
+    else if (event->key() == Qt::Key_F1)
+        Form_KeyDown(112);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+bool Frm_Selezione_Iniziale::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdHelp && event->type() == QEvent::Enter) {
+        if (helpFor(windowTitle()))
+            cmdHelp->setToolTip(QStringLiteral("Help ") + windowTitle());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_Selezione_Iniziale::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unload(true);
+}
+
+void Frm_Selezione_Iniziale::unload(bool closeBox)
+{
+    if (closeBox || sRisultato.isEmpty()) {
+        bConferma = false;
+        sRisultato.clear();
+    } else {
+        bConferma = true;
+    }
+    if (g_chooser == this)
+        g_chooser = nullptr;
+    QDialog::done(bConferma ? QDialog::Accepted : QDialog::Rejected);
+    deleteLater();
+}
+
+QString Choose_Interface_Model(const QString &)
+{
+    Frm_Selezione_Iniziale &chooser = Frm_Selezione_Iniziale::instance();
+    chooser.fCaricaModelli();
+    chooser.setWindowTitle(QStringLiteral("Add Page"));
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Pag ADD.htm"),
+              QStringLiteral("Help - Add Page"), QStringLiteral("True"));
+    chooser.optPaginaVuota->setVisible(false);
+    chooser.optApriEsistente_Click();
+
+    QString result;
+    if (chooser.Elenco->count() > 0) {
+        ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
+        result = bConferma ? sRisultato : QString();
+    } else {
+        MsgBox(QStringLiteral("Create a Standard Interface before to add a page."), mb::OKOnly);
+        bConferma = false;
+    }
+    // The window may have unloaded itself by now.
+    if (Frm_Selezione_Iniziale::isLoaded())
+        Frm_Selezione_Iniziale::instance().optPaginaVuota->setVisible(true);
+    return result;
+}
+
+} // namespace veld

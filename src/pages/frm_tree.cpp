@@ -1,0 +1,295 @@
+#include "pages/frm_tree.h"
+
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/main_layout.h"
+#include "pages/site_tree.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace veld {
+
+namespace {
+
+frmTree *g_frmTree = nullptr;
+
+QRect twipRect(int left, int top, int width, int height)
+{
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+QString websiteTitle()
+{
+    return hasMainForm() ? mainForm().Titolo->text() : QString();
+}
+
+// The vertical menu's item file, one entry per line, as a tree under the root.
+class MenuViewReader {
+public:
+    explicit MenuViewReader(TreeFiller &fill) : m_fill(fill) {}
+
+    void line(const QString &text)
+    {
+        const bool top = text.contains(QStringLiteral("myMenu["));
+        const bool sub = !top && text.left(4) == QStringLiteral("menu");
+        if (!top && !sub)
+            return;
+        const int kindAt = text.indexOf(QStringLiteral("(\""));
+        if (kindAt < 0 || kindAt + 2 >= text.size())
+            return;
+        const QChar kind = text.at(kindAt + 2);
+        if (kind != QLatin1Char('L') && kind != QLatin1Char('M'))
+            return;
+
+        const QString caption = captionOf(text);
+        if (top && kind == QLatin1Char('L')) {
+            m_fill.add(kTreeRootKey, linkOf(text), caption);
+        } else if (top) {
+            m_fill.add(kTreeRootKey, caption, caption);
+            m_topCaption = caption;
+            m_topArray = submenuOf(text);
+        } else if (kind == QLatin1Char('L')) {
+            QString parent = kTreeRootKey;
+            if (!m_subArray.isEmpty() && text.startsWith(m_subArray))
+                parent = m_subCaption;
+            else if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
+                parent = m_topCaption;
+            m_fill.add(parent, linkOf(text), caption);
+        } else {
+            QString parent = kTreeRootKey;
+            if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
+                parent = m_topCaption;
+            m_fill.add(parent, caption, caption);
+            m_subCaption = caption;
+            m_subArray = submenuOf(text);
+        }
+    }
+
+private:
+    static QString captionOf(const QString &text)
+    {
+        const int start = text.indexOf(QStringLiteral(",\""));
+        if (start < 0)
+            return {};
+        const int from = start + 2;
+        const int end = text.indexOf(QStringLiteral("\","), from);
+        return end < 0 ? QString() : text.mid(from, end - from);
+    }
+
+    static QString linkOf(const QString &text)
+    {
+        const int start = text.lastIndexOf(QStringLiteral(",\""));
+        if (start < 0)
+            return {};
+        const int from = start + 2;
+        const int end = text.indexOf(QStringLiteral("\");"));
+        return end < from ? QString() : text.mid(from, end - from);
+    }
+
+    static QString submenuOf(const QString &text)
+    {
+        const int at = text.indexOf(QStringLiteral(",\"menu"));
+        if (at < 0)
+            return {};
+        QString name = text.mid(at + 2);
+        name.remove(QStringLiteral("\");"));
+        return name;
+    }
+
+    TreeFiller &m_fill;
+    QString m_topCaption, m_topArray, m_subCaption, m_subArray;
+};
+
+} // namespace
+
+QList<QPair<QString, QString>> Catalogue_Template_List()
+{
+    QList<QPair<QString, QString>> list{
+        {QStringLiteral("index.htm"), QStringLiteral("index")},
+        {QStringLiteral("_2_Example of AUTOMATIC SLIDE-SHOW.htm"),
+         QStringLiteral("Example of Automatic Slide-Show")},
+        {QStringLiteral("_2_Example of SLIDE-SHOW.htm"), QStringLiteral("Example of Slide-Show")},
+    };
+    auto subject = [&list](const QString &name) {
+        list.append({QStringLiteral("_4_") + name + QStringLiteral(".htm"), name});
+    };
+    for (int i = 1; i <= 5; ++i)
+        subject(QStringLiteral("Subject %1").arg(i));
+    for (const char *letter : {"A", "B", "C", "D", "E"}) {
+        for (int i = 1; i <= 4; ++i)
+            subject(QStringLiteral("Subject %1 - %2").arg(QLatin1String(letter)).arg(i));
+        subject(QStringLiteral("Subject %1").arg(QLatin1String(letter)));
+    }
+    for (int i = 1; i <= 4; ++i)
+        subject(QStringLiteral("Subject HOME - %1").arg(i));
+    return list;
+}
+
+QList<QPair<QString, QString>> Catalogue_Page_List()
+{
+    QList<QPair<QString, QString>> list{
+        {QStringLiteral("index.htm"), QStringLiteral("index")},
+        {QStringLiteral("_2_Example of Automatic Slide-Show.htm"),
+         QStringLiteral("Example of Automatic Slide-Show")},
+        {QStringLiteral("_2_Example of Slide-Show.htm"), QStringLiteral("Example of Slide-Show")},
+    };
+    for (int i = 1; i <= 8; ++i) {
+        const QString name = QStringLiteral("Subject %1").arg(i);
+        list.append({QStringLiteral("_4_") + name + QStringLiteral(".htm"), name});
+    }
+    return list;
+}
+
+frmTree &frmTree::instance()
+{
+    if (!g_frmTree)
+        g_frmTree = new frmTree();
+    return *g_frmTree;
+}
+
+bool frmTree::isLoaded()
+{
+    return g_frmTree != nullptr;
+}
+
+bool frmTree::shownNow()
+{
+    return g_frmTree && g_frmTree->isVisible();
+}
+
+void frmTree::unload()
+{
+    delete g_frmTree;
+}
+
+frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmTree"));
+    setWindowTitle(QStringLiteral("Website structure"));
+    setGeometry(twipRect(0, 0, 3195, 8880));
+
+    auto button = [this](const QString &text, QRect place) {
+        auto *b = new QToolButton(this);
+        b->setText(text);
+        b->setGeometry(place);
+        return b;
+    };
+    Command1 = button(QStringLiteral("Website structure"), twipRect(15, 0, 3180, 360));
+    cmdBasso = button(QStringLiteral("_"), twipRect(2325, 75, 255, 225));
+    cmdEspandi = button(QStringLiteral("^"), twipRect(2595, 75, 255, 225));
+    cmdChiudi = button(QStringLiteral("x"), twipRect(2880, 75, 255, 225));
+
+    Tree1 = new QTreeWidget(this);
+    Tree1->setObjectName(QStringLiteral("Tree1"));
+    Tree1->setHeaderHidden(true);
+    Tree1->setGeometry(twipRect(45, 840, 3090, 7980));
+    Tree1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tree2 = new QTreeWidget(this);
+    Tree2->setHeaderHidden(true);
+    Tree2->setGeometry(twipRect(600, 3165, 2040, 3195));
+    Tree2->hide();
+
+    auto hidden = [this](const QString &text, QRect place) {
+        auto *b = new QPushButton(text, this);
+        b->setGeometry(place);
+        b->setEnabled(false);
+        b->hide();
+        return b;
+    };
+    cmdLeft = hidden(QStringLiteral("<"), twipRect(45, 420, 600, 330));
+    cmdRight = hidden(QStringLiteral(">"), twipRect(690, 420, 600, 330));
+    cmdUpdateMenu = hidden(QStringLiteral("Update Menu"), twipRect(1800, 420, 1335, 330));
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(30000);
+    connect(Timer1, &QTimer::timeout, this, &frmTree::Timer1_Timer);
+    Timer1->start();
+}
+
+frmTree::~frmTree()
+{
+    if (g_frmTree == this)
+        g_frmTree = nullptr;
+}
+
+void frmTree::Timer1_Timer()
+{
+    Tree1->clear();
+    CaricaTree();
+}
+
+void frmTree::CaricaTree()
+{
+    Tree1->clear();
+    if (Is_Online_Catalogue_View()) {
+        loadCatalogueLists();
+        return;
+    }
+    if (files::exists(sPercorsoSito + QStringLiteral("\\media\\img\\vant.css"))
+        && files::exists(sPercorsoSito + QStringLiteral("\\media\\img\\buildmenu.js")))
+        loadMenuView();
+    else
+        loadPageList();
+}
+
+void frmTree::loadPageList()
+{
+    cmdUpdateMenu->setEnabled(false);
+    TreeFiller fill(Tree1);
+    int labelEdit = LabelEditManual;
+    fill.root(Site_Tree_Root_Text(websiteTitle(), &labelEdit));
+    Set_Tree_Label_Edit(Tree1, labelEdit);
+    if (!sPercorsoSito.isEmpty()) {
+        for (const SiteTreePage &page : Published_Copy_Pages(Site_Tree_Files(sPercorsoSito)))
+            fill.add(kTreeRootKey, page.key, page.text);
+    }
+    fill.finish();
+}
+
+void frmTree::loadMenuView()
+{
+    cmdUpdateMenu->setEnabled(true);
+    TreeFiller fill(Tree1);
+    fill.root(websiteTitle());
+    MenuViewReader reader(fill);
+    try {
+        const QString text =
+            files::readAllText(sPercorsoSito + QStringLiteral("media\\img\\menuitem.js"));
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            reader.line(line);
+        }
+    } catch (const FileError &) {
+        // No readable menu: the root alone.
+    }
+    fill.finish();
+}
+
+void frmTree::loadCatalogueLists()
+{
+    const QString title = websiteTitle();
+    TreeFiller fill(Tree1);
+    fill.root(title);
+    static const QStringList templates = [] {
+        QStringList t;
+        for (int i = 150; i <= 158; ++i)
+            t << QStringLiteral("_M-V 0%1").arg(i);
+        return t;
+    }();
+    const auto list = templates.contains(title) ? Catalogue_Template_List() : Catalogue_Page_List();
+    for (const auto &[key, text] : list)
+        fill.add(kTreeRootKey, key, text);
+    fill.finish();
+    DoEvents();
+}
+
+} // namespace veld

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+namespace veld {
+
+// The floating site-tree window "Website structure": its own tree, reloaded
+// from the website folder, from the vertical menu or from the online
+// catalogue's fixed page lists, and every 30 seconds by its timer.
+class frmTree : public QWidget {
+    Q_OBJECT
+public:
+    // The window, created unshown when it does not exist yet.
+    static frmTree &instance();
+    static bool isLoaded();
+    // Whether the window exists and is shown; never creates it.
+    static bool shownNow();
+    // Destroys the window.
+    static void unload();
+
+    QToolButton *Command1;
+    QToolButton *cmdBasso;
+    QToolButton *cmdEspandi;
+    QToolButton *cmdChiudi;
+    QTreeWidget *Tree1;
+    QTreeWidget *Tree2;
+    QPushButton *cmdLeft;
+    QPushButton *cmdRight;
+    QPushButton *cmdUpdateMenu;
+    QTimer *Timer1;
+
+    // Rebuilds Tree1 from the open website.
+    void CaricaTree();
+    void Timer1_Timer();
+
+private:
+    explicit frmTree(QWidget *parent = nullptr);
+    ~frmTree() override;
+
+    void loadPageList();
+    void loadMenuView();
+    void loadCatalogueLists();
+};
+
+// The fixed page lists of the online catalogue: (key, text) in order.
+QList<QPair<QString, QString>> Catalogue_Template_List();
+QList<QPair<QString, QString>> Catalogue_Page_List();
+
+} // namespace veld

@@ -1,0 +1,56 @@
+#include "pages/go_to_page.h"
+
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "links/frm_collegamento.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+
+namespace veld {
+
+void Go_Videata_Click()
+{
+    MainForm &form = mainForm();
+    sRisultato = QStringLiteral("VAI");
+    {
+        frm_collegamento picker(&form);
+        picker.setWindowTitle(QStringLiteral("List of the Pages"));
+        ui().showModal(&picker, QStringLiteral("frm_collegamento"));
+    }
+    if (!bConferma)
+        return;
+    const QString chosen = sRisultato;
+    if (!Save_Until_Done())
+        return;
+    sRisultato = chosen.mid(1);
+    sRisultato2 = QStringLiteral("1");
+    Carica_Modello(sPercorsoSito, sRisultato);
+}
+
+QString Leggi_Nome_Doc_Cor()
+{
+    const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
+    if (sPercorsoSito.isEmpty())
+        return {};
+    const int at = path.indexOf(sPercorsoSito, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    return path.left(at) + path.mid(at + sPercorsoSito.size());
+}
+
+void vid_click()
+{
+    MainForm &form = mainForm();
+    const QString name = Leggi_Nome_Doc_Cor();
+    const bool enabled = name.startsWith(QStringLiteral("§"))
+        && !name.contains(QStringLiteral("_2_")) && !name.contains(QStringLiteral("_y_"))
+        && !name.contains(QStringLiteral("_0_"));
+    form.Add_Pag->setEnabled(enabled);
+    form.mnu_rinomina_pagina->setEnabled(enabled);
+}
+
+} // namespace veld

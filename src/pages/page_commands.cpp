@@ -1,0 +1,245 @@
+#include "pages/page_commands.h"
+
+#include "common/help.h"
+#include "common/page_title.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_save.h"
+#include "pages/frm_messaggio.h"
+#include "pages/frm_selezione_iniziale.h"
+#include "pages/frm_tree.h"
+#include "pages/go_to_page.h"
+#include "pages/page_creation.h"
+#include "pages/photo_show_stand_in.h"
+#include "pages/site_tree.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace veld {
+
+namespace {
+
+const QString kPhotoShowModel = QStringLiteral("_§_2_card.htm");
+
+// Shows the chooser for a new page under the caption, with its automatic help.
+void chooseModel(const QString &caption, const QString &helpPage)
+{
+    Frm_Selezione_Iniziale &chooser = Frm_Selezione_Iniziale::instance();
+    chooser.fCaricaModelli();
+    chooser.setWindowTitle(caption);
+    Show_Help(sPercorsoCD + helpPage, QStringLiteral("Help - ") + caption, QStringLiteral("True"));
+    ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
+}
+
+// Offers to go to a page from which to link the new one.
+void offerLink()
+{
+    MainForm &form = mainForm();
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
+              QStringLiteral("Help - Vantomar"), QStringLiteral("True"));
+    form.bRis = false;
+    {
+        frm_Messaggio question;
+        ui().showModal(&question, QStringLiteral("frm_Messaggio"));
+    }
+    if (form.bRis)
+        Go_Videata_Click();
+}
+
+// The node of a new page goes into the floating tree when the docked one is
+// hidden and the floating one has a selected node; the last node is selected.
+void addPageNode(const QString &key, const QString &text)
+{
+    MainForm &form = mainForm();
+    QTreeWidget *tree = form.Tree1;
+    if (form.Tree1->isHidden() && frmTree::isLoaded() && frmTree::instance().Tree1->currentItem())
+        tree = frmTree::instance().Tree1;
+    if (QTreeWidgetItem *root = Find_Tree_Node(tree, kTreeRootKey))
+        Add_Tree_Node(tree, root, key, text, ImgPage);
+    if (QTreeWidgetItem *last = Last_Tree_Node(tree))
+        tree->setCurrentItem(last);
+}
+
+QString removeAll(QString text, std::initializer_list<const char *> parts)
+{
+    for (const char *part : parts)
+        text.remove(QString::fromUtf8(part));
+    return text;
+}
+
+// After the new page: its kind, the status bar and the link offer. N is the
+// open page's name without the website folder and its editing marker.
+QString finishNewPage()
+{
+    MainForm &form = mainForm();
+    QString N = form.DHTMLEdit1->CurrentDocumentPath();
+    N.replace(sPercorsoSito, QString());
+    N = N.mid(1);
+    for (const char *code : {"_4_", "_y_", "_2_", "_0_"}) {
+        if (N.contains(QLatin1String(code))) {
+            form.sTipoPagina = QLatin1String(code);
+            break;
+        }
+    }
+    Show_Page_Name_In_Status(N);
+    return N;
+}
+
+} // namespace
+
+QString New_Page_Node_Text(const QString &key)
+{
+    return removeAll(key, {".htm", "_2_", "_y_", "_4_", "_0_", "_x_"});
+}
+
+void Model_Body_Parts(QString model, QString &B, QString &S)
+{
+    B.clear();
+    S.clear();
+    if (model.isEmpty())
+        return;
+    model.replace(QStringLiteral("<body"), QStringLiteral("<BODY"));
+    model.replace(QStringLiteral("<Body"), QStringLiteral("<BODY"));
+    model.replace(QStringLiteral("</body>"), QStringLiteral("</BODY>"));
+    model.replace(QStringLiteral("</Body>"), QStringLiteral("</BODY>"));
+    const int start = model.indexOf(QStringLiteral("<BODY"));
+    if (start < 0)
+        return;
+    const int end = model.indexOf(QStringLiteral("</BODY>"), start);
+    B = end < 0 ? model.mid(start) : model.mid(start, end - start);
+    if (!B.contains(QStringLiteral("media/img/SearchEngine.js"))
+        && B.contains(QStringLiteral("onclick=ChiamaMotore()"))) {
+        S = QStringLiteral("<SCRIPT language=javascript src=\"") + sPercorsoSito
+            + QStringLiteral("media\\img\\SearchEngine.js\"></SCRIPT>");
+    }
+}
+
+QString Merge_Model_Body(QString page, const QString &B, const QString &S)
+{
+    page.replace(QStringLiteral("<body>"), QStringLiteral("<BODY>"));
+    page.replace(QStringLiteral("<Body>"), QStringLiteral("<BODY>"));
+    page.replace(QStringLiteral("</Title>"), QStringLiteral("</title>"));
+    page.replace(QStringLiteral("</TITLE>"), QStringLiteral("</title>"));
+    // Without a model body the page keeps its own body start and content.
+    if (!B.isEmpty()) {
+        QString T;
+        if (page.contains(QStringLiteral("<BODY>"))) {
+            T = QStringLiteral("<BODY>");
+        } else {
+            const int start = page.indexOf(QStringLiteral("<BODY"));
+            const int end = start < 0 ? -1 : page.indexOf(QLatin1Char('>'), start);
+            if (end >= 0)
+                T = page.mid(start, end - start + 1);
+        }
+        if (!T.isEmpty())
+            page.replace(T, B);
+    }
+    if (page.contains(QStringLiteral("</title>")))
+        page.replace(QStringLiteral("</title>"), QStringLiteral("</title>\r") + S);
+    return page;
+}
+
+void NUOVA_VIDEATA_full()
+{
+    MainForm &form = mainForm();
+    QString B, S;
+    if (!Save_Until_Done()) {
+        bConferma = false;
+        sRisultato.clear();
+        return;
+    }
+    if (!bPaginaSlide) {
+        chooseModel(QStringLiteral("New Page"), QStringLiteral("/_HELP/_6_Pag NEW.htm"));
+    } else {
+        chooseModel(QStringLiteral("Photo-Show Page"), QStringLiteral("/_HELP/_6_Ins SlideShow.htm"));
+        if (!bConferma)
+            return;
+        try {
+            Model_Body_Parts(files::readAllText(sPercorsoSito + sRisultato), B, S);
+        } catch (const FileError &) {
+            // No model body: the page keeps its own.
+        }
+        Frm_Selezione_Iniziale::instance().Slide();
+    }
+
+    if (sRisultato.isEmpty()) {
+        bConferma = false;
+        return;
+    }
+    if (sRisultato != kPhotoShowModel) {
+        NUOVA_VIDEATA(true, sRisultato, false, false);
+        return;
+    }
+    NUOVA_VIDEATA(true, sRisultato, true, false);
+    if (!bConferma)
+        return;
+    QString P = sRisultato;
+    try {
+        files::writeText(P, Merge_Model_Body(files::readAllText(P), B, S));
+        Set_Page_Title(P);
+    } catch (const FileError &) {
+        // The generated page stays as it is.
+    }
+    if (!P.contains(QStringLiteral(".htm")))
+        P += QStringLiteral(".htm");
+    form.DHTMLEdit1->LoadDocument(P);
+}
+
+void Nuova_Vid_M_Click()
+{
+    sRisultato2.clear();
+    NUOVA_VIDEATA_full();
+    const QString N = finishNewPage();
+    const bool made = bConferma;
+    if (made)
+        offerLink();
+    if (made && !N.isEmpty())
+        addPageNode(N, New_Page_Node_Text(N));
+}
+
+void Ins_SlideShow_Click()
+{
+    MainForm &form = mainForm();
+    form.Add_Pag->setEnabled(false);
+    if (!Photo_Show_Available()) {
+        Photo_Show_Not_Available();
+        return;
+    }
+    bPaginaSlide = true;
+    NUOVA_VIDEATA_full();
+    const bool made = bConferma;
+    bPaginaSlide = false;
+    if (!made)
+        return;
+    const QString P = sRisultato;
+    offerLink();
+    QString text = P;
+    text.replace(sPercorsoSito, QString());
+    addPageNode(P, removeAll(text, {".htm", "§", "_2_", "_y_", "_4_", "_0_"}));
+}
+
+void New_Page_And_Link()
+{
+    sRisultato2.clear();
+    NUOVA_VIDEATA_full();
+    finishNewPage();
+    if (bConferma)
+        offerLink();
+}
+
+void Connect_Page_Commands(MainForm &form)
+{
+    QObject::connect(form.Go_Videata, &QAction::triggered, &form, [] { Go_Videata_Click(); });
+    QObject::connect(form.Nuova_Vid_M, &QAction::triggered, &form, [] { Nuova_Vid_M_Click(); });
+    QObject::connect(form.Ins_SlideShow, &QAction::triggered, &form, [] { Ins_SlideShow_Click(); });
+    QObject::connect(form.Vid, &QMenu::aboutToShow, &form, [] { vid_click(); });
+    Set_Tree_Label_Edit(form.Tree1, LabelEditManual);
+}
+
+} // namespace veld

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace veld {
+
+class MainForm;
+
+// Saves the open page, lets the user choose a model and makes the new page
+// (a photo-show page while bPaginaSlide is set). Answers in bConferma and
+// sRisultato as the page creation leaves them.
+void NUOVA_VIDEATA_full();
+// Pages > New Page.
+void Nuova_Vid_M_Click();
+// Insert > Photo-Show Page.
+void Ins_SlideShow_Click();
+// New page and link offer, without a tree node.
+void New_Page_And_Link();
+
+// The photo-show page takes the body start tag and content of the chosen
+// model: B is the model's body (from its "<BODY" up to "</BODY>"), S the search
+// script line or "". The page text with B in place of its own body start tag.
+QString Merge_Model_Body(QString page, const QString &B, const QString &S);
+// The model body B and the search script line S of a model text.
+void Model_Body_Parts(QString model, QString &B, QString &S);
+
+// The tree node of a new page: key and text.
+QString New_Page_Node_Text(const QString &key);
+
+// Connects the page commands of the Pages and Insert menus and of the tree.
+void Connect_Page_Commands(MainForm &form);
+
+} // namespace veld

@@ -1,0 +1,282 @@
+#include "pages/site_tree.h"
+
+#include "common/registry.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "pages/frm_tree.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace veld {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+const char *const kLabelEditProperty = "LabelEdit";
+
+// The four pictures of the trees' image list.
+QIcon treeIcon(int image)
+{
+    QStyle *style = QApplication::style();
+    switch (image) {
+    case ImgWebsite:
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case ImgFolderClosed:
+        return style->standardIcon(QStyle::SP_DirClosedIcon);
+    case ImgFolderOpen:
+        return style->standardIcon(QStyle::SP_DirOpenIcon);
+    default:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+QTreeWidgetItem *makeNode(const QString &key, const QString &text, int image)
+{
+    auto *node = new QTreeWidgetItem(QStringList{text});
+    node->setData(0, kKeyRole, key);
+    node->setData(0, kImageRole, image);
+    node->setIcon(0, treeIcon(image));
+    return node;
+}
+
+QString withBackslash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('\\');
+    return folder;
+}
+
+// The page name of a published file name: ".htm" removed, then the kind code.
+QString pageText(const QString &key)
+{
+    QString text = key;
+    text.remove(QStringLiteral(".htm"));
+    return text.mid(3);
+}
+
+} // namespace
+
+QString Tree_Node_Key(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, kKeyRole).toString() : QString();
+}
+
+int Tree_Node_Image(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, kImageRole).toInt() : 0;
+}
+
+int Tree_Label_Edit(const QTreeWidget *tree)
+{
+    const QVariant v = tree->property(kLabelEditProperty);
+    return v.isValid() ? v.toInt() : LabelEditAutomatic;
+}
+
+void Set_Tree_Label_Edit(QTreeWidget *tree, int mode)
+{
+    tree->setProperty(kLabelEditProperty, mode);
+    // Whatever the mode, an edit is refused before it starts.
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+QTreeWidgetItem *Find_Tree_Node(const QTreeWidget *tree, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
+        if (Tree_Node_Key(*it) == key)
+            return *it;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *Add_Tree_Node(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
+                               const QString &text, int image)
+{
+    if (Find_Tree_Node(tree, key))
+        return nullptr;
+    QTreeWidgetItem *node = makeNode(key, text, image);
+    if (parent)
+        parent->addChild(node);
+    else
+        tree->addTopLevelItem(node);
+    return node;
+}
+
+void Ensure_Node_Visible(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    for (QTreeWidgetItem *p = node->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->scrollToItem(node);
+}
+
+QTreeWidgetItem *Last_Tree_Node(const QTreeWidget *tree)
+{
+    QTreeWidgetItem *last = nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+        last = *it;
+    return last;
+}
+
+QList<QTreeWidgetItem *> Tree_Nodes(const QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+        nodes.append(*it);
+    return nodes;
+}
+
+// --- TreeFiller ----------------------------------------------------------------------
+
+TreeFiller::TreeFiller(QTreeWidget *tree) : m_tree(tree) {}
+
+QTreeWidgetItem *TreeFiller::root(const QString &text)
+{
+    m_tree->clear();
+    m_keys.clear();
+    m_count = 0;
+    QTreeWidgetItem *node = makeNode(kTreeRootKey, text, ImgWebsite);
+    m_tree->addTopLevelItem(node);
+    m_keys.insert(kTreeRootKey, node);
+    m_last = node;
+    m_count = 1;
+    return node;
+}
+
+QTreeWidgetItem *TreeFiller::add(const QString &parentKey, const QString &key,
+                                 const QString &text, int image)
+{
+    QTreeWidgetItem *parent = m_keys.value(parentKey);
+    if (!parent || m_keys.contains(key))
+        return nullptr;
+    QTreeWidgetItem *node = makeNode(key, text, image);
+    parent->addChild(node);
+    m_keys.insert(key, node);
+    m_last = node;
+    ++m_count;
+    return node;
+}
+
+void TreeFiller::finish()
+{
+    if (m_count > 1)
+        Ensure_Node_Visible(m_tree, m_last);
+}
+
+// --- page lists --------------------------------------------------------------------
+
+QStringList Site_Tree_Files(const QString &folder)
+{
+    QStringList kept;
+    for (const QString &name : files::list(withBackslash(folder))) {
+        if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+            continue;
+        if (name.contains(QStringLiteral("Standard_Interface_card.htm")))
+            continue;
+        if (!name.endsWith(QStringLiteral(".htm")) || name.contains(QStringLiteral("vuota")))
+            continue;
+        kept.append(name);
+    }
+    return kept;
+}
+
+QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names)
+{
+    QList<SiteTreePage> pages;
+    for (const QString &name : names) {
+        if (name.contains(QStringLiteral("§")) && !name.contains(QStringLiteral("card"))) {
+            QString key = name;
+            key.remove(QStringLiteral("ç"));
+            key.remove(QStringLiteral("§"));
+            pages.append({key, pageText(key)});
+        } else if (name == QStringLiteral("index.htm")) {
+            pages.append({name, QStringLiteral("index")});
+        }
+    }
+    return pages;
+}
+
+QList<SiteTreePage> Published_Copy_Pages(const QStringList &names)
+{
+    QList<SiteTreePage> pages;
+    for (const QString &name : names) {
+        if (name.contains(QStringLiteral("ç")) || name.contains(QStringLiteral("§")))
+            continue;
+        pages.append({name, name == QStringLiteral("index.htm") ? QStringLiteral("index")
+                                                                 : pageText(name)});
+    }
+    return pages;
+}
+
+QString Site_Tree_Root_Text(const QString &title, int *labelEdit)
+{
+    const bool catalogueTemplate = title.startsWith(QLatin1Char('_'));
+    if (labelEdit)
+        *labelEdit = catalogueTemplate ? LabelEditAutomatic : LabelEditManual;
+    return catalogueTemplate ? title.mid(1) : title;
+}
+
+QString Online_Catalogue_Address()
+{
+    return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                QStringLiteral("Online Catalogue Address"),
+                                QStringLiteral("https://catalogue.vantomar.example/"));
+}
+
+bool Is_Online_Catalogue_View()
+{
+    const QString address = Online_Catalogue_Address();
+    return !address.isEmpty() && sPercorsoSito.contains(address);
+}
+
+// --- the docked tree --------------------------------------------------------------
+
+void CaricaTree()
+{
+    MainForm &form = mainForm();
+    QTreeWidget *tree = form.Tree1;
+    const QString title = form.Titolo->text();
+    TreeFiller fill(tree);
+
+    if (Is_Online_Catalogue_View()) {
+        fill.root(title);
+        if (title.contains(QStringLiteral("Morvane Catalog")))
+            fill.add(kTreeRootKey, QStringLiteral("index.htm"), QStringLiteral("index"));
+    } else {
+        form.cmdUpdateMenu->setEnabled(false);
+        int labelEdit = LabelEditManual;
+        fill.root(Site_Tree_Root_Text(title, &labelEdit));
+        Set_Tree_Label_Edit(tree, labelEdit);
+        if (!sPercorsoSito.isEmpty()) {
+            for (const SiteTreePage &page : Editing_Twin_Pages(Site_Tree_Files(sPercorsoSito)))
+                fill.add(kTreeRootKey, page.key, page.text);
+        }
+    }
+    fill.finish();
+    form.lblPagina->setText(QStringLiteral("index.htm"));
+    DoEvents();
+}
+
+void Reload_Site_Tree()
+{
+    if (!mainForm().Tree1->isHidden() || !frmTree::shownNow())
+        CaricaTree();
+    else
+        frmTree::instance().CaricaTree();
+}
+
+void Tree1_BeforeLabelEdit(bool &Cancel)
+{
+    Cancel = true;
+}
+
+} // namespace veld

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "common/folder_ops.h"
+#include "common/shared_state.h"
+#include "common/startup.h"
+#include "editor/main_form.h"
+#include "pages/frm_selezione_iniziale.h"
+#include "pages/frm_tree.h"
+#include "pages/page_creation.h"
+#include "pages/site_tree.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "support/fake_shell.h"
+#include "support/scripted_ui.h"
+#include "support/temp_drive.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace veld::test {
+
+// A main window over a fresh drive with the install tree laid out, the user
+// and the shell scripted, and an empty website folder "Shop".
+class SiteFixture : public ::testing::Test {
+protected:
+    TempDrive drive;
+    ScopedScriptedUi ui;
+    ScopedFakeShell shell;
+    MainForm form;
+    const QString site = Install_Root + QStringLiteral("Shop\\");
+
+    SiteFixture()
+    {
+        drive.installTree();
+        drive.createSettingsKey();
+        setEndProgramHook([] {});
+        files::makeFolder(site);
+        sPercorsoSito = site;
+        form.Titolo->setText(QStringLiteral("Shop"));
+        bPaginaSlide = false;
+    }
+    ~SiteFixture() override
+    {
+        setEndProgramHook({});
+        if (frmTree::isLoaded())
+            frmTree::unload();
+        if (Frm_Selezione_Iniziale::isLoaded())
+            Frm_Selezione_Iniziale::unloadNow();
+        // Windows that unloaded themselves go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The website as New Website leaves it: the system files and the home page.
+    void newWebsite()
+    {
+        QString source = Vantomar_System;
+        QString target = site;
+        ASSERT_TRUE(Copy_Website_Folder(source, target, false, true));
+        NUOVA_VIDEATA(false, QStringLiteral("_çMenu.htm"), false, true);
+        ASSERT_TRUE(bConferma);
+    }
+
+    void put(const QString &name, const QString &text = QStringLiteral("<HTML><BODY></BODY></HTML>"))
+    {
+        drive.putText(site + name, text);
+    }
+    bool exists(const QString &name) const { return files::fileExists(site + name); }
+    QString text(const QString &name) const { return files::readAllText(site + name); }
+    QString openPage() const { return form.DHTMLEdit1->CurrentDocumentPath(); }
+};
+
+// The children of a tree's root as "key=text" lines, in order.
+inline QStringList treePages(const QTreeWidget *tree)
+{
+    QStringList pages;
+    if (tree->topLevelItemCount() == 0)
+        return pages;
+    const QTreeWidgetItem *root = tree->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) {
+        const QTreeWidgetItem *node = root->child(i);
+        pages << Tree_Node_Key(node) + QStringLiteral("=") + node->text(0);
+    }
+    return pages;
+}
+
+} // namespace veld::test
