@@ -1,5 +1,9 @@
 #include "editor/main_form.h"
 
+#include "editor/command_tables.h"
+#include "editor/context_menu.h"
+#include "editor/menu_state.h"
+#include "editor/modes.h"
 #include "editor/template_boxes.h"
 #include "pages/page_commands.h"
 
@@ -532,6 +536,10 @@ void MainForm::connectHandlers()
             &MainForm::DHTMLEdit1_DocumentComplete);
     connect(DHTMLEdit1, &EditingSurface::onmouseover, this, &MainForm::DHTMLEdit1_onmouseover);
     connect(DHTMLEdit1, &EditingSurface::onmouseout, this, &MainForm::DHTMLEdit1_onmouseout);
+    Connect_Toolbar_Commands(*this);
+    Connect_Menu_Commands(*this);
+    Connect_Mode_Commands(*this);
+    Connect_Context_Menu(*this);
     Connect_Page_Commands(*this);
 }
 
@@ -806,51 +814,8 @@ void MainForm::DHTMLEdit1_onmouseout()
     bMouseOverEditor = false;
 }
 
-// --- routines the later toolbar, menu-state and website work completes ---------------
-
-void MainForm::menu_stato(bool stato)
-{
-    // Minimal form: only the mode indicator; the menu states come with the menu rules.
-    pEdit->setVisible(stato);
-    lblEdit->setVisible(stato);
-    pBrowse->setVisible(stato);
-    lblBrowse->setVisible(stato);
-    if (!stato) {
-        QFont f = lblBrowse->font();
-        f.setBold(false);
-        lblBrowse->setFont(f);
-    }
-}
-
-void MainForm::Init_Toolbar_Commands()
-{
-    // Minimal form: the command tables are filled with the toolbar rules.
-    Toolbar_Command_Table.clear();
-}
-
-void MainForm::Init_Menu_Commands()
-{
-    // Minimal form: the command tables are filled with the toolbar rules.
-    Edit_Command_Table.clear();
-    Table_Command_Table.clear();
-    Levels_Command_Table.clear();
-}
-
-void MainForm::Disable_Toolbar()
-{
-    FontCombo->setCurrentIndex(-1);
-    FontCombo->setEnabled(false);
-    FontSizeCombo->setCurrentIndex(-1);
-    FontSizeCombo->setEnabled(false);
-    for (QAction *button : Toolbar1->actions())
-        button->setEnabled(false);
-    DoEvents();
-}
-
-void MainForm::Update_Font_Combos()
-{
-    // Minimal form: showing the selection's font comes with the toolbar rules.
-}
+// --- routines of the window (menu_stato, the command tables, Disable_Toolbar and
+// Update_Font_Combos live with the toolbar and menu rules) ------------------------------
 
 bool MainForm::Show_Start_Page()
 {

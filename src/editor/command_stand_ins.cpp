@@ -1,0 +1,124 @@
+#include "editor/command_stand_ins.h"
+
+#include "common/frm_progress.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/mode_toolbar.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QProgressBar>
+
+namespace veld::standin {
+
+void Not_Available_Yet(const QString &caption)
+{
+    MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
+}
+
+void mnu_rinomina_pagina_Click()
+{
+    Not_Available_Yet(QStringLiteral("Rename Page"));
+}
+
+void Add_Pag_Click()
+{
+    Not_Available_Yet(QStringLiteral("Add Page"));
+}
+
+
+void mnu_ins_marchio_Click()
+{
+    Not_Available_Yet(QStringLiteral("Insert Image"));
+}
+
+void Ins_Area_Click()
+{
+    Not_Available_Yet(QStringLiteral("Text Field"));
+}
+
+void mnu_indirizzo_email_Click()
+{
+    Not_Available_Yet(QStringLiteral("E-Mail Address"));
+}
+
+void mnu_dim_imm_Click()
+{
+    Not_Available_Yet(QStringLiteral("Image Size"));
+}
+
+void mnu_pos_imm_Click()
+{
+    Not_Available_Yet(QStringLiteral("Image Position"));
+}
+
+void mnu_didascalia_Click()
+{
+    Not_Available_Yet(QStringLiteral("Image Caption"));
+}
+
+void InsertTableDlg()
+{
+    Not_Available_Yet(QStringLiteral("Insert Table"));
+}
+
+QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag)
+{
+    // The photo-show picture is the named SPAN "slide": the same read and write.
+    return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
+}
+
+void Rendi_inter_Click()
+{
+    Not_Available_Yet(QStringLiteral("Create Link"));
+}
+
+void mnu_link_popup_Click()
+{
+    Not_Available_Yet(QStringLiteral("Link to Popup"));
+}
+
+void Resize_Popup()
+{
+    Not_Available_Yet(QStringLiteral("Resize Popup"));
+}
+
+void Delete_Popup_Link()
+{
+    Not_Available_Yet(QStringLiteral("Delete Link to Popup"));
+}
+
+void mnu_management_menu_Click()
+{
+    Not_Available_Yet(QStringLiteral("Menu Management"));
+}
+
+void frmMenuOrizzont_Show(bool bManag)
+{
+    Q_UNUSED(bManag);
+    Not_Available_Yet(QStringLiteral("Cascade Menu Management"));
+}
+
+void mnu_motore_ricerca_Click()
+{
+    Not_Available_Yet(QStringLiteral("Internal Search Engine"));
+}
+
+void Install_Search_Engine_Files()
+{
+    QProgressBar *bar = frmProgress::instance()->ProgressBar1;
+    bar->setValue(qMin(bar->value() + 1, 100));
+    bar->setValue(90);
+}
+
+void mnu_our_domain_Click()
+{
+    Not_Available_Yet(QStringLiteral("Publish on the Internet"));
+}
+
+void frm_player_Clicca()
+{
+    Not_Available_Yet(QStringLiteral("Create Multimedia (for CD-ROM)"));
+}
+
+} // namespace veld::standin

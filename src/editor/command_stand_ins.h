@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// Stand-ins for the commands of the page, element, link, menu, site-service and
+// transfer modules that the toolbar, the menus and the right-click menu start.
+// Each tells the user that the command is not available yet (or does the least
+// its callers rely on) until its module is built; the callers then switch to the
+// module's own routine of the same name.
+namespace veld::standin {
+
+// The message every unavailable command shows: caption + " is not available yet."
+void Not_Available_Yet(const QString &caption);
+
+// Pages and site structure.
+void mnu_rinomina_pagina_Click(); // "Rename Page"
+void Add_Pag_Click();             // "Add Page"
+
+// Page elements.
+void mnu_ins_marchio_Click();     // "Insert Image"
+void Ins_Area_Click();            // "Text Field"
+void mnu_indirizzo_email_Click(); // "E-Mail Address"
+void mnu_dim_imm_Click();         // "Image Size"
+void mnu_pos_imm_Click();         // "Image Position"
+void mnu_didascalia_Click();      // "Image Caption"
+void InsertTableDlg();            // "Insert Table"
+// The LEFT and TOP of the photo-show picture's SPAN ("name=slide"): read when
+// left and top are both empty, else written.
+QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
+
+// Links and popups.
+void Rendi_inter_Click();    // "Create Link"
+void mnu_link_popup_Click(); // "Link to Popup"
+void Resize_Popup();         // "Resize Popup"
+void Delete_Popup_Link();    // "Delete Link to Popup"
+
+// Navigation menus.
+void mnu_management_menu_Click(); // "Menu Management"
+void frmMenuOrizzont_Show(bool bManag); // "Cascade Menu Management"
+
+// Site services.
+void mnu_motore_ricerca_Click(); // "Internal Search Engine"
+// Advances the shared progress bar as the search files' install would; installs
+// nothing yet.
+void Install_Search_Engine_Files();
+
+// Remote transfer and export.
+void mnu_our_domain_Click(); // "Publish on the Internet"
+void frm_player_Clicca();    // the multimedia CD-ROM export
+
+} // namespace veld::standin

@@ -1,0 +1,464 @@
+#include "editor/command_tables.h"
+
+#include "common/element_ids.h"
+#include "common/help.h"
+#include "common/shared_state.h"
+#include "editor/command_rules.h"
+#include "editor/command_stand_ins.h"
+#include "editor/main_form.h"
+#include "editor/menu_state.h"
+#include "editor/mode_toolbar.h"
+#include "editor/modes.h"
+#include "pages/page_commands.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+#include <QWidget>
+
+namespace veld {
+
+namespace {
+
+const char *const kKeyProperty = "toolbarKey";
+const char *const kEnabledProperty = "intendedEnabled";
+
+struct ButtonSpec {
+    const char *key;     // "" for a separator
+    const char *tooltip;
+    const char *picture; // a few letters drawn as the button's picture
+    bool hidden;
+};
+
+// The binding order: other code addresses buttons by position.
+const ButtonSpec kButtons[32] = {
+    {"Font", "Tipo di carattere", nullptr, false},
+    {"FontSize", "Dimensione di carattere", nullptr, false},
+    {"Bold", "Bold", "B", false},
+    {"Italic", "Italic", "I", false},
+    {"Color", "Color", "A", false},
+    {"", "", nullptr, false},
+    {"Numbers", "Numbers", "1.", true},
+    {"Bullets", "Bullets", "*", true},
+    {"Outdent", "Outdent", "<", true},
+    {"Indent", "Indent", ">", true},
+    {"LeftJustify", "Leftv Justify", "L", false},
+    {"Center", "Center", "C", false},
+    {"RightJustify", "Right Justify", "R", false},
+    {"", "", nullptr, false},
+    {"salva", "Save", "Sv", false},
+    {"player", "player", "CD", false},
+    {"pubblica", "Publish on the Internet", "www", false},
+    {"", "", nullptr, false},
+    {"sopra", "&Bring Up", "Up", false},
+    {"sotto", "&Bring Down", "Dn", false},
+    {"", "", nullptr, false},
+    {"rinomina", "Rename Page", "Rn", false},
+    {"collegamento", "Create Link", "Ln", false},
+    {"aggiungi", "Add Page", "+P", false},
+    {"", "", nullptr, false},
+    {"immagine", "Insert Image", "Im", false},
+    {"slide", "Insert Photo-Show Page", "Ph", false},
+    {"testo", "Insert Text", "T", false},
+    {"motore", "Insert Search Engine", "Se", false},
+    {"email", "Insert E-Mail", "@", false},
+    {"", "", nullptr, false},
+    {"menu", "Menu Management", "Mn", false},
+};
+
+QIcon letterIcon(const QString &letters, bool bold, bool italic)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = p.font();
+    f.setPixelSize(letters.size() > 2 ? 9 : 13);
+    f.setBold(bold);
+    f.setItalic(italic);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(pm.rect(), Qt::AlignCenter, letters);
+    return QIcon(pm);
+}
+
+void buildButtons(MainForm &form)
+{
+    QToolBar *bar = form.Toolbar1;
+    for (const ButtonSpec &spec : kButtons) {
+        const QString key = QString::fromLatin1(spec.key);
+        QAction *button = nullptr;
+        if (key.isEmpty()) {
+            button = bar->addSeparator();
+        } else if (key == QStringLiteral("Font") || key == QStringLiteral("FontSize")) {
+            // Room for the font list that lies over the placeholder.
+            auto *room = new QWidget(bar);
+            room->setFixedSize(key == QStringLiteral("Font") ? 2000 / kTwipsPerPixel
+                                                             : 800 / kTwipsPerPixel,
+                               1);
+            button = bar->addWidget(room);
+        } else {
+            button = bar->addAction(letterIcon(QString::fromLatin1(spec.picture),
+                                               key == QStringLiteral("Bold"),
+                                               key == QStringLiteral("Italic")),
+                                    QString::fromUtf8(spec.tooltip));
+            button->setCheckable(true);
+        }
+        button->setObjectName(QStringLiteral("Toolbar1_") + (key.isEmpty() ? QStringLiteral("sep") : key));
+        button->setProperty(kKeyProperty, key);
+        button->setData(key);
+        button->setToolTip(QString::fromUtf8(spec.tooltip));
+        Set_Button_Enabled(button, true);
+        if (spec.hidden)
+            button->setVisible(false);
+    }
+    form.FontCombo->raise();
+    form.FontSizeCombo->raise();
+    form.pEdit->raise();
+    form.pBrowse->raise();
+}
+
+// The text a font list shows; the lists take any text, like the old drop-down combos.
+void setListText(QComboBox *list, const QString &text)
+{
+    if (text.isEmpty())
+        list->setCurrentIndex(-1);
+    list->setEditText(text);
+}
+
+} // namespace
+
+// --- buttons -------------------------------------------------------------------------
+
+QAction *Toolbar_Button(MainForm &form, int position)
+{
+    const QList<QAction *> buttons = form.Toolbar1->actions();
+    if (position < 1 || position > buttons.size())
+        return nullptr;
+    return buttons.at(position - 1);
+}
+
+QAction *Toolbar_Button(MainForm &form, const QString &key)
+{
+    for (QAction *button : form.Toolbar1->actions())
+        if (Toolbar_Key(button) == key)
+            return button;
+    return nullptr;
+}
+
+QString Toolbar_Key(const QAction *button)
+{
+    return button ? button->property(kKeyProperty).toString() : QString();
+}
+
+void Set_Button_Enabled(QAction *button, bool enabled)
+{
+    if (!button)
+        return;
+    button->setProperty(kEnabledProperty, enabled);
+    button->setEnabled(enabled);
+}
+
+bool Button_Enabled(const QAction *button)
+{
+    if (!button)
+        return false;
+    const QVariant v = button->property(kEnabledProperty);
+    return v.isValid() ? v.toBool() : button->isEnabled();
+}
+
+void Set_Button_Pressed(QAction *button, bool pressed)
+{
+    if (button && button->isCheckable())
+        button->setChecked(pressed);
+}
+
+bool Button_Pressed(const QAction *button)
+{
+    return button && button->isChecked();
+}
+
+void Disable_Toolbar_Buttons(MainForm &form, int from, int to)
+{
+    for (int pos = from; pos <= to; ++pos)
+        Set_Button_Enabled(Toolbar_Button(form, pos), false);
+}
+
+void Enable_By_Command_Status(QAction *item, int command)
+{
+    if (!item || command == 0)
+        return;
+    item->setEnabled(Command_Available(mainForm().DHTMLEdit1->QueryStatus(command)));
+}
+
+void Send_Refresh_Keystroke()
+{
+}
+
+// --- tables ----------------------------------------------------------------------------
+
+void MainForm::Init_Toolbar_Commands()
+{
+    Toolbar_Command_Table = {
+        {QStringLiteral("Bold"), decmd::BOLD},
+        {QStringLiteral("Italic"), decmd::ITALIC},
+        {QStringLiteral("Numbers"), decmd::ORDERLIST},
+        {QStringLiteral("Bullets"), decmd::UNORDERLIST},
+        {QStringLiteral("Outdent"), decmd::OUTDENT},
+        {QStringLiteral("Indent"), decmd::INDENT},
+        {QStringLiteral("LeftJustify"), decmd::JUSTIFYLEFT},
+        {QStringLiteral("Center"), decmd::JUSTIFYCENTER},
+        {QStringLiteral("RightJustify"), decmd::JUSTIFYRIGHT},
+        {QStringLiteral("Color"), decmd::SETFORECOLOR},
+    };
+}
+
+void MainForm::Init_Menu_Commands()
+{
+    Edit_Command_Table = {decmd::UNDO,  decmd::REDO,      0, decmd::CUT, decmd::COPY,
+                          decmd::PASTE, decmd::SELECTALL, 0, decmd::FINDTEXT};
+    Table_Command_Table = {decmd::INSERTTABLE, 0, decmd::INSERTROW,   decmd::INSERTCOL,
+                           decmd::INSERTCELL,  0, decmd::DELETEROWS,  decmd::DELETECOLS,
+                           decmd::DELETECELLS, 0, decmd::MERGECELLS,  decmd::SPLITCELL};
+    Levels_Command_Table = {decmd::BRING_TO_FRONT,   decmd::SEND_TO_BACK,    decmd::BRING_FORWARD,
+                            decmd::SEND_BACKWARD,    decmd::BRING_ABOVE_TEXT, decmd::SEND_BELOW_TEXT,
+                            0,                       decmd::LOCK_ELEMENT};
+}
+
+void MainForm::Disable_Toolbar()
+{
+    setListText(FontCombo, QString());
+    FontCombo->setEnabled(false);
+    setListText(FontSizeCombo, QString());
+    FontSizeCombo->setEnabled(false);
+    for (QAction *button : Toolbar1->actions())
+        Set_Button_Enabled(button, false);
+    DoEvents();
+}
+
+void MainForm::Update_Font_Combos()
+{
+    const int s = DHTMLEdit1->QueryStatus(decmd::GETFONTNAME);
+    if (s == decmd::Enabled || s == decmd::Latched) {
+        setListText(FontCombo, DHTMLEdit1->ExecCommand(decmd::GETFONTNAME, decmd::DontPromptUser).toString());
+        FontCombo->setEnabled(true);
+    } else {
+        setListText(FontCombo, QString());
+        FontCombo->setEnabled(s == decmd::Ninched);
+    }
+
+    const int t = DHTMLEdit1->QueryStatus(decmd::GETFONTSIZE);
+    if (t != decmd::Enabled && t != decmd::Latched) {
+        setListText(FontSizeCombo, QString());
+        FontSizeCombo->setEnabled(t == decmd::Ninched);
+        return;
+    }
+    bool ok = false;
+    int size = DHTMLEdit1->ExecCommand(decmd::GETFONTSIZE, decmd::DontPromptUser).toInt(&ok);
+    if (!ok)
+        size = 0;
+    setListText(FontSizeCombo, size <= 0 ? QString() : QString::number(size));
+    FontSizeCombo->setEnabled(true);
+}
+
+// --- handlers --------------------------------------------------------------------------
+
+void Apply_Text_Colour(const QString &helpCaption, int command)
+{
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Form Color.htm"), helpCaption,
+              QStringLiteral("True"));
+    QColor colour(Qt::black);
+    if (!ui().chooseColor(colour) || !colour.isValid())
+        return;
+    try {
+        const qint32 bgr = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+        mainForm().DHTMLEdit1->ExecCommand(command, decmd::DontPromptUser, Color_To_Html(bgr));
+    } catch (...) {
+    }
+}
+
+void Toolbar1_ButtonClick(QAction *button)
+{
+    DoEvents();
+    const QString key = Toolbar_Key(button);
+    MainForm &form = mainForm();
+    for (const auto &row : form.Toolbar_Command_Table) {
+        if (row.first == key && key != QStringLiteral("Color")) {
+            form.DHTMLEdit1->ExecCommand(row.second, decmd::DontPromptUser);
+            return;
+        }
+    }
+    if (key == QStringLiteral("Color")) {
+        Apply_Text_Colour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR);
+    } else if (key == QStringLiteral("salva")) {
+        salva_Click();
+    } else if (key == QStringLiteral("player")) {
+        standin::frm_player_Clicca();
+    } else if (key == QStringLiteral("pubblica")) {
+        standin::mnu_our_domain_Click();
+    } else if (key == QStringLiteral("sopra")) {
+        D2DSub_Click(0);
+    } else if (key == QStringLiteral("sotto")) {
+        D2DSub_Click(1);
+    } else if (key == QStringLiteral("rinomina")) {
+        standin::mnu_rinomina_pagina_Click();
+    } else if (key == QStringLiteral("collegamento")) {
+        standin::Rendi_inter_Click();
+    } else if (key == QStringLiteral("aggiungi")) {
+        standin::Add_Pag_Click();
+    } else if (key == QStringLiteral("immagine")) {
+        standin::mnu_ins_marchio_Click();
+    } else if (key == QStringLiteral("slide")) {
+        Ins_SlideShow_Click();
+    } else if (key == QStringLiteral("testo")) {
+        standin::Ins_Area_Click();
+    } else if (key == QStringLiteral("email")) {
+        standin::mnu_indirizzo_email_Click();
+    } else if (key == QStringLiteral("motore")) {
+        standin::mnu_motore_ricerca_Click();
+    } else if (key == QStringLiteral("menu")) {
+        const QString img = sPercorsoSito + QStringLiteral("media\\img\\");
+        bool haveMenu = false;
+        try {
+            haveMenu = files::fileExists(img + QStringLiteral("vant.css"))
+                && files::fileExists(img + QStringLiteral("menu_items.js"));
+        } catch (...) {
+        }
+        Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Menu.htm"),
+                  QStringLiteral("Help - Cascade Menu Management"), QStringLiteral("True"));
+        if (haveMenu)
+            standin::mnu_management_menu_Click();
+        else
+            standin::frmMenuOrizzont_Show(false);
+    }
+}
+
+void FontCombo_Click()
+{
+    MainForm &form = mainForm();
+    const int at = form.FontCombo->currentIndex();
+    if (at < 0 || at >= form.sFontNames.size())
+        return;
+    if (form.bEditorReady
+        && Command_Available(form.DHTMLEdit1->QueryStatus(decmd::SETFONTNAME)))
+        form.DHTMLEdit1->ExecCommand(decmd::SETFONTNAME, decmd::DontPromptUser, form.sFontNames.at(at));
+}
+
+void FontSizeCombo_Click()
+{
+    MainForm &form = mainForm();
+    const int at = form.FontSizeCombo->currentIndex();
+    if (at < 0)
+        return;
+    if (form.bEditorReady)
+        form.DHTMLEdit1->ExecCommand(decmd::SETFONTSIZE, decmd::DontPromptUser, at + 1);
+}
+
+void Agg_Coord()
+{
+    MainForm &form = mainForm();
+    try {
+        EditingSurface *surface = form.DHTMLEdit1;
+        if (!Command_Available(surface->QueryStatus(decmd::COPY)))
+            return;
+        const HtmlSelection selection = surface->DOM().selection();
+        if (selection.type() != QStringLiteral("Control"))
+            return;
+        const HtmlElement element = selection.createRange().commonParentElement();
+        if (element.isNull())
+            return;
+        form.StatusBar1->setPanelText(2, QStringLiteral("Position: Horizontal=")
+                                             + QString::number(element.offsetLeft())
+                                             + QStringLiteral("  Vertical=")
+                                             + QString::number(element.offsetTop())
+                                             + QStringLiteral("  pixel"));
+        form.StatusBar1->setPanelText(3, QStringLiteral("Size: Width=")
+                                             + QString::number(element.offsetWidth())
+                                             + QStringLiteral("  Height=")
+                                             + QString::number(element.offsetHeight())
+                                             + QStringLiteral("  pixel"));
+    } catch (...) {
+    }
+}
+
+void DHTMLEdit1_DisplayChanged()
+{
+    MainForm &form = mainForm();
+    try {
+        EditingSurface *surface = form.DHTMLEdit1;
+        const QString path = surface->CurrentDocumentPath();
+        if (Is_External_Page(path)) {
+            form.StatusBar1->setPanelText(3, QString());
+            form.StatusBar1->setPanelText(2, QString());
+            Disable_Toolbar_Buttons(form, 1, 30);
+            return;
+        }
+
+        // A new popup page takes the size of the first element selected on it.
+        const QString panel3 = form.StatusBar1->panelText(3);
+        const bool unknown = (form.PLarghezzaPop == QStringLiteral("0")
+                              && form.PAltezzaPop == QStringLiteral("0"))
+            || (form.PLarghezzaPop.isEmpty() && form.PAltezzaPop.isEmpty());
+        if (Is_Popup_Page(path, sPercorsoSito) && unknown && !panel3.isEmpty()) {
+            const int h = int(panel3.indexOf(QStringLiteral("  Height=")));
+            form.PLarghezzaPop = QString(h >= 0 ? panel3.left(h) : panel3).remove(QStringLiteral("Size: Width="));
+            const QString marker = QStringLiteral("Height=");
+            const int from = int(panel3.indexOf(marker));
+            const int to = int(panel3.indexOf(QStringLiteral("  pixel"), from < 0 ? 0 : from));
+            form.PAltezzaPop = (from >= 0 && to > from)
+                ? panel3.mid(from + marker.size(), to - from - marker.size())
+                : QString();
+            salva_Click();
+            MsgBox(QStringLiteral("This new popup must be linked.\r\nWe suggest you to link it now."),
+                   mb::OKOnly);
+        }
+
+        if (!form.bMouseOverEditor)
+            return;
+        if (form.bSkipDisplayUpdate) {
+            form.bSkipDisplayUpdate = false;
+            return;
+        }
+        Agg_Coord();
+        for (const auto &row : form.Toolbar_Command_Table) {
+            const ButtonState state = Toolbar_Button_State(surface->QueryStatus(row.second));
+            QAction *button = Toolbar_Button(form, row.first);
+            Set_Button_Enabled(button, state.enabled);
+            Set_Button_Pressed(button, state.pressed);
+        }
+        form.Update_Font_Combos();
+        AGG_Browse_mode();
+        Send_Refresh_Keystroke();
+        form.bSkipDisplayUpdate = false;
+    } catch (...) {
+    }
+}
+
+void Connect_Toolbar_Commands(MainForm &form)
+{
+    buildButtons(form);
+    for (QComboBox *list : {form.FontCombo, form.FontSizeCombo}) {
+        list->setEditable(true);
+        list->lineEdit()->setReadOnly(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+    }
+    QObject::connect(form.Toolbar1, &QToolBar::actionTriggered, &form, [](QAction *button) {
+        // A button is a latch only through the display update: a click runs it.
+        Set_Button_Pressed(button, !button->isChecked());
+        Toolbar1_ButtonClick(button);
+    });
+    QObject::connect(form.FontCombo, &QComboBox::activated, &form, [] { FontCombo_Click(); });
+    QObject::connect(form.FontSizeCombo, &QComboBox::activated, &form, [] { FontSizeCombo_Click(); });
+    QObject::connect(form.DHTMLEdit1, &EditingSurface::DisplayChanged, &form,
+                     [] { DHTMLEdit1_DisplayChanged(); });
+}
+
+} // namespace veld

@@ -1,0 +1,491 @@
+#include "editor/modes.h"
+
+#include "common/frm_progress.h"
+#include "common/page_title.h"
+#include "common/shared_state.h"
+#include "editor/command_stand_ins.h"
+#include "editor/command_tables.h"
+#include "editor/main_form.h"
+#include "editor/menu_state.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "pages/site_tree.h"
+#include "platform/browser/web_browser.h"
+#include "platform/files/win_files.h"
+#include "platform/shell/shell.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+
+namespace veld {
+
+namespace {
+
+const char *const kHighlighted = "highlighted";
+const QString kInfoTemplate =
+    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\info\\template.htm");
+// What the hidden browser view shows when a website has no blank page.
+const QString kBlankAddress = QStringLiteral("about:blank");
+
+void paint(QLabel *box, QLabel *label, bool highlighted)
+{
+    box->setProperty(kHighlighted, highlighted);
+    box->setAutoFillBackground(true);
+    label->setAutoFillBackground(true);
+    QPalette boxPalette = box->palette();
+    QPalette labelPalette = label->palette();
+    const QColor face = box->style() ? QPalette().color(QPalette::Button) : QColor(Qt::lightGray);
+    if (highlighted) {
+        box->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        boxPalette.setColor(QPalette::Window, Qt::white);
+        labelPalette.setColor(QPalette::Window, Qt::white);
+        labelPalette.setColor(QPalette::WindowText, Qt::red);
+    } else {
+        box->setFrameStyle(QFrame::Box | QFrame::Plain);
+        boxPalette.setColor(QPalette::Window, face);
+        labelPalette.setColor(QPalette::Window, face);
+        labelPalette.setColor(QPalette::WindowText, Qt::black);
+    }
+    box->setPalette(boxPalette);
+    label->setPalette(labelPalette);
+    QFont f = label->font();
+    f.setBold(highlighted);
+    label->setFont(f);
+}
+
+void enableModeButtons(MainForm &form, bool enabled)
+{
+    for (QLabel *w : {form.pEdit, form.lblEdit, form.pBrowse, form.lblBrowse})
+        w->setEnabled(enabled);
+}
+
+QString withoutMarkers(QString text)
+{
+    return text.remove(u'§').remove(u'ç');
+}
+
+// The blank page the hidden browser view rests on while the user edits.
+QString blankPage()
+{
+    const QString page = sPercorsoSito + QStringLiteral("vuota.htm");
+    try {
+        if (!sPercorsoSito.isEmpty() && files::fileExists(page))
+            return page;
+    } catch (...) {
+    }
+    return kBlankAddress;
+}
+
+// Back to Create mode after a switch to Browse that could not save the page.
+void stayInCreateMode(MainForm &form)
+{
+    Highlight_Mode(form, false);
+    form.Gestione_File->menuAction()->setEnabled(true);
+    form.menu_stato(true);
+    form.Modo_edit->setChecked(true);
+    form.Modo_Browse->setChecked(false);
+    Set_Button_Enabled(form.Avvia_Browser, true);
+}
+
+class ModeClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return QObject::eventFilter(watched, event);
+        MainForm &form = mainForm();
+        if (watched == form.pBrowse)
+            pBrowse_Click();
+        else if (watched == form.pEdit)
+            pEdit_Click();
+        else if (watched == form.lblBrowse)
+            lblBrowse_Click();
+        else if (watched == form.lblEdit)
+            lblEdit_Click();
+        else
+            return QObject::eventFilter(watched, event);
+        return true;
+    }
+};
+
+} // namespace
+
+// --- the rules ---------------------------------------------------------------------------
+
+QString Browse_Target(const QString &path, const QString &sitePath)
+{
+    QString inSite = path;
+    if (!sitePath.isEmpty())
+        inSite.remove(sitePath);
+    return sitePath + inSite.mid(1);
+}
+
+QString Create_Mode_Page_Name(const QString &stringa, const QString &locationName,
+                              const QString &panel4, const QString &tipoPagina)
+{
+    if (!stringa.isEmpty())
+        return stringa;
+    if (!locationName.isEmpty()
+        && (locationName.contains(QStringLiteral("index"), Qt::CaseInsensitive)
+            || locationName.contains(u'_')))
+        return locationName;
+    if (!panel4.isEmpty() && panel4.contains(QStringLiteral(".htm")))
+        return tipoPagina + panel4;
+    return locationName;
+}
+
+QString Edit_Mode_Source_Name(const QString &locationName, const QString &path,
+                              const QString &sitePath)
+{
+    if (locationName != QStringLiteral("vuota") && locationName != QStringLiteral("vuota.htm")
+        && locationName != kBlankAddress)
+        return locationName;
+    QString name = path;
+    if (!sitePath.isEmpty())
+        name.remove(sitePath);
+    return withoutMarkers(name);
+}
+
+QString Twin_Page_Name(const QString &name, bool &linkToEditingFile)
+{
+    linkToEditingFile = false;
+    if (name.startsWith(u'§')) {
+        linkToEditingFile = true;
+        return name;
+    }
+    return (name.startsWith(u'_') ? QStringLiteral("§") : QStringLiteral("ç")) + name;
+}
+
+bool Is_Website_Page(const QString &address, QString *folder)
+{
+    try {
+        if (!address.toLower().endsWith(QStringLiteral(".htm")) || address.contains(QStringLiteral("..")))
+            return false;
+        const QString site = files::parentOf(address);
+        if (site.size() < 2)
+            return false;
+        const QString siteName = files::fileNameOf(site.chopped(1));
+        const QString root = files::parentOf(site.chopped(1));
+        if (siteName.isEmpty() || root.compare(Install_Root, Qt::CaseInsensitive) != 0)
+            return false;
+        if (!files::fileExists(site + QStringLiteral("çindex.htm")) || !files::fileExists(address))
+            return false;
+        if (folder)
+            *folder = site;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+SiteChange Browse_Site_Change(const QString &address, const QString &percorsoCD,
+                              const QString &percorsoSito)
+{
+    const QString upper = address.toUpper();
+    bool candidate = false;
+    bool reload = false;
+    bool reloadOnlyForCatalogue = false;
+    if (!percorsoCD.isEmpty() && upper.contains(percorsoCD.toUpper())) {
+        candidate = true;
+        reloadOnlyForCatalogue = true;
+    } else if (percorsoCD.isEmpty() && upper.contains(QStringLiteral("C:\\"))) {
+        if (!upper.contains(percorsoSito.toUpper())) {
+            candidate = true;
+            reload = true;
+        } else if (percorsoSito.isEmpty()) {
+            candidate = true;
+        }
+    }
+    SiteChange result;
+    QString folder;
+    if (!candidate || !Is_Website_Page(address, &folder))
+        return result;
+    if (folder.compare(percorsoSito, Qt::CaseInsensitive) == 0)
+        return result;
+    result.change = true;
+    result.sitePath = folder;
+    result.titolo = files::fileNameOf(folder.chopped(1));
+    result.reloadTree = reloadOnlyForCatalogue ? result.titolo.startsWith(u'_') : reload;
+    return result;
+}
+
+bool Browse_Page_Label(const QString &editorPath, const QString &address, const QString &titolo,
+                       QString &label)
+{
+    QString name = withoutMarkers(editorPath.mid(editorPath.lastIndexOf(u'\\') + 1));
+    if (name == QStringLiteral("template.htm")) {
+        if (!titolo.startsWith(u'_'))
+            return false;
+        name = withoutMarkers(address.mid(address.lastIndexOf(u'/') + 1));
+    }
+    if (name.contains(QStringLiteral("_3_")) || name.contains(QStringLiteral("_2_"))
+        || name.contains(QStringLiteral("_4_")))
+        name = name.mid(3);
+    label = name;
+    return true;
+}
+
+// --- the buttons -------------------------------------------------------------------------
+
+void Highlight_Mode(MainForm &form, bool browse)
+{
+    paint(form.pEdit, form.lblEdit, !browse);
+    paint(form.pBrowse, form.lblBrowse, browse);
+}
+
+bool Browse_Mode_On(const MainForm &form)
+{
+    return form.pBrowse->property(kHighlighted).toBool();
+}
+
+bool Create_Mode_On(const MainForm &form)
+{
+    return form.pEdit->property(kHighlighted).toBool();
+}
+
+void pBrowse_Click()
+{
+    MainForm &form = mainForm();
+    if (Browse_Mode_On(form))
+        return;
+    enableModeButtons(form, false);
+    DoEvents();
+    Highlight_Mode(form, true);
+    DoEvents();
+    if (!form.DHTMLEdit1->CurrentDocumentPath().contains(QStringLiteral("_y_"))) {
+        frmProgress *progress = frmProgress::instance();
+        progress->show();
+        DoEvents();
+        progress->ProgressBar1->setValue(10);
+        standin::Install_Search_Engine_Files();
+        if (frmProgress::isLoaded())
+            frmProgress::instance()->ProgressBar1->setValue(100);
+        frmProgress::unload();
+    }
+    enableModeButtons(form, true);
+    Modalità_Browse();
+}
+
+void pEdit_Click()
+{
+    Enter_Create_Mode(QString());
+}
+
+void lblBrowse_Click()
+{
+    if (!mainForm().bModeSwitchLock)
+        pBrowse_Click();
+}
+
+void lblEdit_Click()
+{
+    if (!mainForm().bModeSwitchLock)
+        pEdit_Click();
+}
+
+void Modo_Browse_Click()
+{
+    if (!mainForm().Modo_Browse->isChecked())
+        pBrowse_Click();
+}
+
+void Modo_edit_Click()
+{
+    if (!mainForm().Modo_edit->isChecked())
+        pEdit_Click();
+}
+
+void salva_Click()
+{
+    Modo_Browse_Click();
+    DoEvents();
+    Modo_edit_Click();
+}
+
+void Modalità_Browse()
+{
+    MainForm &form = mainForm();
+    menu_NAV();
+    form.Modo_edit->setChecked(false);
+    form.Modo_Browse->setChecked(true);
+    if (form.WebBrowser1->Visible())
+        return;
+    Set_Button_Enabled(form.Avvia_Browser, false);
+    const QString target = Browse_Target(form.DHTMLEdit1->CurrentDocumentPath(), sPercorsoSito);
+    if (!Save_Until_Done()) {
+        // The page could not be saved: showing its published copy would show an
+        // old page, so the editor stays in Create mode.
+        stayInCreateMode(form);
+        return;
+    }
+    form.WebBrowser1->Navigate(target);
+    form.WebBrowser1->setVisible(true);
+    form.setSurfaceVisible(false);
+    form.StatusBar1->setVisible(false);
+}
+
+void Enter_Create_Mode(const QString &stringa)
+{
+    MainForm &form = mainForm();
+    if (!Create_Mode_On(form)) {
+        form.lblPagina->setVisible(false);
+        const QString name = Create_Mode_Page_Name(stringa, form.WebBrowser1->LocationName(),
+                                                   form.StatusBar1->panelText(4), form.sTipoPagina);
+        form.WebBrowser1->setVisible(false);
+        form.WebBrowser1->Navigate(blankPage());
+        enableModeButtons(form, false);
+        Highlight_Mode(form, false);
+        Modalità_edit(name);
+        enableModeButtons(form, true);
+    }
+    DoEvents();
+}
+
+void Modalità_edit(const QString &stringa)
+{
+    MainForm &form = mainForm();
+    EditingSurface *surface = form.DHTMLEdit1;
+    form.Gestione_File->menuAction()->setEnabled(true);
+    form.menu_stato(true);
+    form.Modo_edit->setChecked(true);
+    form.Modo_Browse->setChecked(false);
+    Set_Button_Enabled(form.Avvia_Browser, true);
+    DoEvents();
+
+    const QString published = stringa.isEmpty()
+        ? Edit_Mode_Source_Name(form.WebBrowser1->LocationName(), surface->CurrentDocumentPath(),
+                                sPercorsoSito)
+        : stringa;
+    bool linkToEditingFile = false;
+    QString name = Twin_Page_Name(published, linkToEditingFile);
+    if (linkToEditingFile)
+        MsgBox(QStringLiteral("Error: link to an editing file."), mb::OKOnly);
+
+    const QString kind = Page_Kind_Of(published);
+    if (!kind.isEmpty())
+        form.sTipoPagina = kind;
+    Show_Page_Name_In_Status(name);
+    form.StatusBar1->setPanelText(2, QString());
+    form.StatusBar1->setPanelText(3, QString());
+
+    if (!name.endsWith(QStringLiteral(".htm")))
+        name += QStringLiteral(".htm");
+    if (!sPercorsoSito.isEmpty() && !sPercorsoSito.endsWith(u'\\'))
+        sPercorsoSito += u'\\';
+    if (!name.contains(sPercorsoSito))
+        name = sPercorsoSito + name;
+
+    if (surface->LoadDocument(name) == surface_error::Ok) {
+        form.WebBrowser1->setVisible(false);
+        form.StatusBar1->setVisible(true);
+        form.setSurfaceVisible(true);
+        return;
+    }
+    surface->LoadDocument(sPercorsoSito + QStringLiteral("çindex.htm"));
+    form.setSurfaceVisible(true);
+    form.WebBrowser1->setVisible(false);
+    form.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
+    form.StatusBar1->setVisible(true);
+}
+
+void Avvia_Browser_Click()
+{
+    MainForm &form = mainForm();
+    if (form.WebBrowser1->Visible())
+        return;
+    if (!Save_Until_Done())
+        return;
+    shell().openDocument(withoutMarkers(form.DHTMLEdit1->CurrentDocumentPath()));
+}
+
+// --- the browser view's events -----------------------------------------------------------
+
+void WebBrowser1_BeforeNavigate2(const QString &url, bool &cancel)
+{
+    try {
+        if (!files::fileExists(url))
+            return;
+        if (url.right(3).toUpper() != QStringLiteral("HTM")) {
+            // Documents, pictures and media open in their own program; the shell
+            // refuses executables and scripts. The view stays where it was.
+            shell().openDocument(url);
+            cancel = true;
+            return;
+        }
+        mainForm().DHTMLEdit1->LoadDocument(url);
+    } catch (...) {
+        cancel = false;
+    }
+}
+
+void WebBrowser1_NavigateComplete2(const QString &url)
+{
+    MainForm &form = mainForm();
+    QString address = url;
+    address.replace(QStringLiteral("%20"), QStringLiteral(" "));
+    if (address.contains(QStringLiteral("?ricerca")))
+        return;
+
+    const SiteChange site = Browse_Site_Change(address, sPercorsoCD, sPercorsoSito);
+    if (site.change) {
+        sPercorsoSito = site.sitePath;
+        form.Titolo->setText(site.titolo);
+        form.setWindowTitle(kMainCaption + QStringLiteral(" - ") + site.titolo.mid(1));
+        if (site.reloadTree)
+            Reload_Site_Tree();
+    }
+
+    if (address.contains(QStringLiteral("file:///C:/")) || address == QStringLiteral("http:///"))
+        return;
+    if (!address.contains(QStringLiteral("dnserror.htm")) && address.endsWith(u'/')
+        && !Create_Mode_On(form)) {
+        MsgBox(QStringLiteral("The selected page do not exist or has been deleted. Modify or cancel "
+                              "this link"),
+               mb::OKOnly);
+        form.WebBrowser1->GoBack();
+    }
+    // The page name belongs to Browse mode: in Create mode the status bar names the page.
+    if (!Browse_Mode_On(form))
+        return;
+    const QString editorPath = form.DHTMLEdit1->CurrentDocumentPath();
+    if (editorPath != kInfoTemplate)
+        form.lblPagina->setVisible(true);
+    QString label;
+    if (Browse_Page_Label(editorPath, address, form.Titolo->text(), label))
+        form.lblPagina->setText(label);
+}
+
+void Connect_Mode_Commands(MainForm &form)
+{
+    auto *clicks = new ModeClicks(&form);
+    for (QLabel *w : {form.pEdit, form.lblEdit, form.pBrowse, form.lblBrowse})
+        w->installEventFilter(clicks);
+    Highlight_Mode(form, false);
+
+    // A ticked item runs nothing: undo Qt's own toggle, then decide on the old tick.
+    QObject::connect(form.Modo_Browse, &QAction::triggered, &form, [&form](bool checked) {
+        form.Modo_Browse->setChecked(!checked);
+        Modo_Browse_Click();
+    });
+    QObject::connect(form.Modo_edit, &QAction::triggered, &form, [&form](bool checked) {
+        form.Modo_edit->setChecked(!checked);
+        Modo_edit_Click();
+    });
+    QObject::connect(form.Avvia_Browser, &QAction::triggered, &form, [] { Avvia_Browser_Click(); });
+    QObject::connect(form.salva, &QAction::triggered, &form, [] { salva_Click(); });
+    QObject::connect(form.WebBrowser1, &WebBrowser::BeforeNavigate2, &form,
+                     [](const QString &url, bool &cancel) { WebBrowser1_BeforeNavigate2(url, cancel); });
+    QObject::connect(form.WebBrowser1, &WebBrowser::NavigateComplete2, &form,
+                     [](const QString &url) { WebBrowser1_NavigateComplete2(url); });
+}
+
+} // namespace veld
