@@ -1,0 +1,204 @@
+#include "websites/frm_read_online.h"
+
+#include "common/help.h"
+#include "common/maker_links.h"
+#include "common/registry.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/ui_services.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+const QString kHelpPage = QStringLiteral("/_HELP/_4_File External M-V.htm");
+const QString kHelpCaption = QStringLiteral("Help - OnLine Morvane List");
+const QString kPreview = QStringLiteral("\\media\\img\\indeximage.jpg");
+const QString kNoCollectionPicture = QStringLiteral("Vantomar_System\\M-V External-ENG.jpg");
+
+QString previewOf(const QString &collection)
+{
+    return Install_Root + kCollectionPrefix + collection + kPreview;
+}
+
+} // namespace
+
+QStringList Downloaded_Collections()
+{
+    QStringList names;
+    for (const QString &folder : files::list(Install_Root, files::ListKind::Folders)) {
+        // A "_EXT_" folder without the blank has no preview under the collection's
+        // path and could not be opened: it is not offered.
+        if (!folder.startsWith(kCollectionPrefix))
+            continue;
+        const QString name = folder.mid(kCollectionPrefix.size());
+        if (files::fileExists(previewOf(name)))
+            names << name;
+    }
+    return names;
+}
+
+QString Collections_Page_Address()
+{
+    return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                QStringLiteral("Morvane Collections Address"),
+                                Maker_Home_Address() + QStringLiteral("morvane-collections.htm"));
+}
+
+frm_Read_Online::frm_Read_Online(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("OnLine Morvane List"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+
+    ListaReady = new QListWidget(this);
+    PictureReady = new QLabel(this);
+    PictureReady->setFixedSize(240, 180);
+    PictureReady->setScaledContents(true);
+    PictureReady->setFrameShape(QFrame::Box);
+    cmdOnLine = new QPushButton(QStringLiteral("Get OnLine a new Morvane Collection"), this);
+    cmdConferma = new QPushButton(QStringLiteral("Open"), this);
+    cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp->setToolTip(QStringLiteral("Help OnLine Morvane List"));
+    cmdConferma->setDefault(true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(ListaReady);
+    top->addWidget(PictureReady);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOnLine);
+    buttons->addStretch();
+    buttons->addWidget(cmdConferma);
+    buttons->addWidget(cmdAnnulla);
+    buttons->addWidget(cmdHelp);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+
+    connect(ListaReady, &QListWidget::itemClicked, this, [this] { ListaReady_Click(); });
+    connect(ListaReady, &QListWidget::itemDoubleClicked, this, [this] { ListaReady_DblClick(); });
+    connect(cmdConferma, &QPushButton::clicked, this, &frm_Read_Online::cmdConferma_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Read_Online::cmdAnnulla_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frm_Read_Online::cmdHelp_Click);
+    connect(cmdOnLine, &QPushButton::clicked, this, &frm_Read_Online::cmdOnLine_Click);
+
+    // Form_Load.
+    ListaReady->addItems(Downloaded_Collections());
+    if (ListaReady->count() == 0) {
+        showPicture(Install_Root + kNoCollectionPicture);
+        cmdConferma->setEnabled(false);
+    } else {
+        ListaReady->setCurrentRow(0);
+        ListaReady_Click();
+    }
+}
+
+void frm_Read_Online::showPicture(const QString &windowsPath)
+{
+    m_picture = windowsPath;
+    QPixmap picture;
+    try {
+        picture.load(drives::toHostPath(windowsPath));
+    } catch (const FileError &) {
+    }
+    PictureReady->setPixmap(picture);
+}
+
+void frm_Read_Online::ListaReady_Click()
+{
+    if (QListWidgetItem *item = ListaReady->currentItem())
+        showPicture(previewOf(item->text()));
+}
+
+void frm_Read_Online::ListaReady_DblClick()
+{
+    seleziona();
+}
+
+void frm_Read_Online::cmdConferma_Click()
+{
+    seleziona();
+}
+
+void frm_Read_Online::seleziona()
+{
+    QListWidgetItem *item = ListaReady->currentItem();
+    if (!item || !item->isSelected()) {
+        MsgBox(QStringLiteral("Select a Website!"));
+        return;
+    }
+    const QString name = item->text();
+    bConferma = true;
+    sPercorsoSito = Install_Root + kCollectionPrefix + name + QStringLiteral("\\");
+    if (hasMainForm())
+        mainForm().Titolo->setText(kCollectionPrefix + name);
+    sRisultato = QStringLiteral("index.htm");
+    m_answered = true;
+    done(QDialog::Accepted);
+}
+
+void frm_Read_Online::cmdAnnulla_Click()
+{
+    bConferma = false;
+    m_answered = true;
+    done(QDialog::Rejected);
+}
+
+void frm_Read_Online::cmdHelp_Click()
+{
+    Show_Help(sPercorsoCD + kHelpPage, kHelpCaption, QStringLiteral("False"));
+}
+
+void frm_Read_Online::cmdOnLine_Click()
+{
+    // The outcome is not tested; the dialog stays open.
+    shell().openDocument(Collections_Page_Address());
+}
+
+void frm_Read_Online::Form_KeyDown(int keyCode)
+{
+    if (keyCode == 27) {
+        sRisultato.clear();
+        bConferma = false;
+        m_answered = true;
+        done(QDialog::Rejected);
+    } else if (keyCode == 112) {
+        cmdHelp_Click();
+    }
+}
+
+void frm_Read_Online::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Form_KeyDown(27);
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        Form_KeyDown(112);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frm_Read_Online::reject()
+{
+    if (!m_answered)
+        bConferma = false;
+    QDialog::reject();
+}
+
+} // namespace veld

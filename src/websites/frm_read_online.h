@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace veld {
+
+// The folder of a downloaded template collection: "_EXT_ " + its name.
+inline const QString kCollectionPrefix = QStringLiteral("_EXT_ ");
+
+// The collections under the install root that can be opened, in listing order:
+// folders "_EXT_ " + name holding media\img\indeximage.jpg, as their names.
+QStringList Downloaded_Collections();
+// The maker's page of collections to download (a setting).
+QString Collections_Page_Address();
+
+// "OnLine Morvane List": picks a downloaded template collection. "Open" (or a
+// double click) sets bConferma, sPercorsoSito, Titolo and sRisultato
+// ("index.htm"); Cancel, Esc and the close box leave bConferma false.
+class frm_Read_Online : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_Read_Online(QWidget *parent = nullptr);
+
+    QListWidget *ListaReady;
+    QLabel *PictureReady;
+    QPushButton *cmdOnLine;
+    QPushButton *cmdConferma;
+    QPushButton *cmdAnnulla;
+    QPushButton *cmdHelp;
+
+    // The picture shown (Windows form), for the caller and tests.
+    QString pictureFile() const { return m_picture; }
+
+    void ListaReady_Click();
+    void ListaReady_DblClick();
+    void cmdConferma_Click();
+    void cmdAnnulla_Click();
+    void cmdHelp_Click();
+    void cmdOnLine_Click();
+    // 27 Esc, 112 F1.
+    void Form_KeyDown(int keyCode);
+    void seleziona();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void reject() override; // the close box
+
+private:
+    void showPicture(const QString &windowsPath);
+    QString m_picture;
+    bool m_answered = false;
+};
+
+} // namespace veld

@@ -1,0 +1,280 @@
+#include "websites/save_website_as.h"
+
+#include "common/folder_ops.h"
+#include "common/frm_connection_state.h"
+#include "common/frm_progress.h"
+#include "common/help.h"
+#include "common/network_state.h"
+#include "common/registry.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_save.h"
+#include "pages/site_tree.h"
+#include "platform/browser/web_browser.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+#include "transfer/template_download_stub.h"
+#include "websites/frm_nuovo.h"
+#include "websites/rename_website_pages.h"
+#include "websites/template_server_account.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace veld {
+
+namespace {
+
+const QString kCaptionSaveAs = QStringLiteral("Save Website as");
+const QString kCaptionFromTemplate = QStringLiteral("Create New Website from Morvane");
+
+enum class Outcome { Done, StartOver };
+
+// Every ending that does not open the new website.
+void restore(const QString &oldName)
+{
+    mainForm().Titolo->setText(oldName);
+    if (frmProgress::isLoaded())
+        frmProgress::unload();
+}
+
+// A failure to create, rename or normalise the new folder, by its number.
+Outcome creationFailure(int number)
+{
+    switch (number) {
+    case FileError::FileAlreadyExists:
+        MsgBox(QStringLiteral("Name of the Website already used."));
+        return Outcome::StartOver;
+    case FileError::PathNotFound:
+    case FileError::PermissionDenied: // a write-protected install folder
+        MsgBox(QStringLiteral("Disk protected. Read only. Impossible to create the Website."));
+        return Outcome::Done;
+    default:
+        MsgBox(QStringLiteral("Error occurred while creating. code:") + QString::number(number));
+        return Outcome::Done;
+    }
+}
+
+// The number of a folder operation's failure; an "exists" failure of a folder
+// creation is told as 58.
+int numberOf(const FileError &e, const QString &folder)
+{
+    if (e.number() == FileError::PathFileAccessError && files::exists(folder))
+        return FileError::FileAlreadyExists;
+    return e.number();
+}
+
+void makeFolderQuietly(const QString &folder)
+{
+    try {
+        files::makeFolder(folder);
+    } catch (const FileError &) {
+    }
+}
+
+// The template branch's download into dlFolder. True when the template is complete there.
+bool downloadTemplate(const QString &dlFolder, const QString &newName, const QString &templateName)
+{
+    makeFolderQuietly(dlFolder);
+    for (const char *sub : {"\\media", "\\media\\img", "\\media\\video", "\\media\\audio"})
+        makeFolderQuietly(dlFolder + QString::fromLatin1(sub));
+
+    Frm_Connessione_Remota2 download;
+    download.bPag = false;
+    download.bRicevoAudio = false;
+    download.bRicevoImg = false;
+    download.bRicevoPag = false;
+    bMediaImg = false;
+    bMediaAudio = false;
+    const TemplateServerAccount account = Template_Server_Account();
+    download.Nome_Host->setEditText(account.host);
+    download.user_id->setText(account.user);
+    download.password->setText(account.password);
+    download.Website = QString(newName).replace(QLatin1Char(' '), QLatin1Char('-'));
+    download.OrigWebsite = templateName;
+    bConferma = false;
+    download.connetti();
+    download.Timer2->start();
+    ui().showModal(&download, QStringLiteral("Frm_Connessione_Remota2"));
+    return bConferma;
+}
+
+void removeDownloadFolder(QString dlFolder)
+{
+    try {
+        const QString home = dlFolder + QStringLiteral("\\\u00E7index.htm");
+        if (files::fileExists(home))
+            files::deleteFile(home);
+    } catch (const FileError &) {
+    }
+    Remove_Project_Site_Folder(dlFolder);
+}
+
+// One run of the command, from the branch test to the new website on screen.
+Outcome runOnce()
+{
+    MainForm &f = mainForm();
+
+    // 1. The branch is chosen by the open website's name.
+    const bool fromTemplate = f.Titolo->text().startsWith(QLatin1Char('_'));
+    if (fromTemplate && !Is_Network_Alive()) {
+        frmConnectionState notice(&f);
+        notice.Label2->setText(QStringLiteral("Local system is not connected to the Internet"));
+        ui().showModal(&notice, QStringLiteral("frmConnectionState"));
+        return Outcome::Done;
+    }
+
+    // 2. The source website's page is saved once; a failed save does not stop the copy.
+    if (!fromTemplate)
+        Salvataggio_Doc_Cor();
+
+    // 3. Caption and automatic help.
+    const QString caption = fromTemplate ? kCaptionFromTemplate : kCaptionSaveAs;
+    Show_Help(sPercorsoCD
+                  + (fromTemplate ? QStringLiteral("/_HELP/_6_File Crea Proj.htm")
+                                  : QStringLiteral("/_HELP/_6_File Save As.htm")),
+              QStringLiteral("Help - ") + caption, QStringLiteral("True"));
+
+    // 4. and 5. The new name.
+    const QString oldName = f.Titolo->text();
+    {
+        Frm_Nuovo dialog(&f);
+        dialog.setWindowTitle(caption);
+        ui().showModal(&dialog, QStringLiteral("Frm_Nuovo"));
+    }
+    DoEvents();
+    if (!bConferma) {
+        restore(oldName);
+        return Outcome::Done;
+    }
+
+    // 6. Progress.
+    frmProgress *progress = frmProgress::instance();
+    progress->show();
+    DoEvents();
+    progress->ProgressBar1->setValue(1);
+
+    // 7. and 8. The name and its folders.
+    const QString newName = f.Titolo->text();
+    if (newName.startsWith(QLatin1Char('_'))) {
+        MsgBox(QStringLiteral("Insert the Website\u2019s name without the underscore '_' before it."));
+        restore(oldName);
+        return Outcome::Done;
+    }
+    const QString newFolder = Install_Root + newName;
+    const QString dlFolder = Install_Root + QString(newName).replace(QLatin1Char(' '), QLatin1Char('-'));
+    if (files::exists(newFolder) || (fromTemplate && files::exists(dlFolder))) {
+        MsgBox(QStringLiteral("Name of the Website already used."));
+        restore(oldName);
+        return Outcome::StartOver;
+    }
+
+    int failure = 0;
+    if (fromTemplate) {
+        // 9. The download.
+        if (!downloadTemplate(dlFolder, newName, oldName)) {
+            removeDownloadFolder(dlFolder);
+            const bool again = sRisultato != QStringLiteral("CANCEL");
+            restore(oldName);
+            // Trying again comes back to the name dialog, captioned for templates.
+            return again ? Outcome::StartOver : Outcome::Done;
+        }
+        if (dlFolder != newFolder) {
+            try {
+                files::renameFile(dlFolder, newFolder);
+            } catch (const FileError &e) {
+                failure = e.number();
+            }
+        }
+    } else {
+        // 10. The copy.
+        try {
+            files::makeFolder(newFolder);
+            QString source = Install_Root + oldName;
+            QString target = newFolder;
+            // A copy that stops half-way is no website: it counts as a failure.
+            if (!Copy_Website_Folder(source, target, false, false))
+                failure = FileError::PathFileAccessError;
+        } catch (const FileError &e) {
+            failure = numberOf(e, newFolder);
+        }
+    }
+
+    // 11. Normalise a copy of the folder text, so ours keeps no trailing backslash.
+    if (failure == 0) {
+        QString folder = newFolder;
+        try {
+            if (!Normalize_Site_Folder(folder, false))
+                failure = FileError::PathFileAccessError;
+        } catch (const FileError &e) {
+            failure = e.number();
+        }
+    }
+
+    // 12. What was created so far stays.
+    if (failure != 0) {
+        restore(oldName);
+        return creationFailure(failure);
+    }
+
+    // 13. and 14. The new name into the pages.
+    progress->ProgressBar1->setMaximum(200);
+    progress->ProgressBar1->setValue(1);
+    progress->ProgressBar1->setMinimum(0);
+    progress->ProgressBar1->setVisible(true);
+    Rename_Website_Pages(newFolder, oldName, newName);
+
+    // 15. The new website in Create mode.
+    f.menu_stato(true);
+    f.WebBrowser1->setVisible(false);
+    f.setSurfaceVisible(true);
+    f.StatusBar1->setVisible(true);
+    f.setWindowTitle(kMainCaption + QStringLiteral(" - ") + newName);
+    f.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
+
+    // 16. The cascade menu's settings name the website.
+    Rename_Menu_Settings(newFolder, oldName, newName);
+
+    // 17. and 18.
+    bConferma = true;
+    sRisultato = QStringLiteral("index.htm");
+    if (!fromTemplate)
+        sPercorsoCD = Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                           QStringLiteral("PercorsoCD"), QString());
+    // A home page that cannot be loaded is not reported.
+    f.DHTMLEdit1->LoadDocument(newFolder + QStringLiteral("\\\u00E7index.htm"));
+    sPercorsoSito = newFolder + QStringLiteral("\\");
+
+    // 19.
+    frmProgress::unload();
+    Reload_Site_Tree();
+    return Outcome::Done;
+}
+
+} // namespace
+
+void salva_con_nome_Click()
+{
+    // The name dialog's caption follows the branch, which a template title chooses.
+    salva_con_nome2_Click();
+}
+
+void salva_con_nome2_Click()
+{
+    while (runOnce() == Outcome::StartOver) {
+    }
+}
+
+void Connect_Save_Website_As_Commands(MainForm &form)
+{
+    QObject::connect(form.salva_con_nome, &QAction::triggered, &form, [] { salva_con_nome_Click(); });
+    QObject::connect(form.salva_con_nome2, &QAction::triggered, &form, [] { salva_con_nome2_Click(); });
+}
+
+} // namespace veld
