@@ -1,5 +1,7 @@
 #include "editor/main_form.h"
 
+#include "common/editor_html.h"
+
 #include "editor/command_tables.h"
 #include "editor/context_menu.h"
 #include "editor/menu_state.h"
@@ -22,6 +24,9 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
+#include "websites/website_commands.h"
+#include "websites/catalog.h"
+#include "websites/save_website_as.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -174,6 +179,7 @@ void MainForm::buildControls()
     FontSizeCombo->setObjectName(QStringLiteral("FontSizeCombo"));
 
     DHTMLEdit1 = new EditingSurface(this);
+    setEditorSurface(DHTMLEdit1);
     DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
     WebBrowser1 = new WebBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -540,6 +546,9 @@ void MainForm::connectHandlers()
     Connect_Menu_Commands(*this);
     Connect_Mode_Commands(*this);
     Connect_Context_Menu(*this);
+    Connect_Website_Commands(*this);
+    Connect_Save_Website_As_Commands(*this);
+    Connect_Catalog_Commands(*this);
     Connect_Page_Commands(*this);
 }
 
@@ -819,19 +828,27 @@ void MainForm::DHTMLEdit1_onmouseout()
 
 bool MainForm::Show_Start_Page()
 {
-    WebBrowser1->setVisible(true);
-    setSurfaceVisible(false);
-    if (!files::fileExists(kStartPage)) {
+    bool shown = false;
+    try {
+        WebBrowser1->setVisible(true);
+        setSurfaceVisible(false);
+        // The browser view shows any address; a start page that is not there is the failure.
+        if (files::fileExists(kStartPage)) {
+            WebBrowser1->Navigate(kStartPage);
+            for (int i = 2; i <= 4; ++i)
+                StatusBar1->setPanelText(i, QString());
+            shown = true;
+        }
+    } catch (...) {
+        shown = false;
+    }
+    if (!shown) {
         MsgBox(QStringLiteral("Incorrect installation.\r\nInsert the Vantomar CD-ROM and install the "
                               "COMPONENTS"),
                mb::OKOnly);
         End_Program();
-        return false;
     }
-    WebBrowser1->Navigate(kStartPage);
-    for (int i = 2; i <= 4; ++i)
-        StatusBar1->setPanelText(i, QString());
-    return true;
+    return shown;
 }
 
 void MainForm::Insert_Sin()

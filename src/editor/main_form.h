@@ -256,6 +256,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Every request to close the window goes through Form_QueryUnload (websites module).
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();

@@ -159,8 +159,8 @@ Frm_Apri_nuovo::Frm_Apri_nuovo(QWidget *parent) : QDialog(parent)
     Frame2 = new QGroupBox;
     auto *f2 = new QVBoxLayout(Frame2);
     optApriEsistente = new QRadioButton(QStringLiteral("Open Website"));
+    // Sorted as the names come: alphabetically without regard to case.
     Elenco = new QListWidget;
-    Elenco->setSortingEnabled(true);
     f2->addWidget(optApriEsistente);
     f2->addWidget(Elenco);
     layout->addWidget(Frame1);

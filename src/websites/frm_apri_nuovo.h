@@ -36,7 +36,7 @@ public:
     QRadioButton *optImport;
     QGroupBox *Frame2;
     QRadioButton *optApriEsistente;
-    QListWidget *Elenco; // sorted
+    QListWidget *Elenco; // in alphabetical order, without regard to case
     QPushButton *Ok;
     QPushButton *Annulla;
     QPushButton *cmdHelp;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// How a website stops being open: Delete Website, the return of the main
+// window to its no-website state, and the closing of the program. Also the
+// File menu's state, worked out each time it opens.
+namespace veld {
+
+// Every request to close the main window. Either sets Cancel (the user chose
+// to link unlinked pages now) or ends the program.
+void Form_QueryUnload(bool &Cancel, int UnloadMode);
+void Erase_Proj_Click();
+void Close_Website_View();
+void Gestione_File_Click();
+void mnu_elimina_modello_Click();
+
+// The published copies of a website folder's top level that the closing checks
+// for links: ordinary, photo-show, popup and external pages; protected pages,
+// editing twins, models and the home page are left out.
+bool Is_Link_Candidate(const QString &fileName);
+
+// The External HTML block key of a loaded page's file name.
+QString External_Html_Page_Key(const QString &fileName);
+
+} // namespace veld

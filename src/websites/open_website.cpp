@@ -1,0 +1,98 @@
+#include "websites/open_website.h"
+
+#include "common/help.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "pages/site_tree.h"
+#include "platform/browser/web_browser.h"
+#include "websites/frm_apri_nuovo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QRadioButton>
+
+namespace veld {
+
+void Apri_Website_Click()
+{
+    MainForm &f = mainForm();
+    if (f.surfaceVisible() && !Save_Until_Done())
+        return;
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Open Proj.htm"),
+              QStringLiteral("Help - Website Selection"), QStringLiteral("True"));
+
+    bConferma = false;
+    {
+        Frm_Apri_nuovo dialog(&f);
+        dialog.showModal(&f);
+    }
+    if (!bConferma)
+        return;
+
+    const QString caption = kMainCaption + QStringLiteral(" - ") + f.Titolo->text();
+    if (bApriTemplate) {
+        f.pEdit->setVisible(false);
+        f.pBrowse->setVisible(false);
+        f.menu_stato(false);
+        f.Erase_Proj->setEnabled(false);
+        f.Upload->menuAction()->setEnabled(false);
+        f.copiaprog->setEnabled(false);
+        f.mnu_rilascio_ftp->setEnabled(false);
+        f.salva_con_nome->setEnabled(true);
+        f.Disable_Toolbar();
+        Carica_Modello(sPercorsoSito, sRisultato);
+        f.WebBrowser1->Navigate(sPercorsoSito + sRisultato);
+        f.setWindowTitle(caption);
+        f.WebBrowser1->setVisible(true);
+        f.setSurfaceVisible(false);
+        for (int i = 2; i <= 4; ++i)
+            f.StatusBar1->setPanelText(i, QString());
+        return;
+    }
+
+    Carica_Modello(sPercorsoSito, sRisultato);
+    f.menu_stato(true);
+    f.WebBrowser1->setVisible(false);
+    f.setSurfaceVisible(true);
+    f.StatusBar1->setVisible(true);
+    f.Erase_Proj->setEnabled(true);
+    f.setWindowTitle(caption);
+    Reload_Site_Tree();
+}
+
+void Apri_Template_Click()
+{
+    bApriTemplate = true;
+    Apri_Website_Click();
+    bApriTemplate = false;
+}
+
+void mnu_export_Website_Click()
+{
+    Frm_Apri_nuovo dialog;
+    dialog.optExport->setChecked(true);
+    dialog.optExport_Click();
+    dialog.bExt = true;
+    dialog.optApriEsistente->setVisible(false);
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_4_file export.htm"),
+              QStringLiteral("Help - Export Website"), QStringLiteral("True"));
+    dialog.showModal(nullptr);
+}
+
+void mnu_import_Website_Click()
+{
+    Frm_Apri_nuovo dialog;
+    dialog.optImport->setChecked(true);
+    dialog.optImport_Click();
+    dialog.bExt = true;
+    dialog.optApriEsistente->setVisible(false);
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_4_File import.htm"),
+              QStringLiteral("Help - Import Website"), QStringLiteral("True"));
+    dialog.Click_OK();
+}
+
+} // namespace veld
