@@ -3,6 +3,9 @@
 
 #include "platform/browser/web_browser.h"
 
+#include <QCloseEvent>
+#include <QPushButton>
+
 using namespace veld;
 
 namespace {
@@ -117,6 +120,62 @@ TEST_F(NewWebsiteTest, MissingInstallFolderIsReportedAsReadOnlyDisk)
     EXPECT_FALSE(bConferma);
     EXPECT_EQ(lastBox(), QStringLiteral("Read-only disk. Impossible to create the Website!"));
     EXPECT_TRUE(form->Titolo->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class NameDialogKeysTest : public test::WebsitesFixture {};
+
+TEST_F(NameDialogKeysTest, HelpFollowsTheCaptionAndEscOrTheCloseBoxAnswerNo)
+{
+    shell->networkAlive = true;
+    struct Case {
+        QString caption;
+        QString page; // "" = no help
+        QString tip;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("New Website"), QStringLiteral("/_HELP/_6_File New Proj.htm"), QStringLiteral("Help New Website")},
+        {QStringLiteral("Save Website as"), QStringLiteral("/_HELP/_6_File Save As.htm"), QStringLiteral("Help Save Website as")},
+        {QStringLiteral("Create New Website from Morvane"), QStringLiteral("/_HELP/_6_File Crea Proj.htm"),
+         QStringLiteral("Help Create New Website from Morvane")},
+        {QStringLiteral("Other"), QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        Frm_Nuovo dialog;
+        dialog.setWindowTitle(c.caption);
+        const int before = int(shell->started.size());
+        dialog.Form_KeyDown(112); // F1
+        dialog.cmdHelp_MouseMove();
+        EXPECT_EQ(dialog.cmdHelp->toolTip(), c.tip);
+        if (c.page.isEmpty()) {
+            EXPECT_EQ(shell->started.size(), before);
+            continue;
+        }
+        ASSERT_EQ(shell->started.size(), before + 1);
+        const QString line = shell->started.last().arguments.join(u' ');
+        EXPECT_TRUE(line.contains(c.page)) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("Help - ") + c.caption)) << line.toStdString();
+    }
+
+    bConferma = true;
+    sRisultato = QStringLiteral("x");
+    Frm_Nuovo esc;
+    esc.Form_KeyDown(27);
+    EXPECT_FALSE(bConferma);
+    EXPECT_TRUE(sRisultato.isEmpty());
+
+    bConferma = true;
+    sRisultato = QStringLiteral("x");
+    Frm_Nuovo box;
+    box.show();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&box, &close); // not spontaneous: the program's own unload
+    EXPECT_TRUE(bConferma);
+    EXPECT_EQ(sRisultato, QStringLiteral("x"));
 }
 
 } // namespace
