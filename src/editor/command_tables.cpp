@@ -77,11 +77,11 @@ const ButtonSpec kButtons[32] = {
 
 QIcon letterIcon(const QString &letters, bool bold, bool italic)
 {
-    QPixmap pm(24, 24);
+    QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     QFont f = p.font();
-    f.setPixelSize(letters.size() > 2 ? 9 : 13);
+    f.setPixelSize(letters.size() > 2 ? 7 : (letters.size() > 1 ? 9 : 12));
     f.setBold(bold);
     f.setItalic(italic);
     p.setFont(f);
@@ -93,6 +93,8 @@ QIcon letterIcon(const QString &letters, bool bold, bool italic)
 void buildButtons(MainForm &form)
 {
     QToolBar *bar = form.Toolbar1;
+    // Small pictures keep the buttons clear of the mode buttons at the right.
+    bar->setIconSize(QSize(16, 16));
     for (const ButtonSpec &spec : kButtons) {
         const QString key = QString::fromLatin1(spec.key);
         QAction *button = nullptr;

@@ -36,24 +36,21 @@ const QString kBlankAddress = QStringLiteral("about:blank");
 void paint(QLabel *box, QLabel *label, bool highlighted)
 {
     box->setProperty(kHighlighted, highlighted);
-    box->setAutoFillBackground(true);
-    label->setAutoFillBackground(true);
-    QPalette boxPalette = box->palette();
-    QPalette labelPalette = label->palette();
-    const QColor face = box->style() ? QPalette().color(QPalette::Button) : QColor(Qt::lightGray);
-    if (highlighted) {
-        box->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        boxPalette.setColor(QPalette::Window, Qt::white);
-        labelPalette.setColor(QPalette::Window, Qt::white);
-        labelPalette.setColor(QPalette::WindowText, Qt::red);
-    } else {
-        box->setFrameStyle(QFrame::Box | QFrame::Plain);
-        boxPalette.setColor(QPalette::Window, face);
-        labelPalette.setColor(QPalette::Window, face);
-        labelPalette.setColor(QPalette::WindowText, Qt::black);
+    // Raised and white with a bold red caption, or flat in the button colour.
+    box->setFrameStyle(highlighted ? (QFrame::Panel | QFrame::Raised) : (QFrame::Box | QFrame::Plain));
+    box->setLineWidth(1);
+    const QColor face = QPalette().color(QPalette::Button);
+    const QColor back = highlighted ? QColor(Qt::white) : face;
+    const QColor text = highlighted ? QColor(Qt::red) : QColor(Qt::black);
+    for (QLabel *w : {box, label}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::WindowText, text);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
     }
-    box->setPalette(boxPalette);
-    label->setPalette(labelPalette);
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
+                             .arg(back.name(), text.name()));
     QFont f = label->font();
     f.setBold(highlighted);
     label->setFont(f);
