@@ -66,9 +66,12 @@ void Apri_Website_Click()
 
 void Apri_Template_Click()
 {
-    bApriTemplate = true;
+    // Back to website mode however the command ends.
+    struct TemplateMode {
+        TemplateMode() { bApriTemplate = true; }
+        ~TemplateMode() { bApriTemplate = false; }
+    } mode;
     Apri_Website_Click();
-    bApriTemplate = false;
 }
 
 void mnu_export_Website_Click()
