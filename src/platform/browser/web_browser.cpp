@@ -52,8 +52,14 @@ QString WebBrowser::toWindowsAddress(const QString &address)
 QUrl WebBrowser::hostUrl(const QString &windowsAddress)
 {
     if (windowsPathPattern().match(windowsAddress).hasMatch()) {
+        // A query (a search result page) is no part of the file name: a
+        // Windows file name cannot hold "?".
+        const int query = windowsAddress.indexOf(QLatin1Char('?'));
         try {
-            return QUrl::fromLocalFile(drives::toHostPath(windowsAddress));
+            QUrl url = QUrl::fromLocalFile(drives::toHostPath(windowsAddress.left(query < 0 ? windowsAddress.size() : query)));
+            if (query >= 0)
+                url.setQuery(windowsAddress.mid(query + 1));
+            return url;
         } catch (const FileError &) {
             return {};
         }

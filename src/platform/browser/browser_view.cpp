@@ -1,0 +1,114 @@
+#include "platform/browser/browser_view.h"
+
+#include "platform/browser/veld_scheme.h"
+#include "platform/browser/web_browser.h"
+
+#include <QWebEngineProfile>
+
+namespace veld {
+
+class BrowserPage : public QWebEnginePage {
+public:
+    BrowserPage(QWebEngineProfile *profile, BrowserView *view) : QWebEnginePage(profile, view), m_view(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        // Frames inside a page load with it; only the page itself is vetted.
+        if (!isMainFrame)
+            return true;
+        return m_view->vet(url, type);
+    }
+
+private:
+    BrowserView *m_view;
+};
+
+BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
+{
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    installVeldSchemeHandler(profile);
+    setPage(new BrowserPage(profile, this));
+}
+
+void BrowserView::attach(WebBrowser *model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (!model)
+        return;
+    // The model asks from inside its Navigate; the load waits for the event
+    // loop, and a newer request replaces an older one not loaded yet.
+    connect(model, &WebBrowser::showRequested, this, [this](const QUrl &url) {
+        m_expected = url;
+        QMetaObject::invokeMethod(this, [this, url] { show(url); }, Qt::QueuedConnection);
+    });
+    connect(model, &WebBrowser::visibleChanged, this, &QWidget::setVisible);
+    connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
+    setVisible(model->Visible());
+}
+
+void BrowserView::show(const QUrl &url)
+{
+    // A later request replaced this one meanwhile.
+    if (url != m_expected)
+        return;
+    m_expected.clear();
+    if (url.isValid() && !url.isEmpty())
+        load(url);
+}
+
+bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)
+{
+    // Our own loads (what the model asked for) and reloads go on.
+    if (!m_model || type == QWebEnginePage::NavigationTypeTyped
+        || type == QWebEnginePage::NavigationTypeReload)
+        return true;
+    // A jump to an anchor of the page shown stays inside the page.
+    if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page()->url().adjusted(QUrl::RemoveFragment))
+        return true;
+    // Anything else goes through the model: it raises the before-navigation
+    // event and, unless a handler cancels, asks this view to show the page.
+    // The handlers may open windows, so they run after the engine's request.
+    const QString address = windowsAddressOf(url);
+    QMetaObject::invokeMethod(this, [this, address] {
+        if (m_model)
+            m_model->Navigate(address);
+    }, Qt::QueuedConnection);
+    return false;
+}
+
+QString BrowserView::windowsAddressOf(const QUrl &url)
+{
+    if (url.isLocalFile()) {
+        QUrl bare = url;
+        bare.setQuery(QString());
+        bare.setFragment(QString());
+        QString address = WebBrowser::toWindowsAddress(bare.toString(QUrl::FullyEncoded));
+        if (url.hasQuery())
+            address += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+        return address;
+    }
+    const QString windowsPath = windowsPathOfVeldUrl(url);
+    if (!windowsPath.isEmpty())
+        return windowsPath;
+    return url.toString();
+}
+
+QString BrowserView::LocationURL() const
+{
+    return m_model ? m_model->LocationURL() : QString();
+}
+
+QString BrowserView::LocationName() const
+{
+    return m_model ? m_model->LocationName() : QString();
+}
+
+bool BrowserView::GoBack()
+{
+    return m_model && m_model->GoBack();
+}
+
+} // namespace veld

@@ -1,0 +1,112 @@
+#include "platform/browser/veld_scheme.h"
+
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace veld {
+
+namespace {
+
+// Reads the file a veld-file URL names. Only reading: no listing of folders.
+class VeldFileHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        if (job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QString windowsPath = windowsPathOfVeldUrl(job->requestUrl());
+        if (windowsPath.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+            return;
+        }
+        QString hostPath;
+        try {
+            hostPath = drives::toHostPath(windowsPath);
+        } catch (const FileError &) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        if (!QFileInfo(hostPath).isFile()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *file = new QFile(hostPath, job);
+        if (!file->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        static const QMimeDatabase db;
+        QByteArray type = db.mimeTypeForFile(hostPath, QMimeDatabase::MatchExtension).name().toLatin1();
+        // Page and script files are written in Windows-1252.
+        if (type.startsWith("text/") || type == "application/javascript")
+            type += ";charset=windows-1252";
+        job->reply(type, file);
+    }
+};
+
+} // namespace
+
+bool isWindowsPath(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    return re.match(text).hasMatch();
+}
+
+void registerVeldSchemes()
+{
+    if (QWebEngineUrlScheme::schemeByName(kVeldFileScheme).name() == kVeldFileScheme)
+        return;
+    QWebEngineUrlScheme scheme(kVeldFileScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // Local: web pages from elsewhere cannot load the user's files through it.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+                    | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void installVeldSchemeHandler(QWebEngineProfile *profile)
+{
+    if (!profile || profile->urlSchemeHandler(kVeldFileScheme))
+        return;
+    profile->installUrlSchemeHandler(kVeldFileScheme, new VeldFileHandler(profile));
+}
+
+QUrl veldFileUrl(const QString &windowsPath)
+{
+    if (!isWindowsPath(windowsPath))
+        return {};
+    QString path = windowsPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QUrl url;
+    url.setScheme(QLatin1String(kVeldFileScheme));
+    url.setHost(QLatin1String("")); // empty, not absent: "veld-file:///C:/..."
+    url.setPath(QLatin1Char('/') + path, QUrl::DecodedMode);
+    return url;
+}
+
+QString windowsPathOfVeldUrl(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String(kVeldFileScheme), Qt::CaseInsensitive) != 0)
+        return {};
+    QString path = url.path(QUrl::FullyDecoded);
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return isWindowsPath(path) ? path : QString();
+}
+
+} // namespace veld

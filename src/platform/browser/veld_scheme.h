@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWebEngineProfile;
+
+// The "veld-file:" scheme: how the web views reach files named in Windows form.
+// "C:\Vantomar_Folder\Site\§logo.gif" is served as
+// "veld-file:///C:/Vantomar_Folder/Site/%C2%A7logo.gif", read through the drive
+// map. Relative addresses resolve against such a URL as they do for file: URLs.
+namespace veld {
+
+inline constexpr char kVeldFileScheme[] = "veld-file";
+
+// Registers the scheme with the web engine. Must run before the QApplication is
+// created; later calls do nothing.
+void registerVeldSchemes();
+
+// Serves the scheme to the pages of this profile (once per profile).
+void installVeldSchemeHandler(QWebEngineProfile *profile);
+
+// The veld-file URL of a Windows-form path ("C:\..."); an invalid URL for any
+// other text.
+QUrl veldFileUrl(const QString &windowsPath);
+// The Windows-form path a veld-file URL names; "" for any other URL.
+QString windowsPathOfVeldUrl(const QUrl &url);
+// True for "C:\..." and "C:/..." texts.
+bool isWindowsPath(const QString &text);
+
+} // namespace veld

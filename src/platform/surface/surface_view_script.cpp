@@ -1,0 +1,448 @@
+#include "platform/surface/surface_view_script.h"
+
+namespace veld {
+
+// Runs in the view's own script world; the page's scripts stay off. The body
+// shown is built from the model's tree node for node, so a path of child
+// indexes from the body names the same node on both sides. The script never
+// edits the page by itself: it reports what the user does and the model
+// answers with a new render.
+const char *const kSurfaceViewScript = R"JS(
+(function () {
+'use strict';
+var bridge = null;
+var outbox = [];
+var gen = -1;          // generation of the body shown
+var shownSel = '';     // the selection the model last showed, as a key
+var control = null;    // the element selected as a whole
+var overlay = null;
+var drag = null;
+var pendingRender = null;
+var pointerInside = false;
+var textIntent = false; // the user last aimed at text (not at an element as a whole)
+var REPLACED = /^(IMG|INPUT|SELECT|TEXTAREA|BUTTON|OBJECT|EMBED|IFRAME|HR|APPLET|MARQUEE)$/;
+var HANDLE = 6;
+
+function send(name, args) {
+  if (bridge) bridge[name].apply(bridge, args);
+  else outbox.push([name, args]);
+}
+
+new QWebChannel(qt.webChannelTransport, function (channel) {
+  bridge = channel.objects.surface;
+  var pending = outbox;
+  outbox = [];
+  pending.forEach(function (m) { bridge[m[0]].apply(bridge, m[1]); });
+  bridge.ready();
+});
+
+// --- building the body from the model ------------------------------------
+function setAttrs(e, attrs, keep) {
+  var want = {};
+  if (keep) for (var k in keep) { want[k] = true; if (e.getAttribute(k) !== keep[k]) e.setAttribute(k, keep[k]); }
+  for (var i = 0; i < attrs.length; i++) {
+    var name = attrs[i][0].toLowerCase();
+    if (want[name]) continue;
+    want[name] = true;
+    if (e.getAttribute(name) !== attrs[i][1]) {
+      try { e.setAttribute(name, attrs[i][1]); } catch (err) { /* a name the DOM refuses */ }
+    }
+  }
+  for (var j = e.attributes.length - 1; j >= 0; j--) {
+    var n = e.attributes[j].name;
+    if (!want[n]) e.removeAttribute(n);
+  }
+}
+
+function build(n) {
+  if (typeof n === 'string') return document.createTextNode(n);
+  if (n.x !== undefined) return document.createComment(n.x);
+  var e;
+  try { e = document.createElement(n.t); } catch (err) { e = document.createElement('span'); }
+  setAttrs(e, n.a || []);
+  var c = n.c || [];
+  for (var i = 0; i < c.length; i++) e.appendChild(build(c[i]));
+  return e;
+}
+
+function sameKind(d, n) {
+  if (typeof n === 'string') return d.nodeType === 3;
+  if (n.x !== undefined) return d.nodeType === 8;
+  return d.nodeType === 1 && d.tagName.toUpperCase() === n.t.toUpperCase();
+}
+
+function patch(d, n) {
+  if (typeof n === 'string') { if (d.data !== n) d.data = n; return; }
+  if (n.x !== undefined) { if (d.data !== n.x) d.data = n.x; return; }
+  setAttrs(d, n.a || []);
+  patchChildren(d, n.c || []);
+}
+
+function patchChildren(parent, list) {
+  var kids = parent.childNodes;
+  for (var i = 0; i < list.length; i++) {
+    var d = kids[i];
+    if (d && sameKind(d, list[i])) patch(d, list[i]);
+    else if (d) parent.replaceChild(build(list[i]), d);
+    else parent.appendChild(build(list[i]));
+  }
+  while (kids.length > list.length) parent.removeChild(parent.lastChild);
+}
+
+function setHead(base, styles) {
+  var head = document.head;
+  var b = document.getElementById('veld-base');
+  if (!b) { b = document.createElement('base'); b.id = 'veld-base'; head.insertBefore(b, head.firstChild); }
+  if (b.getAttribute('href') !== base) b.setAttribute('href', base);
+  var box = head.querySelectorAll('.veld-page-style');
+  var key = JSON.stringify(styles);
+  if (head.getAttribute('data-veld-styles') === key) return;
+  head.setAttribute('data-veld-styles', key);
+  for (var i = 0; i < box.length; i++) head.removeChild(box[i]);
+  styles.forEach(function (s) {
+    var e;
+    if (s.t === 'STYLE') { e = document.createElement('style'); e.textContent = s.text; }
+    else { e = document.createElement('link'); e.rel = 'stylesheet'; e.href = s.href; }
+    e.className = 'veld-page-style';
+    head.appendChild(e);
+  });
+}
+
+// --- paths -----------------------------------------------------------------
+function pathOf(node) {
+  var body = document.body, p = [];
+  while (node && node !== body) {
+    var parent = node.parentNode;
+    if (!parent) return null;
+    p.unshift(Array.prototype.indexOf.call(parent.childNodes, node));
+    node = parent;
+  }
+  return node === body ? p : null;
+}
+
+function nodeAt(path) {
+  var n = document.body;
+  for (var i = 0; n && i < path.length; i++) n = n.childNodes[path[i]];
+  return n || null;
+}
+
+function rangeKey(r) {
+  var s = pathOf(r.startContainer), e = pathOf(r.endContainer);
+  if (!s || !e) return null;
+  return JSON.stringify([s, r.startOffset, e, r.endOffset]);
+}
+
+// --- selection ---------------------------------------------------------------
+function isPositioned(e) {
+  if (!e || e.nodeType !== 1) return false;
+  var p = getComputedStyle(e).position;
+  return p === 'absolute' || p === 'relative';
+}
+
+function positionedAround(n) {
+  for (; n && n !== document.body; n = n.parentNode)
+    if (isPositioned(n)) return n;
+  return null;
+}
+
+function hasText(e) { return /\S/.test(e.textContent || ''); }
+
+function nearBorder(e, x, y) {
+  var r = e.getBoundingClientRect();
+  return x - r.left < 4 || r.right - x < 4 || y - r.top < 4 || r.bottom - y < 4;
+}
+
+// What a press at (x, y) on target selects as a whole; null for text.
+function controlFor(t, x, y) {
+  if (!t || t.nodeType !== 1 || t === document.body || !document.body.contains(t)) return null;
+  var pos = positionedAround(t);
+  if (REPLACED.test(t.tagName)) {
+    // A positioned wrapper that holds only this element moves with it.
+    if (pos && pos !== t && !hasText(pos)) return pos;
+    return t;
+  }
+  if (!pos) return null;
+  if (!hasText(pos) || nearBorder(pos, x, y)) return pos;
+  return null;
+}
+
+function ensureOverlay() {
+  if (overlay) return overlay;
+  overlay = document.createElement('div');
+  overlay.id = 'veld-overlay';
+  overlay.setAttribute('contenteditable', 'false');
+  overlay.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;z-index:2147483647;pointer-events:none;display:none';
+  var frame = document.createElement('div');
+  frame.style.cssText = 'position:absolute;border:1px dashed #000;box-sizing:border-box';
+  overlay.appendChild(frame);
+  ['nw', 'n', 'ne', 'e', 'se', 's', 'sw', 'w'].forEach(function (d) {
+    var h = document.createElement('div');
+    h.className = 'veld-handle';
+    h.setAttribute('data-dir', d);
+    h.style.cssText = 'position:absolute;width:' + HANDLE + 'px;height:' + HANDLE + 'px;background:#fff;border:1px solid #000;box-sizing:border-box;pointer-events:auto;cursor:' + d + '-resize';
+    overlay.appendChild(h);
+  });
+  document.documentElement.appendChild(overlay);
+  return overlay;
+}
+
+function drawOverlay() {
+  if (!control || !document.body.contains(control)) {
+    if (overlay) overlay.style.display = 'none';
+    return;
+  }
+  var o = ensureOverlay();
+  var r = control.getBoundingClientRect();
+  var x = r.left + window.scrollX, y = r.top + window.scrollY, w = r.width, h = r.height;
+  o.style.display = 'block';
+  var frame = o.firstChild;
+  frame.style.left = x + 'px'; frame.style.top = y + 'px';
+  frame.style.width = w + 'px'; frame.style.height = h + 'px';
+  var hs = o.querySelectorAll('.veld-handle');
+  for (var i = 0; i < hs.length; i++) {
+    var d = hs[i].getAttribute('data-dir');
+    var hx = d.indexOf('w') >= 0 ? x - HANDLE : d.indexOf('e') >= 0 ? x + w : x + w / 2 - HANDLE / 2;
+    var hy = d.indexOf('n') >= 0 ? y - HANDLE : d.indexOf('s') >= 0 ? y + h : y + h / 2 - HANDLE / 2;
+    hs[i].style.left = hx + 'px'; hs[i].style.top = hy + 'px';
+    hs[i].style.display = isPositioned(control) ? 'block' : 'none';
+  }
+}
+
+function showControl(e) {
+  control = e;
+  textIntent = false;
+  var s = document.getSelection();
+  if (s.rangeCount) s.removeAllRanges();
+  drawOverlay();
+}
+
+function applySelection(sel) {
+  if (sel && sel.control) {
+    var e = nodeAt(sel.control);
+    shownSel = JSON.stringify(['control', sel.control]);
+    if (e && e.nodeType === 1) { showControl(e); return; }
+  }
+  control = null;
+  drawOverlay();
+  var s = document.getSelection();
+  if (!sel || !sel.start) { shownSel = ''; return; }
+  shownSel = JSON.stringify([sel.start[0], sel.start[1], sel.end[0], sel.end[1]]);
+  // A selection that already covers the same points keeps its direction.
+  if (s.rangeCount && rangeKey(s.getRangeAt(0)) === shownSel) return;
+  var a = nodeAt(sel.start[0]), b = nodeAt(sel.end[0]);
+  if (!a || !b) return;
+  try {
+    var r = document.createRange();
+    r.setStart(a, sel.start[1]);
+    r.setEnd(b, sel.end[1]);
+    s.removeAllRanges();
+    s.addRange(r);
+  } catch (err) { /* points the page cannot hold */ }
+}
+
+document.addEventListener('selectionchange', function () {
+  if (drag) return;
+  // The engine puts a caret of its own beside an element picked as a whole.
+  if (control && !textIntent) return;
+  var s = document.getSelection();
+  if (!s.rangeCount) return;
+  var r = s.getRangeAt(0);
+  var key = rangeKey(r);
+  if (!key || key === shownSel) return;
+  shownSel = key;
+  control = null;
+  drawOverlay();
+  var k = JSON.parse(key);
+  send('selectText', [gen, k[0], k[1], k[2], k[3]]);
+});
+
+// --- pointer -----------------------------------------------------------------
+function px(e, prop, fallback) {
+  var v = parseInt(e.style[prop], 10);
+  return isNaN(v) ? fallback : v;
+}
+
+document.addEventListener('mousedown', function (ev) {
+  var t = ev.target;
+  if (t && t.classList && t.classList.contains('veld-handle') && control) {
+    ev.preventDefault();
+    ev.stopPropagation();
+    drag = { mode: t.getAttribute('data-dir'), el: control, x: ev.clientX, y: ev.clientY,
+             left: px(control, 'left', control.offsetLeft), top: px(control, 'top', control.offsetTop),
+             w: control.offsetWidth, h: control.offsetHeight, moved: false };
+    return;
+  }
+  var c = controlFor(t, ev.clientX, ev.clientY);
+  if (!c) { textIntent = true; return; }
+  ev.preventDefault();
+  var p = pathOf(c);
+  if (!p) return;
+  shownSel = JSON.stringify(['control', p]);
+  showControl(c);
+  send('selectControl', [gen, p]);
+  if (ev.button === 0 && isPositioned(c))
+    drag = { mode: 'move', el: c, x: ev.clientX, y: ev.clientY,
+             left: px(c, 'left', c.offsetLeft), top: px(c, 'top', c.offsetTop),
+             w: c.offsetWidth, h: c.offsetHeight, moved: false };
+}, true);
+
+document.addEventListener('mousemove', function (ev) {
+  if (!drag) return;
+  if (!(ev.buttons & 1)) { endDrag(ev); return; }
+  var dx = ev.clientX - drag.x, dy = ev.clientY - drag.y;
+  if (!drag.moved && dx === 0 && dy === 0) return;
+  drag.moved = true;
+  ev.preventDefault();
+  place(drag, dx, dy);
+}, true);
+
+function place(d, dx, dy) {
+  var e = d.el, m = d.mode;
+  var left = d.left, top = d.top, w = d.w, h = d.h;
+  if (m === 'move') { left += dx; top += dy; }
+  else {
+    if (m.indexOf('e') >= 0) w = Math.max(1, d.w + dx);
+    if (m.indexOf('s') >= 0) h = Math.max(1, d.h + dy);
+    if (m.indexOf('w') >= 0) { w = Math.max(1, d.w - dx); left = d.left + d.w - w; }
+    if (m.indexOf('n') >= 0) { h = Math.max(1, d.h - dy); top = d.top + d.h - h; }
+    e.style.width = w + 'px';
+    e.style.height = h + 'px';
+  }
+  e.style.left = left + 'px';
+  e.style.top = top + 'px';
+  d.result = [left, top, w, h];
+  drawOverlay();
+}
+
+function endDrag(ev) {
+  var d = drag;
+  drag = null;
+  if (!d) return;
+  var p = pathOf(d.el);
+  if (d.moved && p) {
+    if (ev) place(d, ev.clientX - d.x, ev.clientY - d.y);
+    pendingRender = null;
+    if (d.mode === 'move') send('moveElement', [gen, p, d.result[0], d.result[1]]);
+    else send('resizeElement', [gen, p, d.result[0], d.result[1], d.result[2], d.result[3]]);
+  } else if (pendingRender) {
+    var m = pendingRender;
+    pendingRender = null;
+    render(m);
+  }
+}
+
+document.addEventListener('mouseup', function (ev) { if (drag) { ev.preventDefault(); endDrag(ev); } }, true);
+document.addEventListener('dragstart', function (ev) { ev.preventDefault(); }, true);
+document.addEventListener('drop', function (ev) { ev.preventDefault(); }, true);
+
+document.addEventListener('contextmenu', function (ev) {
+  ev.preventDefault();
+  send('contextMenu', [ev.clientX, ev.clientY]);
+}, true);
+
+document.addEventListener('mouseover', function () {
+  if (pointerInside) return;
+  pointerInside = true;
+  send('mouseOver', []);
+}, true);
+document.addEventListener('mouseout', function (ev) {
+  if (ev.relatedTarget) return;
+  pointerInside = false;
+  send('mouseOut', []);
+}, true);
+
+// --- keyboard and editing -----------------------------------------------------
+document.addEventListener('keydown', function (ev) {
+  if (control && (ev.key === 'Delete' || ev.key === 'Backspace')) {
+    ev.preventDefault();
+    send('deleteControl', [gen, pathOf(control)]);
+    return;
+  }
+  if (!/^(Shift|Control|Alt|Meta)$/.test(ev.key)) textIntent = true;
+}, true);
+
+var COMMANDS = { formatBold: 'bold', formatItalic: 'italic', historyUndo: 'undo', historyRedo: 'redo',
+                 insertFromPaste: 'paste', deleteByCut: 'cut' };
+
+document.addEventListener('beforeinput', function (ev) {
+  var t = ev.inputType;
+  if (t === 'insertCompositionText') return; // cannot be stopped; the next render puts it right
+  ev.preventDefault();
+  if (t === 'insertText' || t === 'insertReplacementText') {
+    var text = ev.data;
+    if (text == null && ev.dataTransfer) text = ev.dataTransfer.getData('text/plain');
+    if (text) send('typeText', [text]);
+  } else if (t === 'insertParagraph' || t === 'insertLineBreak') {
+    send('newLine', []);
+  } else if (t === 'deleteContentBackward' || t === 'deleteWordBackward' || t === 'deleteSoftLineBackward'
+             || t === 'deleteHardLineBackward') {
+    send('deleteText', [false]);
+  } else if (t === 'deleteContentForward' || t === 'deleteWordForward' || t === 'deleteSoftLineForward'
+             || t === 'deleteHardLineForward' || t === 'deleteContent') {
+    send('deleteText', [true]);
+  } else if (COMMANDS[t]) {
+    send('command', [COMMANDS[t]]);
+  }
+}, true);
+
+document.addEventListener('copy', function (ev) { ev.preventDefault(); send('command', ['copy']); }, true);
+document.addEventListener('cut', function (ev) { ev.preventDefault(); send('command', ['cut']); }, true);
+document.addEventListener('paste', function (ev) { ev.preventDefault(); send('command', ['paste']); }, true);
+
+// --- sizes ---------------------------------------------------------------------
+// Timers do not run while the page's scripts are off: the sizes go out after
+// each render and once the last picture has come in.
+var picturesWaiting = 0;
+
+function countWaiting() {
+  var imgs = document.body.getElementsByTagName('img'), waiting = 0;
+  for (var j = 0; j < imgs.length; j++) if (!imgs[j].complete) waiting++;
+  return waiting;
+}
+
+function reportSizes() {
+  var list = [];
+  var all = document.body.getElementsByTagName('*');
+  for (var i = 0; i < all.length; i++) {
+    var e = all[i];
+    if (e.tagName === 'IMG' || isPositioned(e)) list.push([pathOf(e), e.offsetWidth, e.offsetHeight]);
+  }
+  picturesWaiting = countWaiting();
+  send('renderedSizes', [gen, list, picturesWaiting]);
+}
+
+function pictureDone(ev) {
+  if (!ev.target || ev.target.tagName !== 'IMG' || picturesWaiting <= 0) return;
+  if (--picturesWaiting > 0) return;
+  picturesWaiting = countWaiting();
+  if (picturesWaiting === 0) { reportSizes(); drawOverlay(); }
+}
+
+document.addEventListener('load', pictureDone, true);
+document.addEventListener('error', pictureDone, true);
+window.addEventListener('resize', drawOverlay);
+
+// --- what the view calls -----------------------------------------------------
+function render(m) {
+  if (drag) { pendingRender = m; return; }
+  var body = document.body;
+  setHead(m.base, m.styles);
+  setAttrs(body, m.body.a, { contenteditable: 'true', spellcheck: 'false' });
+  patchChildren(body, m.body.c);
+  gen = m.gen;
+  if (m.top) window.scrollTo(0, 0);
+  applySelection(m.sel);
+  send('rendered', [gen]);
+  reportSizes();
+}
+
+window.veldSurface = {
+  render: render,
+  select: function (sel) { if (!drag) applySelection(sel); },
+  pathOf: pathOf,
+  nodeAt: nodeAt
+};
+})();
+)JS";
+
+} // namespace veld

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <functional>
+
+// Helpers for the tests that drive the real web engine offscreen.
+namespace veld::test {
+
+// The engine runs as root in CI: no sandbox, no GPU. Must run before the
+// first view is made.
+inline void prepareWebEngine()
+{
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+}
+
+// Runs events until the condition holds; false when the time ran out.
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The value of a script run in the page; invalid when it did not answer.
+inline QVariant runScript(QWebEnginePage *page, const QString &script,
+                          quint32 world = QWebEngineScript::ApplicationWorld)
+{
+    bool done = false;
+    QVariant result;
+    page->runJavaScript(script, world, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    waitFor([&] { return done; }, 10000);
+    return result;
+}
+
+// The view-space rectangle of the first element matching a CSS selector.
+inline QRect elementRect(QWebEnginePage *page, const QString &selector,
+                         quint32 world = QWebEngineScript::ApplicationWorld)
+{
+    const QVariantList r = runScript(page,
+                                     QStringLiteral("(function(){var e=document.querySelector(%1);"
+                                                    "if(!e)return [];var r=e.getBoundingClientRect();"
+                                                    "return [r.left,r.top,r.width,r.height];})()")
+                                         .arg(QStringLiteral("'") + selector + QStringLiteral("'")),
+                                     world)
+                               .toList();
+    if (r.size() != 4)
+        return {};
+    return QRect(qRound(r[0].toDouble()), qRound(r[1].toDouble()), qRound(r[2].toDouble()),
+                 qRound(r[3].toDouble()));
+}
+
+// A real picture of the given size, as PNG bytes.
+inline QByteArray pngBytes(int width, int height, QColor colour = Qt::red)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace veld::test
