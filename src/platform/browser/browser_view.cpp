@@ -42,14 +42,14 @@ void BrowserView::attach(WebBrowser *model)
     // loop, and a newer request replaces an older one not loaded yet.
     connect(model, &WebBrowser::showRequested, this, [this](const QUrl &url) {
         m_expected = url;
-        QMetaObject::invokeMethod(this, [this, url] { show(url); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, url] { loadShown(url); }, Qt::QueuedConnection);
     });
     connect(model, &WebBrowser::visibleChanged, this, &QWidget::setVisible);
     connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
     setVisible(model->Visible());
 }
 
-void BrowserView::show(const QUrl &url)
+void BrowserView::loadShown(const QUrl &url)
 {
     // A later request replaced this one meanwhile.
     if (url != m_expected)

@@ -36,7 +36,7 @@ private:
     friend class BrowserPage;
     // The page asks for a main-frame navigation; true lets the engine go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
-    void show(const QUrl &url);
+    void loadShown(const QUrl &url);
 
     QPointer<WebBrowser> m_model;
     QUrl m_expected; // the page the model asked for last, not loaded yet

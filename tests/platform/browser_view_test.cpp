@@ -1,0 +1,150 @@
+#include "platform/browser/browser_view.h"
+#include "platform/browser/veld_scheme.h"
+#include "platform/browser/web_browser.h"
+#include "support/temp_drive.h"
+#include "web_view_test_support.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace veld;
+using veld::test::elementRect;
+using veld::test::runScript;
+using veld::test::waitFor;
+
+namespace {
+
+const QString kSite = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\");
+
+// The published copies of two pages: relative pictures and links, as the save writes them.
+void publishSite(test::TempDrive &drive)
+{
+    drive.put(kSite + QStringLiteral("logo.png"), test::pngBytes(60, 40));
+    drive.putText(kSite + QStringLiteral("index.htm"),
+                  QStringLiteral("<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>\r\n"
+                                 "<SPAN style=\"LEFT: 40px; POSITION: absolute; TOP: 50px\"><IMG src=\"logo.png\" name=logo></SPAN>\r\n"
+                                 "<A id=products href=\"_4_Products.htm\" style=\"LEFT: 10px; POSITION: absolute; TOP: 200px\">Products</A>\r\n"
+                                 "<A id=search href=\"_4_Products.htm?ricerca=shoe\" style=\"LEFT: 10px; POSITION: absolute; TOP: 240px\">Search</A>\r\n"
+                                 "</BODY></HTML>\r\n"));
+    drive.putText(kSite + QStringLiteral("_4_Products.htm"),
+                  QStringLiteral("<HTML><BODY><P id=here>Products page</P></BODY></HTML>\r\n"));
+}
+
+// The events of the model in the order they arrive.
+struct Events {
+    explicit Events(WebBrowser &b)
+    {
+        QObject::connect(&b, &WebBrowser::BeforeNavigate2, [this](const QString &url, bool &cancel) {
+            log << QStringLiteral("before ") + url;
+            cancel = cancelNext;
+        });
+        QObject::connect(&b, &WebBrowser::NavigateComplete2, [this](const QString &url) { log << QStringLiteral("navigated ") + url; });
+    }
+    QStringList log;
+    bool cancelNext = false;
+};
+
+class BrowserViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::prepareWebEngine();
+        publishSite(drive);
+        view = std::make_unique<BrowserView>();
+        view->resize(800, 600);
+        view->show();
+        view->attach(&browser);
+    }
+
+    // Navigates the model and waits until the view shows the page.
+    void open(const QString &windowsPath)
+    {
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        browser.Navigate(windowsPath);
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 15000));
+        ASSERT_TRUE(loaded.first().first().toBool());
+    }
+
+    bool showing(const QString &fileName)
+    {
+        return view->url().fileName() == fileName
+               && runScript(view->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+    }
+
+    test::TempDrive drive;
+    WebBrowser browser;
+    std::unique_ptr<BrowserView> view;
+};
+
+} // namespace
+
+TEST_F(BrowserViewTest, BrowseModeShowsThePublishedCopyWithItsPictures)
+{
+    open(kSite + QStringLiteral("index.htm"));
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(drive.host(kSite + QStringLiteral("index.htm"))));
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(view->page(), QStringLiteral("document.images[0].naturalWidth")).toInt() == 60;
+    }));
+    EXPECT_EQ(view->LocationURL(), QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My%20Site\\index.htm"));
+    EXPECT_EQ(view->LocationName(), QStringLiteral("index.htm"));
+}
+
+TEST_F(BrowserViewTest, AClickOnALinkRaisesTheEventsInWindowsFormAndGoBackReturns)
+{
+    Events events(browser);
+    open(kSite + QStringLiteral("index.htm"));
+    events.log.clear();
+
+    const QRect link = elementRect(view->page(), QStringLiteral("#products"));
+    ASSERT_FALSE(link.isEmpty());
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, link.center());
+    const QString target = kSite + QStringLiteral("_4_Products.htm");
+    ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); }, 15000)) << events.log.join(" | ").toStdString();
+    EXPECT_EQ(events.log, (QStringList{QStringLiteral("before ") + target, QStringLiteral("navigated ") + target}));
+    EXPECT_EQ(view->LocationURL(), QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My%20Site\\_4_Products.htm"));
+    EXPECT_EQ(view->LocationName(), QStringLiteral("_4_Products.htm"));
+
+    events.log.clear();
+    ASSERT_TRUE(view->GoBack());
+    EXPECT_TRUE(waitFor([&] { return showing(QStringLiteral("index.htm")); }, 15000));
+    EXPECT_EQ(events.log.value(0), QStringLiteral("before ") + kSite + QStringLiteral("index.htm"));
+    EXPECT_EQ(view->LocationName(), QStringLiteral("index.htm"));
+}
+
+TEST_F(BrowserViewTest, ACancelledNavigationKeepsThePageAndASearchKeepsItsQuery)
+{
+    Events events(browser);
+    open(kSite + QStringLiteral("index.htm"));
+    events.log.clear();
+
+    // A handler cancels (as for a file it opens with its own program): the page stays.
+    events.cancelNext = true;
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, elementRect(view->page(), QStringLiteral("#products")).center());
+    ASSERT_TRUE(waitFor([&] { return !events.log.isEmpty(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(events.log, QStringList{QStringLiteral("before ") + kSite + QStringLiteral("_4_Products.htm")});
+    EXPECT_TRUE(showing(QStringLiteral("index.htm")));
+    EXPECT_EQ(view->LocationName(), QStringLiteral("index.htm"));
+
+    // A search result address keeps its query all the way.
+    events.cancelNext = false;
+    events.log.clear();
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, elementRect(view->page(), QStringLiteral("#search")).center());
+    const QString result = kSite + QStringLiteral("_4_Products.htm?ricerca=shoe");
+    ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); }, 15000));
+    EXPECT_EQ(events.log, (QStringList{QStringLiteral("before ") + result, QStringLiteral("navigated ") + result}));
+    EXPECT_EQ(view->url().query(), QStringLiteral("ricerca=shoe"));
+}
+
+TEST(VeldScheme, WindowsPathsAndTheirUrlsMapBothWays)
+{
+    const QString path = QStringLiteral("C:\\Vantomar_Folder\\My Site\\\u00a7logo #1%.gif");
+    const QUrl url = veldFileUrl(path);
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+              QStringLiteral("veld-file:///C:/Vantomar_Folder/My%20Site/%C2%A7logo%20%231%25.gif"));
+    EXPECT_EQ(windowsPathOfVeldUrl(url), path);
+    EXPECT_FALSE(veldFileUrl(QStringLiteral("images\\logo.gif")).isValid());
+    EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("veld-file:///etc/passwd"))), QString());
+    EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("file:///C:/x.gif"))), QString());
+}
