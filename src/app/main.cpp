@@ -1,37 +1,47 @@
 // The site editor: the splash, then the main window and the wizard.
 #include "common/startup.h"
 #include "editor/main_form.h"
+#include "platform/browser/browser_view.h"
+#include "platform/browser/veld_scheme.h"
 #include "platform/browser/web_browser.h"
+#include "platform/surface/surface_view.h"
 
 #include <QApplication>
-#include <QWebEngineView>
 
 namespace {
 
-// Shows the browser model's pages in the view area. The full views (navigation
-// vetting, the editing surface on screen) attach here too once they exist.
-void attachBrowserView(veld::MainForm *form)
+void place(QWidget *view, const veld::TwipRect &r)
 {
-    auto *view = new QWebEngineView(form->centralWidget());
-    view->hide();
-    auto place = [form, view] {
-        const veld::TwipRect &r = form->twips.WebBrowser1;
-        view->setGeometry(r.left / veld::kTwipsPerPixel, r.top / veld::kTwipsPerPixel,
-                          r.width / veld::kTwipsPerPixel, r.height / veld::kTwipsPerPixel);
+    view->setGeometry(r.left / veld::kTwipsPerPixel, r.top / veld::kTwipsPerPixel,
+                      r.width / veld::kTwipsPerPixel, r.height / veld::kTwipsPerPixel);
+}
+
+// The editing surface and the browser view on screen, where the main window's
+// twips geometry puts them. The models stay the main window's; the views
+// follow them.
+void attachViews(veld::MainForm *form)
+{
+    auto *surface = new veld::SurfaceView(form->centralWidget());
+    surface->attach(form->DHTMLEdit1);
+    auto *browser = new veld::BrowserView(form->centralWidget());
+    browser->attach(form->WebBrowser1);
+
+    auto layout = [form, surface, browser] {
+        place(surface, form->twips.DHTMLEdit1);
+        place(browser, form->twips.WebBrowser1);
     };
-    place();
-    QObject::connect(form, &veld::MainForm::layoutChanged, view, place);
-    QObject::connect(form->WebBrowser1, &veld::WebBrowser::showRequested, view,
-                     [view](const QUrl &url) { view->load(url); });
-    QObject::connect(form->WebBrowser1, &veld::WebBrowser::visibleChanged, view,
-                     &QWidget::setVisible);
-    view->setVisible(form->WebBrowser1->Visible());
+    layout();
+    QObject::connect(form, &veld::MainForm::layoutChanged, surface, layout);
+    QObject::connect(form, &veld::MainForm::surfaceVisibleChanged, surface, &QWidget::setVisible);
+    surface->setVisible(form->surfaceVisible());
+    browser->setVisible(form->WebBrowser1->Visible());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane VELD"));
@@ -39,7 +49,7 @@ int main(int argc, char **argv)
     veld::Main([]() -> QWidget * {
         auto *form = new veld::MainForm;
         form->setAttribute(Qt::WA_DeleteOnClose);
-        attachBrowserView(form);
+        attachViews(form);
         if (!form->Form_Load()) {
             delete form;
             return nullptr;

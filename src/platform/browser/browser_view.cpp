@@ -49,6 +49,11 @@ void BrowserView::attach(WebBrowser *model)
     setVisible(model->Visible());
 }
 
+WebBrowser *BrowserView::model() const
+{
+    return m_model;
+}
+
 void BrowserView::loadShown(const QUrl &url)
 {
     // A later request replaced this one meanwhile.

@@ -22,7 +22,7 @@ public:
 
     // Follows this model (one model per view).
     void attach(WebBrowser *model);
-    WebBrowser *model() const { return m_model; }
+    WebBrowser *model() const;
 
     QString LocationURL() const;
     QString LocationName() const;

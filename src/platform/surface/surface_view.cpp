@@ -508,6 +508,11 @@ void SurfaceView::attach(EditingSurface *surface)
     scheduleRender();
 }
 
+EditingSurface *SurfaceView::surface() const
+{
+    return m_surface;
+}
+
 bool SurfaceView::showsModel() const
 {
     return m_pageReady && m_surface && m_shownGen == m_gen && m_surface->DocumentHTML() == m_sentHtml;

@@ -26,7 +26,7 @@ public:
 
     // Shows this surface (one surface per view).
     void attach(EditingSurface *surface);
-    EditingSurface *surface() const { return m_surface; }
+    EditingSurface *surface() const;
 
     // True once the page shows the model as it stands now.
     bool showsModel() const;
