@@ -225,6 +225,23 @@ TEST_F(SurfaceViewTest, RightClickRaisesShowContextMenuAndShowsTheMenuTheHandler
     EXPECT_EQ(chosen, QList<int>{2});
 }
 
+TEST_F(SurfaceViewTest, DeleteRemovesTheElementPickedAsAWholeAndUndoBringsItBack)
+{
+    loadTwin();
+    QTest::mouseClick(input(), Qt::LeftButton, {}, elementRect(page(), QStringLiteral("img")).center());
+    ASSERT_TRUE(waitFor([&] { return surface.DOM().selection().type() == QLatin1String("Control"); }));
+    QTest::keyClick(input(), Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return logo().isNull(); }));
+    EXPECT_TRUE(waitFor([&] { return runScript(page(), QStringLiteral("document.querySelectorAll('img').length")).toInt() == 0; }));
+
+    // Ctrl+Z reaches the model's undo through the view.
+    const QRect para = elementRect(page(), QStringLiteral("#para"));
+    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(para.left() + 30, para.center().y()));
+    ASSERT_TRUE(waitFor([&] { return surface.DOM().selection().createRange().parentElement().id() == QLatin1String("para"); }));
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return !logo().isNull(); }));
+}
+
 TEST_F(SurfaceViewTest, ChangesMadeByTheSystemAreShown)
 {
     loadTwin();
@@ -256,14 +273,18 @@ TEST_F(SurfaceViewTest, ChangesMadeByTheSystemAreShown)
 // Not a timing assertion: the time is written to the test log.
 TEST_F(SurfaceViewTest, APageOfAHundredPositionedPicturesAppears)
 {
+    // A hundred different picture files, each read through the drive map.
     QString body;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
+        const QString picture = kFolder + QStringLiteral("media\\img\\pic%1.png").arg(i);
+        drive.put(picture, test::pngBytes(60, 40, QColor::fromHsv(i * 3, 200, 200)));
         body += QStringLiteral("<IMG style=\"Z-INDEX: %1; LEFT: %2px; POSITION: absolute; TOP: %3px\" name=mc%1 "
-                               "src=\"%4logo.png\">\r\n")
+                               "src=\"%4\">\r\n")
                     .arg(i + 1)
                     .arg((i % 10) * 70)
                     .arg((i / 10) * 50)
-                    .arg(kFolder);
+                    .arg(picture);
+    }
     const QString big = kFolder + QStringLiteral("\u00a7_4_Gallery.htm");
     drive.putText(big, QStringLiteral("<HTML><HEAD></HEAD><BODY>\r\n") + body + QStringLiteral("</BODY></HTML>\r\n"));
     loadTwin(); // the view is up and showing a page
@@ -277,7 +298,10 @@ TEST_F(SurfaceViewTest, APageOfAHundredPositionedPicturesAppears)
     const qint64 shownMs = clock.elapsed();
     ASSERT_TRUE(waitFor([&] { return view->showsModel() && !pictures.isEmpty(); }, 15000));
     const qint64 picturesMs = clock.elapsed();
-    EXPECT_EQ(runScript(page(), QStringLiteral("document.body.getElementsByTagName('img').length")).toInt(), 100);
+    EXPECT_EQ(runScript(page(), QStringLiteral("Array.prototype.filter.call(document.body.getElementsByTagName('img'),"
+                                               "function(i){return i.naturalWidth===60;}).length"))
+                  .toInt(),
+              100);
     std::cout << "[ timing   ] 100 positioned pictures: page shown " << shownMs << " ms, pictures loaded "
               << picturesMs << " ms after LoadDocument" << std::endl;
     RecordProperty("shown_ms", int(shownMs));

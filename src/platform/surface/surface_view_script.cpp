@@ -358,6 +358,13 @@ document.addEventListener('keydown', function (ev) {
     send('deleteControl', [gen, pathOf(control)]);
     return;
   }
+  // The engine offers undo only for its own edits, and it makes none.
+  var k = ev.key.toLowerCase();
+  if (ev.ctrlKey && !ev.altKey && (k === 'z' || k === 'y')) {
+    ev.preventDefault();
+    send('command', [k === 'y' || ev.shiftKey ? 'redo' : 'undo']);
+    return;
+  }
   if (!/^(Shift|Control|Alt|Meta)$/.test(ev.key)) textIntent = true;
 }, true);
 
