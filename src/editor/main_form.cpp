@@ -535,6 +535,9 @@ void MainForm::connectHandlers()
     connect(mnu_VisitVantomarPeople, &QAction::triggered, this,
             [] { mnu_VisitVantomarPeople_Click(); });
     connect(mnu_show_structure, &QAction::triggered, this, &MainForm::mnu_show_structure_Click);
+    connect(Help, &QMenu::aboutToShow, this, &MainForm::Help_Click);
+    connect(mnu_enable_help, &QAction::triggered, this, [] { Enable_Automatic_Help(); });
+    connect(mnu_disable_help, &QAction::triggered, this, [] { Disable_Automatic_Help(); });
 
     connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
 
@@ -771,6 +774,13 @@ void MainForm::mnu_primi_passi_Click()
         return;
     }
     Wizard_Setup();
+}
+
+void MainForm::Help_Click()
+{
+    const HelpMenuState state = Help_Menu_State();
+    mnu_enable_help->setEnabled(state.enableAutomaticHelp);
+    mnu_disable_help->setEnabled(state.disableAutomaticHelp);
 }
 
 void MainForm::mnu_show_structure_Click()

@@ -223,6 +223,8 @@ public:
     void mnu_guida_linea_Click();
     void mnu_primi_passi_Click();
     void mnu_show_structure_Click();
+    // The Help menu opens: which of the two automatic-help switches applies.
+    void Help_Click();
 
     void DHTMLEdit1_DocumentComplete();
     void DHTMLEdit1_onmouseover();

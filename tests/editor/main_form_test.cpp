@@ -389,6 +389,29 @@ TEST_F(MainFormTest, HelpItems)
     EXPECT_EQ(ui->modals().last(), QStringLiteral("frmAbout"));
 }
 
+TEST_F(MainFormTest, HelpMenuSwitchesAutomaticHelpAndShowsWhichApplies)
+{
+    MainForm form;
+    auto openHelp = [&] { emit form.Help->aboutToShow(); };
+    openHelp();
+    EXPECT_FALSE(form.mnu_enable_help->isEnabled());
+    EXPECT_TRUE(form.mnu_disable_help->isEnabled());
+
+    form.mnu_disable_help->trigger();
+    for (const char *name : {"Automatic Help", "Wizard", "External HTML", "Scrolling Text"})
+        EXPECT_EQ(setting(QString::fromUtf8(name)), QStringLiteral("0")) << name;
+    openHelp();
+    EXPECT_TRUE(form.mnu_enable_help->isEnabled());
+    EXPECT_FALSE(form.mnu_disable_help->isEnabled());
+
+    form.mnu_enable_help->trigger();
+    for (const char *name : {"Automatic Help", "Wizard", "External HTML", "Scrolling Text"})
+        EXPECT_EQ(setting(QString::fromUtf8(name)), QString()) << name;
+    openHelp();
+    EXPECT_FALSE(form.mnu_enable_help->isEnabled());
+    EXPECT_TRUE(form.mnu_disable_help->isEnabled());
+}
+
 class DocumentEvents : public MainFormTest {
 protected:
     const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
