@@ -84,6 +84,15 @@ TEST(Shell, HostFilesThatAreProgramsAreRefusedWhateverTheirName)
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), copied));
     setExecutable(copied, false);
     EXPECT_TRUE(isExecutableOrScript(QStringLiteral("C:\\Docs\\picture")));
+    // The same under a picture's or a page's name, and a script saved as text.
+    for (const char *name : {"holiday.jpg", "page.htm"}) {
+        const QString windows = QStringLiteral("C:\\Docs\\") + QString::fromUtf8(name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), drive.host(windows)));
+        EXPECT_TRUE(isExecutableOrScript(windows)) << name;
+        EXPECT_EQ(resolveDocument(windows).kind, DocumentTarget::Refused) << name;
+    }
+    drive.put(QStringLiteral("C:\\Docs\\readme.txt"), "#!/bin/sh\nrm -rf ~\n");
+    EXPECT_TRUE(isExecutableOrScript(QStringLiteral("C:\\Docs\\readme.txt")));
 }
 
 TEST(Shell, DocumentsAndAddressesResolveToWhatTheDesktopOpens)

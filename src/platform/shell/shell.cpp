@@ -54,9 +54,13 @@ bool isProgramType(const QString &hostFile)
         QStringLiteral("text/x-python3"),             QStringLiteral("application/x-ruby"),
         QStringLiteral("application/x-java-archive"), QStringLiteral("application/vnd.appimage"),
     };
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(hostFile);
+    // By name and by content alone: a known extension makes the name decide,
+    // so a program saved as "photo.jpg" is only found by its content.
+    const QMimeDatabase db;
+    const QMimeType byDefault = db.mimeTypeForFile(hostFile);
+    const QMimeType byContent = db.mimeTypeForFile(hostFile, QMimeDatabase::MatchContent);
     for (const QString &t : types) {
-        if (type.inherits(t))
+        if (byDefault.inherits(t) || byContent.inherits(t))
             return true;
     }
     return false;
