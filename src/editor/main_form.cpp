@@ -133,9 +133,6 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     sFontSizes = {QStringLiteral("1 (8pt)"),  QStringLiteral("2 (10pt)"), QStringLiteral("3 (12pt)"),
                   QStringLiteral("4 (14pt)"), QStringLiteral("5 (18pt)"), QStringLiteral("6 (24pt)"),
                   QStringLiteral("7 (36pt)")};
-    TAG_FLASH = veld::TAG_FLASH;
-    TAG_MOV = veld::TAG_MOV;
-    txtScriptOrologio = veld::txtScriptOrologio;
     buildControls();
     buildMenus();
     connectHandlers();

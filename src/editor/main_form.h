@@ -2,6 +2,7 @@
 
 #include "editor/hidden_lists.h"
 #include "editor/main_layout.h"
+#include "editor/template_boxes.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -91,10 +92,14 @@ public:
     ListBox List1;
 
     // Markup snippets of the insertable elements.
-    QString TAG_IMG, TAG_TESTO, TAG_AREA_SCORR, TAG_IMG_FLASH, TAG_IMG_VIDEOFULL, TAG_FLASH,
-        TAG_MOV, TAG_CHECK, TAG_BUT, TAG_BUT_SIN, TAG_BUT_DEX, TAG_INTERF, txtOrario,
-        txtScriptOrologio, txtMotoreRicerca, txtAreaAccesso, f_indietro_slide, f_avanti_slide,
-        Text1, Avviso;
+    QString TAG_IMG, TAG_TESTO, TAG_AREA_SCORR, TAG_IMG_FLASH, TAG_IMG_VIDEOFULL, TAG_CHECK, TAG_BUT,
+        TAG_BUT_SIN, TAG_BUT_DEX, TAG_INTERF, txtOrario, txtMotoreRicerca, txtAreaAccesso,
+        f_indietro_slide, f_avanti_slide, Text1, Avviso;
+    // The snippets of the page conversions: the fixed texts of editor/template_boxes.h,
+    // read-only here so that the window and the conversions use one text.
+    const QString &TAG_FLASH = veld::TAG_FLASH;
+    const QString &TAG_MOV = veld::TAG_MOV;
+    const QString &txtScriptOrologio = veld::txtScriptOrologio;
 
     // Every control's place and size in twips; the widgets follow it.
     MainFormGeometry twips;

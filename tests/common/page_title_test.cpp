@@ -170,8 +170,9 @@ TEST_F(PageLinkTest, DoubtMeansLinked)
     file(QStringLiteral("index.htm"), QStringLiteral("x"));
     // An unreadable page (no read bit) cannot be judged.
     QFile::setPermissions(drive.host(site + QStringLiteral("index.htm")), QFileDevice::Permissions());
-    if (!QFile(drive.host(site + QStringLiteral("index.htm"))).open(QIODevice::ReadOnly))
+    if (!QFile(drive.host(site + QStringLiteral("index.htm"))).open(QIODevice::ReadOnly)) {
         EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm")));
+    }
 }
 
 } // namespace

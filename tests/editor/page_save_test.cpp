@@ -101,6 +101,10 @@ TEST_F(PageSaveTest, OrdinaryPageIsPublishedThenItsTwinSavedAndASecondSaveChange
     EXPECT_EQ(form.Testo, html);
     EXPECT_EQ(form.Testo_Conv, Conv_Page(html, QStringLiteral("Shop")));
     EXPECT_TRUE(form.Testo_Conv.contains(QStringLiteral("LEFT: 200px; POSITION: absolute; TOP: 150px")));
+    // The window's boxes hold the snippets the conversions write (30, 4 and 71 lines).
+    EXPECT_EQ(form.TAG_FLASH.count(QStringLiteral("\r\n")), 30);
+    EXPECT_EQ(form.TAG_MOV.count(QStringLiteral("\r\n")), 4);
+    EXPECT_EQ(form.txtScriptOrologio.count(QStringLiteral("\r\n")), 70);
     EXPECT_TRUE(form.Testo_Conv.contains(form.txtScriptOrologio));
     // One CR LF after the converted text; the twin is what the surface holds.
     const QByteArray first = drive.bytes(published);
@@ -215,8 +219,9 @@ TEST_F(PageSaveTest, BrowserVersionGateNeverEndsTheProgram)
 
         EXPECT_EQ(Salvataggio_Doc_Cor(), c.saved) << c.version.toStdString();
         EXPECT_EQ(files::fileExists(published), c.saved) << c.version.toStdString();
-        if (!c.saved)
+        if (!c.saved) {
             EXPECT_EQ(snapshot(), before);
+        }
         EXPECT_EQ(ui->modals().size(), modals + (c.notice ? 1 : 0)) << c.version.toStdString();
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui->boxes().size(), boxes) << c.version.toStdString();
