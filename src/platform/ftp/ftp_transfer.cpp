@@ -221,6 +221,9 @@ void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *err
     curl_easy_setopt(h, CURLOPT_USERNAME, r.user.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, r.password.constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // A request given up during a host lookup leaves the lookup to finish on its
+    // own thread: otherwise a timeout or the destructor waits for the name server.
+    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
     curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr); // passive
