@@ -12,6 +12,7 @@
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 #include "websites/frm_read_online.h"
+#include "websites/open_website.h"
 
 #include <QAction>
 #include <QLabel>
@@ -100,19 +101,7 @@ void mnu_read_online_Click()
     if (!bConferma)
         return;
 
-    f.pEdit->setVisible(false);
-    f.pBrowse->setVisible(false);
-    f.menu_stato(false);
-    f.Erase_Proj->setEnabled(false);
-    f.Upload->menuAction()->setEnabled(false);
-    f.copiaprog->setEnabled(false);
-    f.mnu_rilascio_ftp->setEnabled(false);
-    f.salva_con_nome->setEnabled(true);
-    f.Disable_Toolbar();
-
-    Carica_Modello(sPercorsoSito, sRisultato);
-    f.WebBrowser1->Navigate(sPercorsoSito + sRisultato);
-    showBrowserView(f, kMainCaption + QStringLiteral(" - ") + f.Titolo->text());
+    Show_Opened_Template();
 }
 
 void Connect_Catalog_Commands(MainForm &form)

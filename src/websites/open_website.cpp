@@ -33,24 +33,8 @@ void Apri_Website_Click()
     if (!bConferma)
         return;
 
-    const QString caption = kMainCaption + QStringLiteral(" - ") + f.Titolo->text();
     if (bApriTemplate) {
-        f.pEdit->setVisible(false);
-        f.pBrowse->setVisible(false);
-        f.menu_stato(false);
-        f.Erase_Proj->setEnabled(false);
-        f.Upload->menuAction()->setEnabled(false);
-        f.copiaprog->setEnabled(false);
-        f.mnu_rilascio_ftp->setEnabled(false);
-        f.salva_con_nome->setEnabled(true);
-        f.Disable_Toolbar();
-        Carica_Modello(sPercorsoSito, sRisultato);
-        f.WebBrowser1->Navigate(sPercorsoSito + sRisultato);
-        f.setWindowTitle(caption);
-        f.WebBrowser1->setVisible(true);
-        f.setSurfaceVisible(false);
-        for (int i = 2; i <= 4; ++i)
-            f.StatusBar1->setPanelText(i, QString());
+        Show_Opened_Template();
         return;
     }
 
@@ -60,8 +44,29 @@ void Apri_Website_Click()
     f.setSurfaceVisible(true);
     f.StatusBar1->setVisible(true);
     f.Erase_Proj->setEnabled(true);
-    f.setWindowTitle(caption);
+    f.setWindowTitle(kMainCaption + QStringLiteral(" - ") + f.Titolo->text());
     Reload_Site_Tree();
+}
+
+void Show_Opened_Template()
+{
+    MainForm &f = mainForm();
+    f.pEdit->setVisible(false);
+    f.pBrowse->setVisible(false);
+    f.menu_stato(false);
+    f.Erase_Proj->setEnabled(false);
+    f.Upload->menuAction()->setEnabled(false);
+    f.copiaprog->setEnabled(false);
+    f.mnu_rilascio_ftp->setEnabled(false);
+    f.salva_con_nome->setEnabled(true);
+    f.Disable_Toolbar();
+    Carica_Modello(sPercorsoSito, sRisultato);
+    f.WebBrowser1->Navigate(sPercorsoSito + sRisultato);
+    f.setWindowTitle(kMainCaption + QStringLiteral(" - ") + f.Titolo->text());
+    f.WebBrowser1->setVisible(true);
+    f.setSurfaceVisible(false);
+    for (int i = 2; i <= 4; ++i)
+        f.StatusBar1->setPanelText(i, QString());
 }
 
 void Apri_Template_Click()
