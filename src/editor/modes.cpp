@@ -79,15 +79,22 @@ QString blankPage()
     return kBlankAddress;
 }
 
-// Back to Create mode after a switch to Browse that could not save the page.
-void stayInCreateMode(MainForm &form)
+// The menus of Create mode: File on, the editing menus on, Create ticked, the
+// outside preview offered.
+void createModeMenus(MainForm &form)
 {
-    Highlight_Mode(form, false);
     form.Gestione_File->menuAction()->setEnabled(true);
     form.menu_stato(true);
     form.Modo_edit->setChecked(true);
     form.Modo_Browse->setChecked(false);
     Set_Button_Enabled(form.Avvia_Browser, true);
+}
+
+// Back to Create mode after a switch to Browse that could not save the page.
+void stayInCreateMode(MainForm &form)
+{
+    Highlight_Mode(form, false);
+    createModeMenus(form);
 }
 
 class ModeClicks : public QObject {
@@ -351,11 +358,7 @@ void Modalità_edit(const QString &stringa)
 {
     MainForm &form = mainForm();
     EditingSurface *surface = form.DHTMLEdit1;
-    form.Gestione_File->menuAction()->setEnabled(true);
-    form.menu_stato(true);
-    form.Modo_edit->setChecked(true);
-    form.Modo_Browse->setChecked(false);
-    Set_Button_Enabled(form.Avvia_Browser, true);
+    createModeMenus(form);
     DoEvents();
 
     const QString published = stringa.isEmpty()
