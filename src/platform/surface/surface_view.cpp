@@ -293,6 +293,7 @@ public slots:
     void ready()
     {
         m_view->m_pageReady = true;
+        m_view->m_ack = 0;
         m_view->m_newDocument = true;
         m_view->m_sentHtml.clear();
         m_view->render();
@@ -305,8 +306,9 @@ public slots:
             emit m_view->rendered();
     }
 
-    void selectControl(int gen, const QVariantList &path)
+    void selectControl(int seq, int gen, const QVariantList &path)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!m_view->current(gen)) {
             m_view->scheduleRender();
@@ -316,9 +318,10 @@ public slots:
             m_view->scheduleRender();
     }
 
-    void selectText(int gen, const QVariantList &startPath, int startOffset, const QVariantList &endPath,
+    void selectText(int seq, int gen, const QVariantList &startPath, int startOffset, const QVariantList &endPath,
                     int endOffset)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!m_view->current(gen)) {
             m_view->scheduleRender();
@@ -331,8 +334,9 @@ public slots:
             m_view->scheduleRender();
     }
 
-    void moveElement(int gen, const QVariantList &path, int left, int top)
+    void moveElement(int seq, int gen, const QVariantList &path, int left, int top)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!m_view->current(gen)) {
             m_view->afterEdit(false);
@@ -341,8 +345,9 @@ public slots:
         m_view->afterEdit(s->moveElement(elementOf(s, nodeAt(bodyOf(s), path).get()), left, top));
     }
 
-    void resizeElement(int gen, const QVariantList &path, int left, int top, int width, int height)
+    void resizeElement(int seq, int gen, const QVariantList &path, int left, int top, int width, int height)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!m_view->current(gen)) {
             m_view->afterEdit(false);
@@ -356,8 +361,9 @@ public slots:
         m_view->afterEdit(ok && s->resizeElement(e, width, height));
     }
 
-    void deleteControl(int gen, const QVariantList &path)
+    void deleteControl(int seq, int gen, const QVariantList &path)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!m_view->current(gen)) {
             m_view->afterEdit(false);
@@ -367,14 +373,16 @@ public slots:
         m_view->afterEdit(!e.isNull() && e.setOuterHTML(QString()));
     }
 
-    void typeText(const QString &text)
+    void typeText(int seq, const QString &text)
     {
+        m_view->m_ack = seq;
         if (EditingSurface *s = m_view->m_surface)
             m_view->afterEdit(s->typeText(text));
     }
 
-    void newLine()
+    void newLine(int seq)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!s)
             return;
@@ -382,8 +390,9 @@ public slots:
         m_view->afterEdit(!r.isControlRange() && r.pasteHTML(QStringLiteral("<BR>")));
     }
 
-    void deleteText(bool forward)
+    void deleteText(int seq, bool forward)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         if (!s)
             return;
@@ -402,12 +411,15 @@ public slots:
         m_view->afterEdit(ok);
     }
 
-    void command(const QString &name)
+    void command(int seq, const QString &name)
     {
+        m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
         const int id = commandId(name);
         if (s && id)
             m_view->afterEdit(s->ExecCommand(id).isValid());
+        else
+            m_view->scheduleRender();
     }
 
     void contextMenu(int x, int y) { m_view->showContextMenu(x, y); }
@@ -548,7 +560,7 @@ void SurfaceView::render()
     const QString html = m_surface->DocumentHTML();
     if (html == m_sentHtml && !m_newDocument && !m_sentHtml.isEmpty()) {
         const QByteArray sel = QJsonDocument(QJsonArray{selectionJson(m_surface)}).toJson(QJsonDocument::Compact);
-        page()->runJavaScript(QStringLiteral("veldSurface.select(%1[0])").arg(QString::fromUtf8(sel)),
+        page()->runJavaScript(QStringLiteral("veldSurface.select(%1[0], %2)").arg(QString::fromUtf8(sel)).arg(m_ack),
                               QWebEngineScript::ApplicationWorld);
         return;
     }
@@ -568,6 +580,7 @@ void SurfaceView::render()
         {QStringLiteral("body"), body},
         {QStringLiteral("sel"), selectionJson(m_surface)},
         {QStringLiteral("top"), m_newDocument},
+        {QStringLiteral("ack"), m_ack},
     };
     m_newDocument = false;
     page()->runJavaScript(

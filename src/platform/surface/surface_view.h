@@ -59,6 +59,7 @@ private:
     bool m_newDocument = true;
     int m_gen = 0;          // generation of the last body sent
     int m_shownGen = -1;    // generation the page reported as shown
+    int m_ack = 0;          // number of the page's last user action taken in
     QString m_sentHtml;     // model text of the last body sent
 };
 

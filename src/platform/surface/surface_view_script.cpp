@@ -23,6 +23,12 @@ var textIntent = false; // the user last aimed at text (not at an element as a w
 var REPLACED = /^(IMG|INPUT|SELECT|TEXTAREA|BUTTON|OBJECT|EMBED|IFRAME|HR|APPLET|MARQUEE)$/;
 var HANDLE = 6;
 
+// What the user does goes out numbered; the model's answers say up to which
+// number they took in. A selection from the model that has not seen the
+// latest one would undo what the user did meanwhile, so it waits.
+var seq = 0;
+function act(name, args) { send(name, [++seq].concat(args)); }
+
 function send(name, args) {
   if (bridge) bridge[name].apply(bridge, args);
   else outbox.push([name, args]);
@@ -240,21 +246,26 @@ function applySelection(sel) {
   } catch (err) { /* points the page cannot hold */ }
 }
 
-document.addEventListener('selectionchange', function () {
-  if (drag) return;
+// Tells the model of a selection the user made and the model has not heard
+// of; true when there was one. The engine reports selection changes late, so
+// this also runs before a selection from the model is shown.
+function syncSelection() {
+  if (drag) return false;
   // The engine puts a caret of its own beside an element picked as a whole.
-  if (control && !textIntent) return;
+  if (control && !textIntent) return false;
   var s = document.getSelection();
-  if (!s.rangeCount) return;
-  var r = s.getRangeAt(0);
-  var key = rangeKey(r);
-  if (!key || key === shownSel) return;
+  if (!s.rangeCount) return false;
+  var key = rangeKey(s.getRangeAt(0));
+  if (!key || key === shownSel) return false;
   shownSel = key;
   control = null;
   drawOverlay();
   var k = JSON.parse(key);
-  send('selectText', [gen, k[0], k[1], k[2], k[3]]);
-});
+  act('selectText', [gen, k[0], k[1], k[2], k[3]]);
+  return true;
+}
+
+document.addEventListener('selectionchange', syncSelection);
 
 // --- pointer -----------------------------------------------------------------
 function px(e, prop, fallback) {
@@ -279,7 +290,7 @@ document.addEventListener('mousedown', function (ev) {
   if (!p) return;
   shownSel = JSON.stringify(['control', p]);
   showControl(c);
-  send('selectControl', [gen, p]);
+  act('selectControl', [gen, p]);
   if (ev.button === 0 && isPositioned(c))
     drag = { mode: 'move', el: c, x: ev.clientX, y: ev.clientY,
              left: px(c, 'left', c.offsetLeft), top: px(c, 'top', c.offsetTop),
@@ -322,8 +333,8 @@ function endDrag(ev) {
   if (d.moved && p) {
     if (ev) place(d, ev.clientX - d.x, ev.clientY - d.y);
     pendingRender = null;
-    if (d.mode === 'move') send('moveElement', [gen, p, d.result[0], d.result[1]]);
-    else send('resizeElement', [gen, p, d.result[0], d.result[1], d.result[2], d.result[3]]);
+    if (d.mode === 'move') act('moveElement', [gen, p, d.result[0], d.result[1]]);
+    else act('resizeElement', [gen, p, d.result[0], d.result[1], d.result[2], d.result[3]]);
   } else if (pendingRender) {
     var m = pendingRender;
     pendingRender = null;
@@ -355,14 +366,15 @@ document.addEventListener('mouseout', function (ev) {
 document.addEventListener('keydown', function (ev) {
   if (control && (ev.key === 'Delete' || ev.key === 'Backspace')) {
     ev.preventDefault();
-    send('deleteControl', [gen, pathOf(control)]);
+    act('deleteControl', [gen, pathOf(control)]);
     return;
   }
   // The engine offers undo only for its own edits, and it makes none.
   var k = ev.key.toLowerCase();
   if (ev.ctrlKey && !ev.altKey && (k === 'z' || k === 'y')) {
     ev.preventDefault();
-    send('command', [k === 'y' || ev.shiftKey ? 'redo' : 'undo']);
+    syncSelection();
+    act('command', [k === 'y' || ev.shiftKey ? 'redo' : 'undo']);
     return;
   }
   if (!/^(Shift|Control|Alt|Meta)$/.test(ev.key)) textIntent = true;
@@ -375,26 +387,30 @@ document.addEventListener('beforeinput', function (ev) {
   var t = ev.inputType;
   if (t === 'insertCompositionText') return; // cannot be stopped; the next render puts it right
   ev.preventDefault();
+  syncSelection(); // a caret moved by the keys just before
   if (t === 'insertText' || t === 'insertReplacementText') {
     var text = ev.data;
     if (text == null && ev.dataTransfer) text = ev.dataTransfer.getData('text/plain');
-    if (text) send('typeText', [text]);
+    if (text) act('typeText', [text]);
   } else if (t === 'insertParagraph' || t === 'insertLineBreak') {
-    send('newLine', []);
+    act('newLine', []);
   } else if (t === 'deleteContentBackward' || t === 'deleteWordBackward' || t === 'deleteSoftLineBackward'
              || t === 'deleteHardLineBackward') {
-    send('deleteText', [false]);
+    act('deleteText', [false]);
   } else if (t === 'deleteContentForward' || t === 'deleteWordForward' || t === 'deleteSoftLineForward'
              || t === 'deleteHardLineForward' || t === 'deleteContent') {
-    send('deleteText', [true]);
+    act('deleteText', [true]);
   } else if (COMMANDS[t]) {
-    send('command', [COMMANDS[t]]);
+    act('command', [COMMANDS[t]]);
   }
 }, true);
 
-document.addEventListener('copy', function (ev) { ev.preventDefault(); send('command', ['copy']); }, true);
-document.addEventListener('cut', function (ev) { ev.preventDefault(); send('command', ['cut']); }, true);
-document.addEventListener('paste', function (ev) { ev.preventDefault(); send('command', ['paste']); }, true);
+function clipboard(name) {
+  return function (ev) { ev.preventDefault(); syncSelection(); act('command', [name]); };
+}
+document.addEventListener('copy', clipboard('copy'), true);
+document.addEventListener('cut', clipboard('cut'), true);
+document.addEventListener('paste', clipboard('paste'), true);
 
 // --- sizes ---------------------------------------------------------------------
 // Timers do not run while the page's scripts are off: the sizes go out after
@@ -432,20 +448,22 @@ window.addEventListener('resize', drawOverlay);
 // --- what the view calls -----------------------------------------------------
 function render(m) {
   if (drag) { pendingRender = m; return; }
+  var moved = syncSelection();
   var body = document.body;
   setHead(m.base, m.styles);
   setAttrs(body, m.body.a, { contenteditable: 'true', spellcheck: 'false' });
   patchChildren(body, m.body.c);
   gen = m.gen;
   if (m.top) window.scrollTo(0, 0);
-  applySelection(m.sel);
+  if (!moved && m.ack >= seq) applySelection(m.sel);
+  else drawOverlay();
   send('rendered', [gen]);
   reportSizes();
 }
 
 window.veldSurface = {
   render: render,
-  select: function (sel) { if (!drag) applySelection(sel); },
+  select: function (sel, ack) { if (!drag && !syncSelection() && ack >= seq) applySelection(sel); },
   pathOf: pathOf,
   nodeAt: nodeAt
 };
