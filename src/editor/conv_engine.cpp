@@ -82,6 +82,24 @@ QString cutMid(const QString &text, int start, int length, const QString &failur
     return txt::Mid(text, start, length);
 }
 
+SizePiece findSizePiece(const QString &text, std::initializer_list<const char16_t *> keys)
+{
+    SizePiece piece;
+    for (const char16_t *key : keys) {
+        piece.start = txt::InStr(text, QString::fromUtf16(key));
+        if (piece.start)
+            break;
+    }
+    if (piece.start == 0)
+        return piece;
+    for (const char16_t *end : {u"px", u" ", u">"}) {
+        piece.end = txt::InStr(piece.start, text, QString::fromUtf16(end));
+        if (piece.end)
+            break;
+    }
+    return piece;
+}
+
 Occurrences::Occurrences(const QString &text, const QString &what, Qt::CaseSensitivity cs)
 {
     if (what.isEmpty())

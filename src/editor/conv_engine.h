@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <exception>
+#include <initializer_list>
 #include <vector>
 
 // Text machinery shared by the page conversions. Positions are 1-based and 0
@@ -30,6 +31,16 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseS
 // Mid that refuses what the old runtime refused (a start below 1, a negative
 // length) by throwing ConvError(failure).
 QString cutMid(const QString &text, int start, int length, const QString &failure);
+
+// Where a size entry stands in a piece of markup: from the first of the keys
+// that occurs (tried in their order, each over the whole text) up to, not
+// including, the next "px" at or after it, else the next blank, else the next
+// ">". start is 0 when no key occurs; end is 0 when none of the three follows.
+struct SizePiece {
+    int start = 0;
+    int end = 0;
+};
+SizePiece findSizePiece(const QString &text, std::initializer_list<const char16_t *> keys);
 
 // Every start of a pattern in a text, found once; then answered by binary search.
 class Occurrences {

@@ -120,24 +120,12 @@ std::vector<Entry> scan(const QString &t, Kind kind, conv::ProgressFeed &feed)
 
 // Width or height as an attribute from a piece of markup: "WIDTH: 292px" gives
 // WIDTH="292", "width=292" gives width="292"; empty when it cannot be read.
-QString flashSize(const QString &span, std::initializer_list<const char *> keys)
+QString flashSize(const QString &span, std::initializer_list<const char16_t *> keys)
 {
-    int start = 0;
-    for (const char *key : keys) {
-        start = InStr(span, QString::fromLatin1(key));
-        if (start)
-            break;
-    }
-    if (start == 0)
+    const conv::SizePiece at = conv::findSizePiece(span, keys);
+    if (at.start == 0 || at.end == 0)
         return {};
-    int end = InStr(start, span, QStringLiteral("px"));
-    if (end == 0)
-        end = InStr(start, span, QStringLiteral(" "));
-    if (end == 0)
-        end = InStr(start, span, QStringLiteral(">"));
-    if (end == 0)
-        return {};
-    const QString piece = Mid(span, start, end - start);
+    const QString piece = Mid(span, at.start, at.end - at.start);
     qsizetype sep = piece.indexOf(u':');
     if (sep < 0)
         sep = piece.indexOf(u'=');
@@ -215,8 +203,8 @@ std::optional<QString> flashMarkup(const QString &t, const QString &old, int hit
     QString height;
     QString width;
     if (span.contains(QStringLiteral("160x160"))) {
-        width = flashSize(span, {"WIDTH=", "WIDTH:", "width:", "width="});
-        height = flashSize(span, {"HEIGHT=", "HEIGHT:", "height:", "height="});
+        width = flashSize(span, {u"WIDTH=", u"WIDTH:", u"width:", u"width="});
+        height = flashSize(span, {u"HEIGHT=", u"HEIGHT:", u"height:", u"height="});
     }
     QString tag = old;
     tag.replace(QStringLiteral("<IMG"), QStringLiteral("<EMBED"));

@@ -233,20 +233,10 @@ bool holdsAny(const QString &text, std::initializer_list<const char16_t *> list)
 // WIDTH="100".
 QString sizeAttribute(const QString &tail, std::initializer_list<const char16_t *> keys)
 {
-    int k = 0;
-    for (const char16_t *key : keys) {
-        k = InStr(tail, QString::fromUtf16(key));
-        if (k)
-            break;
-    }
-    if (k == 0)
+    const conv::SizePiece at = conv::findSizePiece(tail, keys);
+    if (at.start == 0)
         return {};
-    int e = InStr(k, tail, QStringLiteral("px"));
-    if (e == 0)
-        e = InStr(k, tail, QStringLiteral(" "));
-    if (e == 0)
-        e = InStr(k, tail, QStringLiteral(">"));
-    const QString piece = cutMid(tail, k, e - k, kBadStyle);
+    const QString piece = cutMid(tail, at.start, at.end - at.start, kBadStyle);
     qsizetype sep = piece.indexOf(u':');
     if (sep < 0)
         sep = piece.indexOf(u'=');
