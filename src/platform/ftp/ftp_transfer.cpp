@@ -562,8 +562,7 @@ bool FtpTransfer::start(const FtpCommand &command)
 
     m_busy = true;
     m_running = command;
-    m_reply.clear();
-    m_replyPos = 0;
+    setReply(QString());
     const quint64 id = ++m_requestId;
 
     // The worker never outlives this object (the destructor joins it), so the
@@ -605,22 +604,11 @@ void FtpTransfer::onDone(quint64 id, bool ok, bool connectionOpen, const QByteAr
     m_lastError = ok ? QString() : error;
     if (ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
         m_folder = m_pendingFolder;
-    if (ok && m_running.kind == FtpCommand::Dir)
-        m_reply = listingReply(reply);
-    m_replyPos = 0;
+    setReply(ok && m_running.kind == FtpCommand::Dir ? listingReply(reply) : QString());
     if (m_running.kind == FtpCommand::Close)
         emit StateChanged(Disconnected);
     else
         emit StateChanged(ok ? ResponseCompleted : Error);
-}
-
-QString FtpTransfer::GetChunk(int size)
-{
-    if (size <= 0 || m_replyPos >= m_reply.size())
-        return QString();
-    const QString piece = m_reply.mid(m_replyPos, size);
-    m_replyPos += piece.size();
-    return piece;
 }
 
 } // namespace veld::ftp

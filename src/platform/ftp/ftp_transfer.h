@@ -39,7 +39,6 @@ public:
     bool StillExecuting() const override { return m_busy; }
     bool Execute(const QString &command) override;
     bool Execute() override;
-    QString GetChunk(int size) override;
 
     // The curl error text of the last failed request, for diagnostics only (never
     // holds the password).
@@ -79,9 +78,6 @@ private:
     RemoteFolder m_folder;
     RemoteFolder m_pendingFolder;
     Target m_target;
-
-    QString m_reply;
-    qsizetype m_replyPos = 0;
     QString m_lastError;
 };
 

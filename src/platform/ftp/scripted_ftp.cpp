@@ -161,8 +161,7 @@ bool ScriptedFtp::run(const QString &text)
     }
     m_executed.append(text);
     m_busy = true;
-    m_reply.clear();
-    m_replyPos = 0;
+    setReply(QString());
     const quint64 id = ++m_requestId;
 
     if (text.compare(u"CLOSE", Qt::CaseInsensitive) == 0) {
@@ -299,8 +298,7 @@ void ScriptedFtp::deliver(QList<int> states, quint64 id, bool connectedAfter, co
             if (last) {
                 m_busy = false;
                 m_connected = connectedAfter;
-                m_reply = reply;
-                m_replyPos = 0;
+                setReply(reply);
             }
             emit StateChanged(state);
         }, Qt::QueuedConnection);
@@ -313,15 +311,6 @@ void ScriptedFtp::finishHung()
         return;
     m_hung = false;
     deliver({Error}, m_requestId, false, QString());
-}
-
-QString ScriptedFtp::GetChunk(int size)
-{
-    if (size <= 0 || m_replyPos >= m_reply.size())
-        return QString();
-    const QString piece = m_reply.mid(m_replyPos, size);
-    m_replyPos += piece.size();
-    return piece;
 }
 
 } // namespace veld::ftp

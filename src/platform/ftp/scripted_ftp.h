@@ -58,7 +58,6 @@ public:
     bool StillExecuting() const override { return m_busy; }
     bool Execute(const QString &command) override;
     bool Execute() override;
-    QString GetChunk(int size) override;
 
 private:
     struct Rule {
@@ -85,8 +84,6 @@ private:
     bool m_hung = false;
     quint64 m_requestId = 0;
     QString m_folder = QStringLiteral("/");
-    QString m_reply;
-    qsizetype m_replyPos = 0;
 };
 
 } // namespace veld::ftp

@@ -69,12 +69,29 @@ public:
     virtual bool Execute(const QString &command) = 0;
     virtual bool Execute() = 0;
     // The next piece, at most size characters, of the last reply; empty when none is left.
-    virtual QString GetChunk(int size) = 0;
+    QString GetChunk(int size)
+    {
+        if (size <= 0 || m_replyPos >= m_reply.size())
+            return QString();
+        const QString piece = m_reply.mid(m_replyPos, size);
+        m_replyPos += piece.size();
+        return piece;
+    }
 
 signals:
     void StateChanged(int State);
 
+protected:
+    // The reply GetChunk hands out from its start ("" at the start of each request).
+    void setReply(const QString &reply)
+    {
+        m_reply = reply;
+        m_replyPos = 0;
+    }
+
 private:
+    QString m_reply;
+    qsizetype m_replyPos = 0;
     QString m_url;
     QString m_userName;
     QString m_password;
