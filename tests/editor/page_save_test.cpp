@@ -140,6 +140,36 @@ TEST_F(PageSaveTest, PhotoShowPageGetsTheShortConversion)
     EXPECT_TRUE(ui->boxes().isEmpty());
 }
 
+// The short conversion gives sound and film their players but wraps nothing:
+// photo-show pages and the help site's home page.
+TEST_F(PageSaveTest, ShortConversionMakesThePlayersWithTheirOwnStyle)
+{
+    const QString media = QStringLiteral(
+        "<IMG style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\" "
+        "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\audio\\100x100mp3song.jpg\" name=S110>\r\n"
+        "<IMG style=\"Z-INDEX: 4; LEFT: 10px; POSITION: absolute; TOP: 20px\" "
+        "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\640x480movholiday.jpg\" name=S101>\r\n");
+    files::makeFolder(Install_Root + QStringLiteral("Guide_HELP"));
+    for (const QString &path :
+         {site + QStringLiteral("§_2_Gallery.htm"), Install_Root + QStringLiteral("Guide_HELP\\çindex.htm")}) {
+        openPage(path, media);
+        ASSERT_TRUE(Salvataggio_Doc_Cor()) << path.toStdString();
+        QString publishedPath = path;
+        publishedPath.remove(u'§').remove(u'ç');
+        const QString out = text(publishedPath);
+        EXPECT_FALSE(out.contains(QStringLiteral("<SPAN"))) << path.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral(
+            "<EMBED height=\"46\" width=\"286\"  style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\" "
+            "src=\"media\\audio\\song.mp3\" name=S110 autoplay=\"true\" ")))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral(
+            "<EMBED height=\"240\" width=\"320\"  style=\"Z-INDEX: 4; LEFT: 10px; POSITION: absolute; TOP: 20px\" "
+            "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\holiday.mov\" name=S101 autoplay=\"true\" ")))
+            << out.toStdString();
+    }
+    EXPECT_TRUE(ui->boxes().isEmpty());
+}
+
 TEST_F(PageSaveTest, MenuThatCannotBeBuiltStopsTheSaveWithOneMessage)
 {
     const QString menu = QStringLiteral(
