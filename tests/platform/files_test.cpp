@@ -158,6 +158,13 @@ TEST(Files, AnsiCodePage)
     EXPECT_EQ(files::encodeAnsi(decoded), all);
 
     EXPECT_EQ(files::decodeAnsi("\x80\xA7\xE7\x92\x9F"), QStringLiteral("€§ç’Ÿ"));
+    // The whole block 0x80-0x9F, the defined bytes in order.
+    QByteArray block;
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+            block.append(char(b));
+    }
+    EXPECT_EQ(files::decodeAnsi(block), QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"));
     // The five bytes the code page leaves undefined keep their own code point.
     EXPECT_EQ(files::decodeAnsi("\x81\x8D\x8F\x90\x9D"), QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
     EXPECT_EQ(files::encodeAnsi(QStringLiteral("€ §")), QByteArray("\x80 \xA7"));
