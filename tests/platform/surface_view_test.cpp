@@ -259,15 +259,19 @@ TEST_F(SurfaceViewTest, ChangesMadeByTheSystemAreShown)
         return runScript(page(), QStringLiteral("document.querySelector('img[name=mc2]').naturalWidth")).toInt() == 60;
     }));
 
-    // A new page replaces the old one.
-    drive.putText(kFolder + QStringLiteral("\u00a7_4_Other.htm"),
-                  QStringLiteral("<HTML><BODY><P id=other>Other page</P></BODY></HTML>"));
-    ASSERT_EQ(surface.LoadDocument(kFolder + QStringLiteral("\u00a7_4_Other.htm")), 0u);
-    EXPECT_TRUE(waitFor([&] {
-        return view->showsModel()
-               && runScript(page(), QStringLiteral("document.body.textContent.trim()")).toString()
-                      == QLatin1String("Other page");
-    }));
+    // Two pages alike but for their folder: the same relative address names each folder's picture.
+    const QString relativePage = QStringLiteral("<HTML><BODY><IMG name=rel src=\"logo.png\"><P>Other page</P></BODY></HTML>");
+    const QString other = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\");
+    drive.put(other + QStringLiteral("logo.png"), test::pngBytes(30, 20));
+    drive.putText(kFolder + QStringLiteral("\u00a7_4_Rel.htm"), relativePage);
+    drive.putText(other + QStringLiteral("\u00a7_4_Rel.htm"), relativePage);
+    for (const auto &[page, width] : {std::pair{kFolder, 60}, std::pair{other, 30}}) {
+        ASSERT_EQ(surface.LoadDocument(page + QStringLiteral("\u00a7_4_Rel.htm")), 0u);
+        EXPECT_TRUE(waitFor([&, width = width] {
+            return view->showsModel()
+                   && runScript(this->page(), QStringLiteral("document.querySelector('img').naturalWidth")).toInt() == width;
+        })) << page.toStdString();
+    }
 }
 
 // Not a timing assertion: the time is written to the test log.

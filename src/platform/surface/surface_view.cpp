@@ -271,9 +271,12 @@ protected:
     {
         return !isMainFrame || type == NavigationTypeTyped;
     }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line, const QString &) override
+    // Only our own script runs here: its failures are worth a line in the log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &) override
     {
-        qWarning("surface page: %s (line %d)", qPrintable(message), line);
+        if (level == ErrorMessageLevel)
+            qWarning("surface view script: %s (line %d)", qPrintable(message), line);
     }
 };
 

@@ -99,10 +99,11 @@ function setHead(base, styles) {
   var head = document.head;
   var b = document.getElementById('veld-base');
   if (!b) { b = document.createElement('base'); b.id = 'veld-base'; head.insertBefore(b, head.firstChild); }
-  if (b.getAttribute('href') !== base) b.setAttribute('href', base);
+  var moved = b.getAttribute('href') !== base;
+  if (moved) b.setAttribute('href', base);
   var box = head.querySelectorAll('.veld-page-style');
   var key = JSON.stringify(styles);
-  if (head.getAttribute('data-veld-styles') === key) return;
+  if (head.getAttribute('data-veld-styles') === key) return moved;
   head.setAttribute('data-veld-styles', key);
   for (var i = 0; i < box.length; i++) head.removeChild(box[i]);
   styles.forEach(function (s) {
@@ -112,6 +113,7 @@ function setHead(base, styles) {
     e.className = 'veld-page-style';
     head.appendChild(e);
   });
+  return moved;
 }
 
 // --- paths -----------------------------------------------------------------
@@ -450,7 +452,9 @@ function render(m) {
   if (drag) { pendingRender = m; return; }
   var moved = syncSelection();
   var body = document.body;
-  setHead(m.base, m.styles);
+  // Pictures already shown keep the address they were read from: a page of
+  // another folder is built anew.
+  if (setHead(m.base, m.styles)) while (body.firstChild) body.removeChild(body.firstChild);
   setAttrs(body, m.body.a, { contenteditable: 'true', spellcheck: 'false' });
   patchChildren(body, m.body.c);
   gen = m.gen;
