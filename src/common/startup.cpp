@@ -1,6 +1,7 @@
 #include "common/startup.h"
 
 #include "common/frm_splash.h"
+#include "common/frm_wizard.h"
 #include "platform/shell/shell.h"
 
 #include <QPointer>
@@ -56,6 +57,10 @@ void Tray_Remove_Icon()
 
 void End_Program()
 {
+    // An open wizard closes with the program and records that it is closed;
+    // otherwise "Wizard On" would stay "True" and keep automatic help off.
+    if (frmWizard::isLoaded() && frmWizard::instance()->isVisible())
+        frmWizard::instance()->Form_Unload();
     if (endHook()) {
         endHook()();
         return;

@@ -206,6 +206,35 @@ TEST_F(StartUp, ClosingTheWizardWritesItsSettings)
     }
 }
 
+TEST_F(StartUp, EndingTheProgramWithTheWizardOpenRecordsItClosed)
+{
+    int ends = 0;
+    setEndProgramHook([&] { ++ends; });
+    setSetting(QStringLiteral("Wizard"), QStringLiteral("1"));
+    shell->networkAlive = true;
+    ASSERT_TRUE(Wizard_Setup());
+    frmWizard::instance()->chkShow->setChecked(true);
+    EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("True"));
+
+    End_Program();
+    setEndProgramHook({});
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("False"));
+    EXPECT_EQ(setting(QStringLiteral("Wizard")), QStringLiteral("0"));
+
+    // A wizard loaded but never shown (an offline start) writes nothing.
+    delete frmWizard::instance();
+    setSetting(QStringLiteral("Wizard"), QStringLiteral("1"));
+    setSetting(QStringLiteral("Wizard On"), QStringLiteral("True"));
+    shell->networkAlive = false;
+    EXPECT_FALSE(Wizard_Setup());
+    setEndProgramHook([&] { ++ends; });
+    End_Program();
+    setEndProgramHook({});
+    EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("True"));
+    EXPECT_EQ(setting(QStringLiteral("Wizard")), QStringLiteral("1"));
+}
+
 TEST_F(StartUp, WizardWithoutAPageUnloadsItself)
 {
     frmWizard *w = frmWizard::instance();
