@@ -46,6 +46,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane VELD"));
 
+    veld::setBrowserViewFactory([](veld::WebBrowser *model, QWidget *parent) -> QWidget * {
+        auto *view = new veld::BrowserView(parent);
+        view->attach(model);
+        return view;
+    });
     veld::Main([]() -> QWidget * {
         auto *form = new veld::MainForm;
         form->setAttribute(Qt::WA_DeleteOnClose);

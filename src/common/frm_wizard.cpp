@@ -38,6 +38,11 @@ frmWizard::frmWizard(QWidget *parent)
     chkShow->hide();
 
     WebBrowser1 = new WebBrowser(this);
+    // On screen the page fills the window below the check box.
+    if (QWidget *view = createBrowserView(WebBrowser1, this)) {
+        const int top = chkShow->geometry().bottom() + 4;
+        view->setGeometry(0, top, width(), height() - top);
+    }
 
     // The load starts the focus timer.
     Timer1 = new QTimer(this);

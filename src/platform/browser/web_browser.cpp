@@ -10,6 +10,25 @@
 namespace veld {
 
 namespace {
+BrowserViewFactory &viewFactory()
+{
+    static BrowserViewFactory factory;
+    return factory;
+}
+} // namespace
+
+void setBrowserViewFactory(BrowserViewFactory factory)
+{
+    viewFactory() = std::move(factory);
+}
+
+QWidget *createBrowserView(WebBrowser *model, QWidget *parent)
+{
+    return viewFactory() ? viewFactory()(model, parent) : nullptr;
+}
+
+
+namespace {
 
 const QRegularExpression &windowsPathPattern()
 {

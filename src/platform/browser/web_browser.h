@@ -5,7 +5,20 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+class QWidget;
+
 namespace veld {
+
+class WebBrowser;
+
+// Windows that own a browser model ask this for an on-screen view of it. The
+// program installs a factory; headless (tests) there is none and the call
+// answers nullptr.
+using BrowserViewFactory = std::function<QWidget *(WebBrowser *model, QWidget *parent)>;
+void setBrowserViewFactory(BrowserViewFactory factory);
+QWidget *createBrowserView(WebBrowser *model, QWidget *parent);
 
 // The browser view as the handlers see it: where it is, where it goes, and the
 // events around each navigation. This object is the whole model: headless it
