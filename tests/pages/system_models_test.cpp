@@ -1,4 +1,5 @@
 #include "common/shared_state.h"
+#include "editor/conv_page.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "support/temp_drive.h"
@@ -51,6 +52,23 @@ TEST_F(SystemModelsTest, EditorModelsAreWrittenInThePageDialect)
         EditingSurface surface;
         ASSERT_EQ(surface.LoadDocument(Vantomar_System + name), 0u) << name.toStdString();
         EXPECT_EQ(surface.DocumentHTML(), text(name)) << name.toStdString();
+    }
+}
+
+TEST_F(SystemModelsTest, PublishedModelsKeepEveryPicture)
+{
+    // The conversion keeps what follows "alt" in a sized image: a model must not
+    // lose its pictures on the way to the published copy.
+    const QRegularExpression img(QStringLiteral("<IMG[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &name : {QString::fromUtf8("_çMenu.htm"), QString::fromUtf8("_§_1_card.htm")}) {
+        EditingSurface surface;
+        ASSERT_EQ(surface.LoadDocument(Vantomar_System + name), 0u) << name.toStdString();
+        const QString published = Conv_Page(surface.DocumentHTML(), QStringLiteral("Shop"));
+        int pictures = 0;
+        for (auto it = img.globalMatch(published); it.hasNext(); ++pictures)
+            EXPECT_TRUE(it.next().captured(0).contains(QStringLiteral("src=\"media/img/")))
+                << name.toStdString();
+        EXPECT_EQ(pictures, int(text(name).count(QStringLiteral("<IMG")))) << name.toStdString();
     }
 }
 
