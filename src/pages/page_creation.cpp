@@ -117,7 +117,12 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
         } catch (const FileError &) {
             // The page stays as copied.
         }
-        if (!form.DHTMLEdit1->CurrentDocumentPath().toUpper().contains(kStartPageMark)) {
+        // A page of another website is left alone: New Website has saved it before
+        // switching, and a save now would convert it with the new website's name
+        // and menu settings.
+        const QString open = form.DHTMLEdit1->CurrentDocumentPath();
+        if (!open.toUpper().contains(kStartPageMark)
+            && open.startsWith(sPercorsoSito, Qt::CaseInsensitive)) {
             if (!Save_Until_Done()) {
                 // The user gave up saving the open page: the new page is not made.
                 try {

@@ -112,6 +112,38 @@ TEST_F(NewWebsiteTest, OpenPageIsSavedBeforeTheDialog)
     EXPECT_TRUE(files::fileExists(site(QStringLiteral("Old")) + QStringLiteral("index.htm")));
 }
 
+// The page of the previous website is saved under its own website's settings
+// (its cascade menu comes from its own reference.js), not under the new one's.
+TEST_F(NewWebsiteTest, PageWithACascadeMenuOfThePreviousWebsiteDoesNotStopTheHomePage)
+{
+    makeWebsite(site(QStringLiteral("Old")));
+    const QString home = site(QStringLiteral("Old")) + QStringLiteral("\u00E7index.htm");
+    drive.putText(home, QStringLiteral(
+        "<HTML><HEAD><TITLE>Old - Home Page</TITLE></HEAD><BODY>"
+        "<IMG style=\"Z-INDEX: 2; LEFT: 0px; WIDTH: 500px; POSITION: absolute; TOP: 0px; HEIGHT: 30px\" "
+        "src=\"C:\\Vantomar_Folder\\Vantomar\\Old\\media\\img\\cascade-menu.jpg\" name=mn1>"
+        "</BODY></HTML>\r\n"));
+    drive.putText(site(QStringLiteral("Old")) + QStringLiteral("media\\img\\reference.js"),
+                  QStringLiteral("txtFontStile.Text = Italic\r\n"));
+    sPercorsoSito = site(QStringLiteral("Old"));
+    form->Titolo->setText(QStringLiteral("Old"));
+    form->menu_stato(true);
+    form->setSurfaceVisible(true);
+    ASSERT_EQ(form->DHTMLEdit1->LoadDocument(home), 0u);
+
+    answerNames({QStringLiteral("Shop")});
+    // Should a save fail, its message is acknowledged and the retry given up.
+    ui->answers({mb::OK, mb::Cancel});
+    Nuovo_Website_Click();
+
+    EXPECT_TRUE(bConferma);
+    EXPECT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), site(QStringLiteral("Shop")) + QStringLiteral("\u00E7index.htm"));
+    for (const auto &box : ui->boxes())
+        EXPECT_FALSE(box.text.contains(QStringLiteral("reference.js"))) << box.text.toStdString();
+    EXPECT_TRUE(files::readAllText(site(QStringLiteral("Old")) + QStringLiteral("index.htm"))
+                    .contains(QStringLiteral("caricamy(0)")));
+}
+
 TEST_F(NewWebsiteTest, MissingInstallFolderIsReportedAsReadOnlyDisk)
 {
     QDir(drive.host(QStringLiteral("C:\\Vantomar_Folder"))).removeRecursively();
