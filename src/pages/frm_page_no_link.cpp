@@ -36,7 +36,6 @@ frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
     Label2->setWordWrap(true);
     Label2->setFont(QFont(QStringLiteral("Arial"), 9));
     lstElenco = new QListWidget(this);
-    lstElenco->setSortingEnabled(true);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Ignore"), this);
@@ -58,6 +57,20 @@ frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
     connect(OKButton, &QPushButton::clicked, this, &frm_Page_No_Link::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_Page_No_Link::CancelButton_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frm_Page_No_Link::cmdHelp_Click);
+}
+
+void frm_Page_No_Link::AddItem(const QString &name)
+{
+    // A list widget's own sorting puts every capital before the small letters.
+    int at = lstElenco->count();
+    while (at > 0) {
+        const QString before = lstElenco->item(at - 1)->text();
+        const int order = before.compare(name, Qt::CaseInsensitive);
+        if (order < 0 || (order == 0 && before.compare(name) <= 0))
+            break;
+        --at;
+    }
+    lstElenco->insertItem(at, name);
 }
 
 void frm_Page_No_Link::OKButton_Click()

@@ -18,9 +18,12 @@ public:
 
     QPushButton *cmdHelp;
     QLabel *Label2;
-    QListWidget *lstElenco; // sorted
+    QListWidget *lstElenco; // in alphabetical order: fill it through AddItem
     QPushButton *OKButton;
     QPushButton *CancelButton;
+
+    // Adds a page name at its place in alphabetical order (letter case aside).
+    void AddItem(const QString &name);
 
     void OKButton_Click();
     void CancelButton_Click();

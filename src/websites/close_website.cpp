@@ -152,7 +152,7 @@ void Form_QueryUnload(bool &Cancel, int)
             {
                 frm_Page_No_Link dialog(&f);
                 for (const QString &name : unlinked)
-                    dialog.lstElenco->addItem(name);
+                    dialog.AddItem(name);
                 ui().showModal(&dialog, QStringLiteral("frm_Page_No_Link"));
             }
             if (bConferma) {

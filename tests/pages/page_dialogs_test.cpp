@@ -206,10 +206,13 @@ TEST_F(DialogTest, LinkQuestionAnswersInTheMainWindow)
 TEST_F(DialogTest, UnlinkedPagesListIsSortedAndEachAnswerLeavesItsResults)
 {
     frm_Page_No_Link list;
-    for (const char *name : {"Products.htm", "Contact.htm", "Gallery.htm"})
-        list.lstElenco->addItem(QString::fromUtf8(name));
-    EXPECT_EQ(list.lstElenco->item(0)->text(), QStringLiteral("Contact.htm"));
-    EXPECT_EQ(list.lstElenco->item(2)->text(), QStringLiteral("Products.htm"));
+    for (const char *name : {"Products.htm", "about.htm", "Contact.htm", "gallery.htm"})
+        list.AddItem(QString::fromUtf8(name));
+    QStringList shown;
+    for (int i = 0; i < list.lstElenco->count(); ++i)
+        shown << list.lstElenco->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("about.htm"), QStringLiteral("Contact.htm"),
+                                  QStringLiteral("gallery.htm"), QStringLiteral("Products.htm")}));
     EXPECT_EQ(list.cmdHelp->toolTip(), QStringLiteral("Guida Elenco delle Pagine"));
     list.cmdHelp_MouseMove();
     EXPECT_EQ(list.cmdHelp->toolTip(), QStringLiteral("Help List of Pages to Link"));
