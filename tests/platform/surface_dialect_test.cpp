@@ -197,6 +197,9 @@ TEST(SurfaceDialect, AttributeQuoting)
     const Case cases[] = {
         {"<IMG name=\"mc3\" border=\"0\">", "<IMG name=mc3 border=0>"},
         {"<IMG alt=\"\" src='a b.gif'>", "<IMG alt=\"\" src=\"a b.gif\">"},
+        // A picture's alt goes in front of its src (the published copy keeps what follows alt).
+        {"<IMG src=\"a.gif\" border=0 alt=\"x\" style=\"top:1px\">",
+         "<IMG style=\"TOP: 1px\" alt=x src=\"a.gif\" border=0>"},
         {"<A href=x.htm title=\"two words\">t</A>", "<A href=\"x.htm\" title=\"two words\">t</A>"},
         {"<INPUT value=\"it's\" checked>", "<INPUT value=\"it's\" checked=\"\">"},
         {"<INPUT value='say \"hi\"'>", "<INPUT value=\"say &quot;hi&quot;\">"},

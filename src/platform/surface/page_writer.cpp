@@ -98,13 +98,25 @@ void appendStartTag(QString &out, const Node &e)
     out += QLatin1Char('<');
     out += e.tag;
     int styleIndex = -1;
-    if (e.tag == QLatin1String("IMG"))
+    int altIndex = -1;
+    int srcIndex = -1;
+    if (e.tag == QLatin1String("IMG")) {
         styleIndex = e.attributeIndex(u"style");
+        altIndex = e.attributeIndex(u"alt");
+        srcIndex = e.attributeIndex(u"src");
+    }
     if (styleIndex >= 0)
         appendAttribute(out, e.attributes[styleIndex]);
-    for (int i = 0; i < e.attributes.size(); ++i)
-        if (i != styleIndex)
-            appendAttribute(out, e.attributes[i]);
+    // A positioned picture's published copy is rebuilt from its "alt" onward, so
+    // an alt written after src would cost the picture: alt goes in front of src.
+    const bool altFirst = altIndex >= 0 && srcIndex >= 0 && altIndex > srcIndex;
+    for (int i = 0; i < e.attributes.size(); ++i) {
+        if (i == styleIndex || (altFirst && i == altIndex))
+            continue;
+        if (altFirst && i == srcIndex)
+            appendAttribute(out, e.attributes[altIndex]);
+        appendAttribute(out, e.attributes[i]);
+    }
     out += QLatin1Char('>');
 }
 
