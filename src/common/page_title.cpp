@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 #include <array>
 
 namespace veld {
@@ -126,53 +127,87 @@ void Show_Page_Name_In_Status(QString &nomeFile)
         mainForm().StatusBar1->setPanelText(4, panel);
 }
 
-bool Is_Page_Linked(const QString &pageName)
+Page_Link_Index::Page_Link_Index(const QString &site)
 {
     try {
-        const QString site = sPercorsoSito;
+        if (!files::folderExists(site)) {
+            m_noSite = true;
+            return;
+        }
         const QString menuFile = site + QStringLiteral("media\\img\\menu_items.js");
-        const QString menuText = files::fileExists(menuFile) ? files::readAllText(menuFile) : QString();
-        const QString siteName = websiteName();
-        const QString q = QStringLiteral("\"");
-        const QString href = QStringLiteral("href=") + q;
-        const QString ownStem = QString(pageName).remove(QStringLiteral(".htm"));
-        const QString lowerPage = pageName.toLower();
-        const bool popup = lowerPage.startsWith(QStringLiteral("_x_"));
-
-        if (!files::folderExists(site))
-            return true;
+        m_menuText = files::fileExists(menuFile) ? files::readAllText(menuFile) : QString();
+        m_relative = (QStringLiteral("../") + websiteName() + QStringLiteral("/")).toLower();
         for (const QString &name : files::list(site, files::ListKind::PlainFiles)) {
             frmProgress::instance()->ProgressBar1->setValue(6);
             DoEvents();
-
             if (name.contains(QStringLiteral("Standard_Interface_card.htm"))
-                || name.contains(QStringLiteral("vuota")) || name.contains(u'ç') || name.contains(u'§')
-                || name.endsWith(QStringLiteral(".class"), Qt::CaseInsensitive))
+                || name.contains(QStringLiteral("vuota")) || name.contains(u'\u00E7')
+                || name.contains(u'\u00A7') || name.endsWith(QStringLiteral(".class"), Qt::CaseInsensitive))
                 continue;
-            // The page itself and the further pages of its group.
-            if (QString(name).remove(QStringLiteral(".htm")).contains(ownStem))
-                continue;
-
-            const QString text = files::readAllText(site + name);
-            if (popup) {
-                if (text.contains(QStringLiteral("javascript:esempio('") + pageName))
-                    return true;
-            } else {
-                const QString lowerText = text.toLower();
-                const QString relative = QStringLiteral("../") + siteName + QStringLiteral("/");
-                if (text.contains(href + pageName) || lowerText.contains(href + lowerPage)
-                    || text.contains(href + relative + pageName)
-                    || lowerText.contains(href + relative + lowerPage))
-                    return true;
+            const int source = int(m_sources.size());
+            m_sources << QString(name).remove(QStringLiteral(".htm"));
+            try {
+                const QString text = files::readAllText(site + name);
+                collect(text.toLower(), QStringLiteral("href=\""), u'"', source, m_hrefs);
+                collect(text, QStringLiteral("javascript:esempio('"), u'\'', source, m_popups);
+            } catch (...) {
+                // A page that cannot be read leaves every page it might link in doubt.
+                m_failed << source;
             }
-            if (menuText.contains(pageName))
-                return true;
         }
+        std::sort(m_hrefs.begin(), m_hrefs.end());
+        std::sort(m_popups.begin(), m_popups.end());
     } catch (...) {
-        // A page that cannot be judged counts as linked.
-        return true;
+        m_broken = true;
     }
+}
+
+void Page_Link_Index::collect(const QString &text, const QString &marker, QChar close, int source,
+                              std::vector<Ref> &into)
+{
+    for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
+        const qsizetype from = at + marker.size();
+        const qsizetype end = text.indexOf(close, from);
+        into.push_back({text.mid(from, end < 0 ? -1 : end - from), source});
+    }
+}
+
+bool Page_Link_Index::referenced(const std::vector<Ref> &refs, const QString &prefix,
+                                 const QString &ownStem) const
+{
+    auto it = std::lower_bound(refs.begin(), refs.end(), Ref{prefix, -1});
+    for (; it != refs.end() && it->value.startsWith(prefix); ++it)
+        if (!m_sources[it->source].contains(ownStem))
+            return true;
     return false;
+}
+
+bool Page_Link_Index::isLinked(const QString &pageName) const
+{
+    if (m_noSite || m_broken)
+        return true;
+    // The page itself and the further pages of its group do not count.
+    const QString ownStem = QString(pageName).remove(QStringLiteral(".htm"));
+    auto counts = [&](int source) { return !m_sources[source].contains(ownStem); };
+    for (int source : m_failed)
+        if (counts(source))
+            return true;
+    if (!m_menuText.isEmpty() && m_menuText.contains(pageName)) {
+        for (int source = 0; source < int(m_sources.size()); ++source)
+            if (counts(source))
+                return true;
+    }
+    // Page names never hold quotes (the name rules refuse them), so values cut
+    // at their closing quote lose nothing the test looks for.
+    const QString lowerPage = pageName.toLower();
+    if (lowerPage.startsWith(QStringLiteral("_x_")))
+        return referenced(m_popups, pageName, ownStem);
+    return referenced(m_hrefs, lowerPage, ownStem) || referenced(m_hrefs, m_relative + lowerPage, ownStem);
+}
+
+bool Is_Page_Linked(const QString &pageName)
+{
+    return Page_Link_Index(sPercorsoSito).isLinked(pageName);
 }
 
 } // namespace veld

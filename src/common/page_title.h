@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 // What the shared routines know of page files: a new page's name and title,
 // the page name in the status bar, and whether another page links to a page.
@@ -27,5 +29,32 @@ QString Page_Status_Text(QString &nomeFile);
 // published name such as "_4_Products.htm"), or the cascade menu names it.
 // Any failure answers True, so a doubtful page is never called unlinked.
 bool Is_Page_Linked(const QString &pageName);
+
+// One reading of the website's published pages for asking the same of many
+// pages: each page is read once, so a pass over the site stays linear.
+class Page_Link_Index {
+public:
+    explicit Page_Link_Index(const QString &site);
+    bool isLinked(const QString &pageName) const;
+
+private:
+    struct Ref {
+        QString value; // what follows the link's opening quote, up to its closing one
+        int source;    // index in m_sources
+        bool operator<(const Ref &o) const { return value < o.value; }
+    };
+    static void collect(const QString &text, const QString &marker, QChar close, int source,
+                        std::vector<Ref> &into);
+    bool referenced(const std::vector<Ref> &refs, const QString &prefix, const QString &ownStem) const;
+
+    QStringList m_sources; // the pages read, without ".htm"
+    QList<int> m_failed;   // pages that could not be read
+    std::vector<Ref> m_hrefs;  // lower-cased href values
+    std::vector<Ref> m_popups; // popup page names of the opening scripts, as written
+    QString m_menuText;
+    QString m_relative; // "../<website>/" lower-cased
+    bool m_noSite = false;
+    bool m_broken = false;
+};
 
 } // namespace veld

@@ -231,11 +231,12 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             lstLink.AddItem(name);
         }
         QStringList unlinked;
+        const Page_Link_Index links(sPercorsoSito);
         for (const QString &name : lstLink.items()) {
             QString published = name;
             published.remove(QStringLiteral("ç"));
             published.remove(QStringLiteral("§"));
-            if (Is_Page_Linked(published) || name.startsWith(QStringLiteral("§_0_")))
+            if (links.isLinked(published) || name.startsWith(QStringLiteral("§_0_")))
                 continue;
             unlinked.append(name);
         }

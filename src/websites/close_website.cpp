@@ -127,8 +127,9 @@ void Form_QueryUnload(bool &Cancel, int)
             for (const QString &name : files::list(site, files::ListKind::PlainFiles))
                 if (Is_Link_Candidate(name))
                     f.lstLink.AddItem(name);
+            const Page_Link_Index links(sPercorsoSito);
             for (const QString &name : f.lstLink.items()) {
-                if (Is_Page_Linked(name))
+                if (links.isLinked(name))
                     continue;
                 QString shown = name;
                 for (const char *code : {"_y_", "_4_", "_2_", "_x_"})
