@@ -95,8 +95,8 @@ void buildButtons(MainForm &form)
     QToolBar *bar = form.Toolbar1;
     // Small pictures keep the buttons clear of the mode buttons at the right.
     bar->setIconSize(QSize(16, 16));
-    for (const ButtonSpec &spec : kButtons) {
-        const QString key = QString::fromLatin1(spec.key);
+    for (const ButtonSpec &entry : kButtons) {
+        const QString key = QString::fromLatin1(entry.key);
         QAction *button = nullptr;
         if (key.isEmpty()) {
             button = bar->addSeparator();
@@ -108,18 +108,18 @@ void buildButtons(MainForm &form)
                                1);
             button = bar->addWidget(room);
         } else {
-            button = bar->addAction(letterIcon(QString::fromLatin1(spec.picture),
+            button = bar->addAction(letterIcon(QString::fromLatin1(entry.picture),
                                                key == QStringLiteral("Bold"),
                                                key == QStringLiteral("Italic")),
-                                    QString::fromUtf8(spec.tooltip));
+                                    QString::fromUtf8(entry.tooltip));
             button->setCheckable(true);
         }
         button->setObjectName(QStringLiteral("Toolbar1_") + (key.isEmpty() ? QStringLiteral("sep") : key));
         button->setProperty(kKeyProperty, key);
         button->setData(key);
-        button->setToolTip(QString::fromUtf8(spec.tooltip));
+        button->setToolTip(QString::fromUtf8(entry.tooltip));
         Set_Button_Enabled(button, true);
-        if (spec.hidden)
+        if (entry.hidden)
             button->setVisible(false);
     }
     form.FontCombo->raise();
