@@ -12,6 +12,24 @@
 
 namespace {
 
+// The topics whose automatic help the installer switches off; the editor's four
+// further topics ("External HTML", "E-Commerce with PayPal", "Cascade Menu
+// Management", "Wizard") stay on.
+const char *const kQuietHelpTopics[] = {
+    "Popup", "Flash File", "Text Color", "Text Background Color", "Delete Link", "Delete Website",
+    "Name of Interface Model", "Create Multimedia for CD-ROM", "Create Folder for FTP",
+    "Block Position", "External Web Page", "Create New Website from Morvane", "Levels",
+    "Search Engine", "Delete Page", "Date and Time", "Image Size", "Scrolling Text",
+    "List of Pages to Link", "Vantomar", "Delete File", "Image Caption", "Download File",
+    "Delete Interface Model", "Export Website", "Import Website", "E-Mail Address",
+    "Logo Management", "Active Button", "Protected Page Management",
+    "Automatic Insert into Search Engine", "Password-Protected Page", "Image Position",
+    "OnLine Morvane List", "Rename Page", "Insert Background", "Audio Options", "Select Image",
+    "InterActive Area", "Double Image", "Active Image", "Photo-Show Page", "New Page",
+    "Website Selection", "Video Options", "New Website", "Publish on the Internet",
+    "Photo-Show Options", "Photo-Show", "Add Page", "Save Website as", "Link to Page",
+    "Insert Image", "Text-Field", "Automatic Help"};
+
 bool copyTree(const QString &source, const QString &target)
 {
     QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -72,6 +90,8 @@ int main(int argc, char **argv)
         veld::registry_store::createKey(key);
         veld::registry_store::setValue(key, QStringLiteral("PercorsoCD"),
                                        QStringLiteral("C:\\Vantomar_Folder\\Vantomar"));
+        for (const char *topic : kQuietHelpTopics)
+            veld::registry_store::setValue(key, QString::fromLatin1(topic), QStringLiteral("0"));
     }
     return 0;
 }
