@@ -3,6 +3,7 @@
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "platform/ui/dialog_wiring.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -39,21 +40,15 @@ frm_Messaggio::frm_Messaggio(QWidget *parent)
     cmdOK = new QPushButton(QStringLiteral("&Yes"), this);
     cmdAnnulla = new QPushButton(QStringLiteral("&No"), this);
     cmdAnnulla->setDefault(true);
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
-    cmdHelp->setToolTip(QStringLiteral("Help Create Link"));
-    cmdHelp->setFixedWidth(24);
+    cmdHelp = New_Help_Button(this, QStringLiteral("Help Create Link"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(Label1, 1);
     top->addWidget(cmdHelp);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdAnnulla);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Label2);
-    layout->addLayout(buttons);
+    layout->addLayout(Right_Aligned_Row({cmdOK, cmdAnnulla}));
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 
     connect(cmdOK, &QPushButton::clicked, this, &frm_Messaggio::cmdOK_Click);
@@ -89,10 +84,8 @@ void frm_Messaggio::Form_KeyDown(int KeyCode)
 
 void frm_Messaggio::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        Form_KeyDown(27);
-    else if (event->key() == Qt::Key_F1)
-        Form_KeyDown(112);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
     else
         QDialog::keyPressEvent(event);
 }

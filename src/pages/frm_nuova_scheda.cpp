@@ -1,9 +1,10 @@
 #include "pages/frm_nuova_scheda.h"
 
-#include "common/help.h"
+#include "common/caption_help.h"
 #include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,11 @@ const QString kLengthMessage =
     QStringLiteral("Choose a name with at least 3 characters and maximum 63");
 const QString kInUseMessage = QStringLiteral(
     "Invalid page name. Do not type words used in the name of other pages of the Website.");
+
+const CaptionHelp kHelp[] = {
+    {"Rename Page", "/_HELP/_6_Info Argumen.htm"},
+    {"Name of Interface Model", "/_HELP/_6_File Save Interface.htm"},
+};
 
 } // namespace
 
@@ -66,9 +72,7 @@ Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
     setObjectName(QStringLiteral("Frm_Nuova_Scheda"));
     setWindowTitle(QStringLiteral("New Page"));
 
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
-    cmdHelp->setToolTip(QStringLiteral("Rename Page"));
-    cmdHelp->setFixedWidth(24);
+    cmdHelp = New_Help_Button(this, QStringLiteral("Rename Page"));
     Frame1 = new QGroupBox(this);
     Label1 = new QLabel(QStringLiteral("Name:"), Frame1);
     Text1 = new QLineEdit(Frame1);
@@ -80,17 +84,10 @@ Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(cmdHelp);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(Right_Aligned_Row({cmdHelp}));
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 
     connect(OKButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::OKButton_Click);
@@ -125,15 +122,7 @@ void Frm_Nuova_Scheda::CancelButton_Click()
 
 void Frm_Nuova_Scheda::cmdHelp_Click()
 {
-    const QString caption = windowTitle();
-    QString page;
-    if (caption == QStringLiteral("Rename Page"))
-        page = QStringLiteral("/_HELP/_6_Info Argumen.htm");
-    else if (caption == QStringLiteral("Name of Interface Model"))
-        page = QStringLiteral("/_HELP/_6_File Save Interface.htm");
-    else
-        return;
-    Show_Help(sPercorsoCD + page, QStringLiteral("Help - ") + caption, QStringLiteral("False"));
+    Show_Caption_Help(kHelp, windowTitle());
 }
 
 void Frm_Nuova_Scheda::Form_KeyDown(int KeyCode)
@@ -146,10 +135,8 @@ void Frm_Nuova_Scheda::Form_KeyDown(int KeyCode)
 
 void Frm_Nuova_Scheda::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        Form_KeyDown(27);
-    else if (event->key() == Qt::Key_F1)
-        Form_KeyDown(112);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
     else
         QDialog::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "common/help.h"
 #include "common/shared_state.h"
+#include "platform/ui/dialog_wiring.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -21,12 +22,10 @@ frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
     setObjectName(QStringLiteral("frm_Page_No_Link"));
     setWindowTitle(QStringLiteral("List of Pages to Link"));
 
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp = New_Help_Button(this, QStringLiteral("Guida Elenco delle Pagine"));
     QFont bold = cmdHelp->font();
     bold.setBold(true);
     cmdHelp->setFont(bold);
-    cmdHelp->setToolTip(QStringLiteral("Guida Elenco delle Pagine"));
-    cmdHelp->setFixedWidth(24);
     cmdHelp->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("The following pages do not seem linked and are not reachable "
                                        "from any page in the project.               Therefore, it "
@@ -40,18 +39,11 @@ frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Ignore"), this);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(cmdHelp);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(Right_Aligned_Row({cmdHelp}));
     layout->addWidget(Label2);
     layout->addWidget(lstElenco, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
     setFixedSize(322, 367);
 
     connect(OKButton, &QPushButton::clicked, this, &frm_Page_No_Link::OKButton_Click);
@@ -110,10 +102,8 @@ void frm_Page_No_Link::Form_KeyDown(int KeyCode)
 
 void frm_Page_No_Link::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        Form_KeyDown(27);
-    else if (event->key() == Qt::Key_F1)
-        Form_KeyDown(112);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
     else
         QDialog::keyPressEvent(event);
 }

@@ -1,9 +1,11 @@
 #include "pages/frm_selezione_iniziale.h"
 
+#include "common/caption_help.h"
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>
@@ -24,25 +26,12 @@ Frm_Selezione_Iniziale *g_chooser = nullptr;
 
 const QString kBlankModel = QStringLiteral("_§_1_card.htm");
 
-struct HelpByCaption {
-    const char *caption;
-    const char *page;
-};
-const HelpByCaption kHelp[] = {
+const CaptionHelp kHelp[] = {
     {"Photo-Show Page", "/_HELP/_6_Ins SlideShow.htm"},
     {"Add Page", "/_HELP/_6_Pag ADD.htm"},
     {"New Page", "/_HELP/_6_Pag NEW.htm"},
     {"Password-Protected Page", "/_HELP/_4_Ins Reserv.htm"},
 };
-
-const HelpByCaption *helpFor(const QString &caption)
-{
-    for (const HelpByCaption &h : kHelp) {
-        if (caption == QLatin1String(h.caption))
-            return &h;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -89,9 +78,7 @@ Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
     setObjectName(QStringLiteral("Frm_Selezione_Iniziale"));
     setWindowTitle(QStringLiteral("New Page"));
 
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
-    cmdHelp->setToolTip(QStringLiteral("Help New Page"));
-    cmdHelp->setFixedWidth(24);
+    cmdHelp = New_Help_Button(this, QStringLiteral("Help New Page"));
     cmdHelp->installEventFilter(this);
     Frame1 = new QGroupBox(QStringLiteral("Create New Page"), this);
     optPaginaVuota = new QRadioButton(QStringLiteral("Blank Page"), Frame1);
@@ -113,18 +100,11 @@ Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
     Ok->setDefault(true);
     Annulla = new QPushButton(QStringLiteral("Cancel"), this);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(cmdHelp);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Ok);
-    buttons->addWidget(Annulla);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(Right_Aligned_Row({cmdHelp}));
     layout->addWidget(Frame1);
     layout->addWidget(Frame2, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(Right_Aligned_Row({Ok, Annulla}));
     resize(380, 340);
 
     connect(Ok, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::Ok_Click);
@@ -220,10 +200,7 @@ void Frm_Selezione_Iniziale::Annulla_Click()
 
 void Frm_Selezione_Iniziale::cmdHelp_Click()
 {
-    if (const HelpByCaption *h = helpFor(windowTitle())) {
-        Show_Help(sPercorsoCD + QLatin1String(h->page), QStringLiteral("Help - ") + windowTitle(),
-                  QStringLiteral("False"));
-    }
+    Show_Caption_Help(kHelp, windowTitle());
 }
 
 void Frm_Selezione_Iniziale::Form_KeyDown(int KeyCode)
@@ -236,10 +213,8 @@ void Frm_Selezione_Iniziale::Form_KeyDown(int KeyCode)
 
 void Frm_Selezione_Iniziale::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        Form_KeyDown(27);
-    else if (event->key() == Qt::Key_F1)
-        Form_KeyDown(112);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
     else
         QDialog::keyPressEvent(event);
 }
@@ -247,8 +222,9 @@ void Frm_Selezione_Iniziale::keyPressEvent(QKeyEvent *event)
 bool Frm_Selezione_Iniziale::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cmdHelp && event->type() == QEvent::Enter) {
-        if (helpFor(windowTitle()))
-            cmdHelp->setToolTip(QStringLiteral("Help ") + windowTitle());
+        const QString tip = Caption_Help_Tip(kHelp, windowTitle());
+        if (!tip.isEmpty())
+            cmdHelp->setToolTip(tip);
     }
     return QDialog::eventFilter(watched, event);
 }
