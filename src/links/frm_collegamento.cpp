@@ -1,12 +1,13 @@
 #include "links/frm_collegamento.h"
 
-#include "common/help.h"
+#include "common/caption_help.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "links/external_link_stand_in.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QApplication>
@@ -29,6 +30,11 @@ namespace {
 const QString kCollega = QStringLiteral("COLLEGA");
 const QString kCancellazione = QStringLiteral("CANCELLAZIONE");
 const QString kBlankPage = QStringLiteral("§_1_vuota.htm");
+
+const CaptionHelp kHelp[] = {
+    {"List of the Pages", "/_HELP/_6_Pag Go to Pag.htm"},
+    {"Link to Page", "/_HELP/_6_Link Crea.htm"},
+};
 
 bool offersDocuments(const QString &mode)
 {
@@ -119,12 +125,10 @@ frm_collegamento::frm_collegamento(QWidget *parent)
     setObjectName(QStringLiteral("frm_collegamento"));
     setWindowTitle(QStringLiteral("List of the Pages"));
 
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp = New_Help_Button(this, QStringLiteral("Help List of the Pages"));
     QFont bold = cmdHelp->font();
     bold.setBold(true);
     cmdHelp->setFont(bold);
-    cmdHelp->setToolTip(QStringLiteral("Help List of the Pages"));
-    cmdHelp->setFixedWidth(24);
     cmdHelp->installEventFilter(this);
     Frame1 = new QGroupBox(this);
     Label1 = new QLabel(QStringLiteral("Initial letter of the Name :"), Frame1);
@@ -148,17 +152,10 @@ frm_collegamento::frm_collegamento(QWidget *parent)
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(cmdHelp);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(Right_Aligned_Row({cmdHelp}));
     layout->addWidget(Frame1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
     setFixedSize(322, 378);
 
     mostra_file(1, QString());
@@ -304,15 +301,7 @@ void frm_collegamento::CancelButton_Click()
 
 void frm_collegamento::cmdHelp_Click()
 {
-    const QString caption = windowTitle();
-    QString page;
-    if (caption == QStringLiteral("List of the Pages"))
-        page = QStringLiteral("/_HELP/_6_Pag Go to Pag.htm");
-    else if (caption == QStringLiteral("Link to Page"))
-        page = QStringLiteral("/_HELP/_6_Link Crea.htm");
-    else
-        return;
-    Show_Help(sPercorsoCD + page, QStringLiteral("Help - ") + caption, QStringLiteral("False"));
+    Show_Caption_Help(kHelp, windowTitle());
 }
 
 void frm_collegamento::Text1_Change()
@@ -350,10 +339,8 @@ void frm_collegamento::Form_KeyDown(int KeyCode)
 
 void frm_collegamento::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        Form_KeyDown(27);
-    else if (event->key() == Qt::Key_F1)
-        Form_KeyDown(112);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
     else
         QDialog::keyPressEvent(event);
 }
@@ -361,10 +348,9 @@ void frm_collegamento::keyPressEvent(QKeyEvent *event)
 bool frm_collegamento::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cmdHelp && event->type() == QEvent::Enter) {
-        if (windowTitle() == QStringLiteral("List of the Pages"))
-            cmdHelp->setToolTip(QStringLiteral("Help List of the Pages"));
-        else if (windowTitle() == QStringLiteral("Link to Page"))
-            cmdHelp->setToolTip(QStringLiteral("Help Link to Page"));
+        const QString tip = Caption_Help_Tip(kHelp, windowTitle());
+        if (!tip.isEmpty())
+            cmdHelp->setToolTip(tip);
     }
     return QDialog::eventFilter(watched, event);
 }
