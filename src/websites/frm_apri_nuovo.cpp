@@ -9,6 +9,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 #include "websites/frm_nuovo.h"
 #include "websites/frm_scegli_cartella.h"
@@ -486,15 +487,10 @@ int Frm_Apri_nuovo::showModal(QWidget *owner)
 
 void Frm_Apri_nuovo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        Form_KeyDown(27);
-        return;
-    }
-    if (event->key() == Qt::Key_F1) {
-        Form_KeyDown(112);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void Frm_Apri_nuovo::closeEvent(QCloseEvent *event)

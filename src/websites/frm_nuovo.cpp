@@ -1,9 +1,10 @@
 #include "websites/frm_nuovo.h"
 
-#include "common/help.h"
+#include "common/caption_help.h"
 #include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>
@@ -18,25 +19,11 @@ namespace veld {
 
 namespace {
 
-struct CaptionHelp {
-    const char *caption;
-    const char *page;
-    const char *tip;
-};
 const CaptionHelp kCaptionHelp[] = {
-    {"New Website", "/_HELP/_6_File New Proj.htm", "Help New Website"},
-    {"Save Website as", "/_HELP/_6_File Save As.htm", "Help Save Website as"},
-    {"Create New Website from Morvane", "/_HELP/_6_File Crea Proj.htm",
-     "Help Create New Website from Morvane"},
+    {"New Website", "/_HELP/_6_File New Proj.htm"},
+    {"Save Website as", "/_HELP/_6_File Save As.htm"},
+    {"Create New Website from Morvane", "/_HELP/_6_File Crea Proj.htm"},
 };
-
-const CaptionHelp *helpOf(const QString &caption)
-{
-    for (const CaptionHelp &h : kCaptionHelp)
-        if (caption == QLatin1String(h.caption))
-            return &h;
-    return nullptr;
-}
 
 } // namespace
 
@@ -132,28 +119,22 @@ void Frm_Nuovo::Form_KeyDown(int keyCode)
 
 void Frm_Nuovo::cmdHelp_Click()
 {
-    if (const CaptionHelp *h = helpOf(windowTitle()))
-        Show_Help(sPercorsoCD + QLatin1String(h->page), QStringLiteral("Help - ") + windowTitle(),
-                  QStringLiteral("False"));
+    Show_Caption_Help(kCaptionHelp, windowTitle());
 }
 
 void Frm_Nuovo::cmdHelp_MouseMove()
 {
-    if (const CaptionHelp *h = helpOf(windowTitle()))
-        cmdHelp->setToolTip(QLatin1String(h->tip));
+    const QString tip = Caption_Help_Tip(kCaptionHelp, windowTitle());
+    if (!tip.isEmpty())
+        cmdHelp->setToolTip(tip);
 }
 
 void Frm_Nuovo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        Form_KeyDown(27);
-        return;
-    }
-    if (event->key() == Qt::Key_F1) {
-        Form_KeyDown(112);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void Frm_Nuovo::closeEvent(QCloseEvent *event)

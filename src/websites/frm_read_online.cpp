@@ -9,6 +9,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
+#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QHBoxLayout>
@@ -183,15 +184,10 @@ void frm_Read_Online::Form_KeyDown(int keyCode)
 
 void frm_Read_Online::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        Form_KeyDown(27);
-        return;
-    }
-    if (event->key() == Qt::Key_F1) {
-        Form_KeyDown(112);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void frm_Read_Online::reject()
