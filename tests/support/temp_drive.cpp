@@ -48,7 +48,8 @@ void TempDrive::installTree()
         QFile::copy(file, dest);
         QFile(dest).setPermissions(QFile(dest).permissions() | QFileDevice::WriteOwner);
     }
-    QDir().mkpath(target + QStringLiteral("/Vantomar"));
+    // The tools folder holds only our own programs, which the tests do not copy.
+    QDir().mkpath(target + QStringLiteral("/Vantomar/Vantomar_Tools"));
 }
 
 void TempDrive::createSettingsKey()
