@@ -157,6 +157,9 @@ frm_collegamento::frm_collegamento(QWidget *parent)
     layout->addWidget(Frame1, 1);
     layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
     setFixedSize(322, 378);
+    // Typing goes to the filter at once: with the "?" button first in the tab order
+    // the dialog would otherwise hand the focus to its default button.
+    Text1->setFocus();
 
     mostra_file(1, QString());
     chkExternalLink->setVisible(m_mode == kCollega);

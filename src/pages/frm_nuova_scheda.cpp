@@ -89,6 +89,9 @@ Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
     layout->addWidget(Frame1);
     layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+    // Typing goes to the name at once: with the "?" button first in the tab order
+    // the dialog would otherwise hand the focus to its default button.
+    Text1->setFocus();
 
     connect(OKButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::CancelButton_Click);

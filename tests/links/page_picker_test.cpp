@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace veld;
@@ -87,6 +88,20 @@ TEST_F(PagePickerTest, NewWebsiteOffersItsHomePageSelected)
     sRisultato = QStringLiteral("COLLEGA");
     frm_collegamento linking;
     EXPECT_TRUE(linking.chkExternalLink->isVisibleTo(&linking));
+}
+
+// The initial letters can be typed as soon as the picker opens.
+TEST_F(PagePickerTest, FilterTakesTypingAtOnce)
+{
+    put(QString::fromUtf8("çindex.htm"));
+    put(QStringLiteral("Products.htm"));
+    sRisultato = QStringLiteral("VAI");
+    frm_collegamento picker;
+    picker.show();
+    QWidget *focus = picker.focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, QStringLiteral("H"));
+    EXPECT_EQ(picker.Text1->text(), QStringLiteral("H"));
 }
 
 TEST_F(PagePickerTest, EachModeListsItsKindsOfFile)

@@ -4,6 +4,7 @@
 #include "pages/frm_nuova_scheda.h"
 #include "pages/frm_page_no_link.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,6 +58,21 @@ TEST_F(DialogKeysTest, EscCancelsF1HelpsOtherKeysPassThrough)
         QTest::keyClick(&list, Qt::Key_F1);
         ASSERT_EQ(shell->started.size(), before + 1);
         EXPECT_TRUE(shell->started.last().arguments.join(u' ').contains(QStringLiteral("_6_Link Crea.htm")));
+    }
+}
+
+// The name can be typed as soon as the dialog opens, with its "?" button shown or hidden.
+TEST_F(DialogKeysTest, NameBoxTakesTypingAtOnce)
+{
+    for (const bool helpShown : {true, false}) {
+        SCOPED_TRACE(helpShown ? "help shown" : "help hidden");
+        Frm_Nuova_Scheda dialog;
+        dialog.cmdHelp->setVisible(helpShown);
+        dialog.show();
+        QWidget *focus = dialog.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("Products"));
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("Products"));
     }
 }
 
