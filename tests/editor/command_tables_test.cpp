@@ -309,6 +309,26 @@ TEST_F(ToolbarTest, ContextMenuForAPictureATextAndThePhotoShowSlide)
     EXPECT_EQ(top, QStringLiteral("520"));
 }
 
+TEST_F(ToolbarTest, ARightClickOnTheSelectedPictureLeavesTheNextSelectionFollowed)
+{
+    openInCreateMode(QStringLiteral("_4_Products.htm"));
+    EditingSurface *surface = form.DHTMLEdit1;
+    surface->mouseOver();
+    ASSERT_TRUE(surface->selectElementByName(QStringLiteral("mc1")));
+    settle();
+    EXPECT_EQ(form.StatusBar1->panelText(2), QStringLiteral("Position: Horizontal=245  Vertical=520  pixel"));
+
+    // The right click changes no selection; its own display change uses up the skip.
+    surface->requestContextMenu(10, 10);
+    EXPECT_TRUE(form.bSkipDisplayUpdate);
+    settle();
+    EXPECT_FALSE(form.bSkipDisplayUpdate);
+
+    ASSERT_TRUE(surface->selectElementByName(QStringLiteral("mr1")));
+    settle();
+    EXPECT_EQ(form.StatusBar1->panelText(2), QStringLiteral("Position: Horizontal=10  Vertical=10  pixel"));
+}
+
 // --- the photo-show position dialog --------------------------------------------------------
 
 TEST_F(ToolbarTest, PhotoShowArrowIsPlacedThroughItsPositionDialog)

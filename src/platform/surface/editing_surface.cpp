@@ -267,6 +267,9 @@ void EditingSurface::requestContextMenu(int x, int y)
     m_menuTexts.clear();
     m_menuStates.clear();
     emit ShowContextMenu(x, y);
+    // A right click is a display change of its own, raised after the menu request:
+    // the handler may count on it (it skips the one that follows its menu).
+    selectionChanged();
 }
 
 bool EditingSurface::chooseContextMenuItem(int index)

@@ -301,7 +301,7 @@ public:
     void setRenderedSize(const HtmlElement &element, int width, int height);
     void mouseOver() { emit onmouseover(); }
     void mouseOut() { emit onmouseout(); }
-    // A right click: raises ShowContextMenu, whose handler sets the menu.
+    // A right click: raises ShowContextMenu, whose handler sets the menu, then DisplayChanged.
     void requestContextMenu(int x, int y);
     // The user picked a menu item: raises ContextMenuAction for an enabled item.
     bool chooseContextMenuItem(int index);
