@@ -451,6 +451,9 @@ void Connect_Toolbar_Commands(MainForm &form)
         list->setEditable(true);
         list->lineEdit()->setReadOnly(true);
         list->setInsertPolicy(QComboBox::NoInsert);
+        // A narrow list shows the start of its text ("5 (18p"), never its tail ("8pt)").
+        QLineEdit *text = list->lineEdit();
+        QObject::connect(text, &QLineEdit::textChanged, text, [text] { text->setCursorPosition(0); });
     }
     QObject::connect(form.Toolbar1, &QToolBar::actionTriggered, &form, [](QAction *button) {
         // A button is a latch only through the display update: a click runs it.

@@ -243,6 +243,21 @@ TEST_F(ToolbarTest, FontListsApplyOnlyOnceTheEditorIsReady)
     EXPECT_TRUE(html.contains(QStringLiteral("Tahoma"))) << html.toStdString();
 }
 
+TEST_F(ToolbarTest, ANarrowFontListShowsTheStartOfItsEntry)
+{
+    // The size list is 51 pixels wide: a chosen "5 (18pt)" must not show as its tail "8pt)".
+    form.FontSizeCombo->clear();
+    form.FontSizeCombo->addItems(form.sFontSizes);
+    form.FontCombo->clear();
+    form.FontCombo->addItems(form.sFontNames);
+    for (QComboBox *list : {form.FontSizeCombo, form.FontCombo}) {
+        list->setCurrentIndex(4);
+        EXPECT_EQ(list->lineEdit()->cursorPosition(), 0) << list->currentText().toStdString();
+        list->setEditText(QStringLiteral("7 (36pt)"));
+        EXPECT_EQ(list->lineEdit()->cursorPosition(), 0);
+    }
+}
+
 // --- the right-click menu ------------------------------------------------------------------
 
 TEST_F(ToolbarTest, ContextMenuForAPictureATextAndThePhotoShowSlide)
