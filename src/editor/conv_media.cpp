@@ -162,34 +162,6 @@ bool holdsSize(const QString &m)
     return upper.contains(QStringLiteral("WIDTH")) || upper.contains(QStringLiteral("HEIGHT"));
 }
 
-// Moves a player 400 pixels left of the page through the "left" of its style.
-void moveOffPage(QString &m)
-{
-    const QString lower = m.toLower();
-    int k = InStr(lower, QStringLiteral("left:"));
-    if (k == 0)
-        k = InStr(lower, QStringLiteral("left="));
-    if (k == 0)
-        return;
-    const int e = InStr(k + 5, lower, QStringLiteral(";"));
-    if (e == 0)
-        return;
-    const QString value = Mid(lower, k + 5, e - (k + 5));
-    QString number = value;
-    number.remove(u' ');
-    number.remove(QStringLiteral("px"));
-    number.remove(u'p');
-    number.remove(u'x');
-    number.remove(u';');
-    if (number.isEmpty())
-        return;
-    m = lower;
-    if (value.contains(QStringLiteral("px")))
-        m.replace(value, QStringLiteral(" -400px"));
-    else
-        m.replace(number, QStringLiteral(" -400"));
-}
-
 // Markup of one Flash placeholder; nullopt stops the whole conversion.
 std::optional<QString> flashMarkup(const QString &t, const QString &old, int hit,
                                    const conv::Occurrences &spans)
@@ -290,7 +262,7 @@ QString audioMarkup(const QString &old, const QString &titolo)
             if (!holdsSize(m))
                 m.replace(QStringLiteral("<EMBED"), QStringLiteral("<EMBED height=\"46\" width=\"286\" "));
         } else {
-            moveOffPage(m);
+            conv::moveOffPage(m);
         }
     }
     putFlags(m, flags);

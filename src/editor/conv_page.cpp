@@ -330,25 +330,7 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     // A sound player without its panel goes off the page.
     if (holdsAny(tail2, {u"name=S001", u"name=S100", u"name=S101", u"name=S000"})
         && !tail2.contains(QStringLiteral("640x480")) && !tail2.contains(QStringLiteral("320x240"))) {
-        const QString lower = geometry.toLower();
-        int k = InStr(lower, QStringLiteral("left:"));
-        if (k == 0)
-            k = InStr(lower, QStringLiteral("left="));
-        const int e = k ? InStr(k + 5, lower, QStringLiteral(";")) : 0;
-        if (e != 0) {
-            const QString value = Mid(lower, k + 5, e - (k + 5));
-            QString number = value;
-            number.remove(u' ');
-            number.remove(QStringLiteral("px"));
-            number.remove(u'p');
-            number.remove(u'x');
-            number.remove(u';');
-            if (!number.isEmpty()) {
-                geometry = value.contains(QStringLiteral("px"))
-                    ? QString(lower).replace(value, QStringLiteral(" -400px"))
-                    : QString(lower).replace(number, QStringLiteral(" -400"));
-            }
-        }
+        conv::moveOffPage(geometry);
     }
 
     QString videoSize;
