@@ -280,6 +280,29 @@ void Frm_Apri_nuovo::busyOff()
     }
 }
 
+// Copies a website folder into target (replacing a website there when asked)
+// and brings the copy into a plain state. A failure is reported and answers
+// false; nothing then says the copy was made.
+bool Frm_Apri_nuovo::copyWebsiteInto(QString source, QString &target, bool replace)
+{
+    try {
+        if (replace)
+            check(Remove_Project_Site_Folder(target));
+        files::makeFolder(target);
+        check(Copy_Website_Folder(source, target, false, false));
+        busyProgress(100);
+        DoEvents();
+        check(Normalize_Site_Folder(target, false));
+    } catch (...) {
+        busyOff();
+        MsgBox(QStringLiteral("Error occurred in the copy"));
+        return false;
+    }
+    busyOff();
+    DoEvents();
+    return true;
+}
+
 void Frm_Apri_nuovo::exportWebsite()
 {
     const QString name = selectedName();
@@ -316,22 +339,8 @@ void Frm_Apri_nuovo::exportWebsite()
     busyOn();
     DoEvents();
     DoEvents();
-    try {
-        if (files::exists(target))
-            check(Remove_Project_Site_Folder(target));
-        files::makeFolder(target);
-        QString source = Install_Root + name;
-        check(Copy_Website_Folder(source, target, false, false));
-        busyProgress(100);
-        DoEvents();
-        check(Normalize_Site_Folder(target, false));
-    } catch (...) {
-        busyOff();
-        MsgBox(QStringLiteral("Error occurred in the copy"));
+    if (!copyWebsiteInto(Install_Root + name, target, files::exists(target)))
         return;
-    }
-    busyOff();
-    DoEvents();
     MsgBox(QStringLiteral("Website correctly copied in:\r\n") + target);
     if (bExt)
         hideDialog();
@@ -370,39 +379,24 @@ void Frm_Apri_nuovo::importWebsite()
     }
 
     QString target = Install_Root + name;
-    try {
-        if (files::exists(target)) {
-            if (!isWebsiteFolder(target)) {
-                notAWebsite(QStringLiteral("\r\n") + target);
-                return ending();
-            }
-            if (MsgBox(QStringLiteral("The Website ") + name
-                           + QStringLiteral(" is already present. Do you want to replace it?"),
-                       mb::YesNoCancel)
-                != mb::Yes)
-                return ending();
-            busyOn();
-            DoEvents();
-            DoEvents();
-            check(Remove_Project_Site_Folder(target));
-            files::makeFolder(target);
-        } else {
-            busyOn();
-            DoEvents();
-            files::makeFolder(target);
+    const bool replace = files::exists(target);
+    if (replace) {
+        if (!isWebsiteFolder(target)) {
+            notAWebsite(QStringLiteral("\r\n") + target);
+            return ending();
         }
-        QString from = source;
-        check(Copy_Website_Folder(from, target, false, false));
-        busyProgress(100);
-        DoEvents();
-        check(Normalize_Site_Folder(target, false));
-    } catch (...) {
-        busyOff();
-        MsgBox(QStringLiteral("Error occurred in the copy"));
-        return;
+        if (MsgBox(QStringLiteral("The Website ") + name
+                       + QStringLiteral(" is already present. Do you want to replace it?"),
+                   mb::YesNoCancel)
+            != mb::Yes)
+            return ending();
     }
-    busyOff();
+    busyOn();
     DoEvents();
+    if (replace)
+        DoEvents();
+    if (!copyWebsiteInto(source, target, replace))
+        return;
     MsgBox(QStringLiteral("Website correctly copied"));
     Fill_Website_List();
     ending();

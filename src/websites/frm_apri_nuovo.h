@@ -77,6 +77,7 @@ private:
     void busyOn();
     void busyOff();
     void busyProgress(int value);
+    bool copyWebsiteInto(QString source, QString &target, bool replace);
 
     bool m_shown = false;
     bool m_progressShown = false;
