@@ -12,11 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,18 +115,16 @@ QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtr
 }
 
 frm_collegamento::frm_collegamento(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
-      m_mode(sRisultato)
+    : VeldDialog(parent), m_mode(sRisultato)
 {
     setObjectName(QStringLiteral("frm_collegamento"));
     setWindowTitle(QStringLiteral("List of the Pages"));
 
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help List of the Pages"));
+    createHelpButton(QStringLiteral("Help List of the Pages"), HelpTip::FollowsCaption);
+    setCaptionHelp(kHelp);
     QFont bold = cmdHelp->font();
     bold.setBold(true);
     cmdHelp->setFont(bold);
-    cmdHelp->installEventFilter(this);
     Frame1 = new QGroupBox(this);
     Label1 = new QLabel(QStringLiteral("Initial letter of the Name :"), Frame1);
     Label1->setFont(bold);
@@ -166,7 +161,6 @@ frm_collegamento::frm_collegamento(QWidget *parent)
 
     connect(OKButton, &QPushButton::clicked, this, &frm_collegamento::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_collegamento::CancelButton_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_collegamento::cmdHelp_Click);
     connect(Elenco, &QListWidget::itemDoubleClicked, this, &frm_collegamento::Elenco_DblClick);
     connect(Text1, &QLineEdit::textChanged, this, &frm_collegamento::Text1_Change);
     connect(chkNonLincati, &QCheckBox::clicked, this, &frm_collegamento::chkNonLincati_Click);
@@ -302,11 +296,6 @@ void frm_collegamento::CancelButton_Click()
     unload(false);
 }
 
-void frm_collegamento::cmdHelp_Click()
-{
-    Show_Caption_Help(kHelp, windowTitle());
-}
-
 void frm_collegamento::Text1_Change()
 {
     mostra_file(1, Text1->text().toUpper(), false);
@@ -330,37 +319,14 @@ void frm_collegamento::chkExternalLink_Click()
     unload(false);
 }
 
-void frm_collegamento::Form_KeyDown(int KeyCode)
+void frm_collegamento::escapePressed()
 {
-    if (KeyCode == 27) {
-        bConferma = false;
-        unload(false);
-    } else if (KeyCode == 112) {
-        cmdHelp_Click();
-    }
+    bConferma = false;
+    unload(false);
 }
 
-void frm_collegamento::keyPressEvent(QKeyEvent *event)
+void frm_collegamento::unloadOnClose(bool)
 {
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-bool frm_collegamento::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdHelp && event->type() == QEvent::Enter) {
-        const QString tip = Caption_Help_Tip(kHelp, windowTitle());
-        if (!tip.isEmpty())
-            cmdHelp->setToolTip(tip);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frm_collegamento::closeEvent(QCloseEvent *event)
-{
-    event->accept();
     unload(true);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,12 +30,11 @@ QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtr
 // The page picker "List of the Pages" / "Link to Page": lists the website's
 // pages for the mode word that sRisultato holds when it is created, and
 // answers the chosen file through bConferma and sRisultato.
-class frm_collegamento : public QDialog {
+class frm_collegamento : public VeldDialog {
     Q_OBJECT
 public:
     explicit frm_collegamento(QWidget *parent = nullptr);
 
-    QPushButton *cmdHelp;
     QGroupBox *Frame1;
     QLabel *Label1;
     QLineEdit *Text1;
@@ -55,17 +54,13 @@ public:
     void OKButton_Click() { Conferma(); }
     void Elenco_DblClick() { Conferma(); }
     void CancelButton_Click();
-    void cmdHelp_Click();
     void Text1_Change();
     void chkNonLincati_Click();
     void chkExternalLink_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void escapePressed() override;
+    void unloadOnClose(bool closeBox) override;
 
 private:
     void tidyFolder(const QString &folder);

@@ -1,13 +1,10 @@
 #include "pages/frm_messaggio.h"
 
-#include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "platform/ui/dialog_wiring.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,11 +19,14 @@ void setAnswer(bool answer)
         mainForm().bRis = answer;
 }
 
+const CaptionHelp kHelp[] = {
+    {"Vantomar", "/_HELP/_6_Link Crea.htm"},
+};
+
 } // namespace
 
 frm_Messaggio::frm_Messaggio(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("frm_Messaggio"));
     setWindowTitle(QStringLiteral("Vantomar"));
@@ -40,7 +40,8 @@ frm_Messaggio::frm_Messaggio(QWidget *parent)
     cmdOK = new QPushButton(QStringLiteral("&Yes"), this);
     cmdAnnulla = new QPushButton(QStringLiteral("&No"), this);
     cmdAnnulla->setDefault(true);
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help Create Link"));
+    createHelpButton(QStringLiteral("Help Create Link"));
+    setCaptionHelp(kHelp);
 
     auto *top = new QHBoxLayout;
     top->addWidget(Label1, 1);
@@ -53,7 +54,6 @@ frm_Messaggio::frm_Messaggio(QWidget *parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &frm_Messaggio::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Messaggio::cmdAnnulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_Messaggio::cmdHelp_Click);
 }
 
 void frm_Messaggio::cmdOK_Click()
@@ -65,35 +65,6 @@ void frm_Messaggio::cmdOK_Click()
 void frm_Messaggio::cmdAnnulla_Click()
 {
     setAnswer(false);
-    QDialog::done(QDialog::Rejected);
-}
-
-void frm_Messaggio::cmdHelp_Click()
-{
-    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
-              QStringLiteral("Help - Vantomar"), QStringLiteral("False"));
-}
-
-void frm_Messaggio::Form_KeyDown(int KeyCode)
-{
-    if (KeyCode == 27)
-        cmdAnnulla_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void frm_Messaggio::keyPressEvent(QKeyEvent *event)
-{
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-void frm_Messaggio::closeEvent(QCloseEvent *event)
-{
-    setAnswer(false);
-    event->accept();
     QDialog::done(QDialog::Rejected);
 }
 

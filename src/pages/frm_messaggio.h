@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -10,7 +9,7 @@ namespace veld {
 
 // The yes/no window that offers to link a new page now; its answer is the
 // main window's bRis.
-class frm_Messaggio : public QDialog {
+class frm_Messaggio : public VeldDialog {
     Q_OBJECT
 public:
     explicit frm_Messaggio(QWidget *parent = nullptr);
@@ -19,17 +18,13 @@ public:
     QLabel *Label2;
     QPushButton *cmdOK;
     QPushButton *cmdAnnulla;
-    QPushButton *cmdHelp;
 
     void cmdOK_Click();
     void cmdAnnulla_Click();
-    void cmdHelp_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { cmdAnnulla_Click(); }
+    void unloadOnClose(bool) override { cmdAnnulla_Click(); }
 };
 
 } // namespace veld

@@ -1,16 +1,13 @@
 #include "pages/frm_nuova_scheda.h"
 
-#include "common/caption_help.h"
 #include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,13 +63,13 @@ QString Page_Name_Answer(const QString &name)
 }
 
 Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_Nuova_Scheda"));
     setWindowTitle(QStringLiteral("New Page"));
 
-    cmdHelp = New_Help_Button(this, QStringLiteral("Rename Page"));
+    createHelpButton(QStringLiteral("Rename Page"));
+    setCaptionHelp(kHelp);
     Frame1 = new QGroupBox(this);
     Label1 = new QLabel(QStringLiteral("Name:"), Frame1);
     Text1 = new QLineEdit(Frame1);
@@ -95,7 +92,6 @@ Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
 
     connect(OKButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &Frm_Nuova_Scheda::CancelButton_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Nuova_Scheda::cmdHelp_Click);
 }
 
 void Frm_Nuova_Scheda::OKButton_Click()
@@ -123,32 +119,10 @@ void Frm_Nuova_Scheda::CancelButton_Click()
     unload(false);
 }
 
-void Frm_Nuova_Scheda::cmdHelp_Click()
-{
-    Show_Caption_Help(kHelp, windowTitle());
-}
-
-void Frm_Nuova_Scheda::Form_KeyDown(int KeyCode)
-{
-    if (KeyCode == 27)
-        CancelButton_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void Frm_Nuova_Scheda::keyPressEvent(QKeyEvent *event)
-{
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-void Frm_Nuova_Scheda::closeEvent(QCloseEvent *event)
+void Frm_Nuova_Scheda::unloadOnClose(bool)
 {
     bConferma = false;
     sRisultato.clear();
-    event->accept();
     QDialog::done(QDialog::Rejected);
 }
 

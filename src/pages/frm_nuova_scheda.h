@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,12 +14,11 @@ namespace veld {
 
 // The page name dialog: the name of a new page, a page's new name or the name
 // of a new interface model. Answers in bConferma and sRisultato.
-class Frm_Nuova_Scheda : public QDialog {
+class Frm_Nuova_Scheda : public VeldDialog {
     Q_OBJECT
 public:
     explicit Frm_Nuova_Scheda(QWidget *parent = nullptr);
 
-    QPushButton *cmdHelp;
     QGroupBox *Frame1;
     QLabel *Label1;
     QLineEdit *Text1;
@@ -28,13 +27,10 @@ public:
 
     void OKButton_Click();
     void CancelButton_Click();
-    void cmdHelp_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { CancelButton_Click(); }
+    void unloadOnClose(bool) override;
 
 private:
     void unload(bool closeBox);

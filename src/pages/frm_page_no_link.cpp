@@ -1,13 +1,9 @@
 #include "pages/frm_page_no_link.h"
 
-#include "common/help.h"
 #include "common/shared_state.h"
 #include "platform/ui/dialog_wiring.h"
 
-#include <QCloseEvent>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,18 +11,26 @@
 
 namespace veld {
 
+namespace {
+
+const CaptionHelp kHelp[] = {
+    {"List of Pages to Link", "/_HELP/_6_Link Crea.htm"},
+};
+
+} // namespace
+
 frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("frm_Page_No_Link"));
     setWindowTitle(QStringLiteral("List of Pages to Link"));
 
-    cmdHelp = New_Help_Button(this, QStringLiteral("Guida Elenco delle Pagine"));
+    // Until the pointer first moves over it.
+    createHelpButton(QStringLiteral("Guida Elenco delle Pagine"), HelpTip::FollowsCaption);
+    setCaptionHelp(kHelp);
     QFont bold = cmdHelp->font();
     bold.setBold(true);
     cmdHelp->setFont(bold);
-    cmdHelp->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("The following pages do not seem linked and are not reachable "
                                        "from any page in the project.               Therefore, it "
                                        "seems necessary to create a link to the following pages. "
@@ -48,7 +52,6 @@ frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
 
     connect(OKButton, &QPushButton::clicked, this, &frm_Page_No_Link::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_Page_No_Link::CancelButton_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_Page_No_Link::cmdHelp_Click);
 }
 
 void frm_Page_No_Link::AddItem(const QString &name)
@@ -79,49 +82,15 @@ void frm_Page_No_Link::CancelButton_Click()
     QDialog::done(QDialog::Rejected);
 }
 
-void frm_Page_No_Link::cmdHelp_Click()
-{
-    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
-              QStringLiteral("Help - List of Pages to Link"), QStringLiteral("False"));
-}
-
-void frm_Page_No_Link::cmdHelp_MouseMove()
-{
-    cmdHelp->setToolTip(QStringLiteral("Help List of Pages to Link"));
-}
-
-void frm_Page_No_Link::Form_KeyDown(int KeyCode)
-{
-    if (KeyCode == 27) {
-        bConferma = false;
-        QDialog::done(QDialog::Rejected);
-    } else if (KeyCode == 112) {
-        cmdHelp_Click();
-    }
-}
-
-void frm_Page_No_Link::keyPressEvent(QKeyEvent *event)
-{
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-bool frm_Page_No_Link::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdHelp && event->type() == QEvent::Enter)
-        cmdHelp_MouseMove();
-    return QDialog::eventFilter(watched, event);
-}
-
-void frm_Page_No_Link::closeEvent(QCloseEvent *event)
+void frm_Page_No_Link::escapePressed()
 {
     bConferma = false;
-    sRisultato.clear();
-    sRisultato2.clear();
-    event->accept();
     QDialog::done(QDialog::Rejected);
+}
+
+void frm_Page_No_Link::unloadOnClose(bool)
+{
+    CancelButton_Click();
 }
 
 } // namespace veld

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
 
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -11,12 +10,11 @@ namespace veld {
 
 // "List of Pages to Link": the caller adds the names of the pages no other
 // page links to, shows it, and reads bConferma (True: link them now).
-class frm_Page_No_Link : public QDialog {
+class frm_Page_No_Link : public VeldDialog {
     Q_OBJECT
 public:
     explicit frm_Page_No_Link(QWidget *parent = nullptr);
 
-    QPushButton *cmdHelp;
     QLabel *Label2;
     QListWidget *lstElenco; // in alphabetical order: fill it through AddItem
     QPushButton *OKButton;
@@ -27,15 +25,10 @@ public:
 
     void OKButton_Click();
     void CancelButton_Click();
-    void cmdHelp_Click();
-    void cmdHelp_MouseMove();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void escapePressed() override;
+    void unloadOnClose(bool) override;
 };
 
 } // namespace veld

@@ -1,6 +1,5 @@
 #include "pages/frm_selezione_iniziale.h"
 
-#include "common/caption_help.h"
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -8,11 +7,8 @@
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
-#include <QCloseEvent>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,14 +68,13 @@ void Frm_Selezione_Iniziale::unloadNow()
 }
 
 Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_Selezione_Iniziale"));
     setWindowTitle(QStringLiteral("New Page"));
 
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help New Page"));
-    cmdHelp->installEventFilter(this);
+    createHelpButton(QStringLiteral("Help New Page"), HelpTip::FollowsCaption);
+    setCaptionHelp(kHelp);
     Frame1 = new QGroupBox(QStringLiteral("Create New Page"), this);
     optPaginaVuota = new QRadioButton(QStringLiteral("Blank Page"), Frame1);
     (new QVBoxLayout(Frame1))->addWidget(optPaginaVuota);
@@ -109,7 +104,6 @@ Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
 
     connect(Ok, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::Ok_Click);
     connect(Annulla, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::Annulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::cmdHelp_Click);
     connect(Elenco, &QListWidget::itemDoubleClicked, this,
             &Frm_Selezione_Iniziale::Elenco_DblClick);
     connect(optPaginaVuota, &QRadioButton::clicked, this,
@@ -196,43 +190,6 @@ void Frm_Selezione_Iniziale::Annulla_Click()
     bConferma = false;
     sRisultato.clear();
     unload(false);
-}
-
-void Frm_Selezione_Iniziale::cmdHelp_Click()
-{
-    Show_Caption_Help(kHelp, windowTitle());
-}
-
-void Frm_Selezione_Iniziale::Form_KeyDown(int KeyCode)
-{
-    if (KeyCode == 27)
-        Annulla_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void Frm_Selezione_Iniziale::keyPressEvent(QKeyEvent *event)
-{
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-bool Frm_Selezione_Iniziale::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdHelp && event->type() == QEvent::Enter) {
-        const QString tip = Caption_Help_Tip(kHelp, windowTitle());
-        if (!tip.isEmpty())
-            cmdHelp->setToolTip(tip);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Frm_Selezione_Iniziale::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    unload(true);
 }
 
 void Frm_Selezione_Iniziale::unload(bool closeBox)

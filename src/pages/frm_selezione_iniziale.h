@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class QGroupBox;
-class QKeyEvent;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -14,7 +14,7 @@ namespace veld {
 
 // The interface model chooser: a blank page or one of the website's saved
 // models. Loaded on first use; unloads itself when it answers.
-class Frm_Selezione_Iniziale : public QDialog {
+class Frm_Selezione_Iniziale : public VeldDialog {
     Q_OBJECT
 public:
     // The window, loaded (hidden) when it is not yet.
@@ -23,7 +23,6 @@ public:
     // Destroys the window at once.
     static void unloadNow();
 
-    QPushButton *cmdHelp;
     QGroupBox *Frame1;
     QRadioButton *optPaginaVuota;
     QGroupBox *Frame2;
@@ -41,19 +40,14 @@ public:
     void Ok_Click();
     void Elenco_DblClick();
     void Annulla_Click();
-    void cmdHelp_Click();
     void optPaginaVuota_Click();
     void optApriEsistente_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
-
     // The model file behind each list row.
     QStringList modelFiles;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void escapePressed() override { Annulla_Click(); }
+    void unloadOnClose(bool) override { unload(true); }
 
 private:
     explicit Frm_Selezione_Iniziale(QWidget *parent = nullptr);

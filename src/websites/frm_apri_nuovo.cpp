@@ -9,19 +9,16 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 #include "websites/frm_nuovo.h"
 #include "websites/frm_scegli_cartella.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -144,11 +141,9 @@ QStringList Website_Names(bool templateMode)
     return names;
 }
 
-Frm_Apri_nuovo::Frm_Apri_nuovo(QWidget *parent) : QDialog(parent)
+Frm_Apri_nuovo::Frm_Apri_nuovo(QWidget *parent) : VeldDialog(parent)
 {
     setWindowTitle(QStringLiteral("Website Selection"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     Frame1 = new QGroupBox;
@@ -175,9 +170,7 @@ Frm_Apri_nuovo::Frm_Apri_nuovo(QWidget *parent) : QDialog(parent)
     Ok = new QPushButton(QStringLiteral("OK"));
     Ok->setDefault(true);
     Annulla = new QPushButton(QStringLiteral("Cancel"));
-    cmdHelp = new QPushButton(QStringLiteral("?"));
-    cmdHelp->setFixedWidth(30);
-    cmdHelp->setToolTip(QStringLiteral("Help Website Selection"));
+    createHelpButton(QStringLiteral("Help Website Selection"));
     buttons->addStretch();
     buttons->addWidget(Ok);
     buttons->addWidget(Annulla);
@@ -193,7 +186,6 @@ Frm_Apri_nuovo::Frm_Apri_nuovo(QWidget *parent) : QDialog(parent)
     connect(optApriEsistente, &QRadioButton::clicked, this, &Frm_Apri_nuovo::optApriEsistente_Click);
     connect(Ok, &QPushButton::clicked, this, &Frm_Apri_nuovo::Ok_Click);
     connect(Annulla, &QPushButton::clicked, this, &Frm_Apri_nuovo::Annulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Apri_nuovo::cmdHelp_Click);
     connect(Elenco, &QListWidget::itemDoubleClicked, this, [this] { Elenco_DblClick(); });
 }
 
@@ -461,14 +453,6 @@ void Frm_Apri_nuovo::cmdHelp_Click()
                   QStringLiteral("Help - Website Selection"), QStringLiteral("False"));
 }
 
-void Frm_Apri_nuovo::Form_KeyDown(int keyCode)
-{
-    if (keyCode == 27)
-        Annulla_Click();
-    else if (keyCode == 112)
-        cmdHelp_Click();
-}
-
 int Frm_Apri_nuovo::showModal(QWidget *owner)
 {
     if (owner != parentWidget())
@@ -479,19 +463,10 @@ int Frm_Apri_nuovo::showModal(QWidget *owner)
     return result;
 }
 
-void Frm_Apri_nuovo::keyPressEvent(QKeyEvent *event)
+void Frm_Apri_nuovo::unloadOnClose(bool closeBox)
 {
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-void Frm_Apri_nuovo::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous())
+    if (closeBox)
         bConferma = false;
-    QDialog::closeEvent(event);
 }
 
 } // namespace veld

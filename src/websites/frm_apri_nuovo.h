@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ bool Is_Listed_Website(const QString &name, bool templateMode);
 QStringList Website_Names(bool templateMode);
 
 // "Website Selection": open a website, or export or import one.
-class Frm_Apri_nuovo : public QDialog {
+class Frm_Apri_nuovo : public VeldDialog {
     Q_OBJECT
 public:
     explicit Frm_Apri_nuovo(QWidget *parent = nullptr);
@@ -39,7 +40,6 @@ public:
     QListWidget *Elenco; // in alphabetical order, without regard to case
     QPushButton *Ok;
     QPushButton *Annulla;
-    QPushButton *cmdHelp;
 
     // Export or import started from its own File menu command: the dialog hides
     // itself when it ends.
@@ -57,8 +57,8 @@ public:
     void optApriEsistente_Click();
     void optExport_Click();
     void optImport_Click();
-    void cmdHelp_Click();
-    void Form_KeyDown(int keyCode); // 27 Esc, 112 F1
+    // The help of the option that is on.
+    void cmdHelp_Click() override;
 
     // The selected name, "" when none.
     QString selectedName() const;
@@ -67,8 +67,8 @@ public:
     bool shownNow() const { return m_shown; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { Annulla_Click(); }
+    void unloadOnClose(bool closeBox) override;
 
 private:
     void exportWebsite();

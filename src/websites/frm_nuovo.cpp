@@ -1,15 +1,11 @@
 #include "websites/frm_nuovo.h"
 
-#include "common/caption_help.h"
 #include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
-#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,10 +33,8 @@ QString Website_Name_Refusal(const QString &name)
     return {};
 }
 
-Frm_Nuovo::Frm_Nuovo(QWidget *parent) : QDialog(parent)
+Frm_Nuovo::Frm_Nuovo(QWidget *parent) : VeldDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -54,19 +48,17 @@ Frm_Nuovo::Frm_Nuovo(QWidget *parent) : QDialog(parent)
     OKButton = new QPushButton(QStringLiteral("OK"));
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"));
-    cmdHelp = new QPushButton(QStringLiteral("?"));
-    cmdHelp->setFixedWidth(30);
+    createHelpButton(QString(), HelpTip::FollowsCaption);
+    setCaptionHelp(kCaptionHelp);
     buttons->addStretch();
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     buttons->addWidget(cmdHelp);
     layout->addLayout(buttons);
     setFixedSize(5400 / 15, 1800 / 15);
-    cmdHelp->installEventFilter(this);
 
     connect(OKButton, &QPushButton::clicked, this, &Frm_Nuovo::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &Frm_Nuovo::CancelButton_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Nuovo::cmdHelp_Click);
 }
 
 void Frm_Nuovo::OKButton_Click()
@@ -106,52 +98,20 @@ void Frm_Nuovo::CancelButton_Click()
     reject();
 }
 
-void Frm_Nuovo::Form_KeyDown(int keyCode)
+void Frm_Nuovo::escapePressed()
 {
-    if (keyCode == 27) {
-        bConferma = false;
-        sRisultato.clear();
-        reject();
-    } else if (keyCode == 112) {
-        cmdHelp_Click();
-    }
+    bConferma = false;
+    sRisultato.clear();
+    reject();
 }
 
-void Frm_Nuovo::cmdHelp_Click()
-{
-    Show_Caption_Help(kCaptionHelp, windowTitle());
-}
-
-void Frm_Nuovo::cmdHelp_MouseMove()
-{
-    const QString tip = Caption_Help_Tip(kCaptionHelp, windowTitle());
-    if (!tip.isEmpty())
-        cmdHelp->setToolTip(tip);
-}
-
-void Frm_Nuovo::keyPressEvent(QKeyEvent *event)
-{
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
-}
-
-void Frm_Nuovo::closeEvent(QCloseEvent *event)
+void Frm_Nuovo::unloadOnClose(bool closeBox)
 {
     // Only the close box clears the answer; the program's own unload leaves it.
-    if (event->spontaneous()) {
+    if (closeBox) {
         bConferma = false;
         sRisultato.clear();
     }
-    QDialog::closeEvent(event);
-}
-
-bool Frm_Nuovo::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdHelp && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
-        cmdHelp_MouseMove();
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace veld

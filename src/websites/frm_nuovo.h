@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -17,7 +18,7 @@ inline bool bNuovoWebsite = false;
 // name writes it into the main window's Titolo and confirms; every OK with a
 // non-empty name writes Titolo, so callers keep the old name and put it back
 // when the dialog ends unconfirmed.
-class Frm_Nuovo : public QDialog {
+class Frm_Nuovo : public VeldDialog {
     Q_OBJECT
 public:
     explicit Frm_Nuovo(QWidget *parent = nullptr);
@@ -26,19 +27,13 @@ public:
     QLineEdit *Nome_Website; // at most 63 characters
     QPushButton *OKButton;
     QPushButton *CancelButton;
-    QPushButton *cmdHelp;
 
     void OKButton_Click();
     void CancelButton_Click();
-    // 27 Esc, 112 F1.
-    void Form_KeyDown(int keyCode);
-    void cmdHelp_Click();
-    void cmdHelp_MouseMove();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void escapePressed() override;
+    void unloadOnClose(bool closeBox) override;
 };
 
 // The reason text a website name is refused for beyond the reserved-name rule:

@@ -1,6 +1,5 @@
 #include "websites/frm_read_online.h"
 
-#include "common/help.h"
 #include "common/maker_links.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
@@ -9,11 +8,9 @@
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
-#include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -24,8 +21,9 @@ namespace veld {
 
 namespace {
 
-const QString kHelpPage = QStringLiteral("/_HELP/_4_File External M-V.htm");
-const QString kHelpCaption = QStringLiteral("Help - OnLine Morvane List");
+const CaptionHelp kHelp[] = {
+    {"OnLine Morvane List", "/_HELP/_4_File External M-V.htm"},
+};
 const QString kPreview = QStringLiteral("\\media\\img\\indeximage.jpg");
 const QString kNoCollectionPicture = QStringLiteral("Vantomar_System\\M-V External-ENG.jpg");
 
@@ -58,11 +56,9 @@ QString Collections_Page_Address()
                                 Maker_Home_Address() + QStringLiteral("morvane-collections.htm"));
 }
 
-frm_Read_Online::frm_Read_Online(QWidget *parent) : QDialog(parent)
+frm_Read_Online::frm_Read_Online(QWidget *parent) : VeldDialog(parent)
 {
     setWindowTitle(QStringLiteral("OnLine Morvane List"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
 
     ListaReady = new QListWidget(this);
     PictureReady = new QLabel(this);
@@ -72,8 +68,8 @@ frm_Read_Online::frm_Read_Online(QWidget *parent) : QDialog(parent)
     cmdOnLine = new QPushButton(QStringLiteral("Get OnLine a new Morvane Collection"), this);
     cmdConferma = new QPushButton(QStringLiteral("Open"), this);
     cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
-    cmdHelp->setToolTip(QStringLiteral("Help OnLine Morvane List"));
+    createHelpButton(QStringLiteral("Help OnLine Morvane List"), HelpTip::FollowsCaption);
+    setCaptionHelp(kHelp);
     cmdConferma->setDefault(true);
 
     auto *top = new QHBoxLayout;
@@ -94,7 +90,6 @@ frm_Read_Online::frm_Read_Online(QWidget *parent) : QDialog(parent)
     connect(ListaReady, &QListWidget::itemDoubleClicked, this, [this] { ListaReady_DblClick(); });
     connect(cmdConferma, &QPushButton::clicked, this, &frm_Read_Online::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Read_Online::cmdAnnulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_Read_Online::cmdHelp_Click);
     connect(cmdOnLine, &QPushButton::clicked, this, &frm_Read_Online::cmdOnLine_Click);
 
     // Form_Load.
@@ -159,35 +154,18 @@ void frm_Read_Online::cmdAnnulla_Click()
     done(QDialog::Rejected);
 }
 
-void frm_Read_Online::cmdHelp_Click()
-{
-    Show_Help(sPercorsoCD + kHelpPage, kHelpCaption, QStringLiteral("False"));
-}
-
 void frm_Read_Online::cmdOnLine_Click()
 {
     // The outcome is not tested; the dialog stays open.
     shell().openDocument(Collections_Page_Address());
 }
 
-void frm_Read_Online::Form_KeyDown(int keyCode)
+void frm_Read_Online::escapePressed()
 {
-    if (keyCode == 27) {
-        sRisultato.clear();
-        bConferma = false;
-        m_answered = true;
-        done(QDialog::Rejected);
-    } else if (keyCode == 112) {
-        cmdHelp_Click();
-    }
-}
-
-void frm_Read_Online::keyPressEvent(QKeyEvent *event)
-{
-    if (const int code = Dialog_Key_Code(event))
-        Form_KeyDown(code);
-    else
-        QDialog::keyPressEvent(event);
+    sRisultato.clear();
+    bConferma = false;
+    m_answered = true;
+    done(QDialog::Rejected);
 }
 
 void frm_Read_Online::reject()

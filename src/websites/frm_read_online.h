@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ QString Collections_Page_Address();
 // "OnLine Morvane List": picks a downloaded template collection. "Open" (or a
 // double click) sets bConferma, sPercorsoSito, Titolo and sRisultato
 // ("index.htm"); Cancel, Esc and the close box leave bConferma false.
-class frm_Read_Online : public QDialog {
+class frm_Read_Online : public VeldDialog {
     Q_OBJECT
 public:
     explicit frm_Read_Online(QWidget *parent = nullptr);
@@ -32,7 +33,6 @@ public:
     QPushButton *cmdOnLine;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;
-    QPushButton *cmdHelp;
 
     // The picture shown (Windows form), for the caller and tests.
     QString pictureFile() const { return m_picture; }
@@ -41,14 +41,11 @@ public:
     void ListaReady_DblClick();
     void cmdConferma_Click();
     void cmdAnnulla_Click();
-    void cmdHelp_Click();
     void cmdOnLine_Click();
-    // 27 Esc, 112 F1.
-    void Form_KeyDown(int keyCode);
     void seleziona();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void escapePressed() override;
     void reject() override; // the close box
 
 private:

@@ -6,11 +6,9 @@
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -31,11 +29,9 @@ QStringList Mapped_Drives()
     return drives;
 }
 
-Frm_Scegli_Cartella::Frm_Scegli_Cartella(QWidget *parent) : QDialog(parent)
+Frm_Scegli_Cartella::Frm_Scegli_Cartella(QWidget *parent) : VeldDialog(parent)
 {
     setWindowTitle(QStringLiteral("Choose Folder"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     Drive1 = new QComboBox;
@@ -166,28 +162,12 @@ void Frm_Scegli_Cartella::CancelButton_Click()
     reject();
 }
 
-void Frm_Scegli_Cartella::Form_KeyDown(int keyCode)
+void Frm_Scegli_Cartella::unloadOnClose(bool closeBox)
 {
-    if (keyCode == 27)
-        CancelButton_Click();
-}
-
-void Frm_Scegli_Cartella::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Form_KeyDown(27);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Frm_Scegli_Cartella::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous()) {
+    if (closeBox) {
         sRisultato.clear();
         bConferma = false;
     }
-    QDialog::closeEvent(event);
 }
 
 } // namespace veld

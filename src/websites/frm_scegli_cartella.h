@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ namespace veld {
 // "Choose Folder": a drive list and a folder list over the drive map. Shown
 // modally without owner; answers in bConferma and, in sRisultato, the folder
 // highlighted in the list (the open folder when none is).
-class Frm_Scegli_Cartella : public QDialog {
+class Frm_Scegli_Cartella : public VeldDialog {
     Q_OBJECT
 public:
     explicit Frm_Scegli_Cartella(QWidget *parent = nullptr);
@@ -39,11 +40,10 @@ public:
     void Cartelle_DblClick(int index);
     void Command1_Click();
     void CancelButton_Click();
-    void Form_KeyDown(int keyCode); // 27 Esc
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { CancelButton_Click(); }
+    void unloadOnClose(bool closeBox) override;
 
 private:
     void fillDrives();

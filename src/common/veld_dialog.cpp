@@ -1,0 +1,75 @@
+#include "common/veld_dialog.h"
+
+#include "platform/ui/dialog_wiring.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace veld {
+
+VeldDialog::VeldDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+QPushButton *VeldDialog::createHelpButton(const QString &toolTip, HelpTip tip)
+{
+    cmdHelp = New_Help_Button(this, toolTip);
+    m_tip = tip;
+    cmdHelp->installEventFilter(this);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    return cmdHelp;
+}
+
+void VeldDialog::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27)
+        escapePressed();
+    else if (KeyCode == 112)
+        cmdHelp_Click();
+}
+
+void VeldDialog::cmdHelp_Click()
+{
+    Show_Caption_Help(m_captionHelp, windowTitle());
+}
+
+void VeldDialog::cmdHelp_MouseMove()
+{
+    if (m_tip != HelpTip::FollowsCaption || !cmdHelp)
+        return;
+    const QString tip = Caption_Help_Tip(m_captionHelp, windowTitle());
+    if (!tip.isEmpty())
+        cmdHelp->setToolTip(tip);
+}
+
+void VeldDialog::escapePressed()
+{
+    reject();
+}
+
+void VeldDialog::unloadOnClose(bool) {}
+
+void VeldDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (const int code = Dialog_Key_Code(event))
+        Form_KeyDown(code);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void VeldDialog::closeEvent(QCloseEvent *event)
+{
+    unloadOnClose(event->spontaneous());
+    // A dialog still on screen ends through reject(); one that ended itself closes.
+    QDialog::closeEvent(event);
+}
+
+bool VeldDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdHelp && cmdHelp
+        && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+        cmdHelp_MouseMove();
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace veld
