@@ -2,6 +2,7 @@
 
 #include "common/text_pos.h"
 #include "editor/conv_engine.h"
+#include "editor/conv_texts.h"
 #include "platform/ui/ui_services.h"
 
 #include <vector>
@@ -53,12 +54,11 @@ QString Conv_Link(const QString &testoConv, ConvProgress *progress)
         }
         const int c = linkCloses.firstAtOrAfter(e);
         if (c == 0) {
-            MsgBox(QStringLiteral("Conversion ERROR -> A HREF >"), mb::OKOnly);
+            MsgBox(conv::kLinkedPictureNotClosed, mb::OKOnly);
             return {};
         }
         if (found.size() == 100) {
-            MsgBox(QStringLiteral("The page cannot be published: it holds more than 100 linked pictures."),
-                   mb::OKOnly);
+            MsgBox(conv::kTooManyLinkedPictures, mb::OKOnly);
             return {};
         }
         found.push_back({a, s, i, e, c});

@@ -3,6 +3,7 @@
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "editor/conv_engine.h"
+#include "editor/conv_texts.h"
 #include "editor/template_boxes.h"
 #include "platform/ui/ui_services.h"
 
@@ -13,6 +14,7 @@
 namespace veld {
 
 using conv::ConvError;
+using namespace conv::texts;
 using txt::InStr;
 using txt::Mid;
 
@@ -108,10 +110,9 @@ std::vector<Entry> scan(const QString &t, Kind kind, conv::ProgressFeed &feed)
         }
         const int end = tagEnd.find(p);
         if (end == 0)
-            throw ConvError(QStringLiteral("Conversion ERROR -> EMBED: NOT FOUND >"));
+            throw ConvError(kEmbedNotClosed);
         if (entries.size() == 100)
-            throw ConvError(QStringLiteral("The page cannot be published: it holds more than 100 "
-                                           "media objects of one kind."));
+            throw ConvError(kTooManyMedia);
         entries.push_back({start, end, p});
         x = end + 1;
     }
@@ -274,34 +275,40 @@ QString audioMarkup(const QString &old, const QString &titolo)
 QString convertMedia(const QString &t, Kind kind, const QString &titolo, ConvProgress *progress)
 {
     conv::ProgressFeed feed(progress);
-    try {
-        const std::vector<Entry> entries = scan(t, kind, feed);
-        if (entries.empty())
-            return t;
-        const conv::Occurrences hits(t, searchString(kind), Qt::CaseInsensitive);
-        const conv::Occurrences spans(kind == Kind::Flash ? t : QString(), QStringLiteral("<SPAN "),
-                                      Qt::CaseInsensitive);
-        QList<QPair<QString, QString>> pairs;
-        for (size_t j = 0; j < entries.size(); ++j) {
-            const Entry &e = entries[j];
-            const QString old = Mid(t, e.start, e.end - e.start + 1);
-            std::optional<QString> markup;
-            switch (kind) {
-            case Kind::Flash:
-                markup = flashMarkup(t, old, hits.nth(int(j) + 1), spans);
-                break;
-            case Kind::Video:
-                markup = videoMarkup(old, titolo);
-                break;
-            case Kind::Audio:
-                markup = audioMarkup(old, titolo);
-                break;
-            }
-            if (!markup)
-                return t; // a placeholder that is no IMG: nothing of this kind is converted
-            pairs.append({old, *markup});
+    const std::vector<Entry> entries = scan(t, kind, feed);
+    if (entries.empty())
+        return t;
+    const conv::Occurrences hits(t, searchString(kind), Qt::CaseInsensitive);
+    const conv::Occurrences spans(kind == Kind::Flash ? t : QString(), QStringLiteral("<SPAN "),
+                                  Qt::CaseInsensitive);
+    QList<QPair<QString, QString>> pairs;
+    for (size_t j = 0; j < entries.size(); ++j) {
+        const Entry &e = entries[j];
+        const QString old = Mid(t, e.start, e.end - e.start + 1);
+        std::optional<QString> markup;
+        switch (kind) {
+        case Kind::Flash:
+            markup = flashMarkup(t, old, hits.nth(int(j) + 1), spans);
+            break;
+        case Kind::Video:
+            markup = videoMarkup(old, titolo);
+            break;
+        case Kind::Audio:
+            markup = audioMarkup(old, titolo);
+            break;
         }
-        return conv::replaceInTurn(t, pairs, QStringLiteral("<img"));
+        if (!markup)
+            return t; // a placeholder that is no IMG: nothing of this kind is converted
+        pairs.append({old, *markup});
+    }
+    return conv::replaceInTurn(t, pairs, QStringLiteral("<img"));
+}
+
+// A failure is shown and gives an empty text.
+QString reported(const QString &t, Kind kind, const QString &titolo, ConvProgress *progress)
+{
+    try {
+        return convertMedia(t, kind, titolo, progress);
     } catch (const ConvError &e) {
         MsgBox(e.message(), mb::OKOnly);
         return {};
@@ -312,17 +319,32 @@ QString convertMedia(const QString &t, Kind kind, const QString &titolo, ConvPro
 
 QString Conv_Flash(const QString &testoConv, ConvProgress *progress)
 {
-    return convertMedia(testoConv, Kind::Flash, QString(), progress);
+    return reported(testoConv, Kind::Flash, QString(), progress);
 }
 
 QString Conv_Mov(const QString &testoConv, const QString &titolo, ConvProgress *progress)
 {
-    return convertMedia(testoConv, Kind::Video, titolo, progress);
+    return reported(testoConv, Kind::Video, titolo, progress);
 }
 
 QString Conv_Audio(const QString &testoConv, const QString &titolo, ConvProgress *progress)
 {
-    return convertMedia(testoConv, Kind::Audio, titolo, progress);
+    return reported(testoConv, Kind::Audio, titolo, progress);
+}
+
+QString conv::convertFlash(const QString &text, ConvProgress *progress)
+{
+    return convertMedia(text, Kind::Flash, QString(), progress);
+}
+
+QString conv::convertVideo(const QString &text, const QString &titolo, ConvProgress *progress)
+{
+    return convertMedia(text, Kind::Video, titolo, progress);
+}
+
+QString conv::convertAudio(const QString &text, const QString &titolo, ConvProgress *progress)
+{
+    return convertMedia(text, Kind::Audio, titolo, progress);
 }
 
 } // namespace veld

@@ -20,4 +20,11 @@ QString Conv_Mov(const QString &testoConv, const QString &titolo, ConvProgress *
 // Sound placeholders become an EMBED naming media\audio\<file>.
 QString Conv_Audio(const QString &testoConv, const QString &titolo, ConvProgress *progress = nullptr);
 
+namespace conv {
+// The same conversions without a message box: a failure throws ConvError.
+QString convertFlash(const QString &text, ConvProgress *progress);
+QString convertVideo(const QString &text, const QString &titolo, ConvProgress *progress);
+QString convertAudio(const QString &text, const QString &titolo, ConvProgress *progress);
+} // namespace conv
+
 } // namespace veld

@@ -2,7 +2,9 @@
 
 #include "common/text_pos.h"
 #include "editor/conv_engine.h"
+#include "common/shared_state.h"
 #include "editor/conv_media.h"
+#include "editor/conv_texts.h"
 #include "editor/neighbour_hooks.h"
 #include "editor/template_boxes.h"
 #include "platform/files/file_error.h"
@@ -19,6 +21,7 @@ namespace veld {
 
 using conv::ConvError;
 using conv::cutMid;
+using namespace conv::texts;
 using txt::InStr;
 using txt::Mid;
 
@@ -26,26 +29,13 @@ namespace {
 
 const QString Q = QStringLiteral("\"");
 
-const QString kCannotPublish = QStringLiteral("The page cannot be published: ");
-const QString kTooManyImages =
-    kCannotPublish + QStringLiteral("it holds more than 100 positioned images.");
-const QString kBadStyle =
-    kCannotPublish + QStringLiteral("the style of an image cannot be read (a property without its end).");
-const QString kBadName =
-    kCannotPublish + QStringLiteral("the name of an image is not followed by its source (\"src=\").");
-const QString kNoSource = kCannotPublish + QStringLiteral("an image has no source (\"src\").");
-const QString kBadLink =
-    kCannotPublish + QStringLiteral("a link around an image has no end (\">\").");
-const QString kBadMenu =
-    kCannotPublish + QStringLiteral("the cascade menu file reference.js of the website cannot be read.");
-const QString kFullMemory = QStringLiteral("Be careful: full memory. Close all applications.");
-
 // ---------------------------------------------------------------------------
 // Clean-up replacements
 
 struct Replacement {
     QString what;
     QString with;
+    bool inShort; // also a step of the short conversion
 };
 
 // The replacements after the install path, the backslashes and the markers, in
@@ -53,77 +43,60 @@ struct Replacement {
 const std::array<Replacement, 14> &lateCleanUp()
 {
     static const std::array<Replacement, 14> steps{{
-        {QStringLiteral("A \r"), QStringLiteral("A ")},
-        {QStringLiteral("/?_"), QStringLiteral("/_")},
-        {QStringLiteral("'_4"), QStringLiteral("_4")},
-        {QStringLiteral("?_4"), QStringLiteral("_4")},
-        {QStringLiteral("'_2"), QStringLiteral("_2")},
-        {QStringLiteral("?_2"), QStringLiteral("_2")},
-        {QStringLiteral("'_3"), QStringLiteral("_3")},
-        {QStringLiteral("'_y"), QStringLiteral("_y")},
-        {QStringLiteral("?_y"), QStringLiteral("_y")},
-        {QStringLiteral("A \n"), QStringLiteral("A ")},
-        {QStringLiteral("file://"), QString()},
-        {QStringLiteral("=k=(document.all)"), QStringLiteral("=\"k=(document.all)")},
-        {QStringLiteral("ChiamaMotore();"), QStringLiteral("ChiamaMotore();\"")},
-        {QStringLiteral("ClickArea();"), QStringLiteral("ClickArea();\"")},
+        {QStringLiteral("A \r"), QStringLiteral("A "), true},
+        {QStringLiteral("/?_"), QStringLiteral("/_"), true},
+        {QStringLiteral("'_4"), QStringLiteral("_4"), false},
+        {QStringLiteral("?_4"), QStringLiteral("_4"), false},
+        {QStringLiteral("'_2"), QStringLiteral("_2"), false},
+        {QStringLiteral("?_2"), QStringLiteral("_2"), false},
+        {QStringLiteral("'_3"), QStringLiteral("_3"), false},
+        {QStringLiteral("'_y"), QStringLiteral("_y"), false},
+        {QStringLiteral("?_y"), QStringLiteral("_y"), false},
+        {QStringLiteral("A \n"), QStringLiteral("A "), true},
+        {QStringLiteral("file://"), QString(), true},
+        {QStringLiteral("=k=(document.all)"), QStringLiteral("=\"k=(document.all)"), true},
+        {QStringLiteral("ChiamaMotore();"), QStringLiteral("ChiamaMotore();\""), true},
+        {QStringLiteral("ClickArea();"), QStringLiteral("ClickArea();\""), true},
     }};
     return steps;
 }
 
-// Index of the first late step whose text occurs, or the count when none does.
-// Steps before it find nothing, so they change nothing and can be skipped.
-size_t firstLateStep(const QString &w)
+bool applies(const Replacement &step, conv::CleanUpSteps which)
+{
+    return which == conv::CleanUpSteps::Full || step.inShort;
+}
+
+// Index of the first late step of the set whose text occurs, or the count when
+// none does. Steps before it find nothing, so they change nothing and can be
+// skipped.
+size_t firstLateStep(const QString &w, conv::CleanUpSteps which)
 {
     const auto &steps = lateCleanUp();
+    // The steps by the first character of their text.
+    std::array<std::vector<size_t>, 128> byFirst;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (applies(steps[i], which))
+            byFirst[steps[i].what.at(0).unicode()].push_back(i);
     size_t best = steps.size();
     const QStringView v(w);
     const qsizetype n = v.size();
-    auto at = [&](qsizetype i, size_t step) {
-        if (step < best && v.mid(i).startsWith(steps[step].what))
-            best = step;
-    };
     for (qsizetype i = 0; i < n && best > 0; ++i) {
-        switch (v[i].unicode()) {
-        case u'A':
-            at(i, 0);
-            at(i, 9);
-            break;
-        case u'/':
-            at(i, 1);
-            break;
-        case u'\'':
-            at(i, 2);
-            at(i, 4);
-            at(i, 6);
-            at(i, 7);
-            break;
-        case u'?':
-            at(i, 3);
-            at(i, 5);
-            at(i, 8);
-            break;
-        case u'f':
-            at(i, 10);
-            break;
-        case u'=':
-            at(i, 11);
-            break;
-        case u'C':
-            at(i, 12);
-            at(i, 13);
-            break;
-        default:
-            break;
-        }
+        const char16_t c = v[i].unicode();
+        if (c >= byFirst.size())
+            continue;
+        for (size_t step : byFirst[c])
+            if (step < best && v.mid(i).startsWith(steps[step].what))
+                best = step;
     }
     return best;
 }
 
-QString cleanUp(const QString &html)
+} // namespace
+
+QString conv::cleanUp(const QString &html, CleanUpSteps which)
 {
     // The install path, without case, in one pass.
-    const QString root = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\");
+    const QString &root = Install_Root;
     QString w;
     w.reserve(html.size());
     qsizetype from = 0;
@@ -138,10 +111,13 @@ QString cleanUp(const QString &html)
     w.remove(QChar(0x00A7)); // §
     w.remove(QChar(0x00E7)); // ç
     const auto &steps = lateCleanUp();
-    for (size_t i = firstLateStep(w); i < steps.size(); ++i)
-        w.replace(steps[i].what, steps[i].with);
+    for (size_t i = firstLateStep(w, which); i < steps.size(); ++i)
+        if (applies(steps[i], which))
+            w.replace(steps[i].what, steps[i].with);
     return w;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Image scan and building
@@ -184,7 +160,7 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
                 break;
             const int c = fClose.find(a);
             if (c == 0)
-                throw ConvError(QStringLiteral("ERROR: </A> not found!") + w);
+                throw ConvError(kLinkNotClosed + w);
             if (c < img) {
                 p = c;
                 moved = true;
@@ -206,7 +182,7 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
         }
         const int t = fEnd.find(s);
         if (t == 0)
-            throw ConvError(QStringLiteral("ERROR NOT FOUND: >"));
+            throw ConvError(kTagNotClosed);
         if (records.size() == 100)
             throw ConvError(kTooManyImages);
         int wAttr = fWidth.find(s);
@@ -509,54 +485,6 @@ private:
     Tracked m_paraLink{QStringLiteral("<P><A"), {}};
 };
 
-QString convert(const QString &html, const QString &titolo, conv::ProgressFeed &feed,
-                ConvProgress *progress)
-{
-    QString w = cleanUp(html);
-
-    feed.panels(QStringLiteral("Wait"), QStringLiteral("Save of page"), QStringLiteral("in progress..."));
-    feed.range(1, int(w.size()) - 3);
-    const std::vector<ImageRecord> records = scanImages(w, feed);
-
-    feed.range(1, int(records.size()) + 2);
-    QList<QPair<QString, QString>> pairs;
-    pairs.reserve(qsizetype(records.size()));
-    for (size_t i = 0; i < records.size(); ++i) {
-        feed.value(int(i) + 1);
-        pairs.append(buildImage(w, records[i]));
-    }
-    w = conv::replaceInTurn(w, pairs, QStringLiteral("<img"));
-
-    conv::repairLinkOrder(w);
-
-    if (w.contains(QStringLiteral("Date------and-------Time")))
-        w.replace(QStringLiteral("Date------and-------Time"), txtScriptOrologio);
-
-    // A media conversion that fails has shown its message and answers empty.
-    QString out = w;
-    if (w.contains(QStringLiteral("media/video/"))) {
-        if (w.contains(QStringLiteral("media/video/160"))) {
-            out = Conv_Flash(out, progress);
-            if (out.isEmpty())
-                return out;
-        }
-        if (w.contains(QStringLiteral("media/video/640")) || w.contains(QStringLiteral("media/video/100"))
-            || w.contains(QStringLiteral("media/video/320"))) {
-            out = Conv_Mov(out, titolo, progress);
-            if (out.isEmpty())
-                return out;
-        }
-    }
-    if (out.contains(QStringLiteral("cascade-menu.jpg"))) {
-        const QString menu = Conv_MenuOrizzont(out, false);
-        if (!menu.isEmpty())
-            out = menu;
-    }
-    if (out.contains(QStringLiteral("media/audio/")))
-        out = Conv_Audio(out, titolo, progress);
-    return out;
-}
-
 } // namespace
 
 void conv::repairLinkOrder(QString &text)
@@ -620,24 +548,76 @@ QString Style_Geometry(const QString &text)
     }
 }
 
+QString conv::convertPage(const QString &html, const QString &titolo, ConvProgress *progress)
+{
+    ProgressFeed feed(progress);
+    // The bar is hidden however the conversion ends.
+    struct Finish {
+        ProgressFeed &feed;
+        ~Finish() { feed.finish(); }
+    } finish{feed};
+
+    QString w = cleanUp(html, CleanUpSteps::Full);
+
+    feed.panels(QStringLiteral("Wait"), QStringLiteral("Save of page"), QStringLiteral("in progress..."));
+    feed.range(1, int(w.size()) - 3);
+    const std::vector<ImageRecord> records = scanImages(w, feed);
+
+    feed.range(1, int(records.size()) + 2);
+    QList<QPair<QString, QString>> pairs;
+    pairs.reserve(qsizetype(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        feed.value(int(i) + 1);
+        pairs.append(buildImage(w, records[i]));
+    }
+    w = replaceInTurn(w, pairs, QStringLiteral("<img"));
+
+    repairLinkOrder(w);
+
+    if (w.contains(kClockPlaceholder))
+        w.replace(kClockPlaceholder, txtScriptOrologio);
+
+    QString out = w;
+    if (w.contains(kVideoFolder)) {
+        if (w.contains(kVideoFolder + QStringLiteral("160")))
+            out = convertFlash(out, progress);
+        if (w.contains(kVideoFolder + QStringLiteral("640")) || w.contains(kVideoFolder + QStringLiteral("100"))
+            || w.contains(kVideoFolder + QStringLiteral("320")))
+            out = convertVideo(out, titolo, progress);
+    }
+    if (out.contains(kMenuPicture)) {
+        const QString menu = Conv_MenuOrizzont(out, false);
+        if (!menu.isEmpty())
+            out = menu;
+    }
+    if (out.contains(kAudioFolder))
+        out = convertAudio(out, titolo, progress);
+    return out;
+}
+
+QString conv::failureText()
+{
+    try {
+        throw;
+    } catch (const ConvError &e) {
+        return e.message();
+    } catch (const FileError &) {
+        return kBadMenu; // the only file a conversion reads
+    } catch (const std::bad_alloc &) {
+        return kFullMemory;
+    }
+}
+
 QString Conv_Page(const QString &html, const QString &titolo, ConvProgress *progress)
 {
     if (html.isEmpty())
         return {};
-    conv::ProgressFeed feed(progress);
     QString message;
     try {
-        QString out = convert(html, titolo, feed, progress);
-        feed.finish();
-        return out;
-    } catch (const ConvError &e) {
-        message = e.message();
-    } catch (const FileError &) {
-        message = kBadMenu;
-    } catch (const std::bad_alloc &) {
-        message = kFullMemory;
+        return conv::convertPage(html, titolo, progress);
+    } catch (...) {
+        message = conv::failureText();
     }
-    feed.finish();
     MsgBox(message, mb::OKOnly);
     return {};
 }

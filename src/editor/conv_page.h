@@ -24,6 +24,23 @@ QString Style_Geometry(const QString &text);
 QString Style_Property(const QString &text, const QString &upperKey, const QString &lowerKey);
 
 namespace conv {
+
+// Which clean-up steps a conversion applies: every step, or the short
+// conversion's (no apostrophes or question marks before kind codes).
+enum class CleanUpSteps { Full, Short };
+// The clean-up of a page's text for its published copy: install paths made
+// relative, backslashes made slashes, editing markers and editing leftovers
+// removed.
+QString cleanUp(const QString &html, CleanUpSteps which);
+
+// Conv_Page without its message box: a page that cannot be published throws
+// ConvError, FileError (the cascade menu's file) or std::bad_alloc.
+QString convertPage(const QString &html, const QString &titolo, ConvProgress *progress);
+
+// Inside a catch block: the text that tells the user why the conversion
+// stopped. Rethrows what is not a conversion failure.
+QString failureText();
+
 // The link-order repair of the published copy: every link start tag directly
 // followed by a SPAN start tag becomes the SPAN tag followed by the link tag,
 // first for links that open a paragraph, then for every link. Throws

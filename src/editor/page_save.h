@@ -17,6 +17,8 @@ bool Save_Until_Done();
 
 // Writes text + CR LF to the file, replacing it; failures reach the caller.
 void salva_file(const QString &nome_file, const QString &text);
-QString Menu_Holder_To_Div();
+// The vertical menu's holder picture of a published text made the DIV its
+// script fills.
+QString Menu_Holder_To_Div(const QString &testoConv);
 
 } // namespace veld

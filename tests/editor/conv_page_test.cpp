@@ -2,6 +2,7 @@
 #include "editor/conv_engine.h"
 #include "editor/conv_page.h"
 #include "editor/template_boxes.h"
+#include "page_texts.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
@@ -222,13 +223,7 @@ namespace {
 
 QString images(int count)
 {
-    QString body;
-    for (int i = 1; i <= count; ++i)
-        body += QStringLiteral("<IMG style=\"Z-INDEX: %1; LEFT: %2px; POSITION: absolute; TOP: 10px\" alt=\"\" "
-                               "src=\"media\\img\\p%1.gif\">\r\n")
-                    .arg(i)
-                    .arg(i * 3);
-    return body;
+    return test::positionedImages(count);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "page_fixture.h"
+#include "page_texts.h"
 
 #include "common/maker_links.h"
 #include "common/text_pos.h"
@@ -18,11 +19,7 @@ const QString kImg = QStringLiteral(
     "<IMG style=\"Z-INDEX: %1; LEFT: %2px; WIDTH: 30px; POSITION: absolute; TOP: 20px; HEIGHT: 40px\" "
     "alt=\"\" src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\a.jpg\" border=0>\r\n");
 
-QString pageWith(const QString &body)
-{
-    return QStringLiteral("<HTML><HEAD><TITLE>p</TITLE></HEAD>\r\n<BODY>\r\n") + body
-        + QStringLiteral("</BODY></HTML>\r\n");
-}
+using test::pageWith;
 
 QString images(int count)
 {

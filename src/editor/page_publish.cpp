@@ -1,0 +1,111 @@
+#include "editor/page_publish.h"
+
+#include "common/shared_state.h"
+#include "common/text_pos.h"
+#include "editor/conv_media.h"
+#include "editor/conv_page.h"
+#include "editor/conv_texts.h"
+#include "editor/neighbour_hooks.h"
+#include "editor/page_save.h"
+#include "editor/template_boxes.h"
+
+namespace veld {
+
+using namespace conv::texts;
+
+namespace {
+
+// The cascade menu of the website in place of its placeholder. A menu file that
+// cannot be read throws FileError.
+QString withMenu(const QString &text)
+{
+    const QString menu = Conv_MenuOrizzont(text, false);
+    return menu.isEmpty() ? text : menu;
+}
+
+QString withClock(QString text)
+{
+    if (text.contains(kClockPlaceholder))
+        text.replace(kClockPlaceholder, txtScriptOrologio);
+    return text;
+}
+
+// An external web page keeps its backslashes, markers and images: only its
+// install paths, clock, menu, sound and vertical-menu holder are converted.
+QString externalPage(const QString &stored, const QString &siteName)
+{
+    QString t = withClock(txt::Replace(stored, Install_Root, QStringLiteral("..\\"), Qt::CaseInsensitive));
+    if (t.contains(kMenuPicture))
+        t = withMenu(t);
+    if (t.contains(kAudioFolder))
+        t = conv::convertAudio(t, siteName, nullptr);
+    if (t.contains(kMenuHolderPicture))
+        t = Menu_Holder_To_Div(t);
+    return t;
+}
+
+// The help site's home page and photo-show pages: the clean-up, clock, menu
+// and media; the images stay as the editor wrote them.
+QString shortConversion(const QString &html, const QString &siteName)
+{
+    QString t = withClock(conv::cleanUp(html, conv::CleanUpSteps::Short));
+    if (t.contains(kMenuPicture))
+        t = withMenu(t);
+    if (t.contains(kAudioFolder))
+        t = conv::convertAudio(t, siteName, nullptr);
+    if (t.contains(kVideoFolder))
+        t = conv::convertVideo(t, siteName, nullptr);
+    return t;
+}
+
+template <typename Convert>
+Publication attempt(Convert convert)
+{
+    try {
+        return {convert(), QString()};
+    } catch (...) {
+        return {QString(), conv::failureText()};
+    }
+}
+
+} // namespace
+
+PageConversion conversionOf(const QString &twinPath)
+{
+    if (twinPath.contains(QStringLiteral("_y_")))
+        return PageConversion::External;
+    if (twinPath.contains(QStringLiteral("_HELP\\\u00E7index.htm")) || twinPath.contains(QStringLiteral("\u00A7_2_")))
+        return PageConversion::Short;
+    return PageConversion::Full;
+}
+
+QString publishedPathOf(const QString &twinPath)
+{
+    QString published = twinPath;
+    published.remove(u'\u00E7');
+    published.remove(u'\u00A7');
+    return published;
+}
+
+Publication publishPage(const QString &twinPath, const QString &text, const QString &siteName,
+                        ConvProgress *progress)
+{
+    if (text.isEmpty())
+        return {};
+    switch (conversionOf(twinPath)) {
+    case PageConversion::External:
+        return attempt([&] { return externalPage(text, siteName); });
+    case PageConversion::Short: {
+        // A failure starts the conversion once more from the unconverted text.
+        const Publication first = attempt([&] { return shortConversion(text, siteName); });
+        if (first.published() || first.reason.isEmpty())
+            return first;
+        return attempt([&] { return shortConversion(text, siteName); });
+    }
+    case PageConversion::Full:
+        break;
+    }
+    return attempt([&] { return conv::convertPage(text, siteName, progress); });
+}
+
+} // namespace veld
