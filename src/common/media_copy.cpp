@@ -46,13 +46,17 @@ bool isSameFile(const QString &source, const QString &target)
 
 } // namespace
 
+QString Media_Site_Name(const QString &fileName)
+{
+    return Sanitize_File_Name(QString(fileName).replace(u'_', u'-').toLower());
+}
+
 QString Copy_Media_Into_Site(const QString &sourcePath)
 {
     // A path without "." yields the whole path here, which matches no extension.
     const QString extension = Text_After_Last(sourcePath, QStringLiteral(".")).toUpper();
     const QString folder = sPercorsoSito + mediaSubFolder(extension);
-    const QString name = Sanitize_File_Name(
-        Text_After_Last(sourcePath, QStringLiteral("\\")).replace(u'_', u'-').toLower());
+    const QString name = Media_Site_Name(Text_After_Last(sourcePath, QStringLiteral("\\")));
     const QString target = folder + name;
 
     // Both steps run; the attribute step's failure is the one reported when both fail.
@@ -60,6 +64,14 @@ QString Copy_Media_Into_Site(const QString &sourcePath)
     try {
         if (!isSameFile(sourcePath, target))
             files::copyFile(sourcePath, target);
+    } catch (const FileError &e) {
+        failure = e;
+    }
+    try {
+        // A file of the same name in other letter case was replaced in place:
+        // give it the spelling the page will name.
+        if (!failure)
+            files::renameFile(target, target);
     } catch (const FileError &e) {
         failure = e;
     }

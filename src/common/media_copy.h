@@ -10,4 +10,9 @@ namespace veld {
 // with the reason and returns "".
 QString Copy_Media_Into_Site(const QString &sourcePath);
 
+// The name a file gets in the website's media folder: every "_" turned into
+// "-", then the media file-name rule (lower case). The copy on disk carries
+// exactly this spelling, so pages that name it work on case-sensitive hosts.
+QString Media_Site_Name(const QString &fileName);
+
 } // namespace veld

@@ -8,6 +8,7 @@
 #include "editor/modes.h"
 #include "editor/template_boxes.h"
 #include "pages/page_commands.h"
+#include "pages/photo_show.h"
 
 #include "common/browser_version.h"
 #include "common/frm_about.h"
@@ -133,6 +134,8 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     sFontSizes = {QStringLiteral("1 (8pt)"),  QStringLiteral("2 (10pt)"), QStringLiteral("3 (12pt)"),
                   QStringLiteral("4 (14pt)"), QStringLiteral("5 (18pt)"), QStringLiteral("6 (24pt)"),
                   QStringLiteral("7 (36pt)")};
+    f_avanti_slide = kPhotoShowForwardArrow;
+    f_indietro_slide = kPhotoShowBackArrow;
     buildControls();
     buildMenus();
     connectHandlers();

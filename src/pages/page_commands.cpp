@@ -9,8 +9,8 @@
 #include "pages/frm_selezione_iniziale.h"
 #include "pages/frm_tree.h"
 #include "pages/go_to_page.h"
+#include "pages/photo_show.h"
 #include "pages/page_creation.h"
-#include "pages/photo_show_stand_in.h"
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
@@ -183,12 +183,20 @@ void NUOVA_VIDEATA_full()
     try {
         files::writeText(P, Merge_Model_Body(files::readAllText(P), B, S));
         Set_Page_Title(P);
-    } catch (const FileError &) {
-        // The generated page stays as it is.
+    } catch (const FileError &e) {
+        // Nothing half made stays behind or is reported as made.
+        Give_Up_Photo_Show_Page(P, Photo_Show_Failure_Text(e.number()));
+        sRisultato.clear();
+        return;
     }
     if (!P.contains(QStringLiteral(".htm")))
         P += QStringLiteral(".htm");
-    form.DHTMLEdit1->LoadDocument(P);
+    const quint32 code = form.DHTMLEdit1->LoadDocument(P);
+    if (code != surface_error::Ok) {
+        Give_Up_Photo_Show_Page(P, QStringLiteral("Error occurred while downloading the document: ")
+                                       + LoadFailureText(code) + QStringLiteral("."));
+        sRisultato.clear();
+    }
 }
 
 void Nuova_Vid_M_Click()
@@ -207,10 +215,6 @@ void Ins_SlideShow_Click()
 {
     MainForm &form = mainForm();
     form.Add_Pag->setEnabled(false);
-    if (!Photo_Show_Available()) {
-        Photo_Show_Not_Available();
-        return;
-    }
     bPaginaSlide = true;
     NUOVA_VIDEATA_full();
     const bool made = bConferma;

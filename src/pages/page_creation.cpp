@@ -6,7 +6,7 @@
 #include "editor/page_save.h"
 #include "pages/frm_nuova_scheda.h"
 #include "pages/frm_selezione_iniziale.h"
-#include "pages/photo_show_stand_in.h"
+#include "pages/photo_show.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/drive_folder_lists.h"
 #include "common/veld_dialog.h"
 
 #include <QString>
@@ -26,18 +27,18 @@ public:
 
     // The folder open in the list ("C:\", "C:\Sites\Old"), its entries as full
     // paths, and the highlighted entry (-1: none).
-    QString Cartelle_Path() const { return m_path; }
-    void setCartelle_Path(const QString &folder);
-    QStringList Cartelle_List() const { return m_entries; }
-    int Cartelle_ListIndex() const;
-    void setCartelle_ListIndex(int index);
+    QString Cartelle_Path() const { return m_lists->path(); }
+    void setCartelle_Path(const QString &folder) { m_lists->setPath(folder); }
+    QStringList Cartelle_List() const { return m_lists->entries(); }
+    int Cartelle_ListIndex() const { return m_lists->listIndex(); }
+    void setCartelle_ListIndex(int index) { m_lists->setListIndex(index); }
     // Highlights the entry of that path (as the list writes it); false when not listed.
-    bool highlight(const QString &folder);
+    bool highlight(const QString &folder) { return m_lists->highlight(folder); }
 
     // The drive list moved to another drive ("d:", "z:").
     void Drive1_Change(const QString &drive);
     // Opens the folder of an entry, as a double-click does.
-    void Cartelle_DblClick(int index);
+    void Cartelle_DblClick(int index) { m_lists->openEntry(index); }
     void Command1_Click();
     void CancelButton_Click();
 
@@ -46,15 +47,7 @@ protected:
     void unloadOnClose(bool closeBox) override;
 
 private:
-    void fillDrives();
-    QString m_path;
-    QStringList m_entries;
-    int m_ancestors = 0; // entries before the sub-folders
-    QString m_drive;
+    DriveFolderLists *m_lists;
 };
-
-// The drive letters in use, in order: "c:", the other letters the drive root
-// holds a folder for, then "z:".
-QStringList Mapped_Drives();
 
 } // namespace veld

@@ -193,18 +193,6 @@ TEST_F(NewPageTest, NewPageNodeGoesToTheFloatingTreeOnlyWhenItHasASelection)
     EXPECT_EQ(Find_Tree_Node(form.Tree1, QStringLiteral("_4_Gallery.htm")), nullptr);
 }
 
-TEST_F(NewPageTest, PhotoShowCommandSaysItIsNotAvailableYet)
-{
-    newWebsite();
-    form.Add_Pag->setEnabled(true);
-    Ins_SlideShow_Click();
-    EXPECT_FALSE(form.Add_Pag->isEnabled());
-    ASSERT_EQ(ui->boxes().size(), 1);
-    EXPECT_EQ(ui->boxes().first().text, QStringLiteral("Photo-Show Page is not available yet."));
-    EXPECT_EQ(nameDialogs, 0);
-    EXPECT_FALSE(bPaginaSlide);
-}
-
 TEST(NewPagePrefix, ComesFromTheModelName)
 {
     const struct {

@@ -93,6 +93,10 @@ TEST_F(SystemModelsTest, ModelsCarryThePlaceholdersTheirUsersLookFor)
     EXPECT_GT(show.indexOf(QStringLiteral("</center>"), sin), sin);
     const int dex = show.indexOf(QStringLiteral("<span id=\"DEX\""));
     EXPECT_GT(show.indexOf(QStringLiteral("</a></span>"), dex), dex);
+    // The published copy turns every backslash into a slash: its script has none.
+    EXPECT_FALSE(show.contains(u'\\'));
+    // The body start tag is one the photo-show command can replace with a model's.
+    EXPECT_TRUE(show.contains(QStringLiteral("<BODY")));
 }
 
 } // namespace

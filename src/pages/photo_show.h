@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Photo-show pages: a copy of the photo-show model whose script gets the
+// pictures of a folder and the show's options.
+namespace veld {
+
+// The arrow blocks of the photo-show model, byte for byte as the model writes
+// them: the main window's template boxes f_avanti_slide and f_indietro_slide.
+extern const QString kPhotoShowForwardArrow;
+extern const QString kPhotoShowBackArrow;
+
+// What the options dialog answered ("-T=5-INCRO=3", "Interattivo5-INCRO=3").
+struct PhotoShowOptions {
+    bool manual = false;     // "Interattivo": the visitor's arrows drive the show
+    qint64 fadeSeconds = 0;  // after "-INCRO=", 0 when absent
+    qint64 imageSeconds = 0; // after "T=", 0 when absent (a manual show)
+};
+PhotoShowOptions Parse_Photo_Show_Options(const QString &options);
+
+// The pictures of a folder that the show lists: names ending in ".jpg", ".gif"
+// or ".jpeg" without regard to case, in alphabetical order without regard to case.
+QStringList Photo_Show_Pictures(const QString &folder);
+
+// How the page names a picture copied into media\img: its site name, with
+// anything outside letters, digits and "-._~" percent-encoded so that it
+// stands safely in the script's strings and in the src attribute.
+QString Photo_Show_Picture_Url(const QString &fileName);
+
+// Fills the text of a freshly copied photo-show model: the picture list, the
+// count, the first picture, the timer and the fading. An automatic show loses
+// its arrow blocks; a show that is not manual also loses every copy of the two
+// template box texts. pictures are the files' names as listed (not yet
+// turned into site names); there is at least one.
+QString Fill_Photo_Show(QString text, const QStringList &pictures, const PhotoShowOptions &options,
+                        bool automatic, const QString &forwardBox, const QString &backBox);
+
+// Gives up a photo-show page that could not be finished: the failure's message
+// (when there is one), the page file removed, bConferma False.
+void Give_Up_Photo_Show_Page(const QString &P, const QString &message = QString());
+// The message of a file step that failed while the page was being made.
+QString Photo_Show_Failure_Text(int errorNumber);
+
+// The generation stretch of the page creation on the freshly copied page P:
+// asks the options and the folder (which copies the pictures), fills P and
+// opens it. Answers bConferma True and sRisultato = P, or gives up with
+// bConferma False and P removed.
+void Photo_Show_Generation(const QString &P);
+
+} // namespace veld

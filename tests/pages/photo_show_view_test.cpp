@@ -1,0 +1,176 @@
+#include "site_fixture.h"
+
+#include "editor/page_save.h"
+#include "elements/frm_cartella_slide.h"
+#include "elements/frm_scelta_slide.h"
+#include "pages/frm_messaggio.h"
+#include "pages/frm_nuova_scheda.h"
+#include "pages/page_commands.h"
+#include "platform/web_view_test_support.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace veld;
+
+namespace {
+
+// A photo-show page made through the command from 30 pictures, saved, and its
+// published copy shown in the real web engine.
+class PhotoShowViewTest : public test::SiteFixture {
+protected:
+    const QString pictures = QStringLiteral("C:\\Holiday Pictures\\");
+    QStringList siteNames; // the pictures in show order, as the page names them
+    bool manual = true;
+    QString imageSeconds = QStringLiteral("5");
+    QString fadeSeconds = QStringLiteral("2");
+
+    PhotoShowViewTest()
+    {
+        test::prepareWebEngine();
+        newWebsite();
+        // JPEGs and GIFs, names with blanks and capitals, every one a real picture.
+        const QByteArray gif = QByteArray::fromHex(
+            "47494638396101000100800000ff00000000002c00000000010001000002024401003b");
+        for (int i = 1; i <= 30; ++i) {
+            const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (i % 3 == 0) {
+                drive.put(pictures + QStringLiteral("Market Day ") + number + QStringLiteral(".GIF"), gif);
+                siteNames << QStringLiteral("market-day-") + number + QStringLiteral(".gif");
+            } else {
+                QImage image(40, 30, QImage::Format_RGB32);
+                image.fill(QColor::fromHsv(i * 12, 200, 200));
+                const QString path = pictures + QStringLiteral("Beach Walk ") + number + QStringLiteral(".JPG");
+                drive.put(path, QByteArray());
+                EXPECT_TRUE(image.save(drive.host(path), "JPG"));
+                siteNames << QStringLiteral("beach-walk-") + number + QStringLiteral(".jpg");
+            }
+        }
+        siteNames.sort(Qt::CaseInsensitive); // "Beach..." before "Market..."
+
+        ui->onModal(QStringLiteral("Frm_Selezione_Iniziale"), [](QDialog *d) {
+            auto *chooser = static_cast<Frm_Selezione_Iniziale *>(d);
+            chooser->optPaginaVuota_Click();
+            chooser->Ok_Click();
+            return int(QDialog::Accepted);
+        });
+        ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [](QDialog *d) {
+            auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+            dialog->Text1->setText(QStringLiteral("Holidays"));
+            dialog->OKButton_Click();
+            return int(QDialog::Accepted);
+        });
+        ui->onModal(QStringLiteral("Frm_Scelta_Slide"), [this](QDialog *d) {
+            auto *options = static_cast<Frm_Scelta_Slide *>(d);
+            if (manual) {
+                options->Interattivo->setChecked(true);
+                options->Interattivo_Click();
+            }
+            options->durata->setText(imageSeconds);
+            options->incrociata->setText(fadeSeconds);
+            options->OKButton_Click();
+            return int(QDialog::Accepted);
+        });
+        ui->onModal(QStringLiteral("Frm_Cartella_Slide"), [this](QDialog *d) {
+            auto *dialog = static_cast<Frm_Cartella_Slide *>(d);
+            dialog->setCartelle_Path(pictures);
+            dialog->Command1_Click();
+            return dialog->result();
+        });
+        ui->onModal(QStringLiteral("frm_Messaggio"), [](QDialog *d) {
+            static_cast<frm_Messaggio *>(d)->cmdAnnulla_Click();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    // Makes the page through the command and saves it: the published copy's host path.
+    QString makePublishedPage()
+    {
+        Ins_SlideShow_Click();
+        EXPECT_TRUE(bConferma);
+        EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+        EXPECT_TRUE(Salvataggio_Doc_Cor());
+        return drive.host(site + QStringLiteral("_2_Holidays.htm"));
+    }
+
+    static QString shownSource(QWebEnginePage *page)
+    {
+        return test::runScript(page, QStringLiteral("document.images['slide'].getAttribute('src')")).toString();
+    }
+    static bool shownPictureLoaded(QWebEnginePage *page)
+    {
+        return test::runScript(page, QStringLiteral("(function(){var i=document.images['slide'];"
+                                                    "return i.complete && i.naturalWidth > 0;})()"))
+            .toBool();
+    }
+    QString url(int index) const { return QStringLiteral("media/img/") + siteNames.value(index); }
+};
+
+TEST_F(PhotoShowViewTest, ArrowsOfAManualShowChangeThePicture)
+{
+    const QString published = makePublishedPage();
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    QWebEnginePage *page = new QWebEnginePage(&profile, &view);
+    view.setPage(page);
+    view.resize(900, 700);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.load(QUrl::fromLocalFile(published));
+    ASSERT_TRUE(loaded.wait(15000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+
+    EXPECT_EQ(shownSource(page), url(0));
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }, 5000));
+
+    auto click = [&](const QString &selector) {
+        const QRect arrow = test::elementRect(page, selector);
+        ASSERT_FALSE(arrow.isEmpty()) << selector.toStdString();
+        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, arrow.center());
+    };
+    click(QStringLiteral("#DEX img"));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(1); }, 8000)) << shownSource(page).toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }, 5000));
+    click(QStringLiteral("#SIN img"));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(0); }, 8000)) << shownSource(page).toStdString();
+    // Back from the first picture goes round to the last.
+    click(QStringLiteral("#SIN img"));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(29); }, 8000)) << shownSource(page).toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }, 5000));
+    // Nothing changes by itself in a manual show.
+    QTest::qWait(2500);
+    EXPECT_EQ(shownSource(page), url(29));
+}
+
+TEST_F(PhotoShowViewTest, AnAutomaticShowChangesThePictureAfterItsTime)
+{
+    manual = false;
+    imageSeconds = QStringLiteral("3");
+    const QString published = makePublishedPage();
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    QElapsedTimer clock;
+    clock.start();
+    page.load(QUrl::fromLocalFile(published));
+    ASSERT_TRUE(loaded.wait(15000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+
+    EXPECT_EQ(shownSource(&page), url(0));
+    EXPECT_TRUE(shownPictureLoaded(&page));
+    EXPECT_EQ(test::runScript(&page, QStringLiteral("document.querySelectorAll('#DEX, #SIN').length")).toInt(), 0);
+    // The first picture stays its three seconds, then the next one comes, then the one after.
+    ASSERT_TRUE(test::waitFor([&] { return shownSource(&page) == url(1); }, 9000))
+        << shownSource(&page).toStdString();
+    EXPECT_GE(clock.elapsed(), 3000);
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(&page); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(&page) == url(2); }, 9000))
+        << shownSource(&page).toStdString();
+}
+
+} // namespace
