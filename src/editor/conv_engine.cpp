@@ -75,6 +75,87 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseS
     return -1;
 }
 
+int findName(const QString &text, const QString &name, int from)
+{
+    auto nameChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'-' || c == u'_';
+    };
+    for (int at = txt::InStr(from, text, name); at != 0; at = txt::InStr(at + 1, text, name))
+        if (at == 1 || !nameChar(text.at(at - 2)))
+            return at;
+    return 0;
+}
+
+namespace {
+
+// Walks the attributes of a start tag from the 0-based index i; calls
+// visit(nameStart, nameLength) (0-based) for each until it answers true.
+// Answers the 0-based index of the tag's ">", of the attribute found (as a
+// negative number - 2), or -1 when the tag does not end.
+template <typename Visit>
+qsizetype walkAttributes(QStringView text, qsizetype i, Visit visit)
+{
+    const qsizetype n = text.size();
+    auto blank = [&](qsizetype k) { return text[k].isSpace() || text[k] == u'/'; };
+    for (;;) {
+        while (i < n && blank(i))
+            ++i;
+        if (i >= n)
+            return -1;
+        if (text[i] == u'>')
+            return i;
+        const qsizetype name = i;
+        while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'>')
+            ++i;
+        if (i > name && visit(name, i - name))
+            return -2 - name;
+        qsizetype j = i;
+        while (j < n && text[j].isSpace())
+            ++j;
+        if (j >= n || text[j] != u'=')
+            continue;
+        ++j;
+        while (j < n && text[j].isSpace())
+            ++j;
+        if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+            const qsizetype close = text.indexOf(text[j], j + 1);
+            if (close < 0)
+                return -1;
+            i = close + 1;
+        } else {
+            while (j < n && !text[j].isSpace() && text[j] != u'>')
+                ++j;
+            i = j;
+        }
+    }
+}
+
+} // namespace
+
+int tagEnd(const QString &text, int start)
+{
+    if (start < 1 || start > text.size())
+        return 0;
+    qsizetype i = start; // just after the "<"
+    while (i < text.size() && !text[i].isSpace() && text[i] != u'>')
+        ++i;
+    const qsizetype end = walkAttributes(text, i, [](qsizetype, qsizetype) { return false; });
+    if (end >= 0)
+        return int(end) + 1;
+    return txt::InStr(start, text, QStringLiteral(">"));
+}
+
+int findAttribute(const QString &text, int from, QStringView name)
+{
+    if (from < 1)
+        from = 1;
+    const QStringView v(text);
+    const qsizetype found = walkAttributes(v, from - 1, [&](qsizetype at, qsizetype length) {
+        return v.mid(at, length).compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return found <= -2 ? int(-2 - found) + 1 : 0;
+}
+
 QString cutMid(const QString &text, int start, int length, const QString &failure)
 {
     if (start < 1 || length < 0)
@@ -86,7 +167,7 @@ SizePiece findSizePiece(const QString &text, std::initializer_list<const char16_
 {
     SizePiece piece;
     for (const char16_t *key : keys) {
-        piece.start = txt::InStr(text, QString::fromUtf16(key));
+        piece.start = findName(text, QString::fromUtf16(key));
         if (piece.start)
             break;
     }

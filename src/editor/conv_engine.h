@@ -28,12 +28,27 @@ private:
 // for the case-insensitive search of an ASCII pattern.
 qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseSensitivity cs);
 
+// InStr for a property or attribute name: the first occurrence of name at or
+// after from (1-based) that no other name character (letter, digit, "-", "_")
+// precedes, so "WIDTH:" is not found inside "MAX-WIDTH:". 0 when none.
+int findName(const QString &text, const QString &name, int from = 1);
+
+// The end of the start tag whose "<" stands at start (1-based): the first ">"
+// outside quoted attribute values; when a quote is never closed, the first ">"
+// after start. 0 when there is none.
+int tagEnd(const QString &text, int start);
+// The attribute called name (without regard to case) among the attributes of
+// a start tag, walked from `from` (1-based: an attribute's name, or the blanks
+// before it) up to the tag's end: the position of its name, 0 when absent. A
+// name inside a quoted value is never taken for an attribute.
+int findAttribute(const QString &text, int from, QStringView name);
+
 // Mid that refuses what the old runtime refused (a start below 1, a negative
 // length) by throwing ConvError(failure).
 QString cutMid(const QString &text, int start, int length, const QString &failure);
 
 // Where a size entry stands in a piece of markup: from the first of the keys
-// that occurs (tried in their order, each over the whole text) up to, not
+// that occurs as a whole name (tried in their order, each over the whole text) up to, not
 // including, the next "px" at or after it, else the next blank, else the next
 // ">". start is 0 when no key occurs; end is 0 when none of the three follows.
 struct SizePiece {

@@ -91,6 +91,111 @@ size_t firstLateStep(const QString &w, conv::CleanUpSteps which)
     return best;
 }
 
+// "ç" and "§" are editing markers in file names, links and sources, but
+// letters where a visitor reads them: in text and in alt and title values they
+// become character references, so that the marker removal leaves them.
+class VisibleLetters {
+public:
+    explicit VisibleLetters(const QString &w) : m_w(w) {}
+
+    QString run()
+    {
+        const qsizetype n = m_w.size();
+        m_out.reserve(n + 64);
+        qsizetype i = 0;
+        while (i < n) {
+            const qsizetype lt = m_w.indexOf(u'<', i);
+            if (lt < 0) {
+                letters(i, n);
+                break;
+            }
+            letters(i, lt);
+            i = markup(lt);
+        }
+        return m_out;
+    }
+
+private:
+    void letters(qsizetype from, qsizetype to)
+    {
+        for (qsizetype k = from; k < to; ++k) {
+            const QChar c = m_w[k];
+            if (c == QChar(0x00E7))
+                m_out += QStringLiteral("&#231;");
+            else if (c == QChar(0x00A7))
+                m_out += QStringLiteral("&#167;");
+            else
+                m_out += c;
+        }
+    }
+    void raw(qsizetype from, qsizetype to) { m_out += QStringView(m_w).mid(from, to - from); }
+
+    // Copies the markup at lt ("<"); answers where the text goes on.
+    qsizetype markup(qsizetype lt)
+    {
+        const qsizetype n = m_w.size();
+        const QStringView v(m_w);
+        if (v.mid(lt).startsWith(u"<!--")) {
+            const qsizetype close = m_w.indexOf(QStringLiteral("-->"), lt + 4);
+            const qsizetype end = close < 0 ? n : close + 3;
+            raw(lt, end);
+            return end;
+        }
+        if (lt + 1 >= n || !(m_w[lt + 1].isLetter() || m_w[lt + 1] == u'/' || m_w[lt + 1] == u'!')) {
+            m_out += u'<';
+            return lt + 1;
+        }
+        const int te = conv::tagEnd(m_w, int(lt) + 1);
+        const qsizetype end = te == 0 ? n : te; // just after the ">"
+        tag(lt, end);
+        // Scripts and styles are no text.
+        qsizetype nameEnd = lt + 1;
+        while (nameEnd < end && m_w[nameEnd].isLetterOrNumber())
+            ++nameEnd;
+        const QStringView name = v.mid(lt + 1, nameEnd - lt - 1);
+        for (const char16_t *rawElement : {u"script", u"style"}) {
+            if (name.compare(QStringView(rawElement), Qt::CaseInsensitive) != 0)
+                continue;
+            const qsizetype close =
+                conv::findText(v, QStringLiteral("</") + QString::fromUtf16(rawElement), end, Qt::CaseInsensitive);
+            const qsizetype after = close < 0 ? n : close;
+            raw(end, after);
+            return after;
+        }
+        return end;
+    }
+
+    // A tag as written, with the letters of its alt and title values kept.
+    void tag(qsizetype lt, qsizetype end)
+    {
+        std::vector<std::pair<qsizetype, qsizetype>> values; // [open quote + 1, close quote)
+        for (const QStringView visible : {QStringView(u"alt"), QStringView(u"title")}) {
+            const int at = conv::findAttribute(m_w, int(lt) + 2, visible);
+            if (at == 0 || at - 1 >= end)
+                continue;
+            qsizetype q = at - 1 + visible.size();
+            while (q < end && (m_w[q].isSpace() || m_w[q] == u'='))
+                ++q;
+            if (q >= end || (m_w[q] != u'"' && m_w[q] != u'\''))
+                continue;
+            const qsizetype close = m_w.indexOf(m_w[q], q + 1);
+            if (close >= 0 && close < end)
+                values.emplace_back(q + 1, close);
+        }
+        std::sort(values.begin(), values.end());
+        qsizetype from = lt;
+        for (const auto &[open, close] : values) {
+            raw(from, open);
+            letters(open, close);
+            from = close;
+        }
+        raw(from, end);
+    }
+
+    const QString &m_w;
+    QString m_out;
+};
+
 } // namespace
 
 QString conv::cleanUp(const QString &html, CleanUpSteps which)
@@ -108,6 +213,8 @@ QString conv::cleanUp(const QString &html, CleanUpSteps which)
     }
     w += QStringView(html).mid(from);
     w.replace(u'\\', u'/');
+    if (w.contains(QChar(0x00A7)) || w.contains(QChar(0x00E7)))
+        w = VisibleLetters(w).run();
     w.remove(QChar(0x00A7)); // §
     w.remove(QChar(0x00E7)); // ç
     const auto &steps = lateCleanUp();
@@ -128,8 +235,9 @@ struct ImageRecord {
     int tagEnd;
     int widthAttr;
     int nameAttr;
-    int linkStart; // -1 without a link
-    int linkEnd;   // the ">" of "</A>", 2 without a link
+    int linkStart;  // -1 without a link
+    int linkTagEnd; // the ">" of the link's start tag
+    int linkEnd;    // the ">" of the link's "</A>" when the picture ends the link, else 0
 };
 
 std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
@@ -139,7 +247,6 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
     conv::ForwardFinder fLink(w, QStringLiteral("<A href"), Qt::CaseInsensitive);
     conv::ForwardFinder fClose(w, QStringLiteral("</A>"), Qt::CaseInsensitive);
     conv::ForwardFinder fStyle(w, QStringLiteral("style"), Qt::CaseInsensitive);
-    conv::ForwardFinder fEnd(w, QStringLiteral(">"), Qt::CaseSensitive);
     conv::ForwardFinder fWidth(w, QStringLiteral("width="), Qt::CaseInsensitive);
     conv::ForwardFinder fName(w, QStringLiteral("name="), Qt::CaseInsensitive);
 
@@ -170,7 +277,12 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
             linkClose = c;
             break;
         }
-        const int s = fStyle.find(img);
+        // Only the picture's own tag counts: its style attribute, its end
+        // outside quoted values.
+        const int t = conv::tagEnd(w, img);
+        if (t == 0 && fStyle.find(img) != 0)
+            throw ConvError(kTagNotClosed);
+        const int s = t == 0 ? 0 : conv::findAttribute(w, img + 4, u"style");
         if (s == 0) {
             // Not recorded. Until p passes the image or the first link, every
             // position gives this same outcome, so go straight past them.
@@ -180,9 +292,6 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
                 p = (firstLink != 0 && firstLink < img ? firstLink : img) + 1;
             continue;
         }
-        const int t = fEnd.find(s);
-        if (t == 0)
-            throw ConvError(kTagNotClosed);
         if (records.size() == 100)
             throw ConvError(kTooManyImages);
         int wAttr = fWidth.find(s);
@@ -191,8 +300,12 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
         int nAttr = fName.find(img);
         if (nAttr >= t)
             nAttr = 0;
-        records.push_back({img, s, t, wAttr, nAttr, linkStart, linkClose + 3});
-        p = std::max(linkClose, t) + 1;
+        const int linkTagEnd = linkStart == -1 ? 0 : conv::tagEnd(w, linkStart);
+        // A picture that ends its link takes the link's end with it; otherwise
+        // the scan goes on inside the link, whose rest is kept.
+        const bool endsLink = linkStart != -1 && Mid(w, t + 1, linkClose - t - 1).trimmed().isEmpty();
+        records.push_back({img, s, t, wAttr, nAttr, linkStart, linkTagEnd, endsLink ? linkClose + 3 : 0});
+        p = (endsLink ? std::max(linkClose, t) : t) + 1;
     }
     return records;
 }
@@ -224,9 +337,9 @@ QString sizeAttribute(const QString &tail, std::initializer_list<const char16_t 
 // Removes from tail a duplicate size attribute (height=50 beside a HEIGHT in the style).
 void dropDuplicateSize(QString &tail, const QString &upper, const QString &lower)
 {
-    if (!tail.contains(upper) || !tail.contains(lower))
+    const int k = conv::findName(tail, lower);
+    if (conv::findName(tail, upper) == 0 || k == 0)
         return;
-    const int k = InStr(tail, lower);
     int e = InStr(k, tail, QStringLiteral(" "));
     if (e == 0)
         e = InStr(k, tail, QStringLiteral(">"));
@@ -252,9 +365,15 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
             idText = QStringLiteral(" id=") + Mid(head, n + 5, src - (n + 5));
         }
     }
-    const QString oldText = linked
-        ? cutMid(w, r.linkStart, r.linkEnd - r.linkStart + 1, kBadLink)
-        : cutMid(w, r.imageStart, r.tagEnd - r.imageStart + 1, kBadStyle);
+    // A linked picture takes its link's start with it, and its end when it
+    // ends the link; otherwise the link starts again after it, so that the rest
+    // of the link stays as it is.
+    const int oldStart = linked ? r.linkStart : r.imageStart;
+    const int oldEnd = r.linkEnd != 0 ? r.linkEnd : r.tagEnd;
+    const QString oldText = cutMid(w, oldStart, oldEnd - oldStart + 1, linked ? kBadLink : kBadStyle);
+    const QString reopen = linked && r.linkEnd == 0
+        ? cutMid(w, r.linkStart, r.linkTagEnd - r.linkStart + 1, kBadLink)
+        : QString();
     const QString linkOpen = linked ? cutMid(w, r.linkStart, r.imageStart - r.linkStart, kBadLink)
                                     : QString();
     const QString linkClose = linked ? QStringLiteral("</A>") : QString();
@@ -265,7 +384,7 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     dropDuplicateSize(tail, QStringLiteral("WIDTH"), QStringLiteral("width="));
     const QString sizeW = sizeAttribute(tail, {u"WIDTH=", u"WIDTH:", u"width:", u"width="});
     const QString sizeH = sizeAttribute(tail, {u"HEIGHT=", u"HEIGHT:", u"height:", u"height="});
-    const int altPos = InStr(tail, QStringLiteral("alt"));
+    const int altPos = conv::findAttribute(tail, 1, u"alt");
 
     // Fixed elements keep their published form.
     if (holdsAny(tail, {u"name=HOMExPAGE", u"name=mc", u"name=Argomento", u"name=pa", u"name=pu",
@@ -274,9 +393,9 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
         return {oldText, oldText};
 
     const QString spanOpen = QStringLiteral("<SPAN ") + idText;
-    const QString spanClose = linkClose + QStringLiteral("</SPAN>");
+    const QString spanClose = linkClose + QStringLiteral("</SPAN>") + reopen;
     auto srcRest = [&](const QString &text) {
-        const int at = InStr(text, QStringLiteral("src"));
+        const int at = conv::findAttribute(text, 1, u"src");
         if (at == 0)
             throw ConvError(kNoSource);
         return Mid(text, at);
@@ -290,7 +409,7 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
                 return {oldText, styled + u' ' + sizeH + u' ' + sizeW + u' ' + srcRest(tail) + u' ' + spanClose};
             return {oldText, styled + srcRest(tail) + u' ' + spanClose};
         }
-        const QString altRest = cutMid(tail, altPos, InStr(tail, QStringLiteral(">")) - altPos, kBadStyle);
+        const QString altRest = cutMid(tail, altPos, int(tail.size()) - altPos, kBadStyle);
         return {oldText, styled + altRest + u' ' + sizeW + u' ' + sizeH + u'>' + spanClose};
     }
 
@@ -310,13 +429,13 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     }
 
     QString videoSize;
-    const int src2 = InStr(tail2, QStringLiteral("src"));
-    const int alt2 = InStr(tail2, QStringLiteral("alt"));
+    const int src2 = conv::findAttribute(tail2, 1, u"src");
+    const int alt2 = conv::findAttribute(tail2, 1, u"alt");
     if (src2 != 0 || alt2 != 0) {
         if (src2 == 0)
             throw ConvError(kNoSource);
         const QString tested =
-            head + cutMid(tail2, src2, InStr(tail2, QStringLiteral(">")) - alt2, kNoSource);
+            head + cutMid(tail2, src2, int(tail2.size()) - alt2, kNoSource);
         if (tested.contains(QStringLiteral("/video/")))
             videoSize = tested.contains(QStringLiteral("640x480"))
                 ? QStringLiteral("WIDTH=640 HEIGHT=480")
@@ -325,12 +444,12 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     const QString styled = spanOpen + QStringLiteral("style=") + Q + geometry + Q + u'>' + linkOpen + head;
     if (altPos == 0) {
         const QString tail3 = tail2.left(tail2.size() - 1) + u' ' + videoSize + u'>';
-        if (!linked && !tail3.contains(QStringLiteral("src")) && !tail3.contains(QStringLiteral("alt")))
+        if (!linked && src2 == 0 && alt2 == 0)
             return {oldText, QString()};
         return {oldText, styled + srcRest(tail3) + u' ' + spanClose};
     }
     const QString altRest2 =
-        cutMid(tail2, altPos, InStr(tail2, QStringLiteral(">")) - altPos, kBadStyle);
+        cutMid(tail2, altPos, int(tail2.size()) - altPos, kBadStyle);
     return {oldText, styled + altRest2 + QStringLiteral("  >") + spanClose};
 }
 
@@ -498,8 +617,8 @@ void conv::repairLinkOrder(QString &text)
 
 QString Style_Property(const QString &text, const QString &upperKey, const QString &lowerKey)
 {
-    const int u = InStr(text, upperKey);
-    const int l = InStr(text, lowerKey);
+    const int u = conv::findName(text, upperKey);
+    const int l = conv::findName(text, lowerKey);
     if (u == 0 && l == 0)
         return {};
     const int start = (u == 0) ? l : (l == 0 ? u : std::min(u, l));
@@ -530,7 +649,7 @@ QString Style_Geometry(const QString &text)
     QString result;
     int position = 1;
     for (;;) {
-        const int s = InStr(position, text, QStringLiteral("style"));
+        const int s = InStr(position, text, QStringLiteral("style"), Qt::CaseInsensitive);
         if (s == 0)
             return result;
         const int a = InStr(s, text, QStringLiteral("alt"));

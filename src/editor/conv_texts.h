@@ -37,6 +37,8 @@ inline const QString kFullMemory = QStringLiteral("Be careful: full memory. Clos
 
 // The save's own messages.
 inline const QString kNotSaved = QStringLiteral("The page could not be saved.");
+inline const QString kTwinKeptUnpublished =
+    QStringLiteral("Your page is saved; its published copy is left as it was until the page can be published.");
 
 } // namespace texts
 } // namespace veld::conv

@@ -35,7 +35,7 @@ QString Resolve_Page_File(const QString &path_perc, const QString &nome_file)
     return {};
 }
 
-void Carica_Modello(const QString &path_perc, const QString &nome_file)
+bool Carica_Modello(const QString &path_perc, const QString &nome_file)
 {
     MainForm &form = mainForm();
     form.Disable_Toolbar();
@@ -59,6 +59,7 @@ void Carica_Modello(const QString &path_perc, const QString &nome_file)
         form.sTipoPagina = kind;
     QString shown = nome_file;
     Show_Page_Name_In_Status(shown);
+    return code == surface_error::Ok;
 }
 
 bool Save_Document_As(const QString &path)

@@ -17,8 +17,8 @@ QString Resolve_Page_File(const QString &path_perc, const QString &nome_file);
 // Resolves a page name (published form, e.g. "index.htm", "_4_Products.htm")
 // to its editing twin in path_perc and loads it into the editing surface.
 // A failed load is reported in a message box and the program goes on: the
-// kind and the status bar are still set from nome_file.
-void Carica_Modello(const QString &path_perc, const QString &nome_file);
+// kind and the status bar are still set from nome_file. True when loaded.
+bool Carica_Modello(const QString &path_perc, const QString &nome_file);
 // Saves the surface's document to path; an empty path saves nothing. A failure
 // is reported in a message box. True when saved.
 bool Save_Document_As(const QString &path);

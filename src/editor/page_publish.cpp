@@ -32,13 +32,13 @@ QString withClock(QString text)
 
 // An external web page keeps its backslashes, markers and images: only its
 // install paths, clock, menu, sound and vertical-menu holder are converted.
-QString externalPage(const QString &stored, const QString &siteName)
+QString externalPage(const QString &stored, const QString &siteName, ConvProgress *progress)
 {
     QString t = withClock(txt::Replace(stored, Install_Root, QStringLiteral("..\\"), Qt::CaseInsensitive));
     if (t.contains(kMenuPicture))
         t = withMenu(t);
     if (t.contains(kAudioFolder))
-        t = conv::convertAudio(t, siteName, nullptr);
+        t = conv::convertAudio(t, siteName, progress);
     if (t.contains(kMenuHolderPicture))
         t = Menu_Holder_To_Div(t);
     return t;
@@ -46,15 +46,15 @@ QString externalPage(const QString &stored, const QString &siteName)
 
 // The help site's home page and photo-show pages: the clean-up, clock, menu
 // and media; the images stay as the editor wrote them.
-QString shortConversion(const QString &html, const QString &siteName)
+QString shortConversion(const QString &html, const QString &siteName, ConvProgress *progress)
 {
     QString t = withClock(conv::cleanUp(html, conv::CleanUpSteps::Short));
     if (t.contains(kMenuPicture))
         t = withMenu(t);
     if (t.contains(kAudioFolder))
-        t = conv::convertAudio(t, siteName, nullptr);
+        t = conv::convertAudio(t, siteName, progress);
     if (t.contains(kVideoFolder))
-        t = conv::convertVideo(t, siteName, nullptr);
+        t = conv::convertVideo(t, siteName, progress);
     return t;
 }
 
@@ -92,19 +92,25 @@ Publication publishPage(const QString &twinPath, const QString &text, const QStr
 {
     if (text.isEmpty())
         return {};
+    // The media conversions show their progress; the bar goes when all is done.
+    struct Finish {
+        ConvProgress *progress;
+        ~Finish() { conv::ProgressFeed(progress).finish(); }
+    } finish{progress};
     switch (conversionOf(twinPath)) {
     case PageConversion::External:
-        return attempt([&] { return externalPage(text, siteName); });
+        return attempt([&] { return externalPage(text, siteName, progress); });
     case PageConversion::Short: {
         // A failure starts the conversion once more from the unconverted text.
-        const Publication first = attempt([&] { return shortConversion(text, siteName); });
+        const Publication first = attempt([&] { return shortConversion(text, siteName, progress); });
         if (first.published() || first.reason.isEmpty())
             return first;
-        return attempt([&] { return shortConversion(text, siteName); });
+        return attempt([&] { return shortConversion(text, siteName, progress); });
     }
     case PageConversion::Full:
         break;
     }
+    finish.progress = nullptr; // the page conversion hides its own bar
     return attempt([&] { return conv::convertPage(text, siteName, progress); });
 }
 

@@ -7,7 +7,6 @@
 #include "editor/conv_texts.h"
 #include "editor/main_form.h"
 #include "editor/neighbour_windows.h"
-#include "editor/page_files.h"
 #include "editor/page_publish.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
@@ -148,10 +147,22 @@ SaveOutcome saveOpenPage()
     // Convert.
     FormProgress progress(form);
     const Publication publication = publishPage(twin, text, form.Titolo->text(), &progress);
-    if (!publication.published())
-        return publication.reason.isEmpty() ? SaveOutcome::Failed : tell(publication.reason);
+    if (!publication.published() && publication.reason.isEmpty())
+        return SaveOutcome::Failed;
 
-    // Write.
+    // Write: the twin first, so that the user's work is kept even when the
+    // published copy cannot be made or written, and a twin that cannot be
+    // written leaves the published copy as it was.
+    form.Disable_Toolbar();
+    const quint32 code = form.DHTMLEdit1->SaveDocument(twin, false);
+    if (code != surface_error::Ok)
+        return tell(kNotSaved + QStringLiteral("\r\n") + twin + QStringLiteral(": ") + SaveFailureText(code)
+                    + QStringLiteral("."));
+    DoEvents();
+    if (!publication.published()) {
+        MsgBox(publication.reason + QStringLiteral("\r\n") + kTwinKeptUnpublished, mb::Exclamation | mb::OKOnly);
+        return SaveOutcome::Saved;
+    }
     const QString published = publishedPathOf(twin);
     try {
         salva_file(published, publication.text);
@@ -159,8 +170,6 @@ SaveOutcome saveOpenPage()
         return tell(fileFailure(published, e));
     }
     form.Testo_Conv = publication.text;
-    DoEvents();
-    Save_Document(false);
     return SaveOutcome::Saved;
 }
 

@@ -6,6 +6,7 @@
 #include "editor/page_files.h"
 #include "editor/page_save.h"
 #include "pages/site_tree.h"
+#include "platform/ui/ui_services.h"
 #include "platform/browser/web_browser.h"
 #include "websites/frm_apri_nuovo.h"
 
@@ -25,6 +26,14 @@ void Apri_Website_Click()
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Open Proj.htm"),
               QStringLiteral("Help - Website Selection"), QStringLiteral("True"));
 
+    // What is open now, to be put back when the chosen website cannot be loaded.
+    const QString previousFolder = sPercorsoSito;
+    const QString previousName = f.Titolo->text();
+    const QString previousKind = f.sTipoPagina;
+    QStringList previousPanels;
+    for (int i = 1; i <= 4; ++i)
+        previousPanels << f.StatusBar1->panelText(i);
+
     bConferma = false;
     {
         Frm_Apri_nuovo dialog(&f);
@@ -38,7 +47,18 @@ void Apri_Website_Click()
         return;
     }
 
-    Carica_Modello(sPercorsoSito, sRisultato);
+    if (!Carica_Modello(sPercorsoSito, sRisultato)) {
+        const QString chosen = f.Titolo->text();
+        sPercorsoSito = previousFolder;
+        f.Titolo->setText(previousName);
+        f.sTipoPagina = previousKind;
+        for (int i = 1; i <= 4; ++i)
+            f.StatusBar1->setPanelText(i, previousPanels.at(i - 1));
+        bConferma = false;
+        MsgBox(QStringLiteral("The Website ") + chosen + QStringLiteral(" could not be opened."),
+               mb::Exclamation | mb::OKOnly);
+        return;
+    }
     f.menu_stato(true);
     f.WebBrowser1->setVisible(false);
     f.setSurfaceVisible(true);

@@ -130,9 +130,10 @@ Outcome runOnce()
         return Outcome::Done;
     }
 
-    // 2. The source website's page is saved once; a failed save does not stop the copy.
-    if (!fromTemplate)
-        Salvataggio_Doc_Cor();
+    // 2. The source website's page is saved first; when the user gives that
+    // up, nothing is copied (the typed text would be in neither website).
+    if (!fromTemplate && f.surfaceVisible() && !Save_Until_Done())
+        return Outcome::Done;
 
     // 3. Caption and automatic help.
     const QString caption = fromTemplate ? kCaptionFromTemplate : kCaptionSaveAs;

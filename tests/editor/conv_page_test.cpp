@@ -37,7 +37,8 @@ void runCases(const std::vector<Case> &cases)
 {
     test::ScopedScriptedUi ui;
     for (const Case &c : cases) {
-        EXPECT_EQ(convertBody(QString::fromUtf8(c.body)), page(QString::fromUtf8(c.published))) << c.what;
+        const QString out = convertBody(QString::fromUtf8(c.body));
+        EXPECT_EQ(out, page(QString::fromUtf8(c.published))) << c.what << "\n" << out.toStdString();
     }
     EXPECT_TRUE(ui->boxes().isEmpty());
 }
@@ -59,13 +60,20 @@ TEST(ConvPage, WorkedExample)
 TEST(ConvPage, CleanUp)
 {
     runCases({
-        {"install path without case, backslashes, markers",
+        {"install path without case, backslashes, markers leave the link, the letter stays in the text",
          "<A href=\"C:\\VANTOMAR_FOLDER\\Vantomar\\Shop\\\xC2\xA7_4_Products.htm\">\xC3\xA7index</A>",
-         "<A href=\"../Shop/_4_Products.htm\">index</A>"},
+         "<A href=\"../Shop/_4_Products.htm\">&#231;index</A>"},
+        {"visible text, titles and alt texts keep their letters",
+         "<P title=\"Fran\xC2\xA7" "ais\">Fran\xC3\xA7" "ais \xC2\xA7 2</P><IMG alt='Gar\xC3\xA7on' "
+         "src=\"media\\img\\\xC3\xA7" "a.gif\">",
+         "<P title=\"Fran&#167;ais\">Fran&#231;ais &#167; 2</P><IMG alt='Gar&#231;on' src=\"media/img/a.gif\">"},
+        {"scripts, styles and comments are no text",
+         "<SCRIPT>go(\"\xC2\xA7_4_A.htm\")</SCRIPT><STYLE>.\xC3\xA7{}</STYLE><!-- \xC3\xA7 -->",
+         "<SCRIPT>go(\"_4_A.htm\")</SCRIPT><STYLE>.{}</STYLE><!--  -->"},
         {"backslashes in scripts too", "<SCRIPT>a = 'b\\\\c';</SCRIPT>", "<SCRIPT>a = 'b//c';</SCRIPT>"},
         {"tag broken after <A", "<A \r\nhref=\"a.htm\">x</A>", "<A href=\"a.htm\">x</A>"},
         {"question mark after a slash", "go('x/?_4_A.htm')", "go('x/_4_A.htm')"},
-        {"marker removal makes the slash rule apply", "x/\xC2\xA7?_4", "x/_4"},
+        {"marker removal makes the slash rule apply", "<A href=\"x/\xC2\xA7?_4\">", "<A href=\"x/_4\">"},
         {"apostrophes and question marks before kind codes",
          "open('_4_A.htm') ?_4 '_2 ?_2 '_3 ?_3 '_y ?_y", "open(_4_A.htm') _4 _2 _2 _3 ?_3 _y _y"},
         {"file addresses", "file://C:\\Vantomar_Folder\\Vantomar\\Shop\\a.htm file:\\\\b", "../Shop/a.htm b"},
@@ -133,16 +141,37 @@ TEST(ConvPage, ImageCases)
          "name=S100>",
          "<SPAN style=\"left: -400px; position: absolute; top: -400px; z-index: 6; \"><IMG "
          "src=\"sounds/100x100mp3song.jpg\" name=S100 > </SPAN>"},
-        {"an image in a link: the link moves into the SPAN, text after the image in the link goes",
+        {"an image in a link: the link moves into the SPAN, text after the image stays linked",
          "<A href=\"\xC2\xA7_4_P.htm\"><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" "
          "src=\"media\\img\\g.gif\"> more</A> after",
          "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><A href=\"_4_P.htm\"><IMG alt=\"\" "
-         "src=\"media/img/g.gif\"  ></A></SPAN> after"},
-        {"two images in one link: only the first stays",
+         "src=\"media/img/g.gif\"  ></A></SPAN><A href=\"_4_P.htm\"> more</A> after"},
+        {"two images in one link: both stay, each in its SPAN and linked",
          "<A href=\"a.htm\"><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"1\" src=\"a.gif\">"
          "<IMG style=\"Z-INDEX: 3; LEFT: 9px; POSITION: absolute; TOP: 8px\" alt=\"2\" src=\"b.gif\"></A>",
          "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><A href=\"a.htm\"><IMG alt=\"1\" "
-         "src=\"a.gif\"  ></A></SPAN>"},
+         "src=\"a.gif\"  ></A></SPAN><SPAN style=\"LEFT: 9px; POSITION: absolute; TOP: 8px; Z-INDEX: 3; \">"
+         "<A href=\"a.htm\"><IMG alt=\"2\" src=\"b.gif\"  ></SPAN></A>"},
+        {"a picture without a style leaves the next element's style alone",
+         "<IMG src=\"x.gif\"><P>text</P><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" "
+         "src=\"y.gif\">",
+         "<IMG src=\"x.gif\"><P>text</P><SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><IMG "
+         "alt=\"\" src=\"y.gif\"  ></SPAN>"},
+        {"a style attribute written in capitals keeps its position",
+         "<IMG STYLE=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" src=\"y.gif\">",
+         "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><IMG alt=\"\" src=\"y.gif\"  ></SPAN>"},
+        {"a \">\" inside a quoted value does not end the tag",
+         "<IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"Price > 10\" src=\"y.gif\"> after",
+         "<SPAN style=\"LEFT: 7px; POSITION: absolute; TOP: 8px; Z-INDEX: 2; \"><IMG alt=\"Price > 10\" "
+         "src=\"y.gif\"  ></SPAN> after"},
+        {"\"alt\" inside the source path is no alt attribute",
+         "<IMG style=\"Z-INDEX: 4; LEFT: 3px; POSITION: absolute; TOP: 4px\" "
+         "src=\"C:\\Vantomar_Folder\\Vantomar\\Malta\\media\\img\\e.gif\">",
+         "<SPAN style=\"LEFT: 3px; POSITION: absolute; TOP: 4px; Z-INDEX: 4; \"><IMG src=\"../Malta/media/img/e.gif\" > "
+         "</SPAN>"},
+        {"MAX-WIDTH is no width",
+         "<IMG style=\"Z-INDEX: 4; LEFT: 3px; POSITION: absolute; TOP: 4px; MAX-WIDTH: 100%\" alt=\"\" src=\"e.gif\">",
+         "<SPAN style=\"LEFT: 3px; POSITION: absolute; TOP: 4px; Z-INDEX: 4; \"><IMG alt=\"\" src=\"e.gif\"  ></SPAN>"},
         {"a link that closes before the image is passed by",
          "<A href=\"a.htm\">t</A><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" "
          "src=\"a.gif\">",
@@ -284,10 +313,16 @@ TEST(ConvPage, StyleGeometryAndProperty)
     EXPECT_EQ(Style_Property(QStringLiteral("style=\"top: 1px; POSITION: absolute; \""), QStringLiteral("POSITION:"),
                              QStringLiteral("position:")),
               QStringLiteral("POSITION: absolute"));
-    // The first occurrence counts, also inside a longer property name.
+    // Only whole property names count.
     EXPECT_EQ(Style_Property(QStringLiteral("style=\"MARGIN-TOP: 5px; TOP: 9px\""), QStringLiteral("TOP:"),
                              QStringLiteral("top:")),
-              QStringLiteral("TOP: 5px"));
+              QStringLiteral("TOP: 9px"));
+    EXPECT_EQ(Style_Property(QStringLiteral("style=\"MAX-WIDTH: 100%; width: 30px\""), QStringLiteral("WIDTH:"),
+                             QStringLiteral("width:")),
+              QStringLiteral("width: 30px"));
+    EXPECT_TRUE(Style_Property(QStringLiteral("style=\"MAX-WIDTH: 100%\""), QStringLiteral("WIDTH:"),
+                               QStringLiteral("width:"))
+                    .isEmpty());
     EXPECT_TRUE(Style_Property(QStringLiteral("style=\"\""), QStringLiteral("TOP:"), QStringLiteral("top:")).isEmpty());
     EXPECT_THROW(Style_Property(QStringLiteral("style=\"TOP: 9\""), QStringLiteral("TOP:"), QStringLiteral("top:")),
                  conv::ConvError);

@@ -92,3 +92,42 @@ TEST(PagePublish, AnswersTheTextOrTheReasonWithoutShowingAnything)
     EXPECT_TRUE(ui->boxes().isEmpty());
     EXPECT_TRUE(ui->modals().isEmpty());
 }
+
+// The short and external conversions show the progress of their players and
+// hide it at the end, as the full one does.
+TEST(PagePublish, PlayersShowTheirProgressOnEveryKindOfPage)
+{
+    struct Recorder : ConvProgress {
+        QStringList log;
+        void showPanels(const QString &a, const QString &b, const QString &c) override
+        {
+            log << a + u'|' + b + u'|' + c;
+        }
+        void setRange(int, int) override {}
+        void setValue(int) override {}
+        void finish() override { log << QStringLiteral("finish"); }
+    };
+    const QString media = QStringLiteral(
+        "<IMG style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\" "
+        "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\audio\\100x100mp3song.jpg\" name=S110>\r\n"
+        "<IMG style=\"Z-INDEX: 4; LEFT: 10px; POSITION: absolute; TOP: 20px\" "
+        "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\640x480movholiday.jpg\" name=S101>\r\n");
+    const QString audio = QStringLiteral("Wait...|Process...|Audio...");
+    const QString video = QStringLiteral("Wait...|Process...|Video...");
+    const struct {
+        QString twin;
+        QString text;
+        QStringList log;
+    } cases[] = {
+        {kSite + QStringLiteral("§_2_Gallery.htm"), pageWith(media), {audio, video, QStringLiteral("finish")}},
+        {kSite + QStringLiteral("§_y_News.htm"), pageWith(media).replace(u'\\', u'/'),
+         {audio, QStringLiteral("finish")}},
+    };
+    test::ScopedScriptedUi ui;
+    for (const auto &c : cases) {
+        Recorder recorder;
+        const Publication p = publishPage(c.twin, c.text, QStringLiteral("Shop"), &recorder);
+        EXPECT_TRUE(p.text.contains(QStringLiteral("<EMBED"))) << c.twin.toStdString();
+        EXPECT_EQ(recorder.log, c.log) << c.twin.toStdString();
+    }
+}

@@ -4,6 +4,7 @@
 #include "common/maker_links.h"
 #include "common/text_pos.h"
 #include "editor/conv_page.h"
+#include "editor/conv_texts.h"
 #include "editor/neighbour_windows.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
@@ -130,7 +131,7 @@ TEST_F(PageSaveTest, PhotoShowPageGetsTheShortConversion)
     EXPECT_TRUE(out.contains(QStringLiteral(
         "<IMG style=\"Z-INDEX: 5; LEFT: 10px; WIDTH: 30px; POSITION: absolute; TOP: 20px; HEIGHT: 40px\" alt=\"\" "
         "src=\"../Shop/media/img/a.jpg\" border=0>")));
-    EXPECT_TRUE(out.contains(QStringLiteral("<A href=\"../Shop/_4_Next.htm\">next à</A>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<A href=\"../Shop/_4_Next.htm\">next &#231;à</A>")));
     EXPECT_TRUE(out.contains(form.txtScriptOrologio));
     EXPECT_FALSE(QString(out).remove(form.txtScriptOrologio).contains(u'\\'));
     EXPECT_FALSE(out.contains(u'§'));
@@ -167,21 +168,41 @@ TEST_F(PageSaveTest, ShortConversionMakesThePlayersWithTheirOwnStyle)
     EXPECT_TRUE(ui->boxes().isEmpty());
 }
 
-TEST_F(PageSaveTest, MenuThatCannotBeBuiltStopsTheSaveWithOneMessage)
+// The user's work is saved even when the page cannot be published: the reason
+// is told and the old published copy stays.
+TEST_F(PageSaveTest, PageThatCannotBePublishedKeepsTheUsersWorkAndItsOldPublishedCopy)
 {
     const QString menu = QStringLiteral(
         "<IMG style=\"Z-INDEX: 2; LEFT: 0px; WIDTH: 500px; POSITION: absolute; TOP: 0px; HEIGHT: 30px\" "
         "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\cascade-menu.jpg\" name=mn1>\r\n");
-    for (const QString &path : {site + QStringLiteral("§_2_Gallery.htm"), twin}) {
-        openPage(path, menu);
-        const auto before = snapshot();
+    const struct {
+        QString path;
+        QString body;
+        QString reason;
+    } cases[] = {
+        {site + QStringLiteral("§_2_Gallery.htm"), menu, QStringLiteral("reference.js")},
+        {twin, menu, QStringLiteral("reference.js")},
+        {twin, images(101), QStringLiteral("more than 100")},
+    };
+    for (const auto &c : cases) {
+        openPage(c.path, c.body);
+        const QString publishedPath = QString(c.path).remove(u'§');
+        page(publishedPath, QStringLiteral("old"));
+        form.DHTMLEdit1->DOM().body().setInnerHTML(c.body + QStringLiteral("<P>typed</P>"));
+        const QString html = form.DHTMLEdit1->DocumentHTML();
         const int boxes = int(ui->boxes().size());
-        EXPECT_FALSE(Salvataggio_Doc_Cor()) << path.toStdString();
-        EXPECT_EQ(snapshot(), before);
+
+        EXPECT_TRUE(Salvataggio_Doc_Cor()) << c.path.toStdString();
+        EXPECT_EQ(text(c.path), html) << c.path.toStdString();
+        EXPECT_EQ(drive.bytes(publishedPath), QByteArray("old"));
         ASSERT_EQ(ui->boxes().size(), boxes + 1);
-        EXPECT_TRUE(ui->boxes().last().text.contains(QStringLiteral("reference.js")));
+        EXPECT_TRUE(ui->boxes().last().text.contains(c.reason)) << ui->boxes().last().text.toStdString();
+        EXPECT_TRUE(ui->boxes().last().text.endsWith(conv::kTwinKeptUnpublished));
         EXPECT_EQ(form.Testo_Conv, QString());
+        // Going on does not ask again and again.
+        EXPECT_TRUE(Save_Until_Done());
     }
+    EXPECT_EQ(endRequests, 0);
 }
 
 TEST_F(PageSaveTest, ExternalWebPageKeepsItsTextAndConvertsOnlyPathsClockAndMenus)
@@ -265,36 +286,44 @@ TEST_F(PageSaveTest, BrowserVersionGateNeverEndsTheProgram)
     EXPECT_EQ(endRequests, 0);
 }
 
-TEST_F(PageSaveTest, HundredImagesPublishAndTheHundredAndFirstIsRefusedWithItsReason)
+TEST_F(PageSaveTest, HundredImagesPublish)
 {
     openPage(twin, images(100));
     ASSERT_TRUE(Salvataggio_Doc_Cor());
     EXPECT_EQ(text(published).count(QStringLiteral("<SPAN ")), 100);
-    files::deleteFile(published);
-
-    openPage(twin, images(101));
-    const QByteArray twinBefore = drive.bytes(twin);
-    EXPECT_FALSE(Salvataggio_Doc_Cor());
-    EXPECT_FALSE(files::fileExists(published));
-    EXPECT_EQ(drive.bytes(twin), twinBefore);
-    ASSERT_EQ(ui->boxes().size(), 1);
-    EXPECT_TRUE(ui->boxes().first().text.contains(QStringLiteral("more than 100")));
-    EXPECT_EQ(endRequests, 0);
+    EXPECT_TRUE(ui->boxes().isEmpty());
 }
 
-TEST_F(PageSaveTest, PublishedCopyThatCannotBeWrittenFailsAndLeavesTheTwin)
+TEST_F(PageSaveTest, PublishedCopyThatCannotBeWrittenFailsAndTheTwinKeepsTheEdit)
 {
     openPage(twin, images(1));
     page(published, QStringLiteral("old"));
     files::setReadOnly(published);
+    form.DHTMLEdit1->DOM().body().setInnerHTML(QStringLiteral("<P>new</P>"));
+
+    EXPECT_FALSE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(text(twin), form.DHTMLEdit1->DocumentHTML());
+    EXPECT_EQ(drive.bytes(published), QByteArray("old"));
+    ASSERT_EQ(notSavedBoxes().size(), 1);
+    EXPECT_TRUE(notSavedBoxes().first().contains(published));
+}
+
+// A twin that cannot be written is told, the save answers False and the
+// published copy is not updated past the twin.
+TEST_F(PageSaveTest, TwinThatCannotBeWrittenFailsAndThePublishedCopyStays)
+{
+    openPage(twin, images(1));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const QByteArray publishedBefore = drive.bytes(published);
     const QByteArray twinBefore = drive.bytes(twin);
+    files::setReadOnly(twin);
     form.DHTMLEdit1->DOM().body().setInnerHTML(QStringLiteral("<P>new</P>"));
 
     EXPECT_FALSE(Salvataggio_Doc_Cor());
     EXPECT_EQ(drive.bytes(twin), twinBefore);
-    EXPECT_EQ(drive.bytes(published), QByteArray("old"));
+    EXPECT_EQ(drive.bytes(published), publishedBefore);
     ASSERT_EQ(notSavedBoxes().size(), 1);
-    EXPECT_TRUE(notSavedBoxes().first().contains(published));
+    EXPECT_TRUE(notSavedBoxes().first().contains(twin));
 }
 
 TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
@@ -315,16 +344,18 @@ TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
 
     // A failure the save told the user about is not tried again at once.
     sVersioneIE = QStringLiteral("5.5");
-    openPage(twin, images(101));
+    openPage(twin, images(1));
+    files::setReadOnly(twin);
     const int before = int(ui->boxes().size());
     ui->answers({mb::OK, mb::Retry, mb::OK, mb::Cancel});
     EXPECT_FALSE(Save_Until_Done());
     const auto &boxes = ui->boxes();
     ASSERT_EQ(boxes.size(), before + 4);
-    EXPECT_TRUE(boxes[before].text.contains(QStringLiteral("more than 100")));
-    EXPECT_TRUE(boxes[before + 1].text.startsWith(QStringLiteral("The page could not be saved.")));
-    EXPECT_TRUE(boxes[before + 2].text.contains(QStringLiteral("more than 100")));
-    EXPECT_TRUE(boxes[before + 3].text.startsWith(QStringLiteral("The page could not be saved.")));
+    EXPECT_TRUE(boxes[before].text.contains(twin));
+    EXPECT_TRUE(boxes[before + 1].text.startsWith(QStringLiteral("The page could not be saved.\r\nChoose Retry")));
+    EXPECT_TRUE(boxes[before + 2].text.contains(twin));
+    EXPECT_TRUE(boxes[before + 3].text.startsWith(QStringLiteral("The page could not be saved.\r\nChoose Retry")));
+    files::setArchiveOnly(twin);
 
     // Retry after the cause is gone saves.
     openPage(twin, images(3));

@@ -1,6 +1,7 @@
 #include "websites/open_website.h"
 #include "websites_fixture.h"
 
+#include "editor/page_save.h"
 #include "platform/browser/web_browser.h"
 
 #include <QComboBox>
@@ -42,6 +43,37 @@ TEST_F(OpenWebsiteTest, NoWebsiteOpensOnImportWithTheListOffAndOpeningNothingIsR
     dialog.seleziona();
     EXPECT_FALSE(bConferma);
     EXPECT_EQ(lastBox(), QStringLiteral("Select a Progect!"));
+}
+
+// A website whose home page cannot be loaded is not half opened: the editor
+// goes back to the website it showed.
+TEST_F(OpenWebsiteTest, WebsiteWhoseHomePageFailsToLoadPutsThePreviousOneBack)
+{
+    makeWebsite(site(QStringLiteral("Shop")));
+    makeWebsite(site(QStringLiteral("Broken")));
+    drive.put(site(QStringLiteral("Broken")) + QStringLiteral("\u00E7index.htm"), QByteArray("<HTML>\0\0</HTML>", 16));
+    answerSelection(&Frm_Apri_nuovo::optApriEsistente, QStringLiteral("Shop"));
+    Apri_Website_Click();
+    ASSERT_TRUE(bConferma);
+    ASSERT_TRUE(Salvataggio_Doc_Cor()); // the page as it stands when the next website is chosen
+    const QString shopFolder = sPercorsoSito;
+    const QString shopPage = form->DHTMLEdit1->CurrentDocumentPath();
+    const QString caption = form->windowTitle();
+    QStringList panels;
+    for (int i = 1; i <= 4; ++i)
+        panels << form->StatusBar1->panelText(i);
+    ASSERT_EQ(form->Titolo->text(), QStringLiteral("Shop"));
+
+    answerSelection(&Frm_Apri_nuovo::optApriEsistente, QStringLiteral("Broken"));
+    Apri_Website_Click();
+    EXPECT_FALSE(bConferma);
+    EXPECT_EQ(lastBox(), QStringLiteral("The Website Broken could not be opened."));
+    EXPECT_EQ(sPercorsoSito, shopFolder);
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("Shop"));
+    EXPECT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), shopPage);
+    EXPECT_EQ(form->windowTitle(), caption);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(form->StatusBar1->panelText(i), panels.at(i - 1)) << i;
 }
 
 TEST_F(OpenWebsiteTest, TemplateModeShowsThePublishedHomeInTheBrowser)

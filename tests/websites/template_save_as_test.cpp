@@ -210,6 +210,29 @@ TEST_F(TemplateSaveAsTest, SaveWebsiteAsMakesACompleteBrowsableCopy)
     EXPECT_EQ(tree(shop), before);
 }
 
+// The open page that cannot be saved stops Save Website as when the user gives
+// up: the typed text is neither lost nor left behind in another website.
+TEST_F(TemplateSaveAsTest, SaveWebsiteAsStopsWhenTheOpenPageCannotBeSaved)
+{
+    makeFromTemplate(QStringLiteral("_M-V_0150"), QStringLiteral("Shop"));
+    const QString shop = site(QStringLiteral("Shop"));
+    ASSERT_TRUE(form->surfaceVisible());
+    ASSERT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), shop + kHome);
+    files::setReadOnly(shop + kHome);
+    form->DHTMLEdit1->DOM().body().setInnerHTML(QStringLiteral("<P>typed</P>"));
+    const int shownNames = int(captions.size());
+
+    names({QStringLiteral("Store")});
+    ui->answers({mb::OK, mb::Cancel});
+    salva_con_nome2_Click();
+    EXPECT_EQ(captions.size(), shownNames); // the name was never asked
+    EXPECT_FALSE(files::exists(site(QStringLiteral("Store"))));
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("Shop"));
+    EXPECT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), shop + kHome);
+    EXPECT_TRUE(form->DHTMLEdit1->DocumentHTML().contains(QStringLiteral("typed")));
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("The page could not be saved.\r\nChoose Retry")));
+}
+
 TEST_F(TemplateSaveAsTest, NetworkDownStopsOnlyTheTemplateBranch)
 {
     shell->networkAlive = false;

@@ -53,6 +53,7 @@ void appendAttributeValue(QString &out, QStringView value)
         switch (c) {
         case '&': out += QLatin1String("&amp;"); break;
         case '"': out += QLatin1String("&quot;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
         case '\r': out += QLatin1String("&#13;"); break;
         case '\n': out += QLatin1String("&#10;"); break;
         case 0xA0: out += QLatin1String("&nbsp;"); break;
