@@ -16,17 +16,6 @@ void Not_Available_Yet(const QString &caption)
     MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
 }
 
-void mnu_rinomina_pagina_Click()
-{
-    Not_Available_Yet(QStringLiteral("Rename Page"));
-}
-
-void Add_Pag_Click()
-{
-    Not_Available_Yet(QStringLiteral("Add Page"));
-}
-
-
 void mnu_ins_marchio_Click()
 {
     Not_Available_Yet(QStringLiteral("Insert Image"));

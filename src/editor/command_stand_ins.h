@@ -12,10 +12,6 @@ namespace veld::standin {
 // The message every unavailable command shows: caption + " is not available yet."
 void Not_Available_Yet(const QString &caption);
 
-// Pages and site structure.
-void mnu_rinomina_pagina_Click(); // "Rename Page"
-void Add_Pag_Click();             // "Add Page"
-
 // Page elements.
 void mnu_ins_marchio_Click();     // "Insert Image"
 void Ins_Area_Click();            // "Text Field"

@@ -10,6 +10,8 @@
 #include "editor/mode_toolbar.h"
 #include "editor/modes.h"
 #include "pages/page_commands.h"
+#include "pages/page_groups.h"
+#include "pages/rename_page.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
@@ -311,11 +313,11 @@ void Toolbar1_ButtonClick(QAction *button)
     } else if (key == QStringLiteral("sotto")) {
         D2DSub_Click(1);
     } else if (key == QStringLiteral("rinomina")) {
-        standin::mnu_rinomina_pagina_Click();
+        mnu_rinomina_pagina_Click();
     } else if (key == QStringLiteral("collegamento")) {
         standin::Rendi_inter_Click();
     } else if (key == QStringLiteral("aggiungi")) {
-        standin::Add_Pag_Click();
+        Add_Pag_Click();
     } else if (key == QStringLiteral("immagine")) {
         standin::mnu_ins_marchio_Click();
     } else if (key == QStringLiteral("slide")) {

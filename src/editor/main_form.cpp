@@ -9,6 +9,7 @@
 #include "editor/template_boxes.h"
 #include "pages/page_commands.h"
 #include "pages/photo_show.h"
+#include "pages/page_groups.h"
 
 #include "common/browser_version.h"
 #include "common/frm_about.h"
@@ -863,10 +864,7 @@ bool MainForm::Show_Start_Page()
 
 void MainForm::Insert_Sin()
 {
-    // Stand-in until the page services arrive: the arrow snippet at the end of the body.
-    TextRange range = DHTMLEdit1->DOM().body().createTextRange();
-    range.collapse(false);
-    range.pasteHTML(TAG_BUT_SIN);
+    veld::Insert_Sin();
 }
 
 } // namespace veld

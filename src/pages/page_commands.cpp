@@ -8,8 +8,12 @@
 #include "pages/frm_messaggio.h"
 #include "pages/frm_selezione_iniziale.h"
 #include "pages/frm_tree.h"
+#include "pages/delete_page.h"
+#include "pages/frm_cancella_imm.h"
 #include "pages/go_to_page.h"
 #include "pages/photo_show.h"
+#include "pages/page_groups.h"
+#include "pages/rename_page.h"
 #include "pages/page_creation.h"
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
@@ -243,6 +247,15 @@ void Connect_Page_Commands(MainForm &form)
     QObject::connect(form.Nuova_Vid_M, &QAction::triggered, &form, [] { Nuova_Vid_M_Click(); });
     QObject::connect(form.Ins_SlideShow, &QAction::triggered, &form, [] { Ins_SlideShow_Click(); });
     QObject::connect(form.Vid, &QMenu::aboutToShow, &form, [] { vid_click(); });
+    QObject::connect(form.Add_Pag, &QAction::triggered, &form, [] { Add_Pag_Click(); });
+    QObject::connect(form.mnu_rinomina_pagina, &QAction::triggered, &form,
+                     [] { mnu_rinomina_pagina_Click(); });
+    QObject::connect(form.Erase_Vid, &QAction::triggered, &form, [] { Erase_Vid_Click(); });
+    QObject::connect(form.mnu_treedelete, &QAction::triggered, &form, [] { mnu_treedelete_Click(); });
+    QObject::connect(form.mnu_cancella_file, &QAction::triggered, &form,
+                     [] { mnu_cancella_file_Click(); });
+    form.TAG_BUT_DEX = kTagButDex;
+    form.TAG_BUT_SIN = kTagButSin;
     Set_Tree_Label_Edit(form.Tree1, LabelEditManual);
 }
 

@@ -1,0 +1,190 @@
+#include "pages/page_groups.h"
+
+#include "common/help.h"
+#include "common/page_title.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_save.h"
+#include "pages/go_to_page.h"
+#include "pages/page_creation.h"
+#include "pages/site_tree.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+namespace veld {
+
+const QString kTagButDex = QStringLiteral(
+    "<A href=\"Successiva.htm\" id=f_dex target=_parent\r\n"
+    "onmouseout=\"document.FRECCIAxDEX.src='media/img/f_dex.gif'\"\r\n"
+    "onmouseover=\"document.FRECCIAxDEX.src='media/img/f_dex_on.gif'\"><IMG\r\n"
+    "style=\"Z-INDEX: 1010; LEFT: 744px; WIDTH: 30px; POSITION: absolute; TOP: 554px; HEIGHT: 12px\"\r\n"
+    "border=0 name=FRECCIAxDEX src=\"media/img/f_dex.gif\"></A>");
+
+const QString kTagButSin = QStringLiteral(
+    "<A href=\"Precedente.htm\" id=f_sin target=_parent\r\n"
+    "onmouseout=\"document.FRECCIAxSINISTRA.src='media/img/f_sin.gif'\"\r\n"
+    "onmouseover=\"document.FRECCIAxSINISTRA.src='media/img/f_sin_on.gif'\"><IMG\r\n"
+    "style=\"Z-INDEX: 1010; LEFT: 709px; WIDTH: 30px; POSITION: absolute; TOP: 554px; HEIGHT: 12px\"\r\n"
+    "border=0 name=FRECCIAxSINISTRA src=\"media/img/f_sin.gif\"></A>");
+
+namespace {
+
+const QString kPageWord = QStringLiteral("_page");
+
+void pasteAtBodyEnd(const QString &snippet)
+{
+    TextRange range = mainForm().DHTMLEdit1->DOM().body().createTextRange();
+    range.collapse(false);
+    range.select();
+    range.pasteHTML(snippet);
+}
+
+// The number at the start of text after leading blanks, as the old runtime's
+// Val read it: digits up to the first other character; 0 when none.
+int leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    qsizetype end = i;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    bool ok = false;
+    const int n = text.mid(i, end - i).toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+QString strip_tutto(const QString &nome)
+{
+    const QString base = strip_estensione(nome);
+    const qsizetype at = base.indexOf(kPageWord, 4);
+    return at < 0 ? base : base.left(at);
+}
+
+int Verifica_flag_numero(const QString &nome)
+{
+    const qsizetype at = nome.lastIndexOf(kPageWord);
+    if (at < 0)
+        return 1;
+    const QString rest = nome.mid(at + kPageWord.size());
+    if (!rest.contains(QLatin1Char('_')))
+        return 1;
+    return leadingNumber(rest);
+}
+
+QString Follow_On_Page_Name(const QString &nomefile, int nc)
+{
+    return strip_tutto(nomefile) + kPageWord + QLatin1Char(' ') + QString::number(nc + 1)
+        + QStringLiteral("_.htm");
+}
+
+void Insert_Dex()
+{
+    pasteAtBodyEnd(mainForm().TAG_BUT_DEX);
+}
+
+void Insert_Sin()
+{
+    pasteAtBodyEnd(mainForm().TAG_BUT_SIN);
+}
+
+QString Gestione_Agg_Pag(const QString &nomefile, int nc)
+{
+    MainForm &form = mainForm();
+    if (!Save_Until_Done())
+        return {};
+    const QString arrowId = QStringLiteral("f_dex");
+    try {
+        if (!form.DHTMLEdit1->DOM().getElementById(arrowId).isNull()) {
+            MsgBox(QStringLiteral("It's not possible to add another page inside a group."),
+                   mb::OKOnly);
+            return {};
+        }
+    } catch (...) {
+        // A document that cannot be asked has no arrow.
+    }
+    const QString newName = Follow_On_Page_Name(nomefile, nc);
+    // The model copy replaces its target: a page of that name must not be lost.
+    try {
+        if (files::exists(sPercorsoSito + newName)) {
+            MsgBox(QStringLiteral("The name for the new page is already in use!"), mb::OKOnly);
+            return {};
+        }
+    } catch (const FileError &) {
+    }
+    try {
+        Insert_Dex();
+        HtmlElement arrow = form.DHTMLEdit1->DOM().getElementById(arrowId);
+        if (!arrow.isNull())
+            arrow.setHref(sPercorsoSito + newName);
+    } catch (...) {
+    }
+    NUOVA_VIDEATA(false, newName, false, false);
+    if (bConferma) {
+        form.sPendingPrevArrow = nomefile;
+        QString made = newName;
+        made.remove(QLatin1Char('?'));
+        return made;
+    }
+    // Nothing made: the page comes back from its file, without the pasted arrow.
+    form.DHTMLEdit1->LoadDocument(sPercorsoSito + nomefile);
+    bConferma = true;
+    return {};
+}
+
+void Add_Group_Page(bool skipQuestion)
+{
+    MainForm &form = mainForm();
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Pag ADD.htm"), QStringLiteral("Help - Add Page"),
+              QStringLiteral("True"));
+    if (!skipQuestion
+        && MsgBox(QStringLiteral("Would you like to add a page ?"), mb::YesNoCancel) != mb::Yes)
+        return;
+    const QString name = Leggi_Nome_Doc_Cor();
+    if (name.contains(QStringLiteral("_4_Subject"))) {
+        MsgBox(QStringLiteral("Rename the page before to add a page"), mb::OKOnly);
+        return;
+    }
+    const int nc = Verifica_flag_numero(name);
+    if (nc < 1) {
+        // The page stays open and the program goes on: only this command ends.
+        MsgBox(QStringLiteral("Error in the reading of the current page!"), mb::OKOnly);
+        return;
+    }
+    QString result = Gestione_Agg_Pag(name, nc);
+    if (result.isEmpty())
+        return;
+    try {
+        Set_Page_Title(sPercorsoSito + result);
+        if (!result.toUpper().contains(QStringLiteral(".HTM")))
+            result += QStringLiteral(".htm");
+        if (form.DHTMLEdit1->LoadDocument(sPercorsoSito + result) != 0)
+            throw FileError(FileError::FileNotFound, sPercorsoSito + result);
+        const int code4 = result.indexOf(QStringLiteral("_4_"));
+        const int code2 = result.indexOf(QStringLiteral("_2_"));
+        if (code4 == 0 || code4 == 1)
+            form.sTipoPagina = QStringLiteral("_4_");
+        else if (result.contains(QStringLiteral("_y_")))
+            form.sTipoPagina = QStringLiteral("_y_");
+        else if (code2 == 0 || code2 == 1)
+            form.sTipoPagina = QStringLiteral("_2_");
+        else if (result.contains(QStringLiteral("_0_")))
+            form.sTipoPagina = QStringLiteral("_0_");
+        Show_Page_Name_In_Status(result);
+        Reload_Site_Tree();
+    } catch (...) {
+        form.DHTMLEdit1->LoadDocument(sPercorsoSito + QStringLiteral("çindex.htm"));
+        form.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
+    }
+}
+
+void Add_Pag_Click()
+{
+    Add_Group_Page(false);
+}
+
+} // namespace veld

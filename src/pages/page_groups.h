@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Page groups: a page with its follow-on pages, chained by next and previous
+// arrows. Follow-on page n (from 2) of "§_4_Products.htm" is
+// "§_4_Products_page n_.htm", the number written with a leading blank.
+namespace veld {
+
+// The two arrow snippets, pasted as they stand; the pasted link's href is then
+// set to the neighbour's editing file.
+extern const QString kTagButDex; // next page: link id "f_dex", picture FRECCIAxDEX
+extern const QString kTagButSin; // previous page: link id "f_sin", picture FRECCIAxSINISTRA
+
+// The group base of a page file name: the name without ".htm", cut before the
+// first "_page" that starts at the fifth character or later.
+QString strip_tutto(const QString &nome);
+// The page's number in its group: 1 without "_page" (or without "_" after the
+// last one), else the number right after the last "_page" (blanks skipped).
+// A "_page" followed by something that is no number gives 0.
+int Verifica_flag_numero(const QString &nome);
+// The name of follow-on page nc + 1 of the group of nomefile.
+QString Follow_On_Page_Name(const QString &nomefile, int nc);
+
+// Paste the next / previous arrow at the end of the open page's body.
+void Insert_Dex();
+void Insert_Sin();
+
+// Pastes the next arrow into the open page and makes the follow-on page from an
+// interface model; the follow-on page's file name, or "" when nothing was made.
+QString Gestione_Agg_Pag(const QString &nomefile, int nc);
+// Pages > Add Page; skipQuestion leaves out "Would you like to add a page ?".
+void Add_Group_Page(bool skipQuestion);
+void Add_Pag_Click();
+
+} // namespace veld

@@ -1,0 +1,307 @@
+#include "page_ops_fixture.h"
+
+#include "pages/delete_page.h"
+#include "platform/files/drive_map.h"
+#include "platform/web_view_test_support.h"
+
+#include <QTreeWidget>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+using namespace veld;
+
+namespace {
+
+TEST(PageGroupNames, BaseNumberAndFollowOnName)
+{
+    struct Case {
+        const char *name;
+        const char *base;
+        int number;
+        const char *next;
+    };
+    const Case cases[] = {
+        {"§_4_Products.htm", "§_4_Products", 1, "§_4_Products_page 2_.htm"},
+        {"§_4_Products_page 2_.htm", "§_4_Products", 2, "§_4_Products_page 3_.htm"},
+        {"§_4_Products_page 12_.htm", "§_4_Products", 12, "§_4_Products_page 13_.htm"},
+        {"§_4_my_pages.htm", "§_4_my", 1, "§_4_my_page 2_.htm"},
+        {"§_4_News_page x_.htm", "§_4_News", 0, nullptr},
+        {"§_x_Promo.htm", "§_x_Promo", 1, "§_x_Promo_page 2_.htm"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(strip_tutto(name), QString::fromUtf8(c.base)) << c.name;
+        EXPECT_EQ(Verifica_flag_numero(name), c.number) << c.name;
+        if (c.next)
+            EXPECT_EQ(Follow_On_Page_Name(name, c.number), QString::fromUtf8(c.next)) << c.name;
+    }
+}
+
+TEST(PageDeleteNames, PageNameAndKey)
+{
+    const std::pair<const char *, std::pair<const char *, const char *>> cases[] = {
+        {"§_4_Products.htm", {"Products.htm", "Products"}},
+        {"çindex.htm", {"index.htm", "index"}},
+        {"§_y_Partner.htm", {"Partner.htm", "Partner"}},
+        {"§_4_Products_page 2_.htm", {"Products_page 2_.htm", "Products_page 2_"}},
+        {"Report.doc", {"Report.doc", "Report.doc"}},
+    };
+    for (const auto &[chosen, expected] : cases) {
+        const QString name = Delete_Page_Name(QString::fromUtf8(chosen));
+        EXPECT_EQ(name, QString::fromUtf8(expected.first)) << chosen;
+        EXPECT_EQ(Delete_Page_Key(name), QString::fromUtf8(expected.second)) << chosen;
+    }
+}
+
+TEST(PageDeleteMenuSettings, OnlyThePagesOwnLinkAndCaptionGo)
+{
+    const QString in = QStringLiteral(
+        "txtVoce1.Text = Home\r\n"
+        "txtVoce2.Text = Products\r\n"
+        "txtVoce3.Text = MyProducts\r\n"
+        "txtVoce4.Text = Old Products\r\n"
+        "txtLink1.Text = çindex.htm\r\n"
+        "txtLink2.Text = §_4_Products.htm\r\n"
+        "txtLink3.Text = §_4_MyProducts.htm\r\n"
+        "txtLink4.Text = C:\\Vantomar_Folder\\Vantomar\\Shop\\_4_Products.htm\r\n"
+        "\r\n");
+    EXPECT_EQ(Reference_Js_Without_Page(in, QStringLiteral("Products"), QStringLiteral("_4_Products.htm")),
+              QStringLiteral("txtVoce1.Text = Home\r\n"
+                             "txtVoce3.Text = MyProducts\r\n"
+                             "txtVoce4.Text = Old Products\r\n"
+                             "txtLink1.Text = çindex.htm\r\n"
+                             "txtLink3.Text = §_4_MyProducts.htm\r\n"
+                             "\r\n"));
+}
+
+TEST(PageDeleteArrows, RelinkAndRemoveTouchOnlyTheArrowAnchor)
+{
+    const QString page = QStringLiteral(
+        "<BODY><P>See <A href=\"../Shop/_4_P_page 2_.htm\">page two</A></P>\r\n"
+        "<SPAN style=\"Z-INDEX: 1010; LEFT: 744px; POSITION: absolute; TOP: 554px\">"
+        "<A href=\"../Shop/_4_P_page 2_.htm\" id=f_dex target=_parent\r\n"
+        "onmouseout=\"document.FRECCIAxDEX.src='media/img/f_dex.gif'\"><IMG border=0 "
+        "name=FRECCIAxDEX src=\"media/img/f_dex.gif\"></A></SPAN>\r\n<P>end</P></BODY>");
+
+    QString relinked = page;
+    EXPECT_TRUE(Relink_Arrow(relinked, QStringLiteral("FRECCIAxDEX"), QStringLiteral("_4_P_page 2_.htm"),
+                             QStringLiteral("_4_P_page 3_.htm")));
+    EXPECT_TRUE(relinked.contains(QStringLiteral("<A href=\"../Shop/_4_P_page 3_.htm\" id=f_dex")));
+    EXPECT_TRUE(relinked.contains(QStringLiteral("See <A href=\"../Shop/_4_P_page 2_.htm\">page two")));
+
+    QString removed = page;
+    EXPECT_TRUE(Remove_Arrow(removed, QStringLiteral("FRECCIAxDEX")));
+    EXPECT_EQ(removed, QStringLiteral("<BODY><P>See <A href=\"../Shop/_4_P_page 2_.htm\">page two</A></P>\r\n"
+                                      "\r\n<P>end</P></BODY>"));
+    EXPECT_FALSE(Remove_Arrow(removed, QStringLiteral("FRECCIAxDEX")));
+    EXPECT_EQ(Arrow_Link(page, QStringLiteral("FRECCIAxDEX")), QStringLiteral("../Shop/_4_P_page 2_.htm"));
+    EXPECT_EQ(Arrow_Link(page, QStringLiteral("FRECCIAxSINISTRA")), QString());
+}
+
+class PageGroupTest : public test::PageOpsFixture {
+protected:
+    QString twin(int n) const
+    {
+        return n == 1 ? QStringLiteral("§_4_Products.htm")
+                      : QStringLiteral("§_4_Products_page %1_.htm").arg(n);
+    }
+    QString published(int n) const { return twin(n).mid(1); }
+
+    // The five pages of one group, each saved with its arrows.
+    void fivePages()
+    {
+        newWebsite();
+        newPage(QStringLiteral("Products"));
+        addPages(4);
+    }
+
+    // The pages a page's arrows point at (file names), "" where it has none.
+    std::pair<QString, QString> arrowsOf(const QString &file) const
+    {
+        const QString t = text(file);
+        return {files::fileNameOf(Arrow_Link(t, QStringLiteral("FRECCIAxSINISTRA")).replace(u'/', u'\\')),
+                files::fileNameOf(Arrow_Link(t, QStringLiteral("FRECCIAxDEX")).replace(u'/', u'\\'))};
+    }
+
+    // Both questions answered OK, the offer of the file deletion dialog declined.
+    void deleteByPicker(const QString &file, std::initializer_list<int> answers = {mb::OK, mb::OK, mb::No})
+    {
+        pick = file;
+        ui->answers(answers);
+        Erase_Vid_Click();
+        EXPECT_EQ(ui->pendingAnswers(), 0);
+    }
+};
+
+TEST_F(PageGroupTest, AddPageChainsFivePagesAndRefusesASecondNextPage)
+{
+    fivePages();
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_TRUE(exists(twin(n))) << n;
+        ASSERT_TRUE(exists(published(n))) << n;
+        const auto [prev, next] = arrowsOf(twin(n));
+        EXPECT_EQ(prev, n == 1 ? QString() : twin(n - 1)) << n;
+        EXPECT_EQ(next, n == 5 ? QString() : twin(n + 1)) << n;
+        const auto [pprev, pnext] = arrowsOf(published(n));
+        EXPECT_EQ(pprev, n == 1 ? QString() : published(n - 1)) << n;
+        EXPECT_EQ(pnext, n == 5 ? QString() : published(n + 1)) << n;
+    }
+    EXPECT_TRUE(text(twin(3)).contains(QStringLiteral("<TITLE>Shop - Products_page 3_</TITLE>"), Qt::CaseInsensitive))
+        << text(twin(3)).left(300).toStdString();
+
+    // The first page already has its next page.
+    form.DHTMLEdit1->LoadDocument(site + twin(1));
+    QCoreApplication::processEvents();
+    const auto before = snapshot();
+    Add_Group_Page(true);
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("It's not possible to add another page inside a group."));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PageGroupTest, AddPageRefusals)
+{
+    newWebsite();
+    newPage(QStringLiteral("Subject"));
+    Add_Group_Page(true);
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Rename the page before to add a page"));
+
+    // A follow-on name that is no number: the command ends, the program goes on.
+    put(QStringLiteral("§_4_News_page x_.htm"), text(QStringLiteral("§_4_Subject.htm")));
+    form.DHTMLEdit1->LoadDocument(site + QStringLiteral("§_4_News_page x_.htm"));
+    QCoreApplication::processEvents();
+    Add_Group_Page(true);
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Error in the reading of the current page!"));
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_News_page x_.htm"));
+
+    // "No" to the question changes nothing.
+    newPage(QStringLiteral("Products"));
+    const auto before = snapshot();
+    ui->answer(mb::No);
+    Add_Group_Page(false);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PageGroupTest, DeletingTheMiddlePageJoinsItsNeighboursAndTheBrowserFollowsTheArrows)
+{
+    fivePages();
+    deleteByPicker(twin(3));
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral(
+        "Page deleted.\r\nAny images, audios, or videos that were used by the deleted page are still "
+        "part of the website.\r\nDo you want to select and delete them now?")));
+    EXPECT_FALSE(exists(twin(3)));
+    EXPECT_FALSE(exists(published(3)));
+    EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
+    EXPECT_EQ(arrowsOf(twin(2)), std::make_pair(twin(1), twin(4)));
+    EXPECT_EQ(arrowsOf(twin(4)), std::make_pair(twin(2), twin(5)));
+    EXPECT_EQ(arrowsOf(published(2)), std::make_pair(published(1), published(4)));
+    EXPECT_EQ(arrowsOf(published(4)), std::make_pair(published(2), published(5)));
+    EXPECT_EQ(brokenLinks(), QStringList());
+    EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("page 3")), QStringList());
+
+    // A visitor follows the arrows in the real engine.
+    test::prepareWebEngine();
+    QWebEngineProfile profile;
+    QWebEnginePage view(&profile);
+    const auto open = [&](const QString &file) {
+        bool done = false;
+        QObject::connect(&view, &QWebEnginePage::loadFinished, &view, [&] { done = true; },
+                         Qt::SingleShotConnection);
+        view.load(QUrl::fromLocalFile(drive.host(site + file)));
+        return test::waitFor([&] { return done; });
+    };
+    const auto follow = [&](const QString &arrowId) {
+        const QUrl before = view.url();
+        test::runScript(&view, QStringLiteral("document.getElementById('%1').click()").arg(arrowId));
+        test::waitFor([&] { return view.url() != before; });
+        test::waitFor([&] { return !view.title().isEmpty() && view.url() != before; });
+        return view.url().toLocalFile();
+    };
+    ASSERT_TRUE(open(published(2)));
+    EXPECT_EQ(follow(QStringLiteral("f_dex")), drive.host(site + published(4)));
+    EXPECT_TRUE(test::waitFor([&] { return view.title() == QStringLiteral("Shop - Products_page 4_"); }))
+        << view.title().toStdString();
+    EXPECT_EQ(follow(QStringLiteral("f_sin")), drive.host(site + published(2)));
+}
+
+TEST_F(PageGroupTest, DeletingTheLastOrFirstPageRemovesTheWholeArrow)
+{
+    fivePages();
+    deleteByPicker(twin(5));
+    deleteByPicker(twin(1));
+    for (const QString &file : {twin(4), published(4), twin(2), published(2)}) {
+        const QString t = text(file);
+        EXPECT_EQ(t.count(QStringLiteral("<A"), Qt::CaseInsensitive),
+                  t.count(QStringLiteral("</A>"), Qt::CaseInsensitive))
+            << file.toStdString();
+    }
+    EXPECT_EQ(arrowsOf(twin(4)), std::make_pair(twin(3), QString()));
+    EXPECT_FALSE(text(published(4)).contains(QStringLiteral("FRECCIAxDEX")));
+    EXPECT_EQ(arrowsOf(twin(2)), std::make_pair(QString(), twin(3)));
+    EXPECT_FALSE(text(published(2)).contains(QStringLiteral("FRECCIAxSINISTRA")));
+    EXPECT_EQ(brokenLinks(), QStringList());
+
+    // The repaired page opens and saves again.
+    form.DHTMLEdit1->LoadDocument(site + twin(4));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_FALSE(text(twin(4)).contains(QStringLiteral("FRECCIAxDEX")));
+}
+
+TEST_F(PageGroupTest, RefusedAndFailedDeletionsLeaveEveryFileAsItWas)
+{
+    fivePages();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+
+    // The home page.
+    auto before = snapshot();
+    deleteByPicker(QStringLiteral("çindex.htm"), {mb::OK, mb::OK});
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("You cannot delete the file index.htm")));
+    EXPECT_EQ(snapshot(), before);
+
+    // A neighbour that cannot be written: nothing is deleted or rewritten.
+    files::setReadOnly(site + published(4));
+    before = snapshot();
+    deleteByPicker(twin(3), {mb::OK, mb::OK, mb::OK});
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("Error occurred: page could not be deleted.")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(exists(twin(3)));
+    EXPECT_EQ(fileDialogs, 0);
+}
+
+TEST_F(PageGroupTest, ThePageFoundIsTheOneChosenAndItsMenuLinesGo)
+{
+    newWebsite();
+    newPage(QStringLiteral("Products"));
+    newPage(QStringLiteral("MyProducts"));
+    put(QStringLiteral("§_y_Partner.htm"), text(QStringLiteral("§_4_Products.htm")));
+    put(QStringLiteral("_y_Partner.htm"), text(QStringLiteral("_4_Products.htm")));
+    drive.putText(site + QStringLiteral("media\\img\\reference.js"),
+                  QStringLiteral("txtVoce1.Text = Products\r\ntxtVoce2.Text = MyProducts\r\n"
+                                 "txtLink1.Text = §_4_Products.htm\r\ntxtLink2.Text = §_4_MyProducts.htm\r\n"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    CaricaTree();
+
+    // The site tree's Delete on the node "Products".
+    QTreeWidgetItem *node = Find_Tree_Node(form.Tree1, QStringLiteral("_4_Products.htm"));
+    ASSERT_NE(node, nullptr);
+    form.Tree1->setCurrentItem(node);
+    ui->answers({mb::OK, mb::OK, mb::Yes});
+    mnu_treedelete_Click();
+    EXPECT_FALSE(exists(QStringLiteral("§_4_Products.htm")));
+    EXPECT_TRUE(exists(QStringLiteral("§_4_MyProducts.htm")));
+    EXPECT_TRUE(exists(QStringLiteral("_4_MyProducts.htm")));
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(files::readAllText(site + QStringLiteral("media\\img\\reference.js")),
+              QStringLiteral("txtVoce2.Text = MyProducts\r\ntxtLink2.Text = §_4_MyProducts.htm\r\n\r\n"));
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Cascade Menu Management is not available yet.")));
+    EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("_4_Products.htm=")), QStringList());
+
+    // An external web page that the picker lists.
+    deleteByPicker(QStringLiteral("§_y_Partner.htm"));
+    EXPECT_FALSE(exists(QStringLiteral("§_y_Partner.htm")));
+    EXPECT_FALSE(exists(QStringLiteral("_y_Partner.htm")));
+}
+
+} // namespace
