@@ -42,13 +42,16 @@ QString Leggi_Nome_Doc_Cor()
     return path.left(at) + path.mid(at + sPercorsoSito.size());
 }
 
+bool Page_Takes_Group_Commands(const QString &name)
+{
+    return name.startsWith(QStringLiteral("§")) && !name.contains(QStringLiteral("_2_"))
+        && !name.contains(QStringLiteral("_y_")) && !name.contains(QStringLiteral("_0_"));
+}
+
 void vid_click()
 {
     MainForm &form = mainForm();
-    const QString name = Leggi_Nome_Doc_Cor();
-    const bool enabled = name.startsWith(QStringLiteral("§"))
-        && !name.contains(QStringLiteral("_2_")) && !name.contains(QStringLiteral("_y_"))
-        && !name.contains(QStringLiteral("_0_"));
+    const bool enabled = Page_Takes_Group_Commands(Leggi_Nome_Doc_Cor());
     form.Add_Pag->setEnabled(enabled);
     form.mnu_rinomina_pagina->setEnabled(enabled);
 }

@@ -7,6 +7,9 @@ namespace veld {
 
 // Pages > Go to Page...: the page picker in mode "VAI", then the chosen page.
 void Go_Videata_Click();
+// Whether Add Page and Rename Page apply to the open page's file name (relative
+// to the website folder): ordinary and popup pages only.
+bool Page_Takes_Group_Commands(const QString &name);
 // The Pages menu opens: Add Page and Rename Page only for ordinary and popup pages.
 void vid_click();
 // The open page's path with the website folder removed (found without regard

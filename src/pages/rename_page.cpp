@@ -159,15 +159,7 @@ int renameBodyText(QString &text, const QString &Oe, const QString &Ne)
     return count;
 }
 
-struct FileChange {
-    QString path;       // the file as it is
-    QString newPath;    // "" when it keeps its name
-    QByteArray original;
-    QString text;       // the new text; used when changed
-    bool changed = false;
-};
-
-void writeChange(const FileChange &c, const QString &path)
+void writeChange(const PageRenameChange &c, const QString &path)
 {
     if (c.changed)
         files::writeText(path, c.text);
@@ -240,6 +232,103 @@ bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &O, c
     return count > 0;
 }
 
+bool Plan_Page_Rename(PageRename &rename)
+{
+    const QString &F = rename.folder;
+    const QString &code = rename.code;
+    const QString &O = rename.oldName;
+    const QString &N = rename.newName;
+    QList<PageRenameChange> &changes = rename.changes;
+    changes.clear();
+    for (const QString &name : files::list(F)) {
+        if (name == QStringLiteral("_§_1_card.htm") || name == QStringLiteral("_§_2_card.htm"))
+            continue;
+        const QString renamed = Renamed_Page_File(name, code, O, N);
+        const bool page = name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+        if (renamed.isEmpty() && !page)
+            continue;
+        PageRenameChange c{F + name, renamed.isEmpty() ? QString() : F + renamed, {}, {}, false};
+        if (!c.newPath.isEmpty() && files::exists(c.newPath))
+            return false;
+        c.original = files::readAllBytes(c.path);
+        if (page) {
+            c.text = files::decodeAnsi(c.original);
+            c.changed = Rename_Page_In_Text(c.text, code, O, N, !renamed.isEmpty());
+        }
+        if (c.changed || !c.newPath.isEmpty())
+            changes.append(c);
+    }
+    const QString img = F + QStringLiteral("media\\img\\");
+    QString oldKey = O, newKey = N;
+    oldKey.replace(QLatin1Char(' '), QLatin1Char('-'));
+    newKey.replace(QLatin1Char(' '), QLatin1Char('-'));
+    for (int n = 1; n <= 100; ++n) {
+        const QString suffix = QString::number(n) + QStringLiteral(".txt");
+        const QString from = img + QStringLiteral("External_HTML_") + oldKey + suffix;
+        if (!files::fileExists(from))
+            continue;
+        PageRenameChange c{from, img + QStringLiteral("External_HTML_") + newKey + suffix, {}, {}, false};
+        if (files::exists(c.newPath))
+            return false;
+        c.original = files::readAllBytes(from);
+        changes.append(c);
+    }
+    for (const char *menu : {"menu_items.js", "reference.js"}) {
+        const QString path = img + QLatin1String(menu);
+        if (!files::fileExists(path))
+            continue;
+        PageRenameChange c{path, {}, files::readAllBytes(path), {}, false};
+        c.text = files::decodeAnsi(c.original);
+        c.changed = Rename_Page_In_Menu(c.text, code, O, N);
+        if (c.changed)
+            changes.append(c);
+    }
+    return true;
+}
+
+QString Apply_Page_Rename(const PageRename &rename, const std::function<void()> &advance)
+{
+    QList<const PageRenameChange *> written, created, removed;
+    try {
+        for (const PageRenameChange &c : rename.changes) {
+            if (c.newPath.isEmpty()) {
+                writeChange(c, c.path);
+                written.append(&c);
+            } else {
+                writeChange(c, c.newPath);
+                created.append(&c);
+            }
+            if (c.changed && advance)
+                advance();
+        }
+        for (const PageRenameChange &c : rename.changes) {
+            if (c.newPath.isEmpty())
+                continue;
+            files::deleteFile(c.path);
+            removed.append(&c);
+        }
+    } catch (const FileError &e) {
+        bool restored = true;
+        const auto attempt = [&restored](const std::function<void()> &step) {
+            try {
+                step();
+            } catch (const FileError &) {
+                restored = false;
+            }
+        };
+        for (const PageRenameChange *c : written)
+            attempt([c] { files::writeAllBytes(c->path, c->original); });
+        for (const PageRenameChange *c : removed)
+            attempt([c] { files::writeAllBytes(c->path, c->original); });
+        for (const PageRenameChange *c : created)
+            attempt([c] { files::deleteFile(c->newPath); });
+        return e.description() + QStringLiteral(": ") + e.path()
+            + (restored ? QStringLiteral("\r\nNothing was changed.")
+                        : QStringLiteral("\r\nSome files could not be put back."));
+    }
+    return {};
+}
+
 void Rename_Page(QString &newName)
 {
     MainForm &form = mainForm();
@@ -273,14 +362,7 @@ void Rename_Page(QString &newName)
     const QString code = twin.mid(1, 3);
     const QString O = twin.mid(4, twin.size() - 8);
 
-    const auto refuse = [](const QString &why) {
-        MsgBox(QStringLiteral("The page could not be renamed: ") + why
-                   + QStringLiteral("\r\nNothing was changed."),
-               mb::OKOnly);
-    };
-
-    // Every file is read and every change worked out before the first write.
-    QList<FileChange> changes;
+    PageRename rename{F, code, O, N, {}};
     try {
         for (const QString &candidate :
              {F + N + QStringLiteral(".htm"), F + QStringLiteral("_4_") + N + QStringLiteral(".htm"),
@@ -291,103 +373,26 @@ void Rename_Page(QString &newName)
                 return;
             }
         }
-        for (const QString &name : files::list(F)) {
-            if (name == QStringLiteral("_§_1_card.htm") || name == QStringLiteral("_§_2_card.htm"))
-                continue;
-            const QString renamed = Renamed_Page_File(name, code, O, N);
-            const bool page = name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
-            if (renamed.isEmpty() && !page)
-                continue;
-            FileChange c{F + name, renamed.isEmpty() ? QString() : F + renamed, {}, {}, false};
-            c.original = files::readAllBytes(c.path);
-            if (page) {
-                c.text = files::decodeAnsi(c.original);
-                c.changed = Rename_Page_In_Text(c.text, code, O, N, !renamed.isEmpty());
-            }
-            if (!c.newPath.isEmpty() && files::exists(c.newPath)) {
-                MsgBox(kInUse, mb::OKOnly);
-                return;
-            }
-            if (c.changed || !c.newPath.isEmpty())
-                changes.append(c);
-        }
-        const QString img = sPercorsoSito + QStringLiteral("media\\img\\");
-        QString oldKey = O, newKey = N;
-        oldKey.replace(QLatin1Char(' '), QLatin1Char('-'));
-        newKey.replace(QLatin1Char(' '), QLatin1Char('-'));
-        for (int n = 1; n <= 100; ++n) {
-            const QString suffix = QString::number(n) + QStringLiteral(".txt");
-            const QString from = img + QStringLiteral("External_HTML_") + oldKey + suffix;
-            if (!files::fileExists(from))
-                continue;
-            FileChange c{from, img + QStringLiteral("External_HTML_") + newKey + suffix, {}, {}, false};
-            if (files::exists(c.newPath)) {
-                MsgBox(kInUse, mb::OKOnly);
-                return;
-            }
-            c.original = files::readAllBytes(from);
-            changes.append(c);
-        }
-        for (const char *menu : {"menu_items.js", "reference.js"}) {
-            const QString path = F + QStringLiteral("media\\img\\") + QLatin1String(menu);
-            if (!files::fileExists(path))
-                continue;
-            FileChange c{path, {}, files::readAllBytes(path), {}, false};
-            c.text = files::decodeAnsi(c.original);
-            c.changed = Rename_Page_In_Menu(c.text, code, O, N);
-            if (c.changed)
-                changes.append(c);
+        if (!Plan_Page_Rename(rename)) {
+            MsgBox(kInUse, mb::OKOnly);
+            return;
         }
     } catch (const FileError &e) {
-        refuse(e.description() + QStringLiteral(": ") + e.path());
+        MsgBox(QStringLiteral("The page could not be renamed: ") + e.description() + QStringLiteral(": ")
+                   + e.path() + QStringLiteral("\r\nNothing was changed."),
+               mb::OKOnly);
         return;
     }
 
-    // Apply: new files first, then the old names go; a failure puts back
-    // every file as it was.
     {
         ProgressBarShown bar(form.ProgressBar1);
-        QList<const FileChange *> written, created, removed;
-        try {
-            for (const FileChange &c : changes) {
-                if (c.newPath.isEmpty()) {
-                    writeChange(c, c.path);
-                    written.append(&c);
-                } else {
-                    writeChange(c, c.newPath);
-                    created.append(&c);
-                }
-                if (c.changed)
-                    bar.advance();
-                DoEvents();
-            }
-            for (const FileChange &c : changes) {
-                if (c.newPath.isEmpty())
-                    continue;
-                files::deleteFile(c.path);
-                removed.append(&c);
-            }
-        } catch (const FileError &e) {
-            bool restored = true;
-            const auto attempt = [&restored](const std::function<void()> &step) {
-                try {
-                    step();
-                } catch (const FileError &) {
-                    restored = false;
-                }
-            };
-            for (const FileChange *c : written)
-                attempt([c] { files::writeAllBytes(c->path, c->original); });
-            for (const FileChange *c : removed)
-                attempt([c] { files::writeAllBytes(c->path, c->original); });
-            for (const FileChange *c : created)
-                attempt([c] { files::deleteFile(c->newPath); });
+        const QString failure = Apply_Page_Rename(rename, [&bar] {
+            bar.advance();
+            DoEvents();
+        });
+        if (!failure.isEmpty()) {
             form.DHTMLEdit1->LoadDocument(T);
-            MsgBox(QStringLiteral("The page could not be renamed: ") + e.description()
-                       + QStringLiteral(": ") + e.path()
-                       + (restored ? QStringLiteral("\r\nNothing was changed.")
-                                   : QStringLiteral("\r\nSome files could not be put back.")),
-                   mb::OKOnly);
+            MsgBox(QStringLiteral("The page could not be renamed: ") + failure, mb::OKOnly);
             return;
         }
 
@@ -413,9 +418,7 @@ void Rename_Page(QString &newName)
 
 void mnu_rinomina_pagina_Click()
 {
-    const QString name = Leggi_Nome_Doc_Cor();
-    if (!name.startsWith(QStringLiteral("§")) || name.contains(QStringLiteral("_2_"))
-        || name.contains(QStringLiteral("_y_")) || name.contains(QStringLiteral("_0_")))
+    if (!Page_Takes_Group_Commands(Leggi_Nome_Doc_Cor()))
         return;
     QString none;
     Rename_Page(none);

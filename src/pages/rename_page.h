@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <functional>
 
 // Renaming a page of the open website: its files (with its follow-on pages and
 // External HTML blocks) take the new name, and every link, title, menu entry
@@ -22,6 +25,33 @@ bool Rename_Page_In_Text(QString &text, const QString &code, const QString &O, c
 // A cascade menu file with the page's links and the captions that are exactly
 // its name renamed. False when nothing changed.
 bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &O, const QString &N);
+
+// One file that a rename rewrites or gives a new name.
+struct PageRenameChange {
+    QString path;    // the file as it is
+    QString newPath; // "" when it keeps its name
+    QByteArray original;
+    QString text; // the new text, when changed
+    bool changed = false;
+};
+
+// A rename worked out before anything is written.
+struct PageRename {
+    QString folder; // the website folder, with its trailing backslash
+    QString code;   // kind code of the page ("_4_", "_x_")
+    QString oldName;
+    QString newName;
+    QList<PageRenameChange> changes;
+};
+
+// Reads every file the rename touches and works out its changes. False when a
+// file would take a name that is already in use. A file that cannot be read
+// throws FileError; nothing is written either way.
+bool Plan_Page_Rename(PageRename &rename);
+// Writes the new files, then removes the old names; advance() runs after each
+// page written. On a failure every file is put back as it was and the answer
+// tells why ("" when the rename went through).
+QString Apply_Page_Rename(const PageRename &rename, const std::function<void()> &advance = {});
 
 // The rename: newName empty asks it in the page name dialog.
 void Rename_Page(QString &newName);

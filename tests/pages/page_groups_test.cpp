@@ -196,7 +196,7 @@ TEST_F(PageGroupTest, DeletingTheMiddlePageJoinsItsNeighboursAndTheBrowserFollow
     EXPECT_EQ(arrowsOf(twin(4)), std::make_pair(twin(2), twin(5)));
     EXPECT_EQ(arrowsOf(published(2)), std::make_pair(published(1), published(4)));
     EXPECT_EQ(arrowsOf(published(4)), std::make_pair(published(2), published(5)));
-    EXPECT_EQ(brokenLinks(), QStringList());
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
     EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("page 3")), QStringList());
 
     // A visitor follows the arrows in the real engine.
@@ -239,7 +239,7 @@ TEST_F(PageGroupTest, DeletingTheLastOrFirstPageRemovesTheWholeArrow)
     EXPECT_FALSE(text(published(4)).contains(QStringLiteral("FRECCIAxDEX")));
     EXPECT_EQ(arrowsOf(twin(2)), std::make_pair(QString(), twin(3)));
     EXPECT_FALSE(text(published(2)).contains(QStringLiteral("FRECCIAxSINISTRA")));
-    EXPECT_EQ(brokenLinks(), QStringList());
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 
     // The repaired page opens and saves again.
     form.DHTMLEdit1->LoadDocument(site + twin(4));

@@ -40,7 +40,10 @@ protected:
             }
             dialog->Text1->setText(names.takeFirst());
             dialog->OKButton_Click();
-            return int(bConferma ? QDialog::Accepted : QDialog::Rejected);
+            // A refused name leaves the dialog open: the user gives up.
+            if (dialog->result() != QDialog::Accepted)
+                dialog->CancelButton_Click();
+            return dialog->result();
         });
         ui->onModal(QStringLiteral("Frm_Selezione_Iniziale"), [](QDialog *d) {
             auto *chooser = static_cast<Frm_Selezione_Iniziale *>(d);
@@ -81,6 +84,7 @@ protected:
         NUOVA_VIDEATA(true, QStringLiteral("_§_1_card.htm"), false, false);
         ASSERT_TRUE(bConferma) << name.toStdString();
         QCoreApplication::processEvents();
+        ASSERT_TRUE(Salvataggio_Doc_Cor());
     }
 
     // Adds follow-on pages to the open page, each saved with its arrows.

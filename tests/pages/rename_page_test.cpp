@@ -1,0 +1,238 @@
+#include "page_ops_fixture.h"
+
+#include "pages/rename_page.h"
+
+#include <QProgressBar>
+#include <QTreeWidget>
+
+using namespace veld;
+
+namespace {
+
+const QString kSite = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
+
+TEST(RenamePageFiles, OnlyThePagesOwnFilesTakeTheName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"§_4_Art.htm", "§_4_Music.htm"},
+        {"_4_Art.htm", "_4_Music.htm"},
+        {"§_4_Art_page 2_.htm", "§_4_Music_page 2_.htm"},
+        {"_4_Art_page 12_.htm", "_4_Music_page 12_.htm"},
+        {"§_4_Articles.htm", ""},
+        {"§_4_Art_pages.htm", ""},
+        {"§_4_MyArt.htm", ""},
+        {"§_x_Art.htm", ""},
+        {"External_HTML_Art1.txt", ""},
+    };
+    for (const auto &[file, renamed] : cases) {
+        EXPECT_EQ(Renamed_Page_File(QString::fromUtf8(file), QStringLiteral("_4_"), QStringLiteral("Art"),
+                                    QStringLiteral("Music")),
+                  QString::fromUtf8(renamed))
+            << file;
+    }
+}
+
+TEST(RenamePageText, TheNameChangesWhereItNamesThePage)
+{
+    struct Case {
+        const char *name;
+        const char *old;
+        const char *now;
+        bool own;
+        const char *in;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"twin link", "Art", "Music", false,
+         "<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Art.htm\">Art</A>",
+         "<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Music.htm\">Art</A>"},
+        {"published link and a longer name", "Art", "Music", false,
+         "<A href=\"../Shop/_4_Art.htm\">x</A><A href=\"../Shop/_4_Articles.htm\">y</A>",
+         "<A href=\"../Shop/_4_Music.htm\">x</A><A href=\"../Shop/_4_Articles.htm\">y</A>"},
+        {"follow-on link", "Art", "Music", false, "<A href=\"_4_Art_page 2_.htm\">",
+         "<A href=\"_4_Music_page 2_.htm\">"},
+        {"name ending the same way", "Art", "Music", false, "<A href=\"../Shop/_4_My_4_Art.htm\">",
+         "<A href=\"../Shop/_4_My_4_Art.htm\">"},
+        {"title of the page", "Art", "Music", true, "<TITLE>Shop - Art</TITLE><P>Art and Articles</P>",
+         "<TITLE>Shop - Music</TITLE><P>Music and Articles</P>"},
+        {"title of a follow-on page", "Art", "Music", true, "<title>Art Shop - Art_page 2_</title>",
+         "<title>Art Shop - Music_page 2_</title>"},
+        {"body text of another page", "Art", "Music", false, "<P>Art</P>", "<P>Art</P>"},
+        {"install paths pass", "Vantomar", "Shop2", true,
+         "<IMG src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\a.jpg\"><P>Vantomar</P>",
+         "<IMG src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\a.jpg\"><P>Shop2</P>"},
+        {"name broken over two lines", "My Page", "Your Page", true, "<P>My \r\nPage and My Page</P>",
+         "<P>Your Page and Your Page</P>"},
+        {"script left alone", "Art", "Music", true, "<SCRIPT>var Art = 1;</SCRIPT>",
+         "<SCRIPT>var Art = 1;</SCRIPT>"},
+        {"outside the code page", "Art", "Łódź", true,
+         "<TITLE>Shop - Art</TITLE><A href=\"../Shop/_4_Art.htm\">",
+         "<TITLE>Shop - &#321;ód&#378;</TITLE><A href=\"../Shop/_4_&#321;ód&#378;.htm\">"},
+        {"back from outside the code page", "Łódź", "Art", false,
+         "<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_&#321;ód&#378;.htm\">",
+         "<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Art.htm\">"},
+    };
+    for (const Case &c : cases) {
+        QString text = QString::fromUtf8(c.in);
+        const bool changed = Rename_Page_In_Text(text, QStringLiteral("_4_"), QString::fromUtf8(c.old),
+                                                 QString::fromUtf8(c.now), c.own);
+        EXPECT_EQ(text.toStdString(), std::string(c.out)) << c.name;
+        EXPECT_EQ(changed, std::string(c.in) != c.out) << c.name;
+    }
+}
+
+TEST(RenamePageMenu, LinksAndCaptionsThatAreThePage)
+{
+    QString reference = QStringLiteral("txtVoce1.Text = Art\r\ntxtVoce2.Text = Articles\r\n"
+                                       "txtVoce3.Text = Art Gallery\r\ntxtLink1.Text = §_4_Art.htm\r\n");
+    EXPECT_TRUE(Rename_Page_In_Menu(reference, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
+    EXPECT_EQ(reference, QStringLiteral("txtVoce1.Text = Music\r\ntxtVoce2.Text = Articles\r\n"
+                                        "txtVoce3.Text = Art Gallery\r\ntxtLink1.Text = §_4_Music.htm\r\n"));
+    QString items = QStringLiteral("this.text1 = 'Art';\r\nthis.url1 = '_4_Art.htm';\r\nthis.text2 = 'Articles';\r\n");
+    EXPECT_TRUE(Rename_Page_In_Menu(items, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
+    EXPECT_EQ(items, QStringLiteral("this.text1 = 'Music';\r\nthis.url1 = '_4_Music.htm';\r\nthis.text2 = 'Articles';\r\n"));
+}
+
+class RenamePageTest : public test::PageOpsFixture {
+protected:
+    // "Art" with a follow-on page, "Articles", a home page linking to both,
+    // menu files and External HTML blocks of both.
+    void artSite()
+    {
+        newWebsite();
+        newPage(QStringLiteral("Art"));
+        addPages(1);
+        newPage(QStringLiteral("Articles"));
+        QString home = text(QStringLiteral("çindex.htm"));
+        home.replace(QStringLiteral("</BODY>"),
+                     QStringLiteral("<P><A href=\"") + kSite + QStringLiteral("§_4_Art.htm\">Art</A> <A href=\"")
+                         + kSite + QStringLiteral("§_4_Articles.htm\">Articles</A></P></BODY>"));
+        put(QStringLiteral("çindex.htm"), home);
+        form.DHTMLEdit1->LoadDocument(site + QStringLiteral("çindex.htm"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Salvataggio_Doc_Cor());
+        const QString img = site + QStringLiteral("media\\img\\");
+        drive.putText(img + QStringLiteral("reference.js"),
+                      QStringLiteral("txtVoce1.Text = Art\r\ntxtVoce2.Text = Articles\r\n"
+                                     "txtLink1.Text = §_4_Art.htm\r\ntxtLink2.Text = §_4_Articles.htm"));
+        drive.putText(img + QStringLiteral("menu_items.js"),
+                      QStringLiteral("this.text1 = 'Art'; this.url1 = '_4_Art.htm';\r\n"
+                                     "this.text2 = 'Articles'; this.url2 = '_4_Articles.htm';"));
+        drive.putText(img + QStringLiteral("External_HTML_Art1.txt"), QStringLiteral("<B>art block</B>"));
+        drive.putText(img + QStringLiteral("External_HTML_Articles1.txt"), QStringLiteral("<B>articles</B>"));
+        form.DHTMLEdit1->LoadDocument(site + QStringLiteral("§_4_Art.htm"));
+        QCoreApplication::processEvents();
+        CaricaTree();
+    }
+
+    void rename(const QString &to)
+    {
+        names = {to};
+        mnu_rinomina_pagina_Click();
+    }
+};
+
+TEST_F(RenamePageTest, ArtBecomesMusicEverywhereItNamesThePageAndArticlesStays)
+{
+    artSite();
+    const auto before = snapshot();
+    rename(QStringLiteral("Music"));
+    ASSERT_TRUE(exists(QStringLiteral("§_4_Music.htm")))
+        << ui->boxTexts().join(QStringLiteral(" | ")).toStdString() << " open: " << openPage().toStdString();
+
+    for (const char *gone : {"§_4_Art.htm", "_4_Art.htm", "§_4_Art_page 2_.htm", "_4_Art_page 2_.htm",
+                             "media\\img\\External_HTML_Art1.txt"})
+        EXPECT_FALSE(exists(QString::fromUtf8(gone))) << gone;
+    for (const char *made : {"§_4_Music.htm", "_4_Music.htm", "§_4_Music_page 2_.htm", "_4_Music_page 2_.htm",
+                             "media\\img\\External_HTML_Music1.txt"})
+        EXPECT_TRUE(exists(QString::fromUtf8(made))) << made;
+    const auto after = snapshot();
+    for (const char *same : {"§_4_Articles.htm", "_4_Articles.htm", "media/img/External_HTML_Articles1.txt"})
+        EXPECT_EQ(after.value(QString::fromUtf8(same)), before.value(QString::fromUtf8(same))) << same;
+
+    for (const char *home : {"çindex.htm", "index.htm"}) {
+        const QString t = text(QString::fromUtf8(home));
+        EXPECT_TRUE(t.contains(QStringLiteral("_4_Music.htm\">Art</A>"))) << home;
+        EXPECT_TRUE(t.contains(QStringLiteral("_4_Articles.htm\">Articles</A>"))) << home;
+    }
+    EXPECT_TRUE(text(QStringLiteral("_4_Music.htm")).contains(QStringLiteral("Shop - Music</TITLE>"), Qt::CaseInsensitive));
+    EXPECT_TRUE(text(QStringLiteral("§_4_Music_page 2_.htm"))
+                    .contains(QStringLiteral("Shop - Music_page 2_</TITLE>"), Qt::CaseInsensitive));
+    EXPECT_TRUE(text(QStringLiteral("§_4_Music_page 2_.htm")).contains(QStringLiteral("§_4_Music.htm\"")));
+    EXPECT_EQ(text(QStringLiteral("media\\img\\reference.js")),
+              QStringLiteral("txtVoce1.Text = Music\r\ntxtVoce2.Text = Articles\r\n"
+                             "txtLink1.Text = §_4_Music.htm\r\ntxtLink2.Text = §_4_Articles.htm\r\n"));
+    EXPECT_TRUE(text(QStringLiteral("media\\img\\menu_items.js"))
+                    .startsWith(QStringLiteral("this.text1 = 'Music'; this.url1 = '_4_Music.htm';\r\n"
+                                               "this.text2 = 'Articles'; this.url2 = '_4_Articles.htm';")));
+    EXPECT_EQ(text(QStringLiteral("media\\img\\External_HTML_Music1.txt")), QStringLiteral("<B>art block</B>"));
+
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Music.htm"));
+    EXPECT_EQ(form.StatusBar1->panelText(4), QStringLiteral("Music.htm"));
+    EXPECT_FALSE(form.ProgressBar1->isVisible());
+    const QStringList tree = test::treePages(form.Tree1);
+    EXPECT_TRUE(tree.contains(QStringLiteral("_4_Music.htm=Music")));
+    EXPECT_TRUE(tree.contains(QStringLiteral("_4_Articles.htm=Articles")));
+    EXPECT_EQ(tree.filter(QStringLiteral("Art.htm")), QStringList());
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
+}
+
+TEST_F(RenamePageTest, BadNamesAndFailedWritesChangeNoFile)
+{
+    artSite();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const auto before = snapshot();
+
+    QString taken = QStringLiteral("Articles");
+    Rename_Page(taken);
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Page name already in use. Change Page name."));
+    EXPECT_EQ(snapshot(), before);
+
+    rename(QStringLiteral("Body"));
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("Invalid name. Change BODY")))
+        << ui->boxTexts().join(QStringLiteral(" | ")).toStdString() << ui->modals().join(QStringLiteral(",")).toStdString();
+    EXPECT_EQ(snapshot(), before);
+
+    // A page that must change cannot be written: everything is put back.
+    files::setReadOnly(site + QStringLiteral("index.htm"));
+    const auto locked = snapshot();
+    rename(QStringLiteral("Music"));
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The page could not be renamed: ")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("Nothing was changed.")));
+    EXPECT_EQ(snapshot(), locked);
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Art.htm"));
+    EXPECT_FALSE(form.ProgressBar1->isVisible());
+}
+
+TEST_F(RenamePageTest, ANameOutsideTheCodePageSurvivesBothWays)
+{
+    artSite();
+    rename(QStringLiteral("Łódź"));
+    EXPECT_TRUE(exists(QStringLiteral("§_4_Łódź.htm")));
+    EXPECT_TRUE(exists(QStringLiteral("_4_Łódź_page 2_.htm")));
+    EXPECT_TRUE(text(QStringLiteral("index.htm")).contains(QStringLiteral("_4_&#321;ód&#378;.htm")));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Łódź.htm"));
+    EXPECT_TRUE(test::treePages(form.Tree1).contains(QStringLiteral("_4_Łódź.htm=Łódź")));
+
+    rename(QStringLiteral("Gallery"));
+    EXPECT_TRUE(exists(QStringLiteral("§_4_Gallery_page 2_.htm")));
+    EXPECT_FALSE(exists(QStringLiteral("§_4_Łódź.htm")));
+    EXPECT_TRUE(text(QStringLiteral("çindex.htm")).contains(QStringLiteral("§_4_Gallery.htm\">Art</A>")));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
+}
+
+TEST_F(RenamePageTest, NotOfferedForTheHomePage)
+{
+    artSite();
+    form.DHTMLEdit1->LoadDocument(site + QStringLiteral("çindex.htm"));
+    QCoreApplication::processEvents();
+    const auto before = snapshot();
+    const qsizetype dialogs = ui->modals().size();
+    rename(QStringLiteral("Music"));
+    EXPECT_EQ(ui->modals().size(), dialogs);
+    EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace
