@@ -461,7 +461,8 @@ TEST_F(DocumentEvents, MissingArrowIsReportedAndThePageStaysOpen)
 {
     form.show();
     form.sPendingPrevArrow = QStringLiteral("\u00a7_4_Products.htm");
-    loadPage(); // the arrow snippet is empty: nothing carries the id
+    form.TAG_BUT_SIN = QStringLiteral("<P>no arrow</P>"); // a snippet without the arrow's id
+    loadPage();
     EXPECT_EQ(ui->boxTexts(), QStringList({"Internal Error: F.Sin object Not found!"}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.sPendingPrevArrow.isEmpty());
