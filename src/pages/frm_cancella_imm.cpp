@@ -9,11 +9,9 @@
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,6 +23,7 @@ namespace {
 
 const QString kHelpPage = QStringLiteral("/_HELP/_6_Mod 01.htm");
 const QString kCaption = QStringLiteral("Delete File");
+const CaptionHelp kHelp[] = {{"Delete File", "/_HELP/_6_Mod 01.htm"}};
 const QString kOtherFilter = QStringLiteral(
     "zip (*.zip)|*.zip|exe (*.exe)|*.exe|Bitmap file format (*.bmp)|*.bmp|Graphic file format "
     "(*.jpg;*.dwt)|*.jpg;*.dwt|File Mp3 (*.mp3)|*.mp3|File Video MPEG(*.mpeg)|*.mpeg|File Audio "
@@ -149,14 +148,12 @@ void mnu_cancella_file_Click()
     ui().showModal(&dialog, QStringLiteral("Frm_Cancella_Imm"));
 }
 
-Frm_Cancella_Imm::Frm_Cancella_Imm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+Frm_Cancella_Imm::Frm_Cancella_Imm(QWidget *parent) : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_Cancella_Imm"));
     setWindowTitle(kCaption);
-
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help Delete File"));
+    setCaptionHelp(kHelp);
+    createHelpButton(QStringLiteral("Help Delete File"));
     Frame1 = new QGroupBox(QStringLiteral("File Selection"), this);
     Option1 = new QPushButton(QStringLiteral("Image"), Frame1);
     Option2 = new QPushButton(QStringLiteral("Video"), Frame1);
@@ -191,7 +188,6 @@ Frm_Cancella_Imm::Frm_Cancella_Imm(QWidget *parent)
     connect(Option4, &QPushButton::clicked, this, &Frm_Cancella_Imm::Option4_Click);
     connect(cmdConferma, &QPushButton::clicked, this, &Frm_Cancella_Imm::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &Frm_Cancella_Imm::cmdAnnulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Cancella_Imm::cmdHelp_Click);
 }
 
 bool Frm_Cancella_Imm::Is_System_File() const
@@ -293,33 +289,9 @@ void Frm_Cancella_Imm::cmdAnnulla_Click()
     unload();
 }
 
-void Frm_Cancella_Imm::cmdHelp_Click()
-{
-    Show_Help(sPercorsoCD + kHelpPage, QStringLiteral("Help - Delete File"), QStringLiteral("False"));
-}
-
-void Frm_Cancella_Imm::Form_KeyDown(int KeyCode)
-{
-    if (KeyCode == 112)
-        cmdHelp_Click();
-    else if (KeyCode == 27)
-        cmdAnnulla_Click();
-}
-
-void Frm_Cancella_Imm::keyPressEvent(QKeyEvent *event)
-{
-    const int code = Dialog_Key_Code(event);
-    if (code != 0) {
-        Form_KeyDown(code);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Frm_Cancella_Imm::closeEvent(QCloseEvent *event)
+void Frm_Cancella_Imm::unloadOnClose(bool)
 {
     bConferma = false;
-    QDialog::closeEvent(event);
 }
 
 void Frm_Cancella_Imm::unload()

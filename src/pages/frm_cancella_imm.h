@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -35,12 +35,11 @@ void Delete_Media_File(const QString &path);
 void mnu_cancella_file_Click();
 
 // The "Delete File" dialog: one file of the open website's media folders.
-class Frm_Cancella_Imm : public QDialog {
+class Frm_Cancella_Imm : public VeldDialog {
     Q_OBJECT
 public:
     explicit Frm_Cancella_Imm(QWidget *parent = nullptr);
 
-    QPushButton *cmdHelp;
     QGroupBox *Frame1;
     QPushButton *Option1; // Image
     QPushButton *Option2; // Video
@@ -61,13 +60,10 @@ public:
     void Option4_Click();
     void cmdConferma_Click();
     void cmdAnnulla_Click();
-    void cmdHelp_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { cmdAnnulla_Click(); }
+    void unloadOnClose(bool closeBox) override;
 
 private:
     void choose(const QString &path, bool preview);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 using namespace veld;
 
@@ -131,6 +132,22 @@ TEST_F(FileDeletionTest, NoAnswerOrAFailedDeletionKeepsTheFileAndSaysSo)
     EXPECT_TRUE(files::fileExists(img + QStringLiteral("Łódź.jpg")));
     EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The file could not be deleted")))
         << ui->boxTexts().last().toStdString();
+}
+
+TEST_F(FileDeletionTest, F1HelpsAndEscCancels)
+{
+    shell->networkAlive = true;
+    Frm_Cancella_Imm dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    ASSERT_FALSE(shell->started.isEmpty());
+    const QString help = shell->started.last().arguments.join(u' ');
+    EXPECT_TRUE(help.contains(QStringLiteral("_6_Mod 01.htm"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("Help - Delete File"))) << help.toStdString();
+    bConferma = true;
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(bConferma);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 } // namespace
