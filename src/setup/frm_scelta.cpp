@@ -1,0 +1,228 @@
+#include "setup/frm_scelta.h"
+
+#include "common/registry.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/shell/processes.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/ui_services.h"
+#include "setup/frm_contratto.h"
+#include "setup/install_engine.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace veld::setup {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Morvane");
+const QString kRemember = QStringLiteral("Remember, the extracted Vantomar software have been placed in directory 'C:\\'");
+
+QLabel *statusLabel(QWidget *parent, double points)
+{
+    auto *label = new QLabel(parent);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white"));
+    label->setWordWrap(true);
+    return label;
+}
+
+// The hourglass of the copy, put back however the copy ends.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmScelta::frmScelta(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmScelta"));
+    setWindowTitle(QStringLiteral("Vantomar  Morvane  VELD"));
+    setStyleSheet(QStringLiteral("frmScelta { background-color: #1f4e79; }"));
+    installerFolder = drives::toWindowsPath(QCoreApplication::applicationDirPath());
+
+    cmdVantomar = new QPushButton(QStringLiteral("Install Vantomar  Morvane VELD 2.0"), this);
+    cmdVantomar->setMinimumHeight(60);
+    cmdInternet = new QPushButton(QStringLiteral("Update Internet Explorer"), this);
+    cmdInternet->setVisible(false);
+    Command1 = new QPushButton(QStringLiteral("&Exit"), this);
+    Command1->setDefault(true);
+    lblMessaggio = statusLabel(this, 9.75);
+    lblPercorso = statusLabel(this, 8.25);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(2000);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(cmdVantomar);
+    layout->addWidget(cmdInternet);
+    layout->addWidget(lblMessaggio);
+    layout->addWidget(lblPercorso);
+    layout->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(Command1);
+    layout->addLayout(row);
+    setFixedSize(7005 / 15, 6165 / 15);
+
+    setMouseTracking(true);
+    installEventFilter(this);
+    cmdVantomar->installEventFilter(this);
+    cmdInternet->installEventFilter(this);
+    connect(cmdVantomar, &QPushButton::clicked, this, &frmScelta::cmdVantomar_Click);
+    connect(cmdInternet, &QPushButton::clicked, this, &frmScelta::cmdInternet_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmScelta::Command1_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmScelta::Timer1_Timer);
+}
+
+bool frmScelta::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hints, except while the installation writes its own messages there.
+    if (!m_copying && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+        if (watched == cmdVantomar)
+            lblMessaggio->setText(QStringLiteral("Click this button to install Vantomar Morvane 2.0"));
+        else if (watched == cmdInternet)
+            lblMessaggio->setText(QStringLiteral("Click this button to update Internet Explorer"));
+        else if (watched == this)
+            lblMessaggio->clear();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmScelta::cmdInternet_Click()
+{
+    const QString address = Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                                 QStringLiteral("Browser Update Address"), QString());
+    if (!address.isEmpty())
+        shell().openDocument(address);
+}
+
+void frmScelta::cmdVantomar_Click()
+{
+    cmdVantomar->setEnabled(false);
+    bInstallazioneAvviata = true;
+    // No browser test here: the editor's pages are shown by its own engine.
+    const bool accepted = Run_Agreement_Pages(this);
+    cmdVantomar->setEnabled(!bInstallazioneAvviata);
+    DoEvents();
+
+    if (accepted) {
+        // Nothing is created before the user has agreed.
+        for (const QString &folder : {QStringLiteral("C:\\Vantomar_Folder"), QStringLiteral("C:\\Vantomar_Folder\\Vantomar")}) {
+            if (!files::folderExists(folder)) {
+                try {
+                    files::makeFolder(folder);
+                } catch (const FileError &) {
+                    // The copy reports what cannot be written.
+                }
+            }
+        }
+        sPercorsoOrigine = Source_Root(installerFolder);
+        const InstallView view{[this](const QString &t) { lblMessaggio->setText(t); },
+                               [this](const QString &t) { lblPercorso->setText(t); }};
+        bool installed = false;
+        {
+            BusyPointer busy;
+            m_copying = true;
+            installed = InstallazioneTipica(view);
+            m_copying = false;
+        }
+        if (installed) {
+            try {
+                if (files::fileExists(kEditorProgram))
+                    files::deleteFile(kEditorProgram);
+            } catch (const FileError &) {
+                // An earlier program that cannot go is replaced by the second stage.
+            }
+            const QString separator = sPercorsoOrigine.endsWith(u'\\') ? QString() : QStringLiteral("\\");
+            shell().startProgram(sPercorsoOrigine + separator + kSecondStage, {});
+            Timer1->start();
+            Write_Help_Topic_Flags();
+        }
+    }
+    lblMessaggio->clear();
+    lblPercorso->clear();
+    DoEvents();
+}
+
+void frmScelta::Command1_Click()
+{
+    if (m_copying)
+        return;
+    close();
+}
+
+void frmScelta::Timer1_Timer()
+{
+    if (!files::fileExists(kEditorProgram))
+        return;
+    if (isProgramRunning(QStringLiteral("SETUP1.EXE")))
+        return;
+    close();
+}
+
+bool frmScelta::Form_QueryUnload()
+{
+    QString question;
+    if (!Install_Folders_Hold_Files()) {
+        question = QStringLiteral("The installation has not been completed.\r\n"
+                                  "Are you sure you want to exit from the installation program?");
+    } else if (!files::fileExists(kEditorProgram)) {
+        question = QStringLiteral("The installation has not been completed.\r\n"
+                                  "Please re-install the program\r\n"
+                                  "Are you sure you want to exit from the installation program?");
+    }
+    if (!question.isEmpty()) {
+        if (MsgBox(question, mb::YesNo, kTitle) != mb::Yes)
+            return false;
+        MsgBox(kRemember, mb::OKOnly, QStringLiteral("Installer"));
+        return true;
+    }
+    if (bInstallatoSuDisco) {
+        // The desktop entry stands for the shortcut; Linux needs no restart.
+        if (!Create_Desktop_Entry())
+            MsgBox(QStringLiteral("The desktop entry of Morvane VELD 2.0 could not be written."),
+                   mb::Exclamation, kTitle);
+        MsgBox(QStringLiteral("Installation Completed."), mb::OKOnly, kTitle);
+        MsgBox(kRemember, mb::OKOnly, QStringLiteral("Installer"));
+    }
+    return true;
+}
+
+void frmScelta::closeEvent(QCloseEvent *event)
+{
+    // The copy ends before the window can go; the closing logic runs once at a time.
+    if (m_copying || m_closing) {
+        event->ignore();
+        return;
+    }
+    if (!m_closed) {
+        m_closing = true;
+        const bool leave = Form_QueryUnload();
+        m_closing = false;
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+        m_closed = true;
+        Timer1->stop();
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace veld::setup

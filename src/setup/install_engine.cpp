@@ -1,0 +1,387 @@
+#include "setup/install_engine.h"
+
+#include "common/folder_ops.h"
+#include "common/registry.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/settings/registry_store.h"
+#include "platform/ui/ui_services.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace veld::setup {
+
+namespace {
+
+std::function<qint64()> g_freeBytes;
+
+const QString kTitle = QStringLiteral("Morvane");
+
+// A copy step that failed, with the runtime number the message shows.
+struct CopyFailure {
+    int number;
+    QString description;
+};
+
+void show(const std::function<void(const QString &)> &label, const QString &text)
+{
+    if (label)
+        label(text);
+}
+
+QString host(const QString &windowsPath)
+{
+    QString path = drives::toHostPath(windowsPath);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+void makeWritable(const QString &hostPath)
+{
+    QFile::setPermissions(hostPath, QFile::permissions(hostPath) | QFileDevice::WriteOwner
+                                        | QFileDevice::ReadOwner);
+}
+
+// Removes a tree of the earlier installation with everything in it; symbolic
+// links are removed, never followed.
+void removeTree(const QString &windowsPath)
+{
+    const QString path = host(windowsPath);
+    if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink())
+        return;
+    // Read-only folders first become writable, or their entries could not go.
+    QDirIterator dirs(path, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                      QDirIterator::Subdirectories);
+    makeWritable(path);
+    while (dirs.hasNext())
+        makeWritable(dirs.next());
+    if (!QDir(path).removeRecursively())
+        throw CopyFailure{FileError::PathFileAccessError, FileError::describe(FileError::PathFileAccessError)};
+}
+
+// Copies the folder tree into the destination folder, as a folder of the same
+// name; files that exist are replaced.
+void copyTree(const QString &sourceWindows, const QString &destinationWindows, const InstallView &view)
+{
+    const QString source = host(sourceWindows);
+    if (!QFileInfo(source).isDir())
+        throw CopyFailure{FileError::PathNotFound, FileError::describe(FileError::PathNotFound)};
+    const QString target = host(destinationWindows) + u'/' + QFileInfo(source).fileName();
+    if (!QDir().mkpath(target))
+        throw CopyFailure{FileError::PathFileAccessError, FileError::describe(FileError::PathFileAccessError)};
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString dest = target + entry.mid(source.size());
+        if (info.isDir()) {
+            if (!QDir().mkpath(dest))
+                throw CopyFailure{FileError::PathFileAccessError,
+                                  FileError::describe(FileError::PathFileAccessError)};
+            continue;
+        }
+        show(view.path, drives::toWindowsPath(dest));
+        DoEvents();
+        if (QFileInfo::exists(dest)) {
+            makeWritable(dest);
+            QFile::remove(dest);
+        }
+        QFile in(entry);
+        if (!in.open(QIODevice::ReadOnly))
+            throw CopyFailure{FileError::PermissionDenied, FileError::describe(FileError::PermissionDenied)};
+        QSaveFile out(dest);
+        if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != info.size() || !out.commit())
+            throw CopyFailure{FileError::DiskFull, FileError::describe(FileError::DiskFull)};
+        QFile::setPermissions(dest, info.permissions() | QFileDevice::WriteOwner);
+    }
+}
+
+void reportFailure(const CopyFailure &failure, const InstallView &view)
+{
+    MsgBox(QString::number(failure.number) + QStringLiteral("  ") + failure.description,
+           mb::Exclamation, kTitle);
+    show(view.message, QString());
+    show(view.path, QString());
+}
+
+QString withSeparator(const QString &root)
+{
+    return root.endsWith(u'\\') ? root : root + u'\\';
+}
+
+} // namespace
+
+const QStringList &Help_Topic_Flag_Names()
+{
+    static const QStringList names = {
+        QStringLiteral("Popup"), QStringLiteral("Flash File"), QStringLiteral("Text Color"),
+        QStringLiteral("Text Background Color"), QStringLiteral("Delete Link"),
+        QStringLiteral("Delete Website"), QStringLiteral("Name of Interface Model"),
+        QStringLiteral("Create Multimedia for CD-ROM"), QStringLiteral("Create Folder for FTP"),
+        QStringLiteral("Block Position"), QStringLiteral("External Web Page"),
+        QStringLiteral("Create New Website from Morvane"), QStringLiteral("Levels"),
+        QStringLiteral("Search Engine"), QStringLiteral("Delete Page"), QStringLiteral("Date and Time"),
+        QStringLiteral("Image Size"), QStringLiteral("Scrolling Text"),
+        QStringLiteral("List of Pages to Link"), QStringLiteral("Vantomar"), QStringLiteral("Delete File"),
+        QStringLiteral("Image Caption"), QStringLiteral("Download File"),
+        QStringLiteral("Delete Interface Model"), QStringLiteral("Export Website"),
+        QStringLiteral("Import Website"), QStringLiteral("E-Mail Address"),
+        QStringLiteral("Logo Management"), QStringLiteral("Active Button"),
+        QStringLiteral("Protected Page Management"), QStringLiteral("Automatic Insert into Search Engine"),
+        QStringLiteral("Password-Protected Page"), QStringLiteral("Image Position"),
+        QStringLiteral("OnLine Morvane List"), QStringLiteral("Rename Page"),
+        QStringLiteral("Insert Background"), QStringLiteral("Audio Options"), QStringLiteral("Select Image"),
+        QStringLiteral("InterActive Area"), QStringLiteral("Double Image"), QStringLiteral("Active Image"),
+        QStringLiteral("Photo-Show Page"), QStringLiteral("New Page"), QStringLiteral("Website Selection"),
+        QStringLiteral("Video Options"), QStringLiteral("New Website"),
+        QStringLiteral("Publish on the Internet"), QStringLiteral("Photo-Show Options"),
+        QStringLiteral("Photo-Show"), QStringLiteral("Add Page"), QStringLiteral("Save Website as"),
+        QStringLiteral("Link to Page"), QStringLiteral("Insert Image"), QStringLiteral("Text-Field"),
+        QStringLiteral("Automatic Help")};
+    return names;
+}
+
+qint64 Free_Bytes_On_C()
+{
+    if (g_freeBytes)
+        return g_freeBytes();
+    // The space available to this user (statvfs f_bavail), not the volume's total.
+    return QStorageInfo(host(QStringLiteral("C:\\"))).bytesAvailable();
+}
+
+void setFreeBytesMeasure(std::function<qint64()> measure)
+{
+    g_freeBytes = std::move(measure);
+}
+
+QString Source_Root(const QString &installerFolder)
+{
+    QString p = installerFolder;
+    if (p.endsWith(u'\\'))
+        p.chop(1);
+    if (files::fileExists(p + u'\\' + kSecondStage))
+        return p;
+    return p.left(p.lastIndexOf(u'\\') + 1);
+}
+
+void Create_Registry_Key(const QString &keyPath)
+{
+    if (!registry_store::keyExists(keyPath))
+        registry_store::createKey(keyPath);
+}
+
+void Write_Help_Topic_Flags()
+{
+    for (const QString &topic : Help_Topic_Flag_Names())
+        Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), topic,
+                              QStringLiteral("0"));
+}
+
+void fElimSolaLettura(const QString &path, const InstallView &view)
+{
+    const QString folder = host(path);
+    makeWritable(folder);
+    const QDir dir(folder);
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        makeWritable(file.filePath());
+        DoEvents();
+        show(view.message, QStringLiteral("Wait please, files copy in progress."));
+        QString shown = withSeparator(path);
+        if (shown.contains(kInstallRoot))
+            shown.remove(kInstallRoot);
+        else
+            shown.remove(sPercorsoGrafica);
+        show(view.path, QStringLiteral("C:\\..") + shown + file.fileName());
+        DoEvents();
+    }
+    for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot
+                                                  | QDir::NoSymLinks)) {
+        if (sub.fileName() == u"media") {
+            QDir(sub.filePath()).mkdir(QStringLiteral("audio"));
+            QDir(sub.filePath()).mkdir(QStringLiteral("video"));
+        }
+        fElimSolaLettura(withSeparator(path) + sub.fileName(), view);
+    }
+}
+
+bool Copy_Install_Folders(const InstallView &view)
+{
+    sPercorsoGrafica = kVantomarFolder;
+    show(view.message, QStringLiteral("Wait please, files copy in progress.."));
+    DoEvents();
+    const QString source = withSeparator(sPercorsoOrigine);
+    const QString system = kInstallRoot + QStringLiteral("Vantomar_System");
+    const QString tools = kInstallRoot + QStringLiteral("Vantomar_Tools");
+    const QString graphic = kVantomarFolder + QStringLiteral("Vantomar Graphic");
+    try {
+        if (files::folderExists(system) || files::folderExists(tools) || files::folderExists(graphic)
+            || files::folderExists(kInstallRoot + QStringLiteral("_Morvane Catalog"))) {
+            removeTree(system);
+            removeTree(tools);
+            removeTree(graphic);
+            // The catalogue and template folders go; websites and "_EXT_" collections stay.
+            for (const QString &sub : files::list(kInstallRoot, files::ListKind::Folders)) {
+                if (sub.startsWith(u'_') && !sub.startsWith(QStringLiteral("_EXT_")))
+                    removeTree(kInstallRoot + sub);
+            }
+        }
+        copyTree(source + QStringLiteral("Vantomar_System"), kInstallRoot, view);
+        copyTree(source + QStringLiteral("Vantomar_Tools"), kInstallRoot, view);
+        copyTree(source + QStringLiteral("Vantomar Graphic"), sPercorsoGrafica, view);
+        fElimSolaLettura(system, view);
+        fElimSolaLettura(tools, view);
+        fElimSolaLettura(graphic, view);
+    } catch (const CopyFailure &failure) {
+        reportFailure(failure, view);
+        return false;
+    } catch (const FileError &e) {
+        reportFailure({e.number(), e.description()}, view);
+        return false;
+    }
+    show(view.path, QString());
+    return true;
+}
+
+bool Install_To_Hard_Disk(const InstallView &view)
+{
+    bool result = Copy_Install_Folders(view);
+    if (result) {
+        Create_Registry_Key(QStringLiteral("Software\\Vantomar"));
+        Create_Registry_Key(QStringLiteral("Software\\Vantomar\\Parametri"));
+        Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                              QStringLiteral("PercorsoCD"), kCatalogueAddress);
+        if (!registry_store::keyExists(QStringLiteral("Software\\Vantomar\\Parametri"))) {
+            reportFailure({FileError::PermissionDenied, FileError::describe(FileError::PermissionDenied)}, view);
+            result = false;
+        }
+        DoEvents();
+        // Only the installed trees are made writable: the user's websites are left alone.
+    }
+    show(view.message, QString());
+    show(view.path, QString());
+    return result;
+}
+
+bool InstallazioneTipica(const InstallView &view)
+{
+    const double megabytes = double(Free_Bytes_On_C()) / 1024.0 / 1024.0;
+    if (megabytes <= 150.0) {
+        MsgBox(QStringLiteral("Attention: the space on the disk is insufficient.\r\n"
+                              "We advise to create space on disk C:\\"),
+               mb::Exclamation, kTitle);
+        bInstallatoSuDisco = false;
+        return false;
+    }
+    DoEvents();
+    bInstallatoSuDisco = Install_To_Hard_Disk(view);
+    return bInstallatoSuDisco;
+}
+
+bool Install_Program_Files(const QString &sourceRoot)
+{
+    const QString payload = host(withSeparator(sourceRoot) + QStringLiteral("Vantomar Installer\\Vantomar"));
+    const QString target = host(kInstallRoot);
+    const QString editorName = files::fileNameOf(kEditorProgram);
+    if (!QFileInfo(payload).isDir() || !QDir().mkpath(target))
+        return false;
+    auto copyOne = [](const QString &from, const QString &to) {
+        QFile in(from);
+        QSaveFile out(to);
+        if (!QDir().mkpath(QFileInfo(to).path()) || !in.open(QIODevice::ReadOnly)
+            || !out.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray bytes = in.readAll();
+        if (out.write(bytes) != bytes.size() || !out.commit())
+            return false;
+        return QFile::setPermissions(to, in.permissions() | QFileDevice::WriteOwner);
+    };
+    QDirIterator it(payload, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = file.mid(payload.size());
+        if (relative == u'/' + editorName)
+            continue;
+        if (!copyOne(file, target + relative))
+            return false;
+    }
+    return copyOne(payload + u'/' + editorName, target + u'/' + editorName);
+}
+
+bool Install_Folders_Hold_Files()
+{
+    for (const QString &folder : {kInstallRoot + QStringLiteral("Vantomar_Tools\\_help"),
+                                  kInstallRoot + QStringLiteral("Vantomar_System")}) {
+        if (!files::folderExists(folder))
+            continue;
+        QDirIterator it(host(folder), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        if (it.hasNext())
+            return true;
+    }
+    return false;
+}
+
+QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot)
+{
+    // Exec quoting of the desktop-entry format: inside double quotes a backslash
+    // goes before " ` $ and \, and a literal % is written %%.
+    auto quoted = [](QString text) {
+        QString out;
+        for (QChar c : text) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                out += u'\\';
+            out += c;
+        }
+        out.replace(QStringLiteral("%"), QStringLiteral("%%"));
+        return u'"' + out + u'"';
+    };
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Morvane VELD 2.0\n"
+                          "Comment=Website editor\n"
+                          "Exec=env ")
+        + quoted(QStringLiteral("VELD_DRIVES=") + driveRoot) + u' ' + quoted(hostProgram)
+        + QStringLiteral("\n"
+                         "Terminal=false\n"
+                         "Categories=Development;WebDevelopment;\n");
+}
+
+QStringList Desktop_Entry_Paths()
+{
+    QStringList paths;
+    const QString desktop = Get_Special_Folder_Path(16);
+    if (!desktop.isEmpty())
+        paths << host(desktop) + QStringLiteral("/Morvane VELD 2.0.desktop");
+    paths << QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)
+            + QStringLiteral("/Morvane VELD 2.0.desktop");
+    return paths;
+}
+
+bool Create_Desktop_Entry()
+{
+    const QByteArray text =
+        Desktop_Entry_Text(host(kEditorProgram), QDir(drives::driveRoot()).absolutePath()).toUtf8();
+    bool all = true;
+    for (const QString &path : Desktop_Entry_Paths()) {
+        QDir().mkpath(QFileInfo(path).path());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+            all = false;
+            continue;
+        }
+        // Desktops start only entries that are executable for their owner.
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    return all;
+}
+
+} // namespace veld::setup

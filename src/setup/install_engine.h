@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The installer's first stage: the folder trees of the installation medium, the
+// settings key and the help-topic flags; and what the installer checks to know
+// whether an installation is complete. Windows-form paths throughout.
+namespace veld::setup {
+
+// Installer-wide state.
+inline QString sPercorsoOrigine;     // source root on the installation medium
+inline QString sPercorsoGrafica;     // "C:\Vantomar_Folder\", receives Vantomar Graphic
+inline bool bInstallazioneAvviata = false;
+inline bool bInstallatoSuDisco = false;
+
+inline const QString kVantomarFolder = QStringLiteral("C:\\Vantomar_Folder\\");
+inline const QString kInstallRoot = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\");
+inline const QString kEditorProgram = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Morvane VELD 2.0.exe");
+// Where the second stage program lies below the source root.
+inline const QString kSecondStage = QStringLiteral("Vantomar Installer\\setup.exe");
+// The value of "PercorsoCD": help pages and the template catalogue come with
+// the installation, in the program folder.
+inline const QString kCatalogueAddress = QStringLiteral("C:\\Vantomar_Folder\\Vantomar");
+
+// The 55 topics whose automatic help the installer switches off, in the order written.
+const QStringList &Help_Topic_Flag_Names();
+
+// What the main window shows while the engine works: the status line and the
+// file being processed. Pending events run after each file.
+struct InstallView {
+    std::function<void(const QString &)> message;
+    std::function<void(const QString &)> path;
+};
+
+// Free bytes available to the user on drive C:; tests replace the measure.
+qint64 Free_Bytes_On_C();
+void setFreeBytesMeasure(std::function<qint64()> measure); // empty: the real one
+
+// The source root for an installer started from the folder (Windows form): the
+// folder itself when it holds the second stage, else its parent (ending "\").
+QString Source_Root(const QString &installerFolder);
+
+// Creates a key under HKEY_LOCAL_MACHINE when missing; silent.
+void Create_Registry_Key(const QString &keyPath);
+// Writes "0" for every topic of Help_Topic_Flag_Names().
+void Write_Help_Topic_Flags();
+// Makes a folder tree writable (folders and files) and gives every folder named
+// exactly "media" its "audio" and "video" sub-folders.
+void fElimSolaLettura(const QString &path, const InstallView &view);
+
+// Removes an earlier installation's trees (Vantomar_System, Vantomar_Tools,
+// Vantomar Graphic and the "_" folders of Install_Root other than "_EXT_"), then
+// copies the three trees from the source root. Reports a failure ("number  text",
+// title "Morvane") and answers False.
+bool Copy_Install_Folders(const InstallView &view);
+// The copy, then the settings key with "PercorsoCD" and the writable trees.
+bool Install_To_Hard_Disk(const InstallView &view);
+// Refuses 150 MB free or less; otherwise installs. Sets bInstallatoSuDisco.
+bool InstallazioneTipica(const InstallView &view);
+
+// The second stage's work: the program files that the medium carries in
+// "Vantomar Installer\Vantomar" (the editor, the help viewer, the help pages and
+// the catalogue) copied into Install_Root; the editor program comes last, so
+// that its presence means the rest is in place. False when a copy failed.
+bool Install_Program_Files(const QString &sourceRoot);
+
+// Whether the system folder or the tools' help folder holds a file.
+bool Install_Folders_Hold_Files();
+
+// The desktop entry of the editor ("Morvane VELD 2.0.desktop") in the user's
+// desktop folder and in the applications menu. False when either cannot be written.
+bool Create_Desktop_Entry();
+// The text of the desktop entry that starts the program at that host path.
+QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot);
+// Where the entries go: the desktop folder and the applications folder (host paths).
+QStringList Desktop_Entry_Paths();
+
+} // namespace veld::setup

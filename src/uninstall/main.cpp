@@ -1,0 +1,16 @@
+// Removes a multimedia project installed from a CD image: UnInstall /PROGETTO:name
+#include "uninstall/uninstall.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("UnInstall"));
+    // The arguments as one command line: "+" and TAB separate them, blanks do not.
+    QStringList words = QApplication::arguments();
+    words.removeFirst();
+    veld::uninstall::Run_Uninstall(words.join(u' '));
+    return 0;
+}

@@ -1,0 +1,137 @@
+#include "uninstall/uninstall.h"
+
+#include "common/folder_ops.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/settings/registry_store.h"
+#include "platform/ui/ui_services.h"
+
+#include <QStandardPaths>
+
+namespace veld::uninstall {
+
+namespace {
+
+const QString kTitle = QStringLiteral("UnInstall");
+
+} // namespace
+
+QString Get_Project_Argument(const QString &commandLine, int count)
+{
+    QStringList arguments(count + 1);
+    int n = 0;
+    bool inside = false;
+    for (QChar c : commandLine) {
+        if (c == u'+' || c == u'\t') {
+            inside = false;
+            continue;
+        }
+        if (!inside) {
+            if (n == count)
+                break;
+            ++n;
+            inside = true;
+        }
+        arguments[n] += c;
+    }
+    if (count < 1 || arguments[1].isEmpty())
+        return {};
+    return arguments[1].remove(QStringLiteral("/PROGETTO:"));
+}
+
+bool Is_Safe_Project_Name(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 63 || name.contains(QStringLiteral("..")))
+        return false;
+    for (QChar c : name) {
+        if (c == u'\\' || c == u'/' || c == u':' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+ProjectItems Project_Items(const QString &p)
+{
+    ProjectItems items;
+    items.siteFolder = QStringLiteral("C:\\") + p;
+    items.programFolder = QStringLiteral("C:\\Vantomar_Folder\\") + p;
+    items.program = items.programFolder + u'\\' + p + QStringLiteral(".exe");
+    items.programFiles = {items.programFolder + QStringLiteral("\\MSVBVM60.DLL"), items.program,
+                          items.programFolder + QStringLiteral("\\Inserisci_CD.gif")};
+    items.registryKeys = {QStringLiteral("Software\\") + p + QStringLiteral("\\Parametri"),
+                          QStringLiteral("Software\\") + p};
+    const QString desktop = Get_Special_Folder_Path(16);
+    if (!desktop.isEmpty())
+        items.desktopEntry = desktop + u'\\' + p + QStringLiteral(".desktop");
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    if (!applications.isEmpty())
+        items.menuGroup = drives::toWindowsPath(applications) + u'\\' + p;
+    return items;
+}
+
+QStringList Run_Uninstall(const QString &commandLine)
+{
+    const QString p = Get_Project_Argument(commandLine, 1);
+    if (!Is_Safe_Project_Name(p)) {
+        MsgBox(QStringLiteral("Incorrect installation."), mb::Exclamation, QStringLiteral("Multimedia"));
+        return {};
+    }
+    const ProjectItems items = Project_Items(p);
+    // Only an installed project is touched: its own program must be there.
+    if (!files::fileExists(items.program))
+        return {};
+    if (MsgBox(QStringLiteral("Are you sure you want to remove the ") + p + QStringLiteral(" Multimedia project?"),
+               mb::OKCancel, kTitle)
+        != mb::OK)
+        return {};
+
+    QStringList left;
+    // Each item that can go goes; one already gone is passed over.
+    auto removeFile = [&left](const QString &path) {
+        if (path.isEmpty() || !files::fileExists(path))
+            return;
+        try {
+            files::deleteFile(path);
+        } catch (const FileError &e) {
+            left << path + QStringLiteral(" (") + e.description() + u')';
+        }
+    };
+    auto removeFolder = [&left](const QString &path) {
+        if (path.isEmpty() || !files::folderExists(path))
+            return;
+        try {
+            files::removeFolder(path);
+        } catch (const FileError &e) {
+            left << path + QStringLiteral(" (") + e.description() + u')';
+        }
+    };
+
+    if (files::folderExists(items.siteFolder)) {
+        QString folder = items.siteFolder;
+        if (!Remove_Project_Site_Folder(folder) || files::folderExists(items.siteFolder))
+            left << items.siteFolder;
+    }
+    for (const QString &file : items.programFiles)
+        removeFile(file);
+    removeFolder(items.programFolder);
+    for (const QString &key : items.registryKeys)
+        registry_store::deleteKey(key);
+    if (registry_store::keyExists(items.registryKeys.last()))
+        left << QStringLiteral("HKEY_LOCAL_MACHINE\\") + items.registryKeys.last();
+    removeFile(items.desktopEntry);
+    if (!items.menuGroup.isEmpty()) {
+        removeFile(items.menuGroup + u'\\' + p + QStringLiteral(".desktop"));
+        removeFile(items.menuGroup + QStringLiteral("\\Uninstall.desktop"));
+        removeFolder(items.menuGroup);
+    }
+
+    if (left.isEmpty())
+        MsgBox(QStringLiteral("Program installation removed"), mb::OKOnly, kTitle);
+    else
+        MsgBox(QStringLiteral("Error: these items could not be removed:\r\n") + left.join(QStringLiteral("\r\n")),
+               mb::OKOnly, kTitle);
+    return left;
+}
+
+} // namespace veld::uninstall

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Removal of a multimedia project installed from a CD image.
+namespace veld::uninstall {
+
+// The project name of the command line: its first argument ("+" and TAB
+// separate arguments, blanks belong to them) with every "/PROGETTO:" removed;
+// "" when there is none.
+QString Get_Project_Argument(const QString &commandLine, int count = 10);
+
+// Whether a project name may name folders and keys: not empty, at most 63
+// characters, no "\", "/", ":", ".." or control character.
+bool Is_Safe_Project_Name(const QString &name);
+
+// The items of an installed project, in the order they are removed (Windows form).
+struct ProjectItems {
+    QString siteFolder;    // "C:\" + p
+    QString programFolder; // "C:\Vantomar_Folder\" + p
+    QStringList programFiles; // run-time library, project program, CD prompt picture
+    QString program;       // the project program
+    QStringList registryKeys; // "Software\p\Parametri", "Software\p"
+    QString desktopEntry;  // desktop folder + p + ".desktop" ("" without a desktop folder)
+    QString menuGroup;     // applications folder + p, with p + ".desktop" and "Uninstall.desktop"
+};
+ProjectItems Project_Items(const QString &p);
+
+// The whole run on a command line: asks, removes, reports. Returns what it
+// could not remove (empty when everything went or nothing was to be done).
+QStringList Run_Uninstall(const QString &commandLine);
+
+} // namespace veld::uninstall

@@ -1,0 +1,396 @@
+#include "common/registry.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/win_files.h"
+#include "platform/settings/registry_store.h"
+#include "platform/shell/processes.h"
+#include "setup/frm_contratto.h"
+#include "setup/frm_scelta.h"
+#include "setup/install_engine.h"
+#include "support/fake_shell.h"
+#include "support/scripted_ui.h"
+#include "support/temp_drive.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace veld;
+using namespace veld::setup;
+
+namespace {
+
+const QString kMedium = QStringLiteral(VELD_MEDIUM_DIR);
+
+// Runs events until the condition holds; false when the time ran out.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+class SetupTest : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+    test::ScopedFakeShell shell;
+    bool agree = true;
+
+    SetupTest()
+    {
+        sPercorsoOrigine.clear();
+        sPercorsoGrafica.clear();
+        bInstallazioneAvviata = false;
+        bInstallatoSuDisco = false;
+        setFreeBytesMeasure({});
+        shell->folders.insert(16, QStringLiteral("C:\\Desktop"));
+        files::makeFolder(QStringLiteral("C:\\Desktop"));
+        ui->onModal(QStringLiteral("frmContratto"), [this](QDialog *d) {
+            auto *page = static_cast<frmContratto *>(d);
+            EXPECT_FALSE(page->cmdConferma->isEnabled());
+            QRadioButton *choice = agree ? page->Option1 : page->Option2;
+            choice->setChecked(true);
+            agree ? page->Option1_Click() : page->Option2_Click();
+            EXPECT_EQ(page->cmdConferma->isEnabled(), agree);
+            agree ? page->cmdConferma_Click() : page->cmdAnnulla_Click();
+            return page->result();
+        });
+        ui->onModal(QStringLiteral("frmContratto2"), [](QDialog *d) {
+            auto *page = static_cast<frmContratto2 *>(d);
+            page->cmdConferma_Click();
+            return page->result();
+        });
+    }
+    ~SetupTest() override
+    {
+        setFreeBytesMeasure({});
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)
+                      + QStringLiteral("/Morvane VELD 2.0.desktop"));
+    }
+
+    QString reg(const QString &name) const
+    {
+        return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name,
+                                    QStringLiteral("<unset>"));
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELD_DRIVES"), drive.root());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+};
+
+TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
+{
+    ASSERT_TRUE(QFileInfo(kMedium + QStringLiteral("/Vantomar Installer/setup.exe")).isExecutable());
+    frmScelta window;
+    window.installerFolder = drives::toWindowsPath(kMedium);
+    window.cmdVantomar_Click();
+    EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_FALSE(window.cmdVantomar->isEnabled());
+    EXPECT_TRUE(bInstallatoSuDisco);
+    EXPECT_TRUE(window.Timer1->isActive());
+
+    // The three trees, each "media" folder with its sound and video folders.
+    for (const char *tree : {"C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\_§_2_card.htm",
+                             "C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\Help.exe",
+                             "C:\\Vantomar_Folder\\Vantomar Graphic"})
+        EXPECT_TRUE(files::exists(QString::fromUtf8(tree))) << tree;
+    EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\media\\audio")));
+    // The settings key, the catalogue address and the help-topic flags.
+    EXPECT_EQ(reg(QStringLiteral("PercorsoCD")), kCatalogueAddress);
+    for (const QString &topic : Help_Topic_Flag_Names())
+        EXPECT_EQ(reg(topic), QStringLiteral("0")) << topic.toStdString();
+    for (const char *on : {"External HTML", "E-Commerce with PayPal", "Cascade Menu Management", "Wizard"})
+        EXPECT_EQ(reg(QString::fromLatin1(on)), QStringLiteral("<unset>")) << on;
+
+    // The second stage was started from the medium; it runs for real here.
+    ASSERT_EQ(shell->started.size(), 1);
+    EXPECT_EQ(shell->started.first().program,
+              drives::toWindowsPath(kMedium) + QStringLiteral("\\Vantomar Installer\\setup.exe"));
+    EXPECT_FALSE(files::fileExists(kEditorProgram));
+    window.Timer1_Timer(); // the editor is not there yet: the installer waits
+    EXPECT_TRUE(ui->boxes().isEmpty());
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(drive.host(shell->started.first().program), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(waitFor([] { return files::fileExists(kEditorProgram) && !isProgramRunning(QStringLiteral("SETUP1.EXE")); },
+                        30000));
+    EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\_HELP\\index.htm")));
+    EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\_Morvane Catalog")));
+
+    // The next tick completes: the desktop entries, no restart.
+    window.show();
+    window.Timer1_Timer();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ui->boxTexts(), (QStringList{QStringLiteral("Installation Completed."),
+                                           QStringLiteral("Remember, the extracted Vantomar software have "
+                                                          "been placed in directory 'C:\\'")}));
+    const QStringList entries = Desktop_Entry_Paths();
+    ASSERT_EQ(entries.size(), 2);
+    QString exec;
+    for (const QString &entry : entries) {
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("Name=Morvane VELD 2.0\n")));
+        exec = QRegularExpression(QStringLiteral("^Exec=(.*)$"), QRegularExpression::MultilineOption)
+                   .match(text)
+                   .captured(1);
+    }
+    // The entry starts the installed editor on this drive root; it keeps running.
+    const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QStringList words;
+    for (auto it = quoted.globalMatch(exec); it.hasNext();)
+        words << it.next().captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+    ASSERT_EQ(words.size(), 2) << exec.toStdString();
+    EXPECT_EQ(words[0], QStringLiteral("VELD_DRIVES=") + QDir(drive.root()).absolutePath());
+    EXPECT_EQ(words[1], drive.host(kEditorProgram));
+    QProcess editor;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("VELD_DRIVES"), words[0].mid(12));
+    editor.setProcessEnvironment(env);
+    editor.start(words[1], {});
+    ASSERT_TRUE(editor.waitForStarted(10000));
+    EXPECT_FALSE(editor.waitForFinished(5000)) << editor.readAllStandardError().toStdString();
+    EXPECT_EQ(editor.state(), QProcess::Running);
+    editor.kill();
+    editor.waitForFinished(5000);
+}
+
+TEST_F(SetupTest, DecliningTheAgreementCreatesNothing)
+{
+    agree = false;
+    frmScelta window;
+    window.installerFolder = drives::toWindowsPath(kMedium);
+    window.cmdVantomar_Click();
+    EXPECT_TRUE(window.cmdVantomar->isEnabled()); // Cancel: the user may try again
+    EXPECT_FALSE(files::exists(QStringLiteral("C:\\Vantomar_Folder")));
+    EXPECT_FALSE(registry_store::keyExists(QStringLiteral("Software\\Vantomar")));
+    EXPECT_TRUE(shell->started.isEmpty());
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST_F(SetupTest, AgreementPagesGoBackAndForthAsTheUserDoes)
+{
+    const struct {
+        std::function<void(frmContratto &)> agreement;
+        std::function<void(frmContratto2 &)> notice; // runs only after Next
+        bool accepted;
+        bool flagAfter;
+    } cases[] = {
+        {[](frmContratto &p) { p.cmdAnnulla_Click(); }, {}, false, false},
+        {[](frmContratto &p) { p.show(); p.close(); }, {}, false, true}, // program close(): flag stays
+        {[](frmContratto &p) { p.cmdIndietro_Click(); }, {}, false, true},
+        {[](frmContratto &p) { QTest::keyClick(&p, Qt::Key_Escape); }, {}, false, true},
+        {[](frmContratto &p) { p.Option1->setChecked(true); p.Option1_Click(); p.cmdConferma_Click(); },
+         [](frmContratto2 &p) { QTest::keyClick(&p, Qt::Key_Escape); }, false, true},
+        {[](frmContratto &p) { p.Option1->setChecked(true); p.Option1_Click(); p.cmdConferma_Click(); },
+         [](frmContratto2 &p) { p.cmdAnnulla_Click(); }, false, false},
+        {[](frmContratto &p) { p.Option1->setChecked(true); p.Option1_Click(); p.cmdConferma_Click(); },
+         [](frmContratto2 &p) { p.cmdConferma_Click(); }, true, true},
+    };
+    for (const auto &c : cases) {
+        bInstallazioneAvviata = true;
+        ui->onModal(QStringLiteral("frmContratto"), [&](QDialog *d) {
+            c.agreement(*static_cast<frmContratto *>(d));
+            return 0;
+        });
+        ui->onModal(QStringLiteral("frmContratto2"), [&](QDialog *d) {
+            c.notice(*static_cast<frmContratto2 *>(d));
+            return 0;
+        });
+        EXPECT_EQ(Run_Agreement_Pages(nullptr), c.accepted);
+        EXPECT_EQ(bInstallazioneAvviata, c.flagAfter);
+    }
+
+    // Back on the notice page: the agreement page again, nothing chosen, Next off.
+    int agreements = 0;
+    ui->onModal(QStringLiteral("frmContratto"), [&](QDialog *d) {
+        auto *p = static_cast<frmContratto *>(d);
+        if (++agreements == 2) {
+            EXPECT_FALSE(p->Option1->isChecked());
+            EXPECT_FALSE(p->Option2->isChecked());
+            EXPECT_FALSE(p->cmdConferma->isEnabled());
+            p->cmdAnnulla_Click();
+            return 0;
+        }
+        p->Option1->setChecked(true);
+        p->Option1_Click();
+        p->cmdConferma_Click();
+        return 0;
+    });
+    ui->onModal(QStringLiteral("frmContratto2"), [](QDialog *d) {
+        static_cast<frmContratto2 *>(d)->cmdIndietro_Click();
+        return 0;
+    });
+    EXPECT_FALSE(Run_Agreement_Pages(nullptr));
+    EXPECT_EQ(agreements, 2);
+}
+
+TEST_F(SetupTest, ReinstallingKeepsWebsitesAndCollectionsAndTheirAttributes)
+{
+    // An earlier installation with a catalogue, a template, a collection and a website.
+    const QString root = kInstallRoot;
+    for (const char *file : {"Vantomar_System\\old.htm", "Vantomar_Tools\\old.exe", "_Morvane Catalog\\x.htm",
+                             "_M-V_0150\\çindex.htm", "_EXT_ Flowers\\çindex.htm", "Shop\\çindex.htm",
+                             "Shop\\media\\img\\a.jpg"})
+        drive.put(root + QString::fromUtf8(file), "x");
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar Graphic\\old.gif"), "x");
+    files::setReadOnly(root + QStringLiteral("Shop\\çindex.htm"));
+    files::setReadOnly(root + QStringLiteral("Vantomar_System\\old.htm"));
+
+    sPercorsoOrigine = drives::toWindowsPath(kMedium);
+    ASSERT_TRUE(Install_To_Hard_Disk({}));
+    EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_FALSE(files::exists(root + QStringLiteral("Vantomar_System\\old.htm")));
+    EXPECT_FALSE(files::exists(root + QStringLiteral("Vantomar_Tools\\old.exe")));
+    EXPECT_FALSE(files::exists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar Graphic\\old.gif")));
+    EXPECT_FALSE(files::exists(root + QStringLiteral("_Morvane Catalog")));
+    EXPECT_FALSE(files::exists(root + QStringLiteral("_M-V_0150")));
+    EXPECT_TRUE(files::fileExists(root + QStringLiteral("_EXT_ Flowers\\çindex.htm")));
+    EXPECT_TRUE(files::fileExists(root + QStringLiteral("Shop\\media\\img\\a.jpg")));
+    // The user's website is not touched: no new folders, its attributes kept.
+    EXPECT_TRUE(files::isReadOnly(root + QStringLiteral("Shop\\çindex.htm")));
+    EXPECT_FALSE(files::exists(root + QStringLiteral("Shop\\media\\audio")));
+    EXPECT_TRUE(files::fileExists(root + QStringLiteral("Vantomar_System\\_§_2_card.htm")));
+}
+
+TEST_F(SetupTest, TooLittleFreeSpaceStopsBeforeAnythingIsCopied)
+{
+    const qint64 mb = 1024 * 1024;
+    sPercorsoOrigine = drives::toWindowsPath(kMedium);
+    setFreeBytesMeasure([mb] { return 150 * mb; });
+    EXPECT_FALSE(InstallazioneTipica({}));
+    EXPECT_FALSE(bInstallatoSuDisco);
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Attention: the space on the disk is insufficient.\r\n"
+                                                         "We advise to create space on disk C:\\")});
+    EXPECT_FALSE(files::exists(kInstallRoot + QStringLiteral("Vantomar_System")));
+    setFreeBytesMeasure([mb] { return 150 * mb + 1; });
+    EXPECT_TRUE(InstallazioneTipica({}));
+    EXPECT_TRUE(bInstallatoSuDisco);
+}
+
+TEST_F(SetupTest, AMissingTreeOnTheMediumIsReportedAndNothingGoesOn)
+{
+    const QString medium = QStringLiteral("C:\\Medium");
+    drive.put(medium + QStringLiteral("\\Vantomar_System\\a.htm"), "x");
+    sPercorsoOrigine = medium;
+    EXPECT_FALSE(Install_To_Hard_Disk({}));
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_EQ(ui->boxes().first().text, QStringLiteral("76  Path not found"));
+    EXPECT_EQ(ui->boxes().first().title, QStringLiteral("Morvane"));
+    EXPECT_FALSE(registry_store::keyExists(QStringLiteral("Software\\Vantomar\\Parametri")));
+}
+
+TEST_F(SetupTest, ClosingBeforeTheEndAsksAndNoKeepsTheWindow)
+{
+    frmScelta window;
+    window.show();
+    ui->answer(mb::No);
+    window.Command1_Click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ui->boxes().last().text, QStringLiteral("The installation has not been completed.\r\n"
+                                                      "Are you sure you want to exit from the installation program?"));
+    // After the first stage, without the editor program: the second question.
+    drive.put(kInstallRoot + QStringLiteral("Vantomar_System\\a.htm"), "x");
+    ui->answers({mb::Yes, mb::OK});
+    window.Command1_Click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ui->boxes()[1].text, QStringLiteral("The installation has not been completed.\r\n"
+                                                  "Please re-install the program\r\n"
+                                                  "Are you sure you want to exit from the installation program?"));
+    EXPECT_EQ(ui->boxes()[2].title, QStringLiteral("Installer"));
+    EXPECT_TRUE(Desktop_Entry_Paths().isEmpty() || !QFile::exists(Desktop_Entry_Paths().first()));
+
+    // A complete earlier installation: Exit ends at once, without a word.
+    drive.put(kEditorProgram, "x");
+    const qsizetype boxes = ui->boxes().size();
+    frmScelta again;
+    again.show();
+    again.Command1_Click();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(ui->boxes().size(), boxes);
+}
+
+TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
+{
+    drive.put(kInstallRoot + QStringLiteral("Vantomar_System\\a.htm"), "x");
+    drive.put(kEditorProgram, "x");
+    bInstallatoSuDisco = true;
+    // A process whose program is named like the second stage's worker.
+    QTemporaryDir dir;
+    const QString worker = dir.path() + QStringLiteral("/setup1.exe");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), worker));
+    QProcess running;
+    running.start(worker, {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted(5000));
+    EXPECT_TRUE(isProgramRunning(QStringLiteral("SETUP1.EXE")));
+
+    frmScelta window;
+    window.show();
+    window.Timer1_Timer();
+    EXPECT_TRUE(window.isVisible());
+    running.kill();
+    running.waitForFinished(5000);
+    EXPECT_FALSE(isProgramRunning(QStringLiteral("SETUP1.EXE")));
+    window.Timer1_Timer();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Installation Completed.")));
+}
+
+TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)
+{
+    test::TempDrive drive;
+    drive.put(QStringLiteral("C:\\CD\\Vantomar Installer\\setup.exe"), "x");
+    EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD")), QStringLiteral("C:\\CD"));
+    EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD\\")), QStringLiteral("C:\\CD"));
+    EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD\\Setup")), QStringLiteral("C:\\CD\\"));
+
+    const QStringList topics = Help_Topic_Flag_Names();
+    EXPECT_EQ(topics.size(), 55);
+    EXPECT_EQ(QSet<QString>(topics.begin(), topics.end()).size(), topics.size());
+    EXPECT_EQ(topics.first(), QStringLiteral("Popup"));
+    EXPECT_EQ(topics.last(), QStringLiteral("Automatic Help"));
+
+    const QString text = Desktop_Entry_Text(QStringLiteral("/home/a \"b\"/$x`y`\\z 100%/Morvane VELD 2.0.exe"),
+                                            QStringLiteral("/d"));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Exec=env \"VELD_DRIVES=/d\" \"/home/a \\\"b\\\"/\\$x\\`y\\`\\\\z 100%%/Morvane VELD 2.0.exe\"\n")))
+        << text.toStdString();
+}
+
+TEST(SetupEngine, WritableTreesAndMediaFoldersAreCaseSensitive)
+{
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+    for (const char *file : {"C:\\T\\a.txt", "C:\\T\\media\\img\\b.gif", "C:\\T\\Media\\c.gif", "C:\\T\\x\\media\\d.gif"})
+        drive.put(QString::fromLatin1(file), "x");
+    files::setReadOnly(QStringLiteral("C:\\T\\media\\img\\b.gif"));
+    fElimSolaLettura(QStringLiteral("C:\\T"), {});
+    EXPECT_FALSE(files::isReadOnly(QStringLiteral("C:\\T\\media\\img\\b.gif")));
+    for (const char *folder : {"C:\\T\\media\\audio", "C:\\T\\media\\video", "C:\\T\\x\\media\\audio"})
+        EXPECT_TRUE(files::folderExists(QString::fromLatin1(folder))) << folder;
+    EXPECT_FALSE(QFileInfo::exists(drive.host(QStringLiteral("C:\\T")) + QStringLiteral("/Media/audio")));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "common/registry.h"
+#include "platform/files/win_files.h"
+#include "platform/settings/registry_store.h"
+#include "support/fake_shell.h"
+#include "support/scripted_ui.h"
+#include "support/temp_drive.h"
+#include "uninstall/uninstall.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace veld;
+using namespace veld::uninstall;
+
+namespace {
+
+TEST(UninstallArgument, TheFirstArgumentWithoutItsPrefix)
+{
+    const struct {
+        const char *line;
+        const char *name;
+    } cases[] = {
+        {"/PROGETTO:My Trip 2024", "My Trip 2024"},
+        {"/PROGETTO:Trip+/OTHER:x", "Trip"},
+        {"/PROGETTO:Trip\tmore", "Trip"},
+        {"/PROGETTO:", ""},
+        {"", ""},
+        {"Trip", "Trip"},
+        {"+/PROGETTO:Late", "Late"},
+        {"/progetto:Trip", "/progetto:Trip"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Get_Project_Argument(QString::fromLatin1(c.line), 1), QString::fromLatin1(c.name)) << c.line;
+}
+
+TEST(UninstallArgument, OnlyPlainNamesAreAccepted)
+{
+    const struct {
+        QString name;
+        bool safe;
+    } cases[] = {
+        {QStringLiteral("My Trip 2024"), true},
+        {QString::fromUtf8("\xc5\x81\xc3\xb3\x64\xc5\xba"), true},
+        {QString(63, u'a'), true},
+        {QString(64, u'a'), false},
+        {QString(), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("a..b"), false},
+        {QStringLiteral("/etc"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("C:x"), false},
+        {QStringLiteral("a\nb"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Is_Safe_Project_Name(c.name), c.safe) << c.name.toStdString();
+}
+
+// An installed project "Trip": program folder, website, settings, desktop entry
+// and menu group.
+class UninstallTest : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+    test::ScopedFakeShell shell;
+    ProjectItems trip;
+
+    UninstallTest()
+    {
+        shell->folders.insert(16, QStringLiteral("C:\\Desktop"));
+        files::makeFolder(QStringLiteral("C:\\Desktop"));
+        install(QStringLiteral("Trip"));
+        trip = Project_Items(QStringLiteral("Trip"));
+    }
+    ~UninstallTest() override
+    {
+        const QString group = drive.host(Project_Items(QStringLiteral("Trip")).menuGroup);
+        QDir(group).removeRecursively();
+    }
+
+    void install(const QString &p)
+    {
+        const ProjectItems items = Project_Items(p);
+        for (const QString &file : items.programFiles)
+            drive.put(file, "x");
+        for (const char *name : {"index.htm", "media\\img\\a.jpg", "media\\audio\\s.mp3", "media\\video\\v.mpg"})
+            drive.put(items.siteFolder + u'\\' + QString::fromLatin1(name), "x");
+        registry_store::createKey(QStringLiteral("Software\\") + p);
+        registry_store::createKey(QStringLiteral("Software\\") + p + QStringLiteral("\\Parametri"));
+        drive.put(items.desktopEntry, "[Desktop Entry]");
+        drive.put(items.menuGroup + u'\\' + p + QStringLiteral(".desktop"), "[Desktop Entry]");
+        drive.put(items.menuGroup + QStringLiteral("\\Uninstall.desktop"), "[Desktop Entry]");
+    }
+    bool anyLeft(const ProjectItems &items) const
+    {
+        return files::exists(items.siteFolder) || files::exists(items.programFolder)
+            || registry_store::keyExists(items.registryKeys.last()) || files::exists(items.desktopEntry)
+            || files::exists(items.menuGroup);
+    }
+};
+
+TEST_F(UninstallTest, RemovesTheWholeProjectAfterAsking)
+{
+    // Another project and the editor's own folders stay.
+    install(QStringLiteral("Other"));
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\çindex.htm"), "x");
+    ui->answer(mb::OK);
+    EXPECT_EQ(Run_Uninstall(QStringLiteral("/PROGETTO:Trip")), QStringList());
+    EXPECT_FALSE(anyLeft(trip));
+    ASSERT_EQ(ui->boxes().size(), 2);
+    EXPECT_EQ(ui->boxes()[0].text, QStringLiteral("Are you sure you want to remove the Trip Multimedia project?"));
+    EXPECT_EQ(ui->boxes()[0].title, QStringLiteral("UnInstall"));
+    EXPECT_EQ(ui->boxes()[1].text, QStringLiteral("Program installation removed"));
+    EXPECT_TRUE(files::fileExists(Project_Items(QStringLiteral("Other")).program));
+    EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Other")));
+    EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\çindex.htm")));
+}
+
+TEST_F(UninstallTest, CancelRemovesNothing)
+{
+    ui->answer(mb::Cancel);
+    Run_Uninstall(QStringLiteral("/PROGETTO:Trip"));
+    EXPECT_TRUE(files::fileExists(trip.program));
+    EXPECT_TRUE(files::folderExists(trip.siteFolder));
+    EXPECT_EQ(ui->boxes().size(), 1);
+}
+
+TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
+{
+    // Things such names could reach.
+    drive.put(QStringLiteral("C:\\etc\\keep.txt"), "x");
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Ghost\\notes.txt"), "x");
+    drive.put(QStringLiteral("C:\\Ghost\\index.htm"), "x");
+    registry_store::createKey(QStringLiteral("Software\\Ghost"));
+    const struct {
+        const char *line;
+        bool told;
+    } cases[] = {
+        {"/PROGETTO:..", true}, {"/PROGETTO:/etc", true}, {"/PROGETTO:", true},
+        {"", true},            {"/PROGETTO:..\\Vantomar", true}, {"/PROGETTO:Ghost", false},
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = ui->boxes().size();
+        EXPECT_EQ(Run_Uninstall(QString::fromLatin1(c.line)), QStringList()) << c.line;
+        if (c.told) {
+            ASSERT_EQ(ui->boxes().size(), before + 1) << c.line;
+            EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation.")) << c.line;
+            EXPECT_EQ(ui->boxes().last().title, QStringLiteral("Multimedia")) << c.line;
+        } else {
+            EXPECT_EQ(ui->boxes().size(), before) << c.line;
+        }
+    }
+    EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\etc\\keep.txt")));
+    EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Vantomar_Folder\\Ghost\\notes.txt")));
+    EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Ghost\\index.htm")));
+    EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Ghost")));
+    EXPECT_TRUE(files::fileExists(trip.program));
+}
+
+TEST_F(UninstallTest, ItemsAlreadyGoneArePassedOverAndWhatCannotGoIsReported)
+{
+    files::deleteFile(trip.desktopEntry);
+    drive.put(trip.programFolder + QStringLiteral("\\readme.txt"), "x");
+    ui->answer(mb::OK);
+    const QStringList left = Run_Uninstall(QStringLiteral("/PROGETTO:Trip"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first().startsWith(trip.programFolder));
+    EXPECT_TRUE(ui->boxes().last().text.startsWith(QStringLiteral("Error: ")));
+    // Everything else went.
+    EXPECT_FALSE(files::exists(trip.siteFolder));
+    EXPECT_FALSE(files::exists(trip.program));
+    EXPECT_FALSE(registry_store::keyExists(QStringLiteral("Software\\Trip")));
+    EXPECT_FALSE(files::exists(trip.menuGroup));
+    EXPECT_TRUE(files::fileExists(trip.programFolder + QStringLiteral("\\readme.txt")));
+}
+
+TEST_F(UninstallTest, TheProgramLeavesAProjectWithoutItsProgramAloneWithoutAWindow)
+{
+    files::deleteFile(trip.program);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELD_DRIVES"), drive.root());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELD_UNINSTALL_PROGRAM), {QStringLiteral("/PROGETTO:Trip")});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(files::folderExists(trip.siteFolder));
+    EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Trip")));
+}
+
+} // namespace
