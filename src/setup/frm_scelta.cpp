@@ -171,7 +171,7 @@ void frmScelta::Timer1_Timer()
 {
     if (!files::fileExists(kEditorProgram))
         return;
-    if (isProgramRunning(QStringLiteral("SETUP1.EXE")))
+    if (isProgramRunning(secondStageWorker))
         return;
     close();
 }

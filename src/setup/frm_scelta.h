@@ -26,6 +26,8 @@ public:
     // The folder the installer was started from (Windows form); the medium is
     // found from it.
     QString installerFolder;
+    // The upper-cased program name of the second stage's worker, waited for.
+    QString secondStageWorker = QStringLiteral("SETUP1.EXE");
 
     void cmdVantomar_Click();
     void cmdInternet_Click();

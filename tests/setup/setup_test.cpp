@@ -93,6 +93,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VELD_DRIVES"), drive.root());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The editor's web engine runs as root in CI: no sandbox, no GPU.
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
         return env;
     }
 };
@@ -337,22 +340,25 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     drive.put(kInstallRoot + QStringLiteral("Vantomar_System\\a.htm"), "x");
     drive.put(kEditorProgram, "x");
     bInstallatoSuDisco = true;
-    // A process whose program is named like the second stage's worker.
+    // A process whose program is named like the second stage's worker; a name of
+    // its own, so that other installers running meanwhile do not count.
     QTemporaryDir dir;
-    const QString worker = dir.path() + QStringLiteral("/setup1.exe");
+    const QString name = QStringLiteral("setup1.exe-") + QString::number(QCoreApplication::applicationPid());
+    const QString worker = dir.path() + u'/' + name;
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), worker));
     QProcess running;
     running.start(worker, {QStringLiteral("30")});
     ASSERT_TRUE(running.waitForStarted(5000));
-    EXPECT_TRUE(isProgramRunning(QStringLiteral("SETUP1.EXE")));
+    EXPECT_TRUE(isProgramRunning(name.toUpper()));
 
     frmScelta window;
+    window.secondStageWorker = name.toUpper();
     window.show();
     window.Timer1_Timer();
     EXPECT_TRUE(window.isVisible());
     running.kill();
     running.waitForFinished(5000);
-    EXPECT_FALSE(isProgramRunning(QStringLiteral("SETUP1.EXE")));
+    EXPECT_FALSE(isProgramRunning(name.toUpper()));
     window.Timer1_Timer();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Installation Completed.")));
