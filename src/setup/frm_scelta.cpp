@@ -53,7 +53,7 @@ frmScelta::frmScelta(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmScelta"));
     setWindowTitle(QStringLiteral("Vantomar  Morvane  VELD"));
-    setStyleSheet(QStringLiteral("frmScelta { background-color: #1f4e79; }"));
+    setStyleSheet(QStringLiteral("#frmScelta { background-color: #1f4e79; }"));
     installerFolder = drives::toWindowsPath(QCoreApplication::applicationDirPath());
 
     cmdVantomar = new QPushButton(QStringLiteral("Install Vantomar  Morvane VELD 2.0"), this);
