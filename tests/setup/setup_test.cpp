@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -362,6 +364,41 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     window.Timer1_Timer();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Installation Completed.")));
+}
+
+TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    auto endsAtOnce = [&] {
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.start(kMedium + QStringLiteral("/veld-setup"), {});
+        const bool ended = setup.waitForFinished(15000);
+        if (!ended) {
+            setup.kill();
+            setup.waitForFinished(5000);
+        }
+        return ended && setup.exitCode() == 0;
+    };
+    {
+        // Another installer holds the lock.
+        QLockFile other(runtime.path() + QStringLiteral("/veld-setup.lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_TRUE(endsAtOnce());
+    }
+    // The editor runs, named as installed, in another letter case.
+    QTemporaryDir dir;
+    const QString editor = dir.path() + QStringLiteral("/morvane veld 2.0.EXE");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), editor));
+    QProcess running;
+    running.start(editor, {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted(5000));
+    EXPECT_TRUE(endsAtOnce());
+    running.kill();
+    running.waitForFinished(5000);
 }
 
 TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)
