@@ -51,13 +51,17 @@ QString Media_Site_Name(const QString &fileName)
     return Sanitize_File_Name(QString(fileName).replace(u'_', u'-').toLower());
 }
 
-QString Copy_Media_Into_Site(const QString &sourcePath)
+QString Media_Target_Path(const QString &sourcePath)
 {
     // A path without "." yields the whole path here, which matches no extension.
     const QString extension = Text_After_Last(sourcePath, QStringLiteral(".")).toUpper();
     const QString folder = sPercorsoSito + mediaSubFolder(extension);
-    const QString name = Media_Site_Name(Text_After_Last(sourcePath, QStringLiteral("\\")));
-    const QString target = folder + name;
+    return folder + Media_Site_Name(Text_After_Last(sourcePath, QStringLiteral("\\")));
+}
+
+QString Copy_Media_Into_Site(const QString &sourcePath)
+{
+    const QString target = Media_Target_Path(sourcePath);
 
     // Both steps run; the attribute step's failure is the one reported when both fail.
     std::optional<FileError> failure;
@@ -86,6 +90,35 @@ QString Copy_Media_Into_Site(const QString &sourcePath)
         return QString();
     }
     return target;
+}
+
+QStringList Copy_Media_Set(const QStringList &sourcePaths)
+{
+    QStringList copies;
+    QStringList made; // copies that did not exist before this call
+    for (const QString &source : sourcePaths) {
+        const QString target = Media_Target_Path(source);
+        bool existed = true;
+        try {
+            existed = files::fileExists(target);
+        } catch (const FileError &) {
+        }
+        const QString copy = Copy_Media_Into_Site(source);
+        if (copy.isEmpty()) {
+            for (const QString &path : made) {
+                try {
+                    files::deleteFile(path);
+                } catch (const FileError &) {
+                    // Left behind: an unused picture in the site loses nothing.
+                }
+            }
+            return {};
+        }
+        if (!existed && !made.contains(copy))
+            made << copy;
+        copies << copy;
+    }
+    return copies;
 }
 
 } // namespace veld

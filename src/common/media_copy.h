@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace veld {
 
@@ -14,5 +15,14 @@ QString Copy_Media_Into_Site(const QString &sourcePath);
 // "-", then the media file-name rule (lower case). The copy on disk carries
 // exactly this spelling, so pages that name it work on case-sensitive hosts.
 QString Media_Site_Name(const QString &fileName);
+
+// Where Copy_Media_Into_Site puts a file: the media folder for its extension and
+// the cleaned-up lower-case name.
+QString Media_Target_Path(const QString &sourcePath);
+
+// Copies several files as one step: the copies' paths in order, or an empty list
+// after the first failure (already reported), when the copies this call made
+// anew are removed again so that a refused insert leaves nothing behind.
+QStringList Copy_Media_Set(const QStringList &sourcePaths);
 
 } // namespace veld

@@ -16,11 +16,6 @@ void Not_Available_Yet(const QString &caption)
     MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
 }
 
-void mnu_ins_marchio_Click()
-{
-    Not_Available_Yet(QStringLiteral("Insert Image"));
-}
-
 void Ins_Area_Click()
 {
     Not_Available_Yet(QStringLiteral("Text Field"));

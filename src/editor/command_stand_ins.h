@@ -13,7 +13,6 @@ namespace veld::standin {
 void Not_Available_Yet(const QString &caption);
 
 // Page elements.
-void mnu_ins_marchio_Click();     // "Insert Image"
 void Ins_Area_Click();            // "Text Field"
 void mnu_indirizzo_email_Click(); // "E-Mail Address"
 void mnu_dim_imm_Click();         // "Image Size"

@@ -9,6 +9,7 @@
 #include "editor/menu_state.h"
 #include "editor/mode_toolbar.h"
 #include "editor/modes.h"
+#include "elements/image_inserts.h"
 #include "pages/page_commands.h"
 #include "pages/page_groups.h"
 #include "pages/rename_page.h"
@@ -319,7 +320,7 @@ void Toolbar1_ButtonClick(QAction *button)
     } else if (key == QStringLiteral("aggiungi")) {
         Add_Pag_Click();
     } else if (key == QStringLiteral("immagine")) {
-        standin::mnu_ins_marchio_Click();
+        mnu_ins_marchio_Click();
     } else if (key == QStringLiteral("slide")) {
         Ins_SlideShow_Click();
     } else if (key == QStringLiteral("testo")) {

@@ -7,6 +7,7 @@
 #include "editor/menu_state.h"
 #include "editor/modes.h"
 #include "editor/template_boxes.h"
+#include "elements/image_inserts.h"
 #include "pages/page_commands.h"
 #include "pages/photo_show.h"
 #include "pages/page_groups.h"
@@ -554,6 +555,7 @@ void MainForm::connectHandlers()
     Connect_Save_Website_As_Commands(*this);
     Connect_Catalog_Commands(*this);
     Connect_Page_Commands(*this);
+    Connect_Element_Commands(*this);
 }
 
 QAction *MainForm::menuItem(const QString &name) const

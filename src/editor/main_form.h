@@ -92,11 +92,13 @@ public:
     ListBox List1;
 
     // Markup snippets of the insertable elements.
-    QString TAG_IMG, TAG_TESTO, TAG_AREA_SCORR, TAG_IMG_FLASH, TAG_IMG_VIDEOFULL, TAG_CHECK, TAG_BUT,
+    QString TAG_AREA_SCORR, TAG_IMG_FLASH, TAG_IMG_VIDEOFULL, TAG_CHECK, TAG_BUT,
         TAG_BUT_SIN, TAG_BUT_DEX, TAG_INTERF, txtOrario, txtMotoreRicerca, txtAreaAccesso,
         f_indietro_slide, f_avanti_slide, Text1, Avviso;
     // The snippets of the page conversions: the fixed texts of editor/template_boxes.h,
     // read-only here so that the window and the conversions use one text.
+    const QString &TAG_IMG = veld::TAG_IMG;
+    const QString &TAG_TESTO = veld::TAG_TESTO;
     const QString &TAG_FLASH = veld::TAG_FLASH;
     const QString &TAG_MOV = veld::TAG_MOV;
     const QString &txtScriptOrologio = veld::txtScriptOrologio;

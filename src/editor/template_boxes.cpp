@@ -4,7 +4,21 @@ namespace veld {
 
 const QString kFlashCabinetHost = QStringLiteral("download.macromedia.com");
 
+const QString kTagImgDummyPath = QStringLiteral("C:\\Vantomar\\Vantomar_System\\gif\\1.gif");
+
 // clang-format off
+const QString TAG_IMG = QString::fromUtf8(
+    R"(<IMG align=baseline alt="" border=0 hspace=0 )" "\r\n"
+    R"(src="C:\Vantomar\Vantomar_System\gif\1.gif"  )" "\r\n"
+    R"(style="LEFT: 238px; POSITION: absolute; TOP: 108px; )" "\r\n"
+    R"(Z-INDEX: 100">)" "\r\n");
+
+const QString TAG_TESTO = QString::fromUtf8(
+    R"(<DIV style="LEFT: 238px; POSITION: absolute; TOP: )" "\r\n"
+    R"(108px; Z-INDEX: 3200"><FONT )" "\r\n"
+    R"(color=#ff0000 face=Arial  )" "\r\n"
+    R"(size=6>Insert Text...</FONT></DIV>)" "\r\n");
+
 const QString TAG_FLASH = QString::fromUtf8(
     R"(<OBJECT )" "\r\n"
     R"(codeBase=http://download.macromedia.com/pub/shockwave/cabs/flash/swflash.cab#version=6,0,0,0 )" "\r\n"

@@ -1,0 +1,128 @@
+#include "elements/element_snippets.h"
+
+#include "common/markup_escape.h"
+#include "common/shared_state.h"
+
+namespace veld {
+
+namespace {
+
+QString attr(const QString &s)
+{
+    return Html_Attribute(s);
+}
+
+QString js(const QString &s)
+{
+    return Js_In_Attribute(s);
+}
+
+// The rollover pair of an anchor: the element shows `over` under the pointer and
+// `out` again when it leaves.
+QString rollover(const QString &name, const QString &over, const QString &out)
+{
+    return QStringLiteral("onmouseover=\"document.") + name + QStringLiteral(".src='") + js(over)
+        + QStringLiteral("'\" onmouseout=\"document.") + name + QStringLiteral(".src='") + js(out)
+        + QStringLiteral("'\">");
+}
+
+} // namespace
+
+QString Signed_Number_Text(int n)
+{
+    return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
+}
+
+QString Button_With_Name_Picture(const QString &name, const QString &normal)
+{
+    return QStringLiteral("<img border=0 name=\"") + name
+        + QStringLiteral("\" style=\"position:absolute; left:100; top:100; z-index:899\"src=\"")
+        + attr(normal) + QStringLiteral("\">");
+}
+
+QString Button_With_Name_Text(const QString &name, const QString &normal, const QString &active,
+                              const QString &link, const QString &caption, int W, int H,
+                              bool hypertext)
+{
+    const QString ref = QStringLiteral("','document.") + name + QStringLiteral("','document.") + name
+        + QStringLiteral("')\"");
+    QString out = QStringLiteral("<div align=center style=\"position:absolute; left:100; top:100; width:")
+        + Signed_Number_Text(W) + QStringLiteral("px; height:") + Signed_Number_Text(H)
+        + QStringLiteral("px; z-index:900\">");
+    if (H > 30)
+        out += QStringLiteral("<br>");
+    out += hypertext ? QStringLiteral("<a href=\"") : QStringLiteral("<a style='text-decoration: none;' href=\"");
+    out += attr(link) + QStringLiteral("\" onMouseOut=\"Cambia_Imm('") + js(normal) + ref
+        + QStringLiteral(" onMouseOver=\"Cambia_Imm('") + js(active) + ref
+        + QStringLiteral("><FONT COLOR=#9A9A9A FACE=ARIAL SIZE=2><STRONG>") + Html_Text(caption)
+        + QStringLiteral("</STRONG></FONT></a></div>");
+    return out;
+}
+
+QString Button_Without_Name(const QString &name, const QString &normal, const QString &active,
+                            const QString &link, int W, int H)
+{
+    return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\" ") + rollover(name, active, normal)
+        + QStringLiteral("<img border=0 name=\"") + name + QStringLiteral("\" src=\"") + attr(normal)
+        + QStringLiteral("\" style=\"position: absolute; left: 100; top: 100; z-index: 1010; width: ")
+        + Signed_Number_Text(W - 4) + QStringLiteral("; height: ") + Signed_Number_Text(H - 4)
+        + QStringLiteral("\"></a><p>");
+}
+
+const QString kPrintButtonHtml = QStringLiteral(
+    "<a href=\"Javascript:window.print();\" "
+    "onmouseover=\"document.Tasto_Stampa.src='media\\img\\printon.gif'\" "
+    "onmouseout=\"document.Tasto_Stampa .src='media\\img\\print.gif'\">"
+    "<img border=0 name=\"Tasto_Stampa\" src=\"media\\img\\print.gif\" "
+    "style=\"position: absolute; left: 100; top: 100; z-index: 1010;\"></a><p>");
+
+QString Interactive_Area(const QString &name, const QString &normal, const QString &active,
+                         const QString &link)
+{
+    return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\" ") + rollover(name, active, normal)
+        + QStringLiteral("<img border=0 name=\"") + name + QStringLiteral("\" src=\"") + attr(normal)
+        + QStringLiteral("\" style=\"position: absolute; left: 10; top: 10; z-index: 1010; width: 149; "
+                         "height: 110\"></a><p>");
+}
+
+QString Double_Image(const QString &name, const QString &image1, const QString &image2)
+{
+    return QStringLiteral("<a ") + rollover(name, image2, image1) + QStringLiteral("<img border=0 name=\"")
+        + name + QStringLiteral("\" src=\"") + attr(image1)
+        + QStringLiteral("\" style=\"position: absolute; left: 10; top: 10; z-index: 1010;\"></a><p>");
+}
+
+QString Active_Image(const QString &name, const QString &image1, const QString &image2,
+                     const QString &link)
+{
+    return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\"") + rollover(name, image2, image1)
+        + QStringLiteral("<img border=0 name=\"") + name + QStringLiteral("\" src=\"") + attr(image1)
+        + QStringLiteral("\" style=\"position: absolute; left: 10; top: 10; z-index: 1010; \"></a><p>");
+}
+
+QString Site_Relative_Path(const QString &path)
+{
+    QString out = path;
+    if (!sPercorsoSito.isEmpty())
+        out.remove(sPercorsoSito);
+    out.replace(u'\\', u'/');
+    return out;
+}
+
+QString Page_Display_Name(const QString &fileName)
+{
+    QString out = fileName;
+    for (const char *code : {"_4_", "_2_", "_0_", "_y_", "_x_", ".htm"})
+        out.remove(QString::fromLatin1(code));
+    return out;
+}
+
+QString Link_Box_Name(const QString &fileName)
+{
+    QString out = fileName;
+    for (const char *code : {"_1_", "_2_", "_y_", "_0_", "_4_"})
+        out.remove(QString::fromLatin1(code));
+    return out;
+}
+
+} // namespace veld

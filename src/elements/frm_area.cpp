@@ -1,0 +1,197 @@
+#include "elements/frm_area.h"
+
+#include "common/element_ids.h"
+#include "common/help.h"
+#include "common/shared_state.h"
+#include "elements/element_snippets.h"
+#include "elements/picture_check.h"
+#include "elements/positioned_elements.h"
+#include "links/locale1.h"
+#include "platform/files/drive_map.h"
+#include "platform/ui/dialog_wiring.h"
+#include "platform/ui/ui_services.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace veld {
+
+namespace {
+
+QLabel *shapePicture(QWidget *parent, const char *file)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(100, 74);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(drives::toHostPath(Vantomar_System + QStringLiteral("media\\img\\")
+                                                + QString::fromLatin1(file))));
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+} // namespace
+
+QString Area_Normal_Picture(const QString &shape)
+{
+    return shape == QStringLiteral("Ovale") ? QStringLiteral("media/img/a_ova.gif")
+                                            : QStringLiteral("media/img/a_rett.gif");
+}
+
+QString Area_Active_Picture(const QString &shape)
+{
+    return shape == QStringLiteral("Ovale") ? QStringLiteral("media/img/a_ova_on.gif")
+                                            : QStringLiteral("media/img/a_rett_on.gif");
+}
+
+frm_area::frm_area(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_area"));
+    setWindowTitle(QStringLiteral("InterActive Area"));
+
+    auto *shapes = new QGroupBox(QStringLiteral("Select a type of InterActive Area :"), this);
+    Rettangolo = shapePicture(shapes, "a_rett.gif");
+    Ovale = shapePicture(shapes, "a_ova.gif");
+    Rettangolo->installEventFilter(this);
+    Ovale->installEventFilter(this);
+    auto *shapeLayout = new QGridLayout(shapes);
+    shapeLayout->addWidget(Rettangolo, 0, 0);
+    shapeLayout->addWidget(Ovale, 0, 1);
+    shapeLayout->addWidget(new QLabel(QStringLiteral("Rectangular Square"), shapes), 1, 0);
+    shapeLayout->addWidget(new QLabel(QStringLiteral("    Oval    Circular"), shapes), 1, 1);
+
+    auto *url = new QGroupBox(QStringLiteral("URL"), this);
+    Collega = new QPushButton(QStringLiteral("Link"), url);
+    mostra_collegamento = new QLineEdit(url);
+    auto *urlLayout = new QGridLayout(url);
+    urlLayout->addWidget(Collega, 0, 0);
+    urlLayout->addWidget(mostra_collegamento, 0, 1);
+
+    cmdHelp = New_Help_Button(this, QStringLiteral("Help InterActive Area"));
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton *b : {Collega, cmdHelp, CancelButton})
+        b->setAutoDefault(false);
+    OKButton->setDefault(true);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(cmdHelp, 0, 1, Qt::AlignRight);
+    grid->addWidget(shapes, 1, 0, 1, 2);
+    grid->addWidget(url, 2, 0, 1, 2);
+    grid->addLayout(Right_Aligned_Row({OKButton, CancelButton}), 3, 0, 1, 2);
+
+    connect(Collega, &QPushButton::clicked, this, &frm_area::Collega_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frm_area::cmdHelp_Click);
+    connect(OKButton, &QPushButton::clicked, this, &frm_area::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frm_area::CancelButton_Click);
+
+    sRisultato2.clear();
+    choose(QString());
+}
+
+void frm_area::choose(const QString &shape)
+{
+    m_shape = shape;
+    Rettangolo->setFrameStyle(shape == QStringLiteral("Rettangolo") ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    Ovale->setFrameStyle(shape == QStringLiteral("Ovale") ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+}
+
+void frm_area::Rettangolo_Click()
+{
+    choose(QStringLiteral("Rettangolo"));
+}
+
+void frm_area::Ovale_Click()
+{
+    choose(QStringLiteral("Ovale"));
+}
+
+bool frm_area::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Rettangolo)
+            Rettangolo_Click();
+        else if (watched == Ovale)
+            Ovale_Click();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm_area::Collega_Click()
+{
+    sRisultato = QStringLiteral("COLLEGA");
+    Locale1(QStringLiteral("Link to Page"));
+    if (!sRisultato2.isEmpty() && Is_Link_Target_Valid(sRisultato2))
+        mostra_collegamento->setText(Link_Box_Name(sRisultato2));
+}
+
+void frm_area::cmdHelp_Click()
+{
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Int Area.htm"), QStringLiteral("Help - InterActive Area"),
+              QStringLiteral("False"));
+}
+
+void frm_area::finish(bool confirmed)
+{
+    bConferma = confirmed;
+    sRisultato2.clear();
+    m_done = true;
+    done(confirmed ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void frm_area::OKButton_Click()
+{
+    // A page counts as the link only while the URL box shows it.
+    if (mostra_collegamento->text().isEmpty())
+        sRisultato2.clear();
+    if (sRisultato2.trimmed() == QStringLiteral("http://") || sRisultato2.isEmpty() || m_shape.isEmpty()) {
+        MsgBox(QStringLiteral("Insert all required data"), mb::OKOnly);
+        return;
+    }
+    if (!Ensure_System_Pictures({"a_rett.gif", "a_rett_on.gif", "a_ova.gif", "a_ova_on.gif"}))
+        return;
+    const QString name = Page_Element_Name(QStringLiteral("area_interattiva"));
+    sRisultato = Interactive_Area(name, Area_Normal_Picture(m_shape), Area_Active_Picture(m_shape), sRisultato2);
+    finish(true);
+}
+
+void frm_area::CancelButton_Click()
+{
+    finish(false);
+}
+
+void frm_area::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27)
+        CancelButton_Click();
+    else if (KeyCode == 112)
+        cmdHelp_Click();
+}
+
+void frm_area::keyPressEvent(QKeyEvent *event)
+{
+    const int code = Dialog_Key_Code(event);
+    if (code != 0) {
+        Form_KeyDown(code);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frm_area::closeEvent(QCloseEvent *event)
+{
+    if (!m_done) {
+        bConferma = false;
+        sRisultato.clear();
+        sRisultato2.clear();
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace veld

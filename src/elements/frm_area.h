@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace veld {
+
+// "InterActive Area": a rectangular or oval outline picture that leads to a page
+// and lights up under the pointer. OK answers its markup in sRisultato.
+class frm_area : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_area(QWidget *parent = nullptr);
+
+    QLabel *Rettangolo;
+    QLabel *Ovale;
+    QPushButton *Collega;
+    QLineEdit *mostra_collegamento;
+    QPushButton *cmdHelp;
+    QPushButton *OKButton;
+    QPushButton *CancelButton;
+
+    // "", "Rettangolo" or "Ovale".
+    QString shape() const { return m_shape; }
+
+    void Rettangolo_Click();
+    void Ovale_Click();
+    void Collega_Click();
+    void cmdHelp_Click();
+    void OKButton_Click();
+    void CancelButton_Click();
+    // Key codes: 27 Esc, 112 F1.
+    void Form_KeyDown(int KeyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choose(const QString &shape);
+    void finish(bool confirmed);
+
+    QString m_shape;
+    bool m_done = false;
+};
+
+// The normal and active outline pictures of a shape, relative to the website.
+QString Area_Normal_Picture(const QString &shape);
+QString Area_Active_Picture(const QString &shape);
+
+} // namespace veld

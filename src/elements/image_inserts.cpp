@@ -1,0 +1,203 @@
+#include "elements/image_inserts.h"
+
+#include "common/editor_html.h"
+#include "common/help.h"
+#include "common/markup_escape.h"
+#include "common/media_copy.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/template_boxes.h"
+#include "elements/frm_area.h"
+#include "elements/frm_bottone.h"
+#include "elements/frm_doppia_immagine.h"
+#include "elements/frm_inserisci_imm.h"
+#include "elements/picture_check.h"
+#include "elements/positioned_elements.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QPushButton>
+
+namespace veld {
+
+// The function stands once in a page, before the first named button.
+const char *const kCambiaImmScript =
+    "<SCRIPT language=JavaScript type=text/javascript>\r\n"
+    "function Cambia_Imm(sImmagine, sOggetto, sOggetto2) {\r\n"
+    "  var sNome = String(sOggetto).replace(/^document\\./, '');\r\n"
+    "  var oImm = document.images[sNome] || document.getElementsByName(sNome)[0];\r\n"
+    "  if (oImm) oImm.src = sImmagine;\r\n"
+    "}\r\n"
+    "</SCRIPT>\r\n";
+
+namespace {
+
+enum class PictureInsert { Image, Logo, Hidden };
+
+void showAutomaticHelp(const char *page, const char *caption)
+{
+    Show_Help(sPercorsoCD + QString::fromLatin1(page), QString::fromLatin1(caption), QStringLiteral("True"));
+}
+
+void insertPicture(PictureInsert kind)
+{
+    if (!Require_Open_Page())
+        return;
+    MainForm &form = mainForm();
+    Frm_Inserisci_Imm chooser(&form);
+    if (kind == PictureInsert::Logo) {
+        chooser.Option2->setText(QStringLiteral("Select Logo"));
+        chooser.setWindowTitle(QStringLiteral("Insert Logo"));
+        showAutomaticHelp("/_HELP/_6_Ins Mark.htm", "Help - Logo Management");
+    } else {
+        chooser.Option2->setText(QStringLiteral("Select Image"));
+        if (kind == PictureInsert::Image)
+            chooser.setWindowTitle(QStringLiteral("Insert Image"));
+        showAutomaticHelp("/_HELP/_6_Ins Image.htm", "Help - Select Image");
+    }
+    if (ui().showModal(&chooser, QStringLiteral("Frm_Inserisci_Imm")) != QDialog::Accepted)
+        bConferma = false;
+    if (!bConferma || chooser.unloaded() || chooser.stringa_ori.isEmpty())
+        return;
+
+    // The file may have gone or changed since it was chosen.
+    const QString problem = Picture_File_Problem(chooser.stringa_ori);
+    if (!problem.isEmpty()) {
+        MsgBox(problem, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    const QString copy = Copy_Media_Into_Site(chooser.stringa_ori);
+    if (copy.isEmpty())
+        return; // the copy told the user; no picture without a source
+
+    QString snippet = form.TAG_IMG;
+    snippet.replace(QStringLiteral("Z-INDEX: 100"),
+                    QStringLiteral("Z-INDEX: ") + (kind == PictureInsert::Hidden ? QStringLiteral("830") : FzIndex()));
+    const bool popup = kind == PictureInsert::Image && Is_Open_Page_Popup();
+    if (kind == PictureInsert::Image) {
+        snippet.replace(QStringLiteral("LEFT: 238px"), popup ? QStringLiteral("LEFT: 0px") : QStringLiteral("LEFT: 10px"));
+        snippet.replace(QStringLiteral("TOP: 108px"), popup ? QStringLiteral("TOP: 0px") : QStringLiteral("TOP: 10px"));
+        if (popup)
+            Forget_Odd_Popup_Size(form);
+    }
+    snippet.replace(kTagImgDummyPath, Html_Attribute(copy));
+    if (kind != PictureInsert::Hidden)
+        snippet.replace(QStringLiteral("<IMG"), QStringLiteral("<IMG name=\"")
+                                                    + Clean_Element_Name(Page_Element_Name(QStringLiteral("marchio")))
+                                                    + QStringLiteral("\""));
+    Paste_At_Body_End(snippet);
+    // On a popup page the next display change takes the new picture's size as the
+    // popup's; the model needs no keyboard focus for that.
+}
+
+} // namespace
+
+void mnu_ins_marchio_Click()
+{
+    insertPicture(PictureInsert::Image);
+}
+
+void mnu_ins_marchio1_Click()
+{
+    insertPicture(PictureInsert::Logo);
+}
+
+void Ins_Imm_Liv_Click()
+{
+    insertPicture(PictureInsert::Hidden);
+}
+
+void mnu_ins_pulsante_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    showAutomaticHelp("/_HELP/_6_Ins Button.htm", "Help - Active Button");
+    {
+        frm_bottone dialog(&mainForm());
+        if (ui().showModal(&dialog, QStringLiteral("frm_bottone")) != QDialog::Accepted)
+            bConferma = false;
+    }
+    if (!bConferma)
+        return;
+    // The text part calls Cambia_Imm: the page gets the function first.
+    if (!sRisultato2.isEmpty()) {
+        QString html;
+        if (!Get_Editor_Html(html).contains(QStringLiteral("function Cambia_Imm")))
+            Paste_At_Body_End(QString::fromLatin1(kCambiaImmScript));
+    }
+    sRisultato = Set_Z_Index_Marker(sRisultato, QStringLiteral("z-index:899"), FzIndex(), QStringLiteral("; "));
+    sRisultato = Set_Z_Index_Marker(sRisultato, QStringLiteral("z-index: 1010;"), FzIndex(), QStringLiteral("; "));
+    Paste_At_Body_End(sRisultato);
+    if (!sRisultato2.isEmpty()) {
+        // Read again after the picture went in: the text lies one level above it.
+        sRisultato2 = Set_Z_Index_Marker(sRisultato2, QStringLiteral("z-index:900"), FzIndex());
+        Paste_At_Body_End(sRisultato2);
+    }
+}
+
+namespace {
+
+void pasteDialogElement()
+{
+    sRisultato = Set_Z_Index_Marker(sRisultato, QStringLiteral("z-index: 1010"), FzIndex());
+    Paste_At_Body_End(sRisultato);
+}
+
+void insertDoubleImage(bool active)
+{
+    if (!Require_Open_Page())
+        return;
+    frm_Doppia_Immagine dialog(active, &mainForm());
+    dialog.setWindowTitle(active ? QStringLiteral("Active Image") : QStringLiteral("Double Image"));
+    if (active)
+        showAutomaticHelp("/_HELP/_6_Ins Active Imm.htm", "Help - Active Image");
+    else
+        showAutomaticHelp("/_HELP/_6_Ins Double Imm.htm", "Help - Double Image");
+    if (ui().showModal(&dialog, QStringLiteral("frm_Doppia_Immagine")) != QDialog::Accepted)
+        bConferma = false;
+    if (bConferma)
+        pasteDialogElement();
+}
+
+} // namespace
+
+void Ins_Mapp_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    showAutomaticHelp("/_HELP/_6_Ins Int Area.htm", "Help - InterActive Area");
+    {
+        frm_area dialog(&mainForm());
+        // A dialog left open by a refused OK has not answered, whatever bConferma says.
+        if (ui().showModal(&dialog, QStringLiteral("frm_area")) != QDialog::Accepted)
+            bConferma = false;
+    }
+    if (bConferma)
+        pasteDialogElement();
+}
+
+void mnu_doppia_immagine_Click()
+{
+    insertDoubleImage(false);
+}
+
+void mnu_immagine_interattiva_Click()
+{
+    insertDoubleImage(true);
+}
+
+void Connect_Element_Commands(MainForm &form)
+{
+    auto on = [&form](QAction *item, void (*handler)()) {
+        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
+    };
+    on(form.mnu_ins_marchio, mnu_ins_marchio_Click);
+    on(form.mnu_ins_marchio1, mnu_ins_marchio1_Click);
+    on(form.Ins_Imm_Liv, Ins_Imm_Liv_Click);
+    on(form.mnu_ins_pulsante, mnu_ins_pulsante_Click);
+    on(form.Ins_Mapp, Ins_Mapp_Click);
+    on(form.mnu_doppia_immagine, mnu_doppia_immagine_Click);
+    on(form.mnu_immagine_interattiva, mnu_immagine_interattiva_Click);
+}
+
+} // namespace veld

@@ -1,0 +1,175 @@
+#include "elements/positioned_elements.h"
+
+#include "common/editor_html.h"
+#include "common/element_ids.h"
+#include "common/shared_state.h"
+#include "editor/command_rules.h"
+#include "editor/main_form.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <limits>
+
+namespace veld {
+
+namespace {
+
+const QString kZIndex = QStringLiteral("Z-INDEX");
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// The value after a "Z-INDEX" that ends at `from`, when it is a whole number.
+bool readValue(const QString &t, qsizetype from, qint64 &value)
+{
+    qsizetype i = from;
+    while (i < t.size() && isBlank(t[i]))
+        ++i;
+    if (i >= t.size() || t[i] != u':')
+        return false;
+    ++i;
+    while (i < t.size() && isBlank(t[i]))
+        ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    const qsizetype first = i;
+    constexpr qint64 limit = std::numeric_limits<qint32>::max();
+    qint64 v = 0;
+    while (i < t.size() && isAsciiDigit(t[i])) {
+        v = qMin(limit, v * 10 + (t[i].unicode() - u'0'));
+        ++i;
+    }
+    if (i == first)
+        return false;
+    // "5px", "1.5" or "12abc" are no z-index values.
+    if (i < t.size() && (t[i].isLetterOrNumber() || t[i] == u'.' || t[i] == u'%' || t[i] == u'_'))
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+QString FzIndex_Of_Text(const QString &sTesto)
+{
+    QString t = sTesto;
+    t.replace(QStringLiteral("z-index"), kZIndex);
+    t.replace(QStringLiteral("Z-index"), kZIndex);
+    t.replace(QStringLiteral("z-Index"), kZIndex);
+
+    bool found = false;
+    qint64 highest = 0;
+    for (qsizetype at = t.indexOf(kZIndex); at >= 0; at = t.indexOf(kZIndex, at + kZIndex.size())) {
+        qint64 v = 0;
+        if (!readValue(t, at + kZIndex.size(), v))
+            continue;
+        if (!found || v > highest)
+            highest = v;
+        found = true;
+    }
+    if (!found)
+        return QStringLiteral("1");
+    return QString::number(qMin<qint64>(highest + 1, std::numeric_limits<qint32>::max()));
+}
+
+QString FzIndex(const QString &sTesto)
+{
+    if (!sTesto.isEmpty())
+        return FzIndex_Of_Text(sTesto);
+    EditingSurface *surface = editorSurface();
+    if (!surface)
+        return QStringLiteral("1500");
+    QString html;
+    return FzIndex_Of_Text(Get_Editor_Html(html, surface));
+}
+
+bool Page_Is_Open()
+{
+    EditingSurface *surface = editorSurface();
+    return surface && surface->isLoaded() && !surface->DOM().body().isNull();
+}
+
+bool Website_Page_Is_Open()
+{
+    // The start page or a catalogue page may stand in the surface with no website
+    // open: an insert there would copy into no website.
+    return Page_Is_Open() && !sPercorsoSito.isEmpty()
+        && editorSurface()->CurrentDocumentPath().startsWith(sPercorsoSito, Qt::CaseInsensitive);
+}
+
+bool Require_Open_Page()
+{
+    if (Website_Page_Is_Open())
+        return true;
+    MsgBox(kNoPageOpenMessage, mb::OKOnly | mb::Information);
+    return false;
+}
+
+bool Paste_At_Body_End(const QString &snippet)
+{
+    if (!Page_Is_Open())
+        return false;
+    TextRange range = editorSurface()->DOM().body().createTextRange();
+    if (range.isNull())
+        return false;
+    range.collapse(false);
+    range.select();
+    return range.pasteHTML(snippet);
+}
+
+QString Clean_Element_Name(const QString &name)
+{
+    QString out = name;
+    for (const char16_t c : {u' ', u'_', u'\r', u'\n', u'!', u',', u'.', u'?', u';', u':'})
+        out.replace(QChar(c), u'x');
+    out.replace(QStringLiteral("style"), QStringLiteral("stile"));
+    out.replace(QStringLiteral("STYLE"), QStringLiteral("STILE"));
+    for (const char16_t c : {u'*', u'/', u'+', u'-'})
+        out.replace(QChar(c), u'x');
+    return out;
+}
+
+QString Page_Element_Name(const QString &kindWord)
+{
+    QString html;
+    if (EditingSurface *surface = editorSurface())
+        Get_Editor_Html(html, surface);
+    // An empty text would make the name count over the whole website.
+    if (html.isEmpty())
+        html = QStringLiteral(" ");
+    return Next_Element_Id(html, kindWord);
+}
+
+bool Is_Open_Page_Popup()
+{
+    EditingSurface *surface = editorSurface();
+    return surface && Is_Popup_Page(surface->CurrentDocumentPath(), sPercorsoSito);
+}
+
+void Forget_Odd_Popup_Size(MainForm &form)
+{
+    if (form.PAltezzaPop == QStringLiteral("600") || form.PLarghezzaPop == QStringLiteral("800"))
+        return;
+    form.PLarghezzaPop.clear();
+    form.PAltezzaPop.clear();
+}
+
+QString Set_Z_Index_Marker(const QString &snippet, const QString &marker, const QString &z,
+                           const QString &tail)
+{
+    QString out = snippet;
+    out.replace(marker, QStringLiteral("Z-INDEX: ") + z + tail);
+    return out;
+}
+
+} // namespace veld

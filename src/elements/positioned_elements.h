@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+// What every insert shares: the z-order of a new element, the one way a snippet
+// goes into the open page, element names, and the popup-page placement.
+namespace veld {
+
+class MainForm;
+
+// The z-index for a new element, as decimal text: one above the highest Z-INDEX
+// value of the text ("z-index", "Z-index" and "z-Index" read as "Z-INDEX").
+// Each value is read whole (12000 is 12000) after "Z-INDEX" and a colon;
+// anything else there (a word, "5px", a bare mention in visible text) is no
+// value and is skipped. "1" when the text holds no value. Values beyond the
+// browsers' 32-bit range count as its limit.
+QString FzIndex_Of_Text(const QString &sTesto);
+
+// The same for a new element of the open page: sTesto when it is not empty,
+// else the open page's HTML; "1500" when there is no editing surface to read.
+QString FzIndex(const QString &sTesto = QString());
+
+// Pastes the snippet after all the content of the open page's body. False (and
+// the page unchanged) when no page is loaded or the snippet holds no markup.
+bool Paste_At_Body_End(const QString &snippet);
+
+// Whether a page is loaded in the editing surface.
+bool Page_Is_Open();
+// Whether the loaded page is a page of the open website.
+bool Website_Page_Is_Open();
+// The commands' guard: false, after telling the user, when no page of the open
+// website is loaded.
+bool Require_Open_Page();
+inline const QString kNoPageOpenMessage =
+    QStringLiteral("No page is open. Open a page of the website first.");
+
+// An element name made safe for a name attribute and a script reference:
+// blanks, "_", CR, LF, "!", ",", ".", "?", ";", ":", "*", "/", "+" and "-" become
+// "x"; "style" becomes "stile" and "STYLE" "STILE".
+QString Clean_Element_Name(const QString &name);
+
+// The next free name of a kind on the open page (only the open page counts).
+QString Page_Element_Name(const QString &kindWord);
+
+// The open page is a popup page ("§_x_" once the website folder is removed).
+bool Is_Open_Page_Popup();
+
+// The popup placement of an insert on a popup page: a recorded popup size other
+// than 800 wide or 600 high is forgotten, so the next display change takes the
+// new element's size.
+void Forget_Odd_Popup_Size(MainForm &form);
+
+// Replaces every z-index marker of a dialog's snippet by "Z-INDEX: " + z + tail.
+QString Set_Z_Index_Marker(const QString &snippet, const QString &marker, const QString &z,
+                           const QString &tail = QString());
+
+} // namespace veld
