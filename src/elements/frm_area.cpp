@@ -25,6 +25,8 @@ namespace veld {
 
 namespace {
 
+const CaptionHelp kHelp[] = {{"InterActive Area", "/_HELP/_6_Ins Int Area.htm"}};
+
 QLabel *shapePicture(QWidget *parent, const char *file)
 {
     auto *label = new QLabel(parent);
@@ -50,7 +52,7 @@ QString Area_Active_Picture(const QString &shape)
                                             : QStringLiteral("media/img/a_rett_on.gif");
 }
 
-frm_area::frm_area(QWidget *parent) : QDialog(parent)
+frm_area::frm_area(QWidget *parent) : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("frm_area"));
     setWindowTitle(QStringLiteral("InterActive Area"));
@@ -73,7 +75,8 @@ frm_area::frm_area(QWidget *parent) : QDialog(parent)
     urlLayout->addWidget(Collega, 0, 0);
     urlLayout->addWidget(mostra_collegamento, 0, 1);
 
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help InterActive Area"));
+    createHelpButton(QStringLiteral("Help InterActive Area"));
+    setCaptionHelp(kHelp);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     for (QPushButton *b : {Collega, cmdHelp, CancelButton})
@@ -87,7 +90,6 @@ frm_area::frm_area(QWidget *parent) : QDialog(parent)
     grid->addLayout(Right_Aligned_Row({OKButton, CancelButton}), 3, 0, 1, 2);
 
     connect(Collega, &QPushButton::clicked, this, &frm_area::Collega_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_area::cmdHelp_Click);
     connect(OKButton, &QPushButton::clicked, this, &frm_area::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_area::CancelButton_Click);
 
@@ -120,7 +122,7 @@ bool frm_area::eventFilter(QObject *watched, QEvent *event)
         else if (watched == Ovale)
             Ovale_Click();
     }
-    return QDialog::eventFilter(watched, event);
+    return VeldDialog::eventFilter(watched, event);
 }
 
 void frm_area::Collega_Click()
@@ -129,12 +131,6 @@ void frm_area::Collega_Click()
     Locale1(QStringLiteral("Link to Page"));
     if (!sRisultato2.isEmpty() && Is_Link_Target_Valid(sRisultato2))
         mostra_collegamento->setText(Link_Box_Name(sRisultato2));
-}
-
-void frm_area::cmdHelp_Click()
-{
-    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Int Area.htm"), QStringLiteral("Help - InterActive Area"),
-              QStringLiteral("False"));
 }
 
 void frm_area::finish(bool confirmed)
@@ -166,32 +162,13 @@ void frm_area::CancelButton_Click()
     finish(false);
 }
 
-void frm_area::Form_KeyDown(int KeyCode)
+void frm_area::unloadOnClose(bool)
 {
-    if (KeyCode == 27)
-        CancelButton_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void frm_area::keyPressEvent(QKeyEvent *event)
-{
-    const int code = Dialog_Key_Code(event);
-    if (code != 0) {
-        Form_KeyDown(code);
+    if (m_done)
         return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frm_area::closeEvent(QCloseEvent *event)
-{
-    if (!m_done) {
-        bConferma = false;
-        sRisultato.clear();
-        sRisultato2.clear();
-    }
-    QDialog::closeEvent(event);
+    bConferma = false;
+    sRisultato.clear();
+    sRisultato2.clear();
 }
 
 } // namespace veld

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -11,7 +12,7 @@ namespace veld {
 
 // "InterActive Area": a rectangular or oval outline picture that leads to a page
 // and lights up under the pointer. OK answers its markup in sRisultato.
-class frm_area : public QDialog {
+class frm_area : public VeldDialog {
     Q_OBJECT
 public:
     explicit frm_area(QWidget *parent = nullptr);
@@ -20,7 +21,6 @@ public:
     QLabel *Ovale;
     QPushButton *Collega;
     QLineEdit *mostra_collegamento;
-    QPushButton *cmdHelp;
     QPushButton *OKButton;
     QPushButton *CancelButton;
 
@@ -30,15 +30,12 @@ public:
     void Rettangolo_Click();
     void Ovale_Click();
     void Collega_Click();
-    void cmdHelp_Click();
     void OKButton_Click();
     void CancelButton_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { CancelButton_Click(); }
+    void unloadOnClose(bool closeBox) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -35,6 +35,7 @@ namespace {
 const QString kRequired = QStringLiteral("Insert all required data.");
 const QString kNuovo = QStringLiteral("Nuovo Pulsante");
 const QString kStampa = QStringLiteral("Pulsante Stampa");
+const CaptionHelp kHelp[] = {{"Active Button", "/_HELP/_6_Ins Button.htm"}};
 
 QLabel *preview(QWidget *parent)
 {
@@ -47,7 +48,7 @@ QLabel *preview(QWidget *parent)
 
 } // namespace
 
-frm_bottone::frm_bottone(QWidget *parent) : QDialog(parent)
+frm_bottone::frm_bottone(QWidget *parent) : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("frm_bottone"));
     setWindowTitle(QStringLiteral("Active Button"));
@@ -79,7 +80,8 @@ frm_bottone::frm_bottone(QWidget *parent) : QDialog(parent)
     mostra_collegamento = new QLineEdit(this);
     Label1 = new QLabel(QStringLiteral("Insert the Button text :"), this);
     Nome_Tasto = new QLineEdit(this);
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help Active Button"));
+    createHelpButton(QStringLiteral("Help Active Button"));
+    setCaptionHelp(kHelp);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     Check1 = new QCheckBox(QStringLiteral("Pulsante con Nome"), this);
@@ -109,7 +111,6 @@ frm_bottone::frm_bottone(QWidget *parent) : QDialog(parent)
     connect(Check3, &QPushButton::clicked, this, &frm_bottone::Check3_Click);
     connect(Collega, &QPushButton::clicked, this, &frm_bottone::Collega_Click);
     connect(cmdPulsanti, &QPushButton::clicked, this, &frm_bottone::cmdPulsanti_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_bottone::cmdHelp_Click);
     connect(OKButton, &QPushButton::clicked, this, &frm_bottone::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_bottone::CancelButton_Click);
 
@@ -235,12 +236,6 @@ void frm_bottone::cmdPulsanti_Click()
               QStringLiteral("False"));
 }
 
-void frm_bottone::cmdHelp_Click()
-{
-    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Button.htm"), QStringLiteral("Help - Active Button"),
-              QStringLiteral("False"));
-}
-
 void frm_bottone::finish(bool confirmed)
 {
     bConferma = confirmed;
@@ -303,32 +298,13 @@ void frm_bottone::CancelButton_Click()
     finish(false);
 }
 
-void frm_bottone::Form_KeyDown(int KeyCode)
+void frm_bottone::unloadOnClose(bool)
 {
-    if (KeyCode == 27)
-        CancelButton_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void frm_bottone::keyPressEvent(QKeyEvent *event)
-{
-    const int code = Dialog_Key_Code(event);
-    if (code != 0) {
-        Form_KeyDown(code);
+    if (m_done)
         return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frm_bottone::closeEvent(QCloseEvent *event)
-{
-    if (!m_done) {
-        bConferma = false;
-        sRisultato.clear();
-        sRisultato2.clear();
-    }
-    QDialog::closeEvent(event);
+    bConferma = false;
+    sRisultato.clear();
+    sRisultato2.clear();
 }
 
 } // namespace veld

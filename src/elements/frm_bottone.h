@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -17,7 +18,7 @@ namespace veld {
 // OK answers the finished markup in sRisultato (and the text part in
 // sRisultato2) with bConferma; the pictures are copied into the website only
 // once everything the button needs is there.
-class frm_bottone : public QDialog {
+class frm_bottone : public VeldDialog {
     Q_OBJECT
 public:
     explicit frm_bottone(QWidget *parent = nullptr);
@@ -35,7 +36,6 @@ public:
     QLineEdit *mostra_collegamento;
     QLabel *Label1;
     QLineEdit *Nome_Tasto;
-    QPushButton *cmdHelp;
     QPushButton *OKButton;
     QPushButton *CancelButton;
     QCheckBox *Check1;    // hidden: ticked = button with name
@@ -57,15 +57,12 @@ public:
     void Check3_Click();
     void Collega_Click();
     void cmdPulsanti_Click();
-    void cmdHelp_Click();
     void OKButton_Click();
     void CancelButton_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void escapePressed() override { CancelButton_Click(); }
+    void unloadOnClose(bool closeBox) override;
 
 private:
     void clearPictures();

@@ -45,7 +45,7 @@ QLabel *preview(QWidget *parent)
 } // namespace
 
 frm_Doppia_Immagine::frm_Doppia_Immagine(bool interattiva, QWidget *parent)
-    : QDialog(parent), Interattiva(interattiva)
+    : VeldDialog(parent), Interattiva(interattiva)
 {
     setObjectName(QStringLiteral("frm_Doppia_Immagine"));
 
@@ -63,7 +63,8 @@ frm_Doppia_Immagine::frm_Doppia_Immagine(bool interattiva, QWidget *parent)
     Label3 = new QLabel(QStringLiteral("URL :"), this);
     mostra_collegamento = new QLineEdit(this);
     Collega = new QPushButton(QStringLiteral("Link"), this);
-    cmdHelp = New_Help_Button(this, QStringLiteral("Help Double Image"));
+    createHelpButton(QStringLiteral("Help Double Image"), HelpTip::FollowsCaption);
+    setCaptionHelp(kHelp);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     for (QPushButton *b : {chkImmagine1, chkImmagine2, Collega, cmdHelp, CancelButton})
@@ -81,7 +82,6 @@ frm_Doppia_Immagine::frm_Doppia_Immagine(bool interattiva, QWidget *parent)
     connect(chkImmagine1, &QPushButton::clicked, this, &frm_Doppia_Immagine::chkImmagine1_Click);
     connect(chkImmagine2, &QPushButton::clicked, this, &frm_Doppia_Immagine::chkImmagine2_Click);
     connect(Collega, &QPushButton::clicked, this, &frm_Doppia_Immagine::Collega_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frm_Doppia_Immagine::cmdHelp_Click);
     connect(OKButton, &QPushButton::clicked, this, &frm_Doppia_Immagine::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_Doppia_Immagine::CancelButton_Click);
 
@@ -129,11 +129,6 @@ void frm_Doppia_Immagine::Collega_Click()
         mostra_collegamento->setText(Link_Box_Name(sRisultato2));
 }
 
-void frm_Doppia_Immagine::cmdHelp_Click()
-{
-    Show_Caption_Help(kHelp, windowTitle());
-}
-
 void frm_Doppia_Immagine::finish(bool confirmed)
 {
     bConferma = confirmed;
@@ -179,43 +174,14 @@ void frm_Doppia_Immagine::CancelButton_Click()
     finish(false);
 }
 
-void frm_Doppia_Immagine::Form_KeyDown(int KeyCode)
+void frm_Doppia_Immagine::unloadOnClose(bool)
 {
-    if (KeyCode == 27)
-        CancelButton_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void frm_Doppia_Immagine::keyPressEvent(QKeyEvent *event)
-{
-    const int code = Dialog_Key_Code(event);
-    if (code != 0) {
-        Form_KeyDown(code);
+    if (m_done)
         return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frm_Doppia_Immagine::closeEvent(QCloseEvent *event)
-{
-    if (!m_done) {
-        bConferma = false;
-        sRisultato.clear();
-        sRisultato2.clear();
-        Interattiva = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frm_Doppia_Immagine::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::WindowTitleChange) {
-        const QString tip = Caption_Help_Tip(kHelp, windowTitle());
-        if (!tip.isEmpty())
-            cmdHelp->setToolTip(tip);
-    }
-    QDialog::changeEvent(event);
+    bConferma = false;
+    sRisultato.clear();
+    sRisultato2.clear();
+    Interattiva = false;
 }
 
 } // namespace veld

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -13,7 +14,7 @@ namespace veld {
 // the pointer; the active image also leads to a page. OK answers the markup in
 // sRisultato; the pictures are copied into the website only once everything the
 // element needs is there.
-class frm_Doppia_Immagine : public QDialog {
+class frm_Doppia_Immagine : public VeldDialog {
     Q_OBJECT
 public:
     // interattiva: the Active Image mode (read once, as the window loads).
@@ -28,7 +29,6 @@ public:
     QLabel *Label3;
     QLineEdit *mostra_collegamento;
     QPushButton *Collega;
-    QPushButton *cmdHelp;
     QPushButton *OKButton;
     QPushButton *CancelButton;
 
@@ -38,16 +38,12 @@ public:
     void chkImmagine1_Click();
     void chkImmagine2_Click();
     void Collega_Click();
-    void cmdHelp_Click();
     void OKButton_Click();
     void CancelButton_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void escapePressed() override { CancelButton_Click(); }
+    void unloadOnClose(bool closeBox) override;
 
 private:
     void choose(bool first);

@@ -34,6 +34,13 @@ const ChooserMode kModes[] = {
     {"Insert Background", "Help - Insert Background", "/_HELP/_6_Ins Back.htm"},
 };
 
+// The "?" tooltip by caption ("Help " + caption).
+const CaptionHelp kTips[] = {
+    {"Insert Image", "/_HELP/_6_Ins Image.htm"},
+    {"Insert Logo", "/_HELP/_6_Ins Mark.htm"},
+    {"Insert Background", "/_HELP/_6_Ins Back.htm"},
+};
+
 } // namespace
 
 bool Picture_Chooser_Help(const QString &caption, QString &page, QString &helpCaption)
@@ -48,7 +55,7 @@ bool Picture_Chooser_Help(const QString &caption, QString &page, QString &helpCa
     return false;
 }
 
-Frm_Inserisci_Imm::Frm_Inserisci_Imm(QWidget *parent) : QDialog(parent)
+Frm_Inserisci_Imm::Frm_Inserisci_Imm(QWidget *parent) : VeldDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_Inserisci_Imm"));
     Option2 = new QPushButton(QStringLiteral("Select"), this);
@@ -60,7 +67,8 @@ Frm_Inserisci_Imm::Frm_Inserisci_Imm(QWidget *parent) : QDialog(parent)
     Icona_Normale->setScaledContents(true);
     cmdConferma = new QPushButton(QStringLiteral("OK"), this);
     cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdHelp = New_Help_Button(this, QString());
+    createHelpButton(QStringLiteral("Help Insert Image"), HelpTip::FollowsCaption);
+    setCaptionHelp(kTips);
     for (QPushButton *b : {Option2, optImmagine1, optPersonalized, cmdAnnulla, cmdHelp})
         b->setAutoDefault(false);
     cmdConferma->setDefault(true);
@@ -80,7 +88,6 @@ Frm_Inserisci_Imm::Frm_Inserisci_Imm(QWidget *parent) : QDialog(parent)
     connect(optPersonalized, &QPushButton::clicked, this, &Frm_Inserisci_Imm::optPersonalized_Click);
     connect(cmdConferma, &QPushButton::clicked, this, &Frm_Inserisci_Imm::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &Frm_Inserisci_Imm::cmdAnnulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Frm_Inserisci_Imm::cmdHelp_Click);
 
     // A new window starts with no choice and the default caption.
     setWindowTitle(QStringLiteral("Insert Image"));
@@ -177,39 +184,11 @@ void Frm_Inserisci_Imm::cmdHelp_Click()
         Show_Help(sPercorsoCD + page, caption, QStringLiteral("False"));
 }
 
-void Frm_Inserisci_Imm::Form_KeyDown(int KeyCode)
+void Frm_Inserisci_Imm::unloadOnClose(bool closeBox)
 {
-    if (KeyCode == 27)
-        cmdAnnulla_Click();
-    else if (KeyCode == 112)
-        cmdHelp_Click();
-}
-
-void Frm_Inserisci_Imm::keyPressEvent(QKeyEvent *event)
-{
-    const int code = Dialog_Key_Code(event);
-    if (code != 0) {
-        Form_KeyDown(code);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Frm_Inserisci_Imm::closeEvent(QCloseEvent *event)
-{
-    if (isVisible() && !m_unloaded)
+    // The caller's own close leaves the answer as it was.
+    if (closeBox && !m_unloaded)
         unload();
-    QDialog::closeEvent(event);
-}
-
-void Frm_Inserisci_Imm::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::WindowTitleChange) {
-        QString page, caption;
-        if (Picture_Chooser_Help(windowTitle(), page, caption))
-            cmdHelp->setToolTip(QStringLiteral("Help ") + windowTitle());
-    }
-    QDialog::changeEvent(event);
 }
 
 } // namespace veld

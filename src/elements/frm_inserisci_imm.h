@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -13,7 +14,7 @@ namespace veld {
 // path) or sForeColor (a colour "#RRGGBB") with bConferma. With an answer it only
 // hides, so that the caller reads both texts before it destroys the window;
 // Cancel, Esc and the close box unload it, which leaves no answer.
-class Frm_Inserisci_Imm : public QDialog {
+class Frm_Inserisci_Imm : public VeldDialog {
     Q_OBJECT
 public:
     explicit Frm_Inserisci_Imm(QWidget *parent = nullptr);
@@ -27,7 +28,6 @@ public:
     QLabel *Icona_Normale;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;
-    QPushButton *cmdHelp;
 
     // The background mode shows the two background buttons.
     void setBackgroundMode(bool on);
@@ -40,14 +40,12 @@ public:
     void optPersonalized_Click();
     void cmdConferma_Click();
     void cmdAnnulla_Click();
-    void cmdHelp_Click();
-    // Key codes: 27 Esc, 112 F1.
-    void Form_KeyDown(int KeyCode);
+    // "?" and F1: the help of the mode the caption names.
+    void cmdHelp_Click() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void escapePressed() override { cmdAnnulla_Click(); }
+    void unloadOnClose(bool closeBox) override;
 
 private:
     // Takes a path from a file dialog: a usable picture becomes the choice.

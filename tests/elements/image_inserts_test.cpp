@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace veld;
 
@@ -56,6 +57,7 @@ TEST_F(PictureInsertTest, ChooserCaptionsFollowTheCommand)
     QStringList seen;
     ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [&](QDialog *d) {
         auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
+        chooser->cmdHelp_MouseMove();
         seen << chooser->windowTitle() + QStringLiteral("/") + chooser->Option2->text() + QStringLiteral("/")
                     + chooser->cmdHelp->toolTip();
         chooser->cmdAnnulla_Click();
@@ -389,6 +391,7 @@ TEST_F(DialogInsertTest, AreaDoubleAndActiveImageLandAboveThePage)
     ui->onModal(QStringLiteral("frm_Doppia_Immagine"), [this](QDialog *d) {
         auto *di = static_cast<frm_Doppia_Immagine *>(d);
         EXPECT_EQ(di->windowTitle(), QStringLiteral("Active Image"));
+        di->cmdHelp_MouseMove();
         EXPECT_EQ(di->cmdHelp->toolTip(), QStringLiteral("Help Active Image"));
         ui->answerOpenFile(QStringLiteral("C:\\pics\\green.jpg"));
         di->chkImmagine1_Click();
@@ -404,6 +407,39 @@ TEST_F(DialogInsertTest, AreaDoubleAndActiveImageLandAboveThePage)
     EXPECT_TRUE(html().contains(QStringLiteral("name=ia1")));
     EXPECT_TRUE(html().contains(QStringLiteral("href=\"_4_Next.htm\"")));
     EXPECT_TRUE(html().contains(QStringLiteral("Z-INDEX: 12003;")));
+}
+
+} // namespace
+
+namespace {
+
+// Real keys reach each dialog: F1 opens the dialog's help page, Esc cancels it.
+TEST_F(DialogInsertTest, EscCancelsAndF1HelpsInEveryDialog)
+{
+    shell->networkAlive = true;
+    Frm_Inserisci_Imm chooser;
+    chooser.setWindowTitle(QStringLiteral("Insert Logo"));
+    frm_bottone button;
+    frm_area area;
+    frm_Doppia_Immagine image(true);
+    image.setWindowTitle(QStringLiteral("Active Image"));
+    const std::pair<QDialog *, const char *> dialogs[] = {
+        {&chooser, "_6_Ins Mark.htm"}, {&button, "_6_Ins Button.htm"}, {&area, "_6_Ins Int Area.htm"},
+        {&image, "_6_Ins Active Imm.htm"}};
+    for (const auto &[dialog, page] : dialogs) {
+        SCOPED_TRACE(page);
+        dialog->show();
+        const qsizetype before = shell->started.size();
+        QTest::keyClick(dialog, Qt::Key_F1);
+        ASSERT_EQ(shell->started.size(), before + 1);
+        EXPECT_TRUE(shell->started.last().arguments.join(u' ').contains(QString::fromLatin1(page)));
+        bConferma = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(bConferma);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    EXPECT_TRUE(chooser.unloaded());
+    EXPECT_FALSE(image.Interattiva);
 }
 
 } // namespace
