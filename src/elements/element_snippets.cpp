@@ -26,6 +26,14 @@ QString rollover(const QString &name, const QString &over, const QString &out)
         + QStringLiteral("'\">");
 }
 
+// The picture a rollover names. Its name follows its src: the published copy
+// rebuilds such a picture from its src on, and the rollover needs the name.
+QString rolloverPicture(const QString &name, const QString &src)
+{
+    return QStringLiteral("<img border=0 src=\"") + attr(src) + QStringLiteral("\" name=\"") + name
+        + QStringLiteral("\"");
+}
+
 } // namespace
 
 QString Signed_Number_Text(int n)
@@ -80,24 +88,23 @@ QString Interactive_Area(const QString &name, const QString &normal, const QStri
                          const QString &link)
 {
     return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\" ") + rollover(name, active, normal)
-        + QStringLiteral("<img border=0 name=\"") + name + QStringLiteral("\" src=\"") + attr(normal)
-        + QStringLiteral("\" style=\"position: absolute; left: 10; top: 10; z-index: 1010; width: 149; "
+        + rolloverPicture(name, normal)
+        + QStringLiteral(" style=\"position: absolute; left: 10; top: 10; z-index: 1010; width: 149; "
                          "height: 110\"></a><p>");
 }
 
 QString Double_Image(const QString &name, const QString &image1, const QString &image2)
 {
-    return QStringLiteral("<a ") + rollover(name, image2, image1) + QStringLiteral("<img border=0 name=\"")
-        + name + QStringLiteral("\" src=\"") + attr(image1)
-        + QStringLiteral("\" style=\"position: absolute; left: 10; top: 10; z-index: 1010;\"></a><p>");
+    return QStringLiteral("<a ") + rollover(name, image2, image1) + rolloverPicture(name, image1)
+        + QStringLiteral(" style=\"position: absolute; left: 10; top: 10; z-index: 1010;\"></a><p>");
 }
 
 QString Active_Image(const QString &name, const QString &image1, const QString &image2,
                      const QString &link)
 {
     return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\"") + rollover(name, image2, image1)
-        + QStringLiteral("<img border=0 name=\"") + name + QStringLiteral("\" src=\"") + attr(image1)
-        + QStringLiteral("\" style=\"position: absolute; left: 10; top: 10; z-index: 1010; \"></a><p>");
+        + rolloverPicture(name, image1)
+        + QStringLiteral(" style=\"position: absolute; left: 10; top: 10; z-index: 1010; \"></a><p>");
 }
 
 QString Site_Relative_Path(const QString &path)

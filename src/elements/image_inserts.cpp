@@ -20,11 +20,13 @@
 
 namespace veld {
 
-// The function stands once in a page, before the first named button.
+// The function stands once in a page, before the first named button. It holds no
+// backslash: the published copy turns every backslash into a slash.
 const char *const kCambiaImmScript =
     "<SCRIPT language=JavaScript type=text/javascript>\r\n"
     "function Cambia_Imm(sImmagine, sOggetto, sOggetto2) {\r\n"
-    "  var sNome = String(sOggetto).replace(/^document\\./, '');\r\n"
+    "  var sNome = String(sOggetto);\r\n"
+    "  if (sNome.indexOf('document.') == 0) sNome = sNome.substring(9);\r\n"
     "  var oImm = document.images[sNome] || document.getElementsByName(sNome)[0];\r\n"
     "  if (oImm) oImm.src = sImmagine;\r\n"
     "}\r\n"

@@ -8,6 +8,8 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 namespace veld {
@@ -115,6 +117,27 @@ bool Require_Open_Page()
     return false;
 }
 
+QString Style_Lengths_In_Pixels(const QString &snippet)
+{
+    static const QRegularExpression style(QStringLiteral(R"((\bstyle\s*=\s*)("[^"]*"|'[^']*'))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression length(
+        QStringLiteral(R"((?<![-\w])((?:left|top|width|height)\s*:\s*-?\d+(?:\.\d+)?)(?![\w.%]))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = style.globalMatch(snippet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(snippet).mid(from, m.capturedStart(2) - from);
+        QString value = m.captured(2);
+        value.replace(length, QStringLiteral("\\1px"));
+        out += value;
+        from = m.capturedEnd(2);
+    }
+    out += QStringView(snippet).mid(from);
+    return out;
+}
+
 bool Paste_At_Body_End(const QString &snippet)
 {
     if (!Page_Is_Open())
@@ -124,7 +147,7 @@ bool Paste_At_Body_End(const QString &snippet)
         return false;
     range.collapse(false);
     range.select();
-    return range.pasteHTML(snippet);
+    return range.pasteHTML(Style_Lengths_In_Pixels(snippet));
 }
 
 QString Clean_Element_Name(const QString &name)

@@ -22,7 +22,14 @@ QString FzIndex(const QString &sTesto = QString());
 
 // Pastes the snippet after all the content of the open page's body. False (and
 // the page unchanged) when no page is loaded or the snippet holds no markup.
+// Lengths of the snippet's styles without a unit go in as pixels, as a browser
+// reads them (Style_Lengths_In_Pixels).
 bool Paste_At_Body_End(const QString &snippet);
+
+// Every LEFT, TOP, WIDTH and HEIGHT of the snippet's style attributes written
+// without a unit ("left:100") gets "px": the page's published copy reads a
+// position up to its "px".
+QString Style_Lengths_In_Pixels(const QString &snippet);
 
 // Whether a page is loaded in the editing surface.
 bool Page_Is_Open();

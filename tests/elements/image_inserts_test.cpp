@@ -254,7 +254,7 @@ TEST_F(DialogInsertTest, NamedButtonAndItsTextTakeTwoLevelsAboveThePageAndShowTh
     ASSERT_GT(text, picture) << h.toStdString();
     EXPECT_TRUE(h.mid(picture - 80, 200).contains(QStringLiteral("Z-INDEX: 12001"))) << h.mid(picture - 80, 200).toStdString();
     // The text covers the 32 x 32 picture with its border; over 30 high, it starts a line lower.
-    EXPECT_TRUE(h.contains(QStringLiteral("Z-INDEX: 12002; LEFT: 100; WIDTH: 36px; POSITION: absolute; TOP: 100; HEIGHT: 36px\"><BR>")))
+    EXPECT_TRUE(h.contains(QStringLiteral("Z-INDEX: 12002; LEFT: 100px; WIDTH: 36px; POSITION: absolute; TOP: 100px; HEIGHT: 36px\"><BR>")))
         << h.toStdString();
     EXPECT_TRUE(h.contains(QStringLiteral("href=\"_4_Next.htm\"")));
     EXPECT_EQ(sitePictures(), (QStringList{QStringLiteral("blue.gif"), QStringLiteral("green.jpg")}));
@@ -285,7 +285,7 @@ TEST_F(DialogInsertTest, ButtonWithoutNameCarriesThePictureSizeAndPrintButtonSta
     const QString h = html();
     EXPECT_FALSE(h.contains(QStringLiteral("Cambia_Imm")));
     EXPECT_TRUE(h.contains(QStringLiteral("name=ps1")));
-    EXPECT_TRUE(h.contains(QStringLiteral("Z-INDEX: 12001; LEFT: 100; WIDTH: 64; POSITION: absolute; TOP: 100; HEIGHT: 48")))
+    EXPECT_TRUE(h.contains(QStringLiteral("Z-INDEX: 12001; LEFT: 100px; WIDTH: 64px; POSITION: absolute; TOP: 100px; HEIGHT: 48px")))
         << h.toStdString();
 
     ui->onModal(QStringLiteral("frm_bottone"), [](QDialog *d) {
@@ -368,7 +368,7 @@ TEST_F(DialogInsertTest, AreaDoubleAndActiveImageLandAboveThePage)
     EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Insert all required data")});
     EXPECT_TRUE(html().contains(QStringLiteral("name=ai1")));
     EXPECT_TRUE(html().contains(QStringLiteral("src=\"media/img/a_ova.gif\"")));
-    EXPECT_TRUE(html().contains(QStringLiteral("Z-INDEX: 12001; LEFT: 10; WIDTH: 149; POSITION: absolute; TOP: 10; HEIGHT: 110")))
+    EXPECT_TRUE(html().contains(QStringLiteral("Z-INDEX: 12001; LEFT: 10px; WIDTH: 149px; POSITION: absolute; TOP: 10px; HEIGHT: 110px")))
         << html().toStdString();
     EXPECT_TRUE(sitePictures().contains(QStringLiteral("a_ova_on.gif")));
 
@@ -385,7 +385,7 @@ TEST_F(DialogInsertTest, AreaDoubleAndActiveImageLandAboveThePage)
     });
     mnu_doppia_immagine_Click();
     EXPECT_TRUE(html().contains(QStringLiteral("name=di1")));
-    EXPECT_TRUE(html().contains(QStringLiteral("Z-INDEX: 12002; LEFT: 10; POSITION: absolute; TOP: 10")));
+    EXPECT_TRUE(html().contains(QStringLiteral("Z-INDEX: 12002; LEFT: 10px; POSITION: absolute; TOP: 10px")));
 
     pickNextPage();
     ui->onModal(QStringLiteral("frm_Doppia_Immagine"), [this](QDialog *d) {

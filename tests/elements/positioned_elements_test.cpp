@@ -99,6 +99,21 @@ TEST_F(ElementsPageTest, NamesCountOnlyTheOpenPage)
     EXPECT_EQ(Page_Element_Name(QStringLiteral("pulsante_attivo")), QStringLiteral("pu1"));
 }
 
+TEST(StyleLengths, LengthsWithoutUnitBecomePixelsOnlyInsideStyles)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"<img style=\"position:absolute; left:100; top:100; z-index:899\"src=\"a.gif\">",
+         "<img style=\"position:absolute; left:100px; top:100px; z-index:899\"src=\"a.gif\">"},
+        {"<img style=\"width:  120; height: -4; LEFT: 10px; TOP: 2.5\">",
+         "<img style=\"width:  120px; height: -4px; LEFT: 10px; TOP: 2.5px\">"},
+        {"<div style='line-height: 2; top:3em; left:5%'>left: 7</div>",
+         "<div style='line-height: 2; top:3em; left:5%'>left: 7</div>"},
+        {"<a title=\"left:100\"><img style=\"left:1\"></a>", "<a title=\"left:100\"><img style=\"left:1px\"></a>"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(Style_Lengths_In_Pixels(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
 TEST(ElementNames, CleaningKeepsMadeNamesAndReplacesWhatWouldBreakAReference)
 {
     const std::pair<const char *, const char *> cases[] = {

@@ -81,6 +81,11 @@ TEST_F(SurfaceDom, PictureWithoutSizeTakesItsNaturalSize)
     EXPECT_EQ(named(QStringLiteral("mc2")).offsetWidth(), 80);
     e.node()->attributes[e.node()->attributeIndex(u"src")].value = QStringLiteral("C:\\Site\\none.gif");
     EXPECT_EQ(e.offsetWidth(), 0);
+    // A relative src (as the button dialogs write it) is read beside the page.
+    drive.put(kSite + QStringLiteral("media\\img\\a.gif"), drive.bytes(kSite + QStringLiteral("a.gif")));
+    e.node()->attributes[e.node()->attributeIndex(u"src")].value = QStringLiteral("media/img/a.gif");
+    EXPECT_EQ(e.offsetWidth(), 17);
+    EXPECT_EQ(e.offsetHeight(), 9);
 }
 
 TEST_F(SurfaceDom, TextSelectionHasAParentElementAndNoCommonParent)

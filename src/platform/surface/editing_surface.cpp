@@ -535,19 +535,28 @@ int pixels(const Node &n, const char *styleKey)
 }
 
 // Width and height of a picture file named by a Windows-form src.
-QSize naturalSize(const QString &src)
+// A picture's own size; a relative src ("media/img/x.gif", as the button
+// dialogs write it) is read beside the loaded page.
+QSize naturalSize(const QString &src, const QString &documentPath)
 {
     if (src.isEmpty())
         return {};
+    QString path = src;
+    const bool absolute = (src.size() > 1 && src.at(1) == u':') || src.startsWith(u'\\') || src.startsWith(u'/');
+    if (!absolute && !documentPath.isEmpty()) {
+        const qsizetype slash = documentPath.lastIndexOf(u'\\');
+        path = documentPath.left(slash + 1) + QString(src).replace(u'/', u'\\');
+    }
     try {
-        QImageReader reader(drives::toHostPath(src));
+        QImageReader reader(drives::toHostPath(path));
         return reader.size();
     } catch (const FileError &) {
         return {};
     }
 }
 
-int sizeOf(const Node &n, const char *styleKey, QStringView attr, bool wantWidth)
+int sizeOf(const Node &n, const char *styleKey, QStringView attr, bool wantWidth,
+           const QString &documentPath)
 {
     bool ok = false;
     int v = leadingInt(styleValue(n.attribute(u"style"), QString::fromLatin1(styleKey)), &ok);
@@ -560,7 +569,7 @@ int sizeOf(const Node &n, const char *styleKey, QStringView attr, bool wantWidth
     if (rendered >= 0)
         return rendered;
     if (n.is(u"IMG")) {
-        const QSize s = naturalSize(n.attribute(u"src"));
+        const QSize s = naturalSize(n.attribute(u"src"), documentPath);
         if (s.isValid())
             return wantWidth ? s.width() : s.height();
     }
@@ -581,12 +590,14 @@ int HtmlElement::offsetTop() const
 
 int HtmlElement::offsetWidth() const
 {
-    return m_node ? sizeOf(*m_node, "WIDTH", u"width", true) : 0;
+    return m_node ? sizeOf(*m_node, "WIDTH", u"width", true, m_surface ? m_surface->CurrentDocumentPath() : QString())
+                  : 0;
 }
 
 int HtmlElement::offsetHeight() const
 {
-    return m_node ? sizeOf(*m_node, "HEIGHT", u"height", false) : 0;
+    return m_node ? sizeOf(*m_node, "HEIGHT", u"height", false, m_surface ? m_surface->CurrentDocumentPath() : QString())
+                  : 0;
 }
 
 HtmlElement HtmlElement::parentElement() const
