@@ -10,6 +10,7 @@
 #include "pages/frm_tree.h"
 #include "pages/delete_page.h"
 #include "pages/frm_cancella_imm.h"
+#include "pages/frm_elimina_modello.h"
 #include "pages/go_to_page.h"
 #include "pages/photo_show.h"
 #include "pages/page_groups.h"
@@ -254,6 +255,7 @@ void Connect_Page_Commands(MainForm &form)
     QObject::connect(form.mnu_treedelete, &QAction::triggered, &form, [] { mnu_treedelete_Click(); });
     QObject::connect(form.mnu_cancella_file, &QAction::triggered, &form,
                      [] { mnu_cancella_file_Click(); });
+    QObject::connect(form.Salva_Modello, &QAction::triggered, &form, [] { salva_modello_Click(); });
     form.TAG_BUT_DEX = kTagButDex;
     form.TAG_BUT_SIN = kTagButSin;
     Set_Tree_Label_Edit(form.Tree1, LabelEditManual);

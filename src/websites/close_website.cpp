@@ -10,6 +10,7 @@
 #include "editor/main_form.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
+#include "pages/frm_elimina_modello.h"
 #include "pages/frm_page_no_link.h"
 #include "pages/go_to_page.h"
 #include "pages/site_tree.h"
@@ -19,7 +20,6 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 #include "websites/frm_apri_nuovo.h"
-#include "websites/neighbour_standins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -299,7 +299,7 @@ void mnu_elimina_modello_Click()
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Erase Model.htm"),
               QStringLiteral("Help - Delete Interface Model"), QStringLiteral("True"));
-    websites_standin::Frm_Elimina_Modello_Show();
+    Frm_Elimina_Modello_Show();
 }
 
 } // namespace veld
