@@ -10,6 +10,7 @@
 #include "pages/frm_tree.h"
 #include "pages/page_name_text.h"
 #include "pages/site_tree.h"
+#include "pages/tree_panel.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
@@ -84,17 +85,6 @@ struct FileEdit {
     QByteArray original;
     QString text;
 };
-
-// The open page's file when it is one of the paths, so it can be reloaded after.
-QTreeWidgetItem *actingTreeNode()
-{
-    MainForm &form = mainForm();
-    if (form.Tree1->isHidden() && frmTree::isLoaded()) {
-        if (QTreeWidgetItem *node = frmTree::instance().Tree1->currentItem())
-            return node;
-    }
-    return form.Tree1->currentItem();
-}
 
 QString referenceJsPath()
 {
@@ -428,7 +418,7 @@ void mnu_treedelete_Click()
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Pag Delete.htm"),
               QStringLiteral("Help - Delete Page"), QStringLiteral("True"));
-    const QString file = Tree_Node_Page_File(actingTreeNode());
+    const QString file = Tree_Node_Page_File(Acting_Tree_Node());
     if (file.isEmpty())
         return;
     if (MsgBox(QStringLiteral("Are you sure you want to delete a page ?"), mb::OKCancel) != mb::OK)

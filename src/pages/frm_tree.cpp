@@ -4,10 +4,12 @@
 #include "editor/main_form.h"
 #include "editor/main_layout.h"
 #include "pages/site_tree.h"
+#include "pages/tree_panel.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -212,6 +214,13 @@ frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     Timer1->setInterval(30000);
     connect(Timer1, &QTimer::timeout, this, &frmTree::Timer1_Timer);
     Timer1->start();
+    // Dragging the caption strip moves the window once, at the release.
+    connect(Command1, &QToolButton::pressed, this, [this] { m_pressOffset = QCursor::pos() - pos(); });
+    connect(Command1, &QToolButton::released, this, [this] {
+        move(QCursor::pos() - m_pressOffset);
+        Tree1->setFocus();
+    });
+    Connect_Floating_Tree(*this);
 }
 
 frmTree::~frmTree()
@@ -222,12 +231,20 @@ frmTree::~frmTree()
 
 void frmTree::Timer1_Timer()
 {
-    Tree1->clear();
+    if (Site_Tree_Signature(sPercorsoSito) == m_signature)
+        return;
+    const QTreeWidgetItem *selected = Tree1->currentItem();
+    const QString key = selected ? Tree_Node_Key(selected) : QString();
     CaricaTree();
+    if (QTreeWidgetItem *node = key.isEmpty() ? nullptr : Find_Tree_Node(Tree1, key)) {
+        Ensure_Node_Visible(Tree1, node);
+        Tree1->setCurrentItem(node);
+    }
 }
 
 void frmTree::CaricaTree()
 {
+    m_signature = Site_Tree_Signature(sPercorsoSito);
     Tree1->clear();
     if (Is_Online_Catalogue_View()) {
         loadCatalogueLists();

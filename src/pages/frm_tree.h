@@ -37,6 +37,8 @@ public:
 
     // Rebuilds Tree1 from the open website.
     void CaricaTree();
+    // Rebuilds the tree only when the website's page list changed, keeping
+    // the selected page.
     void Timer1_Timer();
 
 private:
@@ -46,6 +48,9 @@ private:
     void loadPageList();
     void loadMenuView();
     void loadCatalogueLists();
+
+    QString m_signature; // the page list the tree shows
+    QPoint m_pressOffset; // press on the caption strip, relative to the window
 };
 
 // The fixed page lists of the online catalogue: (key, text) in order.

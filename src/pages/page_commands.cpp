@@ -15,6 +15,7 @@
 #include "pages/photo_show.h"
 #include "pages/page_groups.h"
 #include "pages/rename_page.h"
+#include "pages/tree_panel.h"
 #include "pages/page_creation.h"
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
@@ -256,6 +257,7 @@ void Connect_Page_Commands(MainForm &form)
     QObject::connect(form.mnu_cancella_file, &QAction::triggered, &form,
                      [] { mnu_cancella_file_Click(); });
     QObject::connect(form.Salva_Modello, &QAction::triggered, &form, [] { salva_modello_Click(); });
+    Connect_Tree_Panel(form);
     form.TAG_BUT_DEX = kTagButDex;
     form.TAG_BUT_SIN = kTagButSin;
     Set_Tree_Label_Edit(form.Tree1, LabelEditManual);

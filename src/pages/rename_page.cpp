@@ -332,6 +332,9 @@ QString Apply_Page_Rename(const PageRename &rename, const std::function<void()> 
 void Rename_Page(QString &newName)
 {
     MainForm &form = mainForm();
+    // Whichever way it is reached, the rename takes only what the Pages menu offers it for.
+    if (!Page_Takes_Group_Commands(Leggi_Nome_Doc_Cor()))
+        return;
     QString N = newName;
     if (N.isEmpty()) {
         Frm_Nuova_Scheda dialog(&form);
@@ -418,8 +421,6 @@ void Rename_Page(QString &newName)
 
 void mnu_rinomina_pagina_Click()
 {
-    if (!Page_Takes_Group_Commands(Leggi_Nome_Doc_Cor()))
-        return;
     QString none;
     Rename_Page(none);
 }

@@ -1,0 +1,379 @@
+#include "pages/tree_panel.h"
+
+#include "common/frm_progress.h"
+#include "common/shared_state.h"
+#include "editor/command_stand_ins.h"
+#include "editor/main_form.h"
+#include "editor/modes.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "pages/delete_page.h"
+#include "pages/frm_tree.h"
+#include "pages/page_commands.h"
+#include "pages/rename_page.h"
+#include "pages/site_tree.h"
+#include "platform/browser/web_browser.h"
+#include "platform/files/file_error.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+
+namespace veld {
+
+namespace {
+
+// The narrowest the tree and the views may become by the splitter, in twips.
+constexpr int kMinTreeWidth = 900;
+constexpr int kMinViewWidth = 2250;
+
+bool isRootNode(const QTreeWidgetItem *node)
+{
+    return !node || node->text(0).isEmpty() || Tree_Node_Key(node) == kTreeRootKey
+        || node->text(0) == mainForm().Titolo->text();
+}
+
+bool catalogueTemplate()
+{
+    return mainForm().Titolo->text().startsWith(QLatin1Char('_'));
+}
+
+QString publishedName(QString file)
+{
+    file.remove(QStringLiteral("§"));
+    file.remove(QStringLiteral("ç"));
+    return file;
+}
+
+void hidePanel(MainForm &form)
+{
+    for (QWidget *w : {static_cast<QWidget *>(form.cmdChiudi), static_cast<QWidget *>(form.cmdEspandi),
+                       static_cast<QWidget *>(form.Command1), static_cast<QWidget *>(form.cmdBasso),
+                       static_cast<QWidget *>(form.cmdLeft), static_cast<QWidget *>(form.cmdRight),
+                       static_cast<QWidget *>(form.cmdUpdateMenu), static_cast<QWidget *>(form.Tree1)})
+        w->hide();
+    form.lblSepara->hide();
+}
+
+void setViews(MainForm &form, int left, int width)
+{
+    form.twips.DHTMLEdit1.left = left;
+    form.twips.WebBrowser1.left = left;
+    form.twips.DHTMLEdit1.width = std::max(0, width);
+    form.twips.WebBrowser1.width = std::max(0, width);
+    form.applyTwips();
+}
+
+// Presses and releases on the splitter and on the trees.
+class PanelEvents : public QObject {
+public:
+    explicit PanelEvents(MainForm &form) : QObject(&form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto type = event->type();
+        if (watched == m_form.lblSepara) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (type == QEvent::MouseButtonPress) {
+                m_pressX = qRound(mouse->position().x()) * kTwipsPerPixel;
+            } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+                Splitter_Release(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
+                return true;
+            }
+            return false;
+        }
+        auto *tree = qobject_cast<QTreeWidget *>(watched->parent());
+        if (tree && type == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton) {
+                if (QTreeWidgetItem *node = tree->itemAt(mouse->position().toPoint()))
+                    tree->setCurrentItem(node);
+                Tree1_MouseDown(tree, 2, mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    MainForm &m_form;
+    int m_pressX = 0;
+};
+
+} // namespace
+
+void Open_Tree_Page(const QString &file)
+{
+    if (!Save_Until_Done())
+        return;
+    sRisultato = publishedName(file);
+    sRisultato2 = QStringLiteral("1");
+    Carica_Modello(sPercorsoSito, sRisultato);
+}
+
+QTreeWidgetItem *Acting_Tree_Node()
+{
+    MainForm &form = mainForm();
+    if (form.Tree1->isHidden() && frmTree::isLoaded()) {
+        if (QTreeWidgetItem *node = frmTree::instance().Tree1->currentItem())
+            return node;
+    }
+    return form.Tree1->currentItem();
+}
+
+void Tree_Menu_State(const QString &file, bool &renameEnabled, bool &deleteEnabled)
+{
+    const QString name = publishedName(file);
+    const auto kind = [&name](const char *code) { return name.startsWith(QLatin1String(code)); };
+    if (name == QStringLiteral("index.htm") || kind("_x_") || kind("_0_")) {
+        renameEnabled = false;
+        deleteEnabled = false;
+    } else if (kind("_2_") || kind("_y_")) {
+        renameEnabled = false;
+        deleteEnabled = true;
+    } else {
+        renameEnabled = true;
+        deleteEnabled = true;
+    }
+}
+
+void Tree1_DblClick(QTreeWidget *tree, bool docked)
+{
+    MainForm &form = mainForm();
+    if (docked && frmProgress::isLoaded() && frmProgress::instance()->isVisible()) {
+        frmProgress::instance()->activateWindow();
+        return;
+    }
+    QTreeWidgetItem *node = tree->currentItem();
+    if (isRootNode(node))
+        return;
+    if (Is_Online_Catalogue_View()) {
+        const QString T = node->text(0);
+        if (T == QStringLiteral("index"))
+            form.WebBrowser1->Navigate2(sPercorsoSito + QStringLiteral("index.htm"));
+        else
+            form.WebBrowser1->Navigate2(sPercorsoSito
+                                        + (T.startsWith(QStringLiteral("Subject")) ? QStringLiteral("_4_")
+                                                                                  : QStringLiteral("_2_"))
+                                        + T + QStringLiteral(".htm"));
+        return;
+    }
+    const QString file = Tree_Node_Page_File(node);
+    if (file.isEmpty())
+        return;
+    if (Browse_Mode_On(form) || catalogueTemplate())
+        form.WebBrowser1->Navigate(sPercorsoSito + publishedName(file));
+    else
+        Open_Tree_Page(file);
+}
+
+void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos)
+{
+    MainForm &form = mainForm();
+    if (Browse_Mode_On(form) || catalogueTemplate() || button != 2)
+        return;
+    QTreeWidgetItem *node = tree->currentItem();
+    if (isRootNode(node))
+        return;
+    const QString file = Tree_Node_Page_File(node);
+    if (!file.isEmpty()) {
+        bool rename = false, remove = false;
+        Tree_Menu_State(file, rename, remove);
+        form.mnu_treerename->setEnabled(rename);
+        form.mnu_treedelete->setEnabled(remove);
+    }
+    form.mnu->popup(globalPos);
+}
+
+void mnu_treeopen_Click()
+{
+    QTreeWidgetItem *node = Acting_Tree_Node();
+    if (isRootNode(node))
+        return;
+    const QString file = Tree_Node_Page_File(node);
+    if (!file.isEmpty())
+        Open_Tree_Page(file);
+}
+
+void mnu_treerename_Click()
+{
+    QTreeWidgetItem *node = Acting_Tree_Node();
+    if (isRootNode(node))
+        return;
+    const QString file = Tree_Node_Page_File(node);
+    if (file.isEmpty())
+        return;
+    Open_Tree_Page(file);
+    QString none;
+    Rename_Page(none);
+}
+
+void mnu_treeprotected_Click()
+{
+    // Protected pages are a later module's: this is the one place that opens them.
+    standin::Not_Available_Yet(QStringLiteral("Create new Protected Page"));
+}
+
+void mnu_treeexternal_Click()
+{
+    standin::Not_Available_Yet(QStringLiteral("External Web Page"));
+}
+
+void Tree_Panel_cmdBasso_Click()
+{
+    MainForm &form = mainForm();
+    if (form.Titolo->text().isEmpty() || catalogueTemplate())
+        return;
+    hidePanel(form);
+    setViews(form, form.twips.Tree1.left, form.twips.DHTMLEdit1.width + 2730);
+    frmTree &window = frmTree::instance();
+    window.CaricaTree();
+    window.show();
+    window.showMinimized();
+}
+
+void Tree_Panel_cmdEspandi_Click()
+{
+    MainForm &form = mainForm();
+    if (form.Titolo->text().isEmpty() || catalogueTemplate())
+        return;
+    hidePanel(form);
+    setViews(form, form.twips.Tree1.left, form.widthTwips() - 200);
+    frmTree &window = frmTree::instance();
+    window.move(0, window.y());
+    window.CaricaTree();
+    window.show();
+}
+
+void Tree_Panel_cmdChiudi_Click()
+{
+    MainForm &form = mainForm();
+    hidePanel(form);
+    setViews(form, form.twips.Tree1.left, form.widthTwips() - 200);
+}
+
+void frmTree_cmdBasso_Click()
+{
+    frmTree::instance().showMinimized();
+}
+
+void frmTree_cmdEspandi_Click()
+{
+    MainForm &form = mainForm();
+    form.mnu_show_structure_Click();
+    form.lblSepara->show();
+    CaricaTree();
+    frmTree_cmdChiudi_Click();
+}
+
+void frmTree_cmdChiudi_Click()
+{
+    if (!frmTree::isLoaded())
+        return;
+    // The window goes once the click that closes it is over.
+    frmTree::instance().hide();
+    QTimer::singleShot(0, qApp, [] {
+        if (frmTree::isLoaded() && !frmTree::instance().isVisible())
+            frmTree::unload();
+    });
+}
+
+int Splitter_Release(MainForm &form, int D)
+{
+    MainFormGeometry &g = form.twips;
+    const int W = form.widthTwips();
+    D = std::max(D, kMinTreeWidth - g.Tree1.width);
+    D = std::min(D, W - 275 - kMinViewWidth - g.Tree1.width);
+    if (D == 0)
+        return 0;
+    g.lblSepara.left += D;
+    g.Tree1.width += D;
+    g.Tree2.width = g.Tree1.width;
+    g.Command1.width += D;
+    const int viewWidth = W - g.Tree1.width - 275;
+    setViews(form, g.DHTMLEdit1.left + D, viewWidth);
+    g.cmdBasso.left = g.Command1.width - 790;
+    g.cmdEspandi.left = g.Command1.width - 535;
+    g.cmdChiudi.left = g.Command1.width - 255;
+    form.applyTwips();
+    DoEvents();
+    return D;
+}
+
+QString Site_Tree_Signature(const QString &folder)
+{
+    // Adding, removing or renaming a page (or a menu file) changes its folder's
+    // time stamp: two stats stand for a listing of the whole website.
+    QString signature;
+    for (const QString &sub : {QString(), QStringLiteral("media\\img")}) {
+        try {
+            QString path = folder;
+            if (!path.endsWith(QLatin1Char('\\')))
+                path += QLatin1Char('\\');
+            std::error_code error;
+            const auto stamp = std::filesystem::last_write_time(
+                std::filesystem::path(QFile::encodeName(drives::toHostPath(path + sub)).toStdString()), error);
+            signature += error ? QStringLiteral("-|")
+                               : QString::number(qint64(stamp.time_since_epoch().count())) + QLatin1Char('|');
+        } catch (const FileError &) {
+            signature += QStringLiteral("-|");
+        }
+    }
+    return signature;
+}
+
+void Connect_Tree_Panel(MainForm &form)
+{
+    QObject::connect(form.mnu_treeopen, &QAction::triggered, &form, [] { mnu_treeopen_Click(); });
+    QObject::connect(form.mnu_treerename, &QAction::triggered, &form, [] { mnu_treerename_Click(); });
+    QObject::connect(form.mnu_treenewpage, &QAction::triggered, &form, [] { Nuova_Vid_M_Click(); });
+    QObject::connect(form.mnu_treeslide, &QAction::triggered, &form, [] { Ins_SlideShow_Click(); });
+    QObject::connect(form.mnu_treeprotected, &QAction::triggered, &form, [] { mnu_treeprotected_Click(); });
+    QObject::connect(form.mnu_treeexternal, &QAction::triggered, &form, [] { mnu_treeexternal_Click(); });
+    QObject::connect(form.cmdBasso, &QToolButton::clicked, &form, [] { Tree_Panel_cmdBasso_Click(); });
+    QObject::connect(form.cmdEspandi, &QToolButton::clicked, &form, [] { Tree_Panel_cmdEspandi_Click(); });
+    QObject::connect(form.cmdChiudi, &QToolButton::clicked, &form, [] { Tree_Panel_cmdChiudi_Click(); });
+    QObject::connect(form.Tree1, &QTreeWidget::itemDoubleClicked, &form, [&form](QTreeWidgetItem *node) {
+        form.Tree1->setCurrentItem(node);
+        Tree1_DblClick(form.Tree1, true);
+    });
+    auto *events = new PanelEvents(form);
+    form.lblSepara->installEventFilter(events);
+    form.Tree1->viewport()->installEventFilter(events);
+}
+
+// The floating window's own tree and buttons.
+void Connect_Floating_Tree(frmTree &window)
+{
+    QObject::connect(window.cmdBasso, &QToolButton::clicked, &window, [] { frmTree_cmdBasso_Click(); });
+    QObject::connect(window.cmdEspandi, &QToolButton::clicked, &window, [] { frmTree_cmdEspandi_Click(); });
+    QObject::connect(window.cmdChiudi, &QToolButton::clicked, &window, [] { frmTree_cmdChiudi_Click(); });
+    QObject::connect(window.Tree1, &QTreeWidget::itemDoubleClicked, &window,
+                     [&window](QTreeWidgetItem *node) {
+                         window.Tree1->setCurrentItem(node);
+                         Tree1_DblClick(window.Tree1, false);
+                     });
+    if (hasMainForm()) {
+        for (QObject *filter : mainForm().children()) {
+            if (auto *events = dynamic_cast<PanelEvents *>(filter)) {
+                window.Tree1->viewport()->installEventFilter(events);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace veld

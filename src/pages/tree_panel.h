@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+class QPoint;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The site-tree panel of the main window and the floating tree window: opening
+// pages from the trees, the trees' pop-up menu, the panel's buttons and splitter.
+namespace veld {
+
+class MainForm;
+class frmTree;
+
+// Opens a page of the open website in Create mode after saving the open one;
+// file is the page's file name (editing twin or published copy).
+void Open_Tree_Page(const QString &file);
+
+// The acting node of the pop-up menu: the floating tree's selected node when the
+// docked tree is hidden and the floating one has a selection, else the docked
+// tree's selected node.
+QTreeWidgetItem *Acting_Tree_Node();
+
+// Whether Rename and Delete apply to the page file a node stands for:
+// the home page neither; photo-show pages Delete only; popup and protected
+// pages neither; other pages both.
+void Tree_Menu_State(const QString &file, bool &renameEnabled, bool &deleteEnabled);
+
+// A double-click on a node of either tree (docked: the main window's).
+void Tree1_DblClick(QTreeWidget *tree, bool docked);
+// A press on a node: the right button opens the pop-up menu at globalPos.
+void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos);
+
+void mnu_treeopen_Click();
+void mnu_treerename_Click();
+void mnu_treeprotected_Click();
+void mnu_treeexternal_Click();
+
+// The panel's buttons: detach (minimised or as a window) and close.
+void Tree_Panel_cmdBasso_Click();
+void Tree_Panel_cmdEspandi_Click();
+void Tree_Panel_cmdChiudi_Click();
+// The floating window's buttons: minimise, dock back, close.
+void frmTree_cmdBasso_Click();
+void frmTree_cmdEspandi_Click();
+void frmTree_cmdChiudi_Click();
+
+// The splitter released D twips right of where it was pressed (left for D < 0);
+// both sides keep a usable width. Answers the D applied.
+int Splitter_Release(MainForm &form, int D);
+
+// A cheap signature of the website's page list (the time stamps of its folder and
+// of media\img): the timed reload rebuilds the tree only when it changed.
+QString Site_Tree_Signature(const QString &folder);
+
+void Connect_Tree_Panel(MainForm &form);
+void Connect_Floating_Tree(frmTree &window);
+
+} // namespace veld

@@ -1,0 +1,182 @@
+#include "page_ops_fixture.h"
+
+#include "pages/tree_panel.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace veld;
+
+namespace {
+
+TEST(TreeMenuState, RenameAndDeleteByKindOfPage)
+{
+    struct Case {
+        const char *file;
+        bool rename;
+        bool remove;
+    };
+    const Case cases[] = {
+        {"çindex.htm", false, false}, {"§_4_Products.htm", true, true}, {"§_2_Show.htm", false, true},
+        {"§_y_Partner.htm", false, true}, {"§_x_Promo.htm", false, false}, {"§_0_Club.htm", false, false},
+    };
+    for (const Case &c : cases) {
+        bool rename = !c.rename, remove = !c.remove;
+        Tree_Menu_State(QString::fromUtf8(c.file), rename, remove);
+        EXPECT_EQ(rename, c.rename) << c.file;
+        EXPECT_EQ(remove, c.remove) << c.file;
+    }
+}
+
+class TreePanelTest : public test::PageOpsFixture {
+protected:
+    void siteOnScreen()
+    {
+        newWebsite();
+        newPage(QStringLiteral("Products"));
+        form.resize(1000, 700);
+        form.show();
+        CaricaTree();
+        form.Tree1->expandAll();
+        QCoreApplication::processEvents();
+    }
+
+    // A real double-click: press and release, then the second press.
+    void doubleClick(QTreeWidget *tree, const QString &key)
+    {
+        const QPoint at = nodePoint(tree, key);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QPoint nodePoint(QTreeWidget *tree, const QString &key)
+    {
+        QTreeWidgetItem *node = Find_Tree_Node(tree, key);
+        EXPECT_NE(node, nullptr) << key.toStdString();
+        if (!node)
+            return {};
+        Ensure_Node_Visible(tree, node);
+        return tree->visualItemRect(node).center();
+    }
+};
+
+TEST_F(TreePanelTest, DoubleClickOpensThePageByItsKey)
+{
+    siteOnScreen();
+    ASSERT_EQ(openPage(), site + QStringLiteral("§_4_Products.htm"));
+    doubleClick(form.Tree1, QStringLiteral("index.htm"));
+    EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
+    doubleClick(form.Tree1, QStringLiteral("_4_Products.htm"));
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Products.htm"));
+    // The root does nothing.
+    doubleClick(form.Tree1, kTreeRootKey);
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Products.htm"));
+}
+
+TEST_F(TreePanelTest, RightPressOffersTheMenuAndRenameRenamesThatPage)
+{
+    siteOnScreen();
+    QTest::mousePress(form.Tree1->viewport(), Qt::RightButton, {}, nodePoint(form.Tree1, QStringLiteral("index.htm")));
+    EXPECT_TRUE(form.mnu->isVisible());
+    EXPECT_FALSE(form.mnu_treerename->isEnabled());
+    EXPECT_FALSE(form.mnu_treedelete->isEnabled());
+    form.mnu->hide();
+
+    QTest::mousePress(form.Tree1->viewport(), Qt::RightButton, {},
+                      nodePoint(form.Tree1, QStringLiteral("_4_Products.htm")));
+    EXPECT_TRUE(form.mnu->isVisible());
+    EXPECT_TRUE(form.mnu_treerename->isEnabled());
+    EXPECT_TRUE(form.mnu_treedelete->isEnabled());
+    form.mnu->hide();
+
+    form.DHTMLEdit1->LoadDocument(site + QStringLiteral("çindex.htm"));
+    QCoreApplication::processEvents();
+    names = {QStringLiteral("Goods")};
+    form.mnu_treerename->trigger();
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Goods.htm"));
+    EXPECT_TRUE(test::treePages(form.Tree1).contains(QStringLiteral("_4_Goods.htm=Goods")));
+    EXPECT_FALSE(exists(QStringLiteral("§_4_Products.htm")));
+
+    // The home page is not renamed, whichever way the rename is reached.
+    form.Tree1->setCurrentItem(Find_Tree_Node(form.Tree1, QStringLiteral("index.htm")));
+    const qsizetype dialogs = ui->modals().size();
+    form.mnu_treerename->trigger();
+    EXPECT_EQ(ui->modals().size(), dialogs);
+    EXPECT_TRUE(exists(QStringLiteral("çindex.htm")));
+}
+
+TEST_F(TreePanelTest, FloatDockAndClose)
+{
+    siteOnScreen();
+    const int W = form.widthTwips();
+    QTest::mouseClick(form.cmdEspandi, Qt::LeftButton);
+    ASSERT_TRUE(frmTree::isLoaded());
+    EXPECT_TRUE(frmTree::instance().isVisible());
+    EXPECT_FALSE(form.Tree1->isVisible());
+    EXPECT_EQ(form.twips.DHTMLEdit1.left, form.twips.Tree1.left);
+    EXPECT_EQ(form.twips.DHTMLEdit1.width, W - 200);
+    EXPECT_TRUE(test::treePages(frmTree::instance().Tree1).contains(QStringLiteral("_4_Products.htm=Products")));
+
+    QTest::mouseClick(frmTree::instance().cmdEspandi, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmTree::isLoaded());
+    EXPECT_TRUE(form.Tree1->isVisible());
+    EXPECT_EQ(form.twips.DHTMLEdit1.left, form.twips.Tree1.left + form.twips.Tree1.width + 75);
+    EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 270);
+
+    const int before = form.twips.DHTMLEdit1.width;
+    QTest::mouseClick(form.cmdBasso, Qt::LeftButton);
+    EXPECT_EQ(form.twips.DHTMLEdit1.width, before + 2730);
+    EXPECT_TRUE(frmTree::instance().isMinimized());
+    QTest::mouseClick(frmTree::instance().cmdChiudi, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmTree::isLoaded());
+    EXPECT_FALSE(form.Tree1->isVisible());
+
+    form.mnu_show_structure_Click();
+    form.Titolo->setText(QString());
+    QTest::mouseClick(form.cmdEspandi, Qt::LeftButton);
+    EXPECT_FALSE(frmTree::isLoaded());
+    QTest::mouseClick(form.cmdChiudi, Qt::LeftButton);
+    EXPECT_FALSE(form.Tree1->isVisible());
+    EXPECT_EQ(form.twips.DHTMLEdit1.width, W - 200);
+}
+
+TEST_F(TreePanelTest, TheSplitterKeepsBothSidesUsable)
+{
+    siteOnScreen();
+    const int W = form.widthTwips();
+    const int tree = form.twips.Tree1.width;
+    EXPECT_EQ(Splitter_Release(form, 600), 600);
+    EXPECT_EQ(form.twips.Tree1.width, tree + 600);
+    EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
+    EXPECT_EQ(form.twips.cmdChiudi.left, form.twips.Command1.width - 255);
+    Splitter_Release(form, -100000);
+    EXPECT_GT(form.twips.Tree1.width, 0);
+    EXPECT_GT(form.twips.Command1.width, 790);
+    Splitter_Release(form, 100000);
+    EXPECT_GT(form.twips.DHTMLEdit1.width, 1500);
+    EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
+}
+
+TEST_F(TreePanelTest, TimedReloadRebuildsOnlyWhenThePagesChangedAndKeepsTheSelection)
+{
+    siteOnScreen();
+    frmTree &window = frmTree::instance();
+    window.CaricaTree();
+    QTreeWidgetItem *products = Find_Tree_Node(window.Tree1, QStringLiteral("_4_Products.htm"));
+    ASSERT_NE(products, nullptr);
+    window.Tree1->setCurrentItem(products);
+    window.Timer1_Timer();
+    EXPECT_EQ(Find_Tree_Node(window.Tree1, QStringLiteral("_4_Products.htm")), products); // not rebuilt
+
+    put(QStringLiteral("§_4_News.htm"));
+    put(QStringLiteral("_4_News.htm"));
+    window.Timer1_Timer();
+    EXPECT_TRUE(test::treePages(window.Tree1).contains(QStringLiteral("_4_News.htm=News")));
+    ASSERT_NE(window.Tree1->currentItem(), nullptr);
+    EXPECT_EQ(Tree_Node_Key(window.Tree1->currentItem()), QStringLiteral("_4_Products.htm"));
+}
+
+} // namespace
