@@ -13,7 +13,10 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <new>
+#include <optional>
+#include <unordered_map>
 #include <set>
 #include <vector>
 
@@ -116,17 +119,19 @@ public:
     }
 
 private:
+    static bool isMarker(QChar c) { return c == QChar(0x00E7) || c == QChar(0x00A7); }
+
     void letters(qsizetype from, qsizetype to)
     {
+        qsizetype run = from;
         for (qsizetype k = from; k < to; ++k) {
-            const QChar c = m_w[k];
-            if (c == QChar(0x00E7))
-                m_out += QStringLiteral("&#231;");
-            else if (c == QChar(0x00A7))
-                m_out += QStringLiteral("&#167;");
-            else
-                m_out += c;
+            if (!isMarker(m_w[k]))
+                continue;
+            raw(run, k);
+            m_out += m_w[k] == QChar(0x00E7) ? QStringLiteral("&#231;") : QStringLiteral("&#167;");
+            run = k + 1;
         }
+        raw(run, to);
     }
     void raw(qsizetype from, qsizetype to) { m_out += QStringView(m_w).mid(from, to - from); }
 
@@ -168,6 +173,11 @@ private:
     // A tag as written, with the letters of its alt and title values kept.
     void tag(qsizetype lt, qsizetype end)
     {
+        const QStringView whole = QStringView(m_w).mid(lt, end - lt);
+        if (std::none_of(whole.begin(), whole.end(), isMarker)) {
+            raw(lt, end);
+            return;
+        }
         std::vector<std::pair<qsizetype, qsizetype>> values; // [open quote + 1, close quote)
         for (const QStringView visible : {QStringView(u"alt"), QStringView(u"title")}) {
             const int at = conv::findAttribute(m_w, int(lt) + 2, visible);
@@ -455,15 +465,19 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
 
 // ---------------------------------------------------------------------------
 // Link-order repair: moves a SPAN start tag that follows a link's start tag in
-// front of it. Every swap keeps the text's length, so it is done in place, and
-// the starts of the tags the passes search for are kept up to date.
+// front of it. Every swap keeps the text's length, so it is done in place; the
+// starts of the tags the passes search for are kept up to date around each
+// swap, and the link starts directly followed by a SPAN tag are indexed by the
+// text of the two tags, so a swap finds its other places without a search of
+// the whole text.
 
 class LinkOrderRepair {
 public:
     explicit LinkOrderRepair(QString &w) : m_w(w)
     {
-        for (Tracked *t : {&m_link, &m_close, &m_span, &m_paraLink})
-            rescan(*t, 0, int(m_w.size()));
+        for (Tracked *t : tracked())
+            rescan(*t, 1, int(m_w.size()));
+        reindexPairs(1, int(m_w.size()));
     }
 
     void paragraphLinks()
@@ -536,6 +550,8 @@ private:
         std::set<int> at; // 1-based starts
     };
 
+    std::array<Tracked *, 4> tracked() { return {&m_link, &m_close, &m_span, &m_paraLink}; }
+
     // First start at or after from (1-based), 0 when none.
     static int next(const Tracked &t, int from)
     {
@@ -548,25 +564,69 @@ private:
         const int at = next(t, from);
         return at != 0 && at + int(t.what.size()) <= end ? at : 0;
     }
+    // First what that lies wholly in [from, end); only that stretch is read.
     int findWithin(const QString &what, int from, int end) const
     {
-        const int at = InStr(from, m_w, what);
-        return at != 0 && at + int(what.size()) <= end ? at : 0;
+        if (from < 1 || end - from < what.size())
+            return 0;
+        const qsizetype at = QStringView(m_w).mid(from - 1, end - from).indexOf(what);
+        return at < 0 ? 0 : from + int(at);
     }
 
+    // Brings the starts of t that may begin in [from, to] up to date, reading
+    // only that stretch.
     void rescan(Tracked &t, int from, int to)
     {
         const int m = int(t.what.size());
         from = std::max(1, from - m + 1);
         to = std::min(int(m_w.size()) - m + 1, to);
         t.at.erase(t.at.lower_bound(from), t.at.upper_bound(to));
-        for (qsizetype z = m_w.indexOf(t.what, from - 1); z >= 0 && z + 1 <= to;
-             z = m_w.indexOf(t.what, z + 1))
-            t.at.insert(int(z) + 1);
+        if (from > to)
+            return;
+        const QStringView window = QStringView(m_w).mid(from - 1, to - from + m);
+        for (qsizetype z = window.indexOf(t.what); z >= 0; z = window.indexOf(t.what, z + 1))
+            t.at.insert(from + int(z));
     }
 
-    // Replaces every linkTag + spanTag by spanTag + linkTag. The link tag
-    // begins with "<A", so every occurrence begins at a tracked link start.
+    // The link tag at p through its first ">" and the SPAN tag right after it
+    // through its first ">": their text's hash, or nothing when no SPAN tag
+    // follows.
+    std::optional<size_t> pairKey(int p) const
+    {
+        const qsizetype linkEnd = m_w.indexOf(u'>', p - 1);
+        if (linkEnd < 0 || !m_span.at.count(int(linkEnd) + 2))
+            return std::nullopt;
+        const qsizetype spanEnd = m_w.indexOf(u'>', linkEnd + 1);
+        if (spanEnd < 0)
+            return std::nullopt;
+        return qHash(QStringView(m_w).mid(p - 1, spanEnd - (p - 1) + 1));
+    }
+
+    // Re-indexes the link starts whose pair text may have changed in [from, to]:
+    // those from after the second ">" before from, whose tags can reach it.
+    void reindexPairs(int from, int to)
+    {
+        qsizetype lo = from - 1;
+        for (int i = 0; i < 2 && lo > 0; ++i)
+            lo = std::max<qsizetype>(m_w.lastIndexOf(u'>', lo - 1), 0);
+        const int first = int(lo) + 1;
+        for (auto it = m_pairOf.lower_bound(first); it != m_pairOf.end() && it->first <= to;) {
+            auto bucket = m_pairs.find(it->second);
+            bucket->second.erase(it->first);
+            if (bucket->second.empty())
+                m_pairs.erase(bucket);
+            it = m_pairOf.erase(it);
+        }
+        for (auto it = m_link.at.lower_bound(first); it != m_link.at.end() && *it <= to; ++it) {
+            if (const std::optional<size_t> key = pairKey(*it)) {
+                m_pairOf.emplace(*it, *key);
+                m_pairs[*key].insert(*it);
+            }
+        }
+    }
+
+    // Replaces every linkTag + spanTag by spanTag + linkTag, left to right as
+    // a whole-text replacement does.
     void swapEverywhere(const QString &linkTag, const QString &spanTag)
     {
         const QString before = linkTag + spanTag;
@@ -574,15 +634,30 @@ private:
         if (before == after || !linkTag.startsWith(QStringLiteral("<A"))) {
             if (before != after)
                 m_w.replace(before, after);
-            for (Tracked *t : {&m_link, &m_close, &m_span, &m_paraLink})
+            for (Tracked *t : tracked())
                 rescan(*t, 1, int(m_w.size()));
+            m_pairs.clear();
+            m_pairOf.clear();
+            reindexPairs(1, int(m_w.size()));
             return;
+        }
+        // Each occurrence begins at a link start; when both tags end at their
+        // first ">", the pair index holds exactly the candidates.
+        const bool indexed = linkTag.indexOf(u'>') == linkTag.size() - 1
+            && spanTag.indexOf(u'>') == spanTag.size() - 1;
+        std::vector<int> candidates;
+        if (indexed) {
+            const auto bucket = m_pairs.find(qHash(QStringView(before)));
+            if (bucket != m_pairs.end())
+                candidates.assign(bucket->second.begin(), bucket->second.end());
+        } else {
+            candidates.assign(m_link.at.begin(), m_link.at.end());
         }
         const int len = int(before.size());
         std::vector<int> found;
         int nextAllowed = 1;
         const QStringView v(m_w);
-        for (int at : m_link.at) {
+        for (int at : candidates) {
             if (at < nextAllowed || at - 1 + len > v.size())
                 continue;
             if (v.mid(at - 1, len) == before) {
@@ -592,8 +667,9 @@ private:
         }
         for (int at : found) {
             std::copy(after.cbegin(), after.cend(), m_w.begin() + (at - 1));
-            for (Tracked *t : {&m_link, &m_close, &m_span, &m_paraLink})
+            for (Tracked *t : tracked())
                 rescan(*t, at, at + len - 1);
+            reindexPairs(at, at + len - 1);
         }
     }
 
@@ -602,6 +678,8 @@ private:
     Tracked m_close{QStringLiteral("</A>"), {}};
     Tracked m_span{QStringLiteral("<SPAN"), {}};
     Tracked m_paraLink{QStringLiteral("<P><A"), {}};
+    std::unordered_map<size_t, std::set<int>> m_pairs; // pair text hash -> link starts
+    std::map<int, size_t> m_pairOf;                     // link start -> pair text hash
 };
 
 } // namespace

@@ -140,7 +140,8 @@ TEST(LinkOrderRepair, GivesTheResultOfTheTurnByTurnReplacements)
                              QStringLiteral("<P><A href=\"p.htm\" title=\"a>b\">")};
     int swapped = 0;
     for (int round = 0; round < 3000; ++round) {
-        const QString text = randomText(rng, tokens, int(rng.bounded(1, 30)));
+        // Mostly short texts, now and then a long one where swaps meet each other.
+        const QString text = randomText(rng, tokens, int(rng.bounded(1, round % 10 == 0 ? 150 : 30)));
         const std::optional<QString> expected = plainRepair(text);
         QString actual = text;
         bool failed = false;
