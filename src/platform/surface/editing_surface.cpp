@@ -57,20 +57,10 @@ bool looksBinary(const QByteArray &bytes)
     return false;
 }
 
-// A page that is mostly "<% ... %>" blocks is a server-side script.
-bool mostlyServerScript(const QString &text)
+// A page that is mostly "<% ... %>" blocks (`inside` characters of its text)
+// is a server-side script.
+bool mostlyServerScript(const QString &text, qsizetype inside)
 {
-    qsizetype inside = 0;
-    qsizetype pos = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(QLatin1String("<%"), pos);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(QLatin1String("%>"), open + 2);
-        const qsizetype stop = close < 0 ? text.size() : close + 2;
-        inside += stop - open;
-        pos = stop;
-    }
     if (inside == 0)
         return false;
     qsizetype outside = 0;
@@ -153,9 +143,9 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     if (looksBinary(bytes))
         return surface_error::Unexpected;
     const QString text = files::decodeAnsi(bytes);
-    if (mostlyServerScript(text))
-        return surface_error::ServerScript;
     ParsedPage page = parsePage(text);
+    if (mostlyServerScript(text, page.serverScript))
+        return surface_error::ServerScript;
     if (page.frameset)
         return surface_error::Frameset;
     if (page.tooDeep || !findChildElement(page.document.get(), u"HTML"))
@@ -859,6 +849,7 @@ QString TextRange::htmlText() const
             } else if (k->isElement() && comparePoints(kEnd, m_start) > 0 && comparePoints(kStart, m_end) < 0) {
                 // A partly covered element keeps its tags around the covered part.
                 NodePtr shell = makeElement(k->tag);
+                shell->foreign = k->foreign;
                 shell->attributes = k->attributes;
                 const QString tags = writeOuter(*shell);
                 const qsizetype endTag = tags.size() - (k->tag.size() + 3);

@@ -157,8 +157,7 @@ bool isVoidElement(QStringView tag)
 
 bool isRawTextElement(QStringView tag)
 {
-    return inList(tag, {"SCRIPT", "STYLE", "XMP", "IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT",
-                        "PLAINTEXT"});
+    return inList(tag, {"SCRIPT", "STYLE", "XMP", "IFRAME", "NOEMBED", "NOFRAMES", "PLAINTEXT"});
 }
 
 bool isEscapableRawTextElement(QStringView tag)

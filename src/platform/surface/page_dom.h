@@ -28,7 +28,8 @@ public:
     Node &operator=(const Node &) = delete;
 
     NodeKind kind;
-    QString tag;  // elements: upper case for HTML, as written for foreign elements
+    QString tag;  // elements: upper case
+    bool foreign = false; // an SVG or MathML element: no raw text, no void elements
     QList<Attribute> attributes;
     QString text; // text and comment nodes
     Node *parent = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/surface/page_parser.h"
 
+#include "platform/surface/page_writer.h"
+
 #include <gumbo.h>
 
 namespace veld::surface {
@@ -20,6 +22,45 @@ QString tagName(const GumboElement &e)
     return fromPiece(piece).toUpper();
 }
 
+// Open elements a start tag may close when the page is read again.
+struct Context {
+    bool inP = false;    // a paragraph, with no button or scope boundary between
+    bool inA = false;    // a link, with no cell or object between
+    bool inForm = false;
+};
+
+bool closesParagraph(GumboTag t)
+{
+    switch (t) {
+    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_CENTER: case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR: case GUMBO_TAG_DIV: case GUMBO_TAG_DL:
+    case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP: case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU: case GUMBO_TAG_NAV: case GUMBO_TAG_OL: case GUMBO_TAG_P:
+    case GUMBO_TAG_SECTION: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_UL: case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_PRE: case GUMBO_TAG_LISTING: case GUMBO_TAG_FORM:
+    case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_TABLE: case GUMBO_TAG_HR: case GUMBO_TAG_XMP:
+    case GUMBO_TAG_LI: case GUMBO_TAG_DD: case GUMBO_TAG_DT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isScopeBoundary(GumboTag t)
+{
+    switch (t) {
+    case GUMBO_TAG_APPLET: case GUMBO_TAG_CAPTION: case GUMBO_TAG_HTML: case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_MARQUEE: case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_TEMPLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct Converter {
     // Blank text that the reader moved into the body from behind </BODY>:
     // dropped, so that reading a written page back changes nothing.
@@ -27,18 +68,22 @@ struct Converter {
     bool hasBodyEnd = false;
     bool tooDeep = false;
     bool frameset = false;
+    unsigned flags = 0; // how the reader built the nodes (GumboParseFlags)
+    // An element sits where its start tag, read again, would close an ancestor.
+    bool misnested = false;
 
-    NodePtr convertElement(const GumboNode *g, int depth);
+    NodePtr convertElement(const GumboNode *g, int depth, Context context);
 
-    void convertChildren(const GumboVector &kids, Node &into, int depth)
+    void convertChildren(const GumboVector &kids, Node &into, int depth, Context context = {})
     {
         for (unsigned i = 0; i < kids.length; ++i) {
             const auto *k = static_cast<const GumboNode *>(kids.data[i]);
+            flags |= k->parse_flags;
             NodePtr n;
             switch (k->type) {
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE:
-                n = convertElement(k, depth + 1);
+                n = convertElement(k, depth + 1, context);
                 break;
             case GUMBO_NODE_WHITESPACE:
                 if (hasBodyEnd && k->v.text.start_pos.offset > bodyEnd)
@@ -71,7 +116,7 @@ struct Converter {
     }
 };
 
-NodePtr Converter::convertElement(const GumboNode *g, int depth)
+NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context)
 {
     if (depth > kMaxDepth) {
         tooDeep = true;
@@ -79,6 +124,7 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth)
     }
     const GumboElement &e = g->v.element;
     NodePtr n = makeElement(tagName(e));
+    n->foreign = e.tag_namespace != GUMBO_NAMESPACE_HTML;
     if (e.tag == GUMBO_TAG_FRAMESET)
         frameset = true;
     n->attributes.reserve(qsizetype(e.attributes.length));
@@ -91,7 +137,19 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth)
             value = normalizeStyle(value);
         n->attributes.append({std::move(name), std::move(value)});
     }
-    convertChildren(e.children, *n, depth);
+    Context inner;
+    if (e.tag_namespace == GUMBO_NAMESPACE_HTML) {
+        const GumboTag t = e.tag;
+        if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
+            || (context.inForm && t == GUMBO_TAG_FORM) || t == GUMBO_TAG_PLAINTEXT)
+            misnested = true;
+        inner.inP = t == GUMBO_TAG_P
+                    || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
+        inner.inA = t == GUMBO_TAG_A
+                    || (context.inA && !isScopeBoundary(t) && t != GUMBO_TAG_TABLE);
+        inner.inForm = context.inForm || t == GUMBO_TAG_FORM;
+    }
+    convertChildren(e.children, *n, depth, inner);
     return n;
 }
 
@@ -115,14 +173,20 @@ QString doctypeText(const GumboDocument &d)
     QString text = QString::fromUtf8(d.name).toUpper();
     if (text.isEmpty())
         text = QStringLiteral("HTML");
+    // An identifier goes between the quote it does not hold (a reader ends it
+    // at its own quote, so it never holds both).
+    auto quoted = [](const QString &id) {
+        const QLatin1Char quote(id.contains(QLatin1Char('"')) ? '\'' : '"');
+        return QStringLiteral(" ") + quote + id + quote;
+    };
     const QString pub = QString::fromUtf8(d.public_identifier);
     const QString sys = QString::fromUtf8(d.system_identifier);
     if (!pub.isEmpty()) {
-        text += QStringLiteral(" PUBLIC \"") + pub + QLatin1Char('"');
+        text += QStringLiteral(" PUBLIC") + quoted(pub);
         if (!sys.isEmpty())
-            text += QStringLiteral(" \"") + sys + QLatin1Char('"');
+            text += quoted(sys);
     } else if (!sys.isEmpty()) {
-        text += QStringLiteral(" SYSTEM \"") + sys + QLatin1Char('"');
+        text += QStringLiteral(" SYSTEM") + quoted(sys);
     }
     return text;
 }
@@ -158,13 +222,32 @@ QString withoutTrailingBlanks(const QString &html)
     return t;
 }
 
-ParsedPage parsePage(const QString &html)
+namespace {
+
+// Trees the reader builds from misnested markup (moved out of a table, closed
+// and reopened formatting, an end tag read as a start tag) can hold nestings
+// that their own text does not give back: such a page is read once more from
+// its written text, so that what the editor saves reads back the same.
+constexpr unsigned kReshaped = GUMBO_INSERTION_CONVERTED_FROM_END_TAG
+                               | GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT
+                               | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED
+                               | GUMBO_INSERTION_ADOPTION_AGENCY_MOVED
+                               | GUMBO_INSERTION_FOSTER_PARENTED;
+constexpr unsigned kMisnested = 1u << 30;
+
+ParsedPage readPage(const QString &text, unsigned &flags)
 {
-    const QByteArray utf8 = withoutTrailingBlanks(html).toUtf8();
-    const GumboOptions o = options();
-    GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
     ParsedPage page;
     page.document = makeDocument();
+    const PageScan scan = scanPage(text);
+    page.serverScript = scan.serverScript;
+    if (scan.tooDeep) {
+        page.tooDeep = true;
+        return page;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    const GumboOptions o = options();
+    GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
     if (!out)
         return page;
 
@@ -178,12 +261,29 @@ ParsedPage parsePage(const QString &html)
     page.doctype = doctypeText(out->document->v.document);
     page.frameset = c.frameset;
     page.tooDeep = c.tooDeep;
+    flags = c.flags | (c.misnested ? kMisnested : 0u);
     gumbo_destroy_output(&o, out);
+    return page;
+}
+
+} // namespace
+
+ParsedPage parsePage(const QString &html)
+{
+    unsigned flags = 0;
+    ParsedPage page = readPage(withoutTrailingBlanks(html), flags);
+    for (int round = 0; round < 2 && (flags & (kReshaped | kMisnested)) && !page.tooDeep && !page.frameset; ++round) {
+        ParsedPage again = readPage(withoutTrailingBlanks(writeDocument(*page.document, page.doctype)), flags);
+        again.serverScript = page.serverScript;
+        page = std::move(again);
+    }
     return page;
 }
 
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag)
 {
+    if (scanFragment(html, contextTag).tooDeep)
+        return {};
     const QByteArray utf8 = html.toUtf8();
     GumboOptions o = options();
     GumboTag context = contextTag.isEmpty()

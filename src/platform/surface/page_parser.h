@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/surface/page_dom.h"
+#include "platform/surface/page_scan.h"
 
 // Page text into the surface's tree, through gumbo.
 namespace veld::surface {
@@ -9,11 +10,9 @@ struct ParsedPage {
     NodePtr document;   // children: comments and the HTML element
     QString doctype;    // the text after "<!DOCTYPE " ("" when the page has none)
     bool frameset = false;
-    bool tooDeep = false; // nesting beyond what the surface accepts
+    bool tooDeep = false; // nesting beyond what the surface accepts (not read then)
+    qsizetype serverScript = 0; // characters in "<% ... %>" blocks (see PageScan)
 };
-
-// Deepest element nesting a page may have.
-inline constexpr int kMaxDepth = 512;
 
 ParsedPage parsePage(const QString &html);
 // Nodes of an HTML fragment read as the content of an element `contextTag`

@@ -6,15 +6,43 @@ namespace {
 
 const QLatin1String kCrLf("\r\n");
 
-// Appends c as a character reference when the page's code page lacks it.
+// How a character can stand in a page: as itself, as a character reference
+// (which a reader turns back into the same character) or not at all. Controls,
+// DEL and the five code points Windows-1252 leaves undefined are read back only
+// from a reference (raw, a reader takes them for damage); NUL, the other C1
+// controls and lone surrogates have no form that reads back as themselves.
+enum class CharForm { Raw, Reference, Dropped };
+
+CharForm formOf(char32_t c)
+{
+    if (c == '\t' || c == '\n' || c == '\f' || c == '\r')
+        return CharForm::Raw;
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return CharForm::Dropped;
+    if (c < 0x20 || c == 0x7F)
+        return CharForm::Reference;
+    if (c >= 0x80 && c <= 0x9F)
+        return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D ? CharForm::Reference
+                                                                           : CharForm::Dropped;
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+        return CharForm::Reference;
+    return isAnsiChar(c) ? CharForm::Raw : CharForm::Reference;
+}
+
+void appendReference(QString &out, char32_t c)
+{
+    out += QLatin1String("&#");
+    out += QString::number(uint(c));
+    out += QLatin1Char(';');
+}
+
+// Text and attribute values: references are read back as characters.
 void appendChar(QString &out, char32_t c)
 {
-    if (isAnsiChar(c)) {
-        out += QChar(char16_t(c));
-    } else {
-        out += QLatin1String("&#");
-        out += QString::number(uint(c));
-        out += QLatin1Char(';');
+    switch (formOf(c)) {
+    case CharForm::Raw: out += QChar(char16_t(c)); break;
+    case CharForm::Reference: appendReference(out, c); break;
+    case CharForm::Dropped: break;
     }
 }
 
@@ -32,7 +60,10 @@ void forEachCodePoint(QStringView text, Fn fn)
     }
 }
 
-// Raw text: only the line ends and the code page are dealt with.
+// Raw text (scripts, styles, comments, the doctype): only the line ends and
+// the code page are dealt with. A reference would stay as written there, so a
+// control character is dropped; a character outside the code page is still
+// written as a reference, the only form the file can hold.
 void appendRaw(QString &out, QStringView text)
 {
     forEachCodePoint(text, [&](char32_t c, qsizetype i) {
@@ -41,6 +72,10 @@ void appendRaw(QString &out, QStringView text)
         } else if (c == '\n') {
             if (i == 0 || text[i - 1] != QLatin1Char('\r'))
                 out += kCrLf;
+        } else if (c < 0x20 && c != '\t' && c != '\f') {
+            return;
+        } else if (c == 0x7F) {
+            return;
         } else {
             appendChar(out, c);
         }
@@ -121,52 +156,82 @@ void appendStartTag(QString &out, const Node &e)
     out += QLatin1Char('>');
 }
 
-void appendNode(QString &out, const Node &n);
-
-void appendChildren(QString &out, const Node &n)
+// Raw text in the page's own elements; in SVG and MathML a script or a style
+// holds markup like any other element.
+bool writesRaw(const Node &n)
 {
-    for (const NodePtr &c : n.children)
-        appendNode(out, *c);
+    return n.isElement() && !n.foreign && isRawTextElement(n.tag);
 }
 
-void appendNode(QString &out, const Node &n)
-{
-    switch (n.kind) {
-    case NodeKind::Document:
-        appendChildren(out, n);
-        return;
-    case NodeKind::Text:
-        appendEscapedText(out, n.text);
-        return;
-    case NodeKind::Comment:
-        out += QLatin1String("<!--");
-        appendRaw(out, n.text);
-        out += QLatin1String("-->");
-        return;
-    case NodeKind::Element:
-        break;
+struct Writer {
+    QString &out;
+    // Everything after a PLAINTEXT start tag is its text for a reader: once it
+    // is written, nothing more is (no end tags that would join its text).
+    bool stopped = false;
+
+    void children(const Node &n)
+    {
+        for (const NodePtr &c : n.children) {
+            if (stopped)
+                return;
+            node(*c);
+        }
     }
-    appendStartTag(out, n);
-    if (isVoidElement(n.tag))
-        return;
-    // A line break right after these start tags is dropped by every reader:
-    // write one more so that the content's own break survives.
-    if ((n.tag == QLatin1String("PRE") || n.tag == QLatin1String("TEXTAREA")
-         || n.tag == QLatin1String("LISTING"))
-        && !n.children.empty() && n.children.front()->kind == NodeKind::Text
-        && n.children.front()->text.startsWith(QLatin1Char('\n')))
-        out += kCrLf;
-    if (isRawTextElement(n.tag)) {
+
+    void rawChildren(const Node &n)
+    {
         for (const NodePtr &c : n.children)
             if (c->kind == NodeKind::Text)
                 appendRaw(out, c->text);
-    } else {
-        appendChildren(out, n);
     }
-    out += QLatin1String("</");
-    out += n.tag;
-    out += QLatin1Char('>');
-}
+
+    void node(const Node &n)
+    {
+        switch (n.kind) {
+        case NodeKind::Document:
+            children(n);
+            return;
+        case NodeKind::Text:
+            appendEscapedText(out, n.text);
+            return;
+        case NodeKind::Comment:
+            out += QLatin1String("<!--");
+            appendRaw(out, n.text);
+            out += QLatin1String("-->");
+            return;
+        case NodeKind::Element:
+            break;
+        }
+        appendStartTag(out, n);
+        if (n.foreign) {
+            children(n);
+        } else {
+            if (isVoidElement(n.tag))
+                return;
+            // A line break right after these start tags is dropped by every reader:
+            // write one more so that the content's own break survives.
+            if ((n.tag == QLatin1String("PRE") || n.tag == QLatin1String("TEXTAREA")
+                 || n.tag == QLatin1String("LISTING"))
+                && !n.children.empty() && n.children.front()->kind == NodeKind::Text
+                && n.children.front()->text.startsWith(QLatin1Char('\n')))
+                out += kCrLf;
+            if (writesRaw(n)) {
+                rawChildren(n);
+                if (n.tag == QLatin1String("PLAINTEXT")) {
+                    stopped = true;
+                    return;
+                }
+            } else {
+                children(n);
+            }
+        }
+        if (stopped)
+            return;
+        out += QLatin1String("</");
+        out += n.tag;
+        out += QLatin1Char('>');
+    }
+};
 
 } // namespace
 
@@ -194,13 +259,16 @@ QString writeDocument(const Node &document, const QString &doctype)
     out.reserve(4096);
     if (!doctype.isEmpty()) {
         out += QLatin1String("<!DOCTYPE ");
-        out += doctype;
+        appendRaw(out, doctype);
         out += QLatin1Char('>');
         out += kCrLf;
     }
+    Writer w{out};
     bool afterHtml = false;
     for (const NodePtr &c : document.children) {
-        appendNode(out, *c);
+        if (w.stopped)
+            break;
+        w.node(*c);
         if (c->is(u"HTML"))
             afterHtml = true;
         else if (!afterHtml)
@@ -213,20 +281,18 @@ QString writeDocument(const Node &document, const QString &doctype)
 QString writeOuter(const Node &node)
 {
     QString out;
-    appendNode(out, node);
+    Writer{out}.node(node);
     return out;
 }
 
 QString writeInner(const Node &node)
 {
     QString out;
-    if (node.isElement() && isRawTextElement(node.tag)) {
-        for (const NodePtr &c : node.children)
-            if (c->kind == NodeKind::Text)
-                appendRaw(out, c->text);
-        return out;
-    }
-    appendChildren(out, node);
+    Writer w{out};
+    if (writesRaw(node))
+        w.rawChildren(node);
+    else
+        w.children(node);
     return out;
 }
 
