@@ -45,6 +45,8 @@ void BM_UnclosedParagraphs40000(benchmark::State &state) { run(state, repeated("
 void BM_UnclosedListItems40000(benchmark::State &state) { run(state, repeated("<li>x", 40000), false); }
 void BM_UnclosedCells20000(benchmark::State &state) { run(state, repeated("<table><tr><td>x</table>", 20000), false); }
 void BM_EqualFormattingPerParagraph20000(benchmark::State &state) { run(state, repeated("<p><font face=Arial>x</p>", 20000), false); }
+void BM_EqualFormattingPerParagraph5000(benchmark::State &state) { run(state, repeated("<p><font face=Arial>x</p>", 5000), false); }
+BENCHMARK(BM_EqualFormattingPerParagraph5000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_NestedBlocks500KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedListItems40000)->Unit(benchmark::kMillisecond);
