@@ -183,6 +183,18 @@ TEST(SurfaceDialect, StyleIsWrittenInCanonicalOrder)
         {"background-image: url(a;b.gif); top: 1px", "TOP: 1px; BACKGROUND-IMAGE: url(a;b.gif)"},
         {"TOP: 1px; TOP: 2px", "TOP: 2px"},
         {"", ""},
+        // Written styles read back as they are; near misses are rewritten.
+        {"Z-INDEX: 5; LEFT: 1px; COLOR: red; FONT: 10pt x", "Z-INDEX: 5; LEFT: 1px; COLOR: red; FONT: 10pt x"},
+        {"Z-INDEX: 5;LEFT: 1px", "Z-INDEX: 5; LEFT: 1px"},
+        {"Z-INDEX: 5; LEFT:  1px", "Z-INDEX: 5; LEFT: 1px"},
+        {"Z-INDEX: 5; LEFT: 1px;", "Z-INDEX: 5; LEFT: 1px"},
+        {"Z-INDEX: 5; Left: 1px", "Z-INDEX: 5; LEFT: 1px"},
+        {"LEFT: 1px; Z-INDEX: 5", "Z-INDEX: 5; LEFT: 1px"},
+        {"COLOR: red; Z-INDEX: 1", "Z-INDEX: 1; COLOR: red"},
+        {"COLOR: red; COLOR: blue", "COLOR: blue"},
+        {"Z-INDEX:\u00a05", "Z-INDEX: 5"},
+        {"Z-INDEX: 5 ", "Z-INDEX: 5"},
+        {"TOP: \t1px", "TOP: 1px"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(surface::normalizeStyle(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -276,17 +276,23 @@ QString decodeAnsi(const QByteArray &bytes)
 
 QByteArray encodeAnsi(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            bytes.append('?');
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const QChar *in = text.constData();
+    const qsizetype size = text.size();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0x80) {
+            out[n++] = char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && in[i + 1].isLowSurrogate()) {
+            out[n++] = '?';
             ++i;
-            continue;
+        } else {
+            out[n++] = encodeChar(c);
         }
-        bytes.append(encodeChar(c.unicode()));
     }
+    bytes.truncate(n);
     return bytes;
 }
 

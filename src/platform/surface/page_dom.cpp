@@ -24,7 +24,8 @@ int Node::indexInParent() const
 int Node::attributeIndex(QStringView name) const
 {
     for (int i = 0; i < attributes.size(); ++i)
-        if (attributes[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (attributes[i].name.size() == name.size()
+            && attributes[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -140,8 +141,10 @@ namespace {
 
 bool inList(QStringView tag, std::initializer_list<const char *> list)
 {
+    if (tag.isEmpty())
+        return false;
     for (const char *t : list)
-        if (tag == QLatin1String(t))
+        if (char16_t(t[0]) == tag[0].unicode() && tag == QLatin1String(t))
             return true;
     return false;
 }
@@ -271,8 +274,71 @@ QString writeStyle(const QList<StyleProperty> &properties)
     return out;
 }
 
+namespace {
+
+int canonicalRank(QStringView upperName)
+{
+    for (int k = 0; k < int(std::size(kCanonicalOrder)); ++k)
+        if (upperName == QLatin1String(kCanonicalOrder[k]))
+            return k;
+    return int(std::size(kCanonicalOrder));
+}
+
+// Whether writeStyle(parseStyle(style)) gives `style` back unchanged: each
+// declaration "NAME: value" with an upper-case name, one blank after the colon,
+// single blanks inside the value, "; " between them, no name twice, the
+// canonical properties first and in their order. (Pages the editor wrote hold
+// only such styles, so reading them needs no rewriting.)
+bool isWrittenStyle(const QString &style)
+{
+    if (style.isEmpty())
+        return true;
+    const QList<QStringView> declarations = splitDeclarations(style);
+    if (declarations.size() > 16)
+        return false;
+    QStringView seen[16];
+    int lastRank = -1;
+    for (qsizetype d = 0; d < declarations.size(); ++d) {
+        QStringView decl = declarations[d];
+        if (d > 0) {
+            if (!decl.startsWith(QLatin1Char(' ')))
+                return false;
+            decl = decl.mid(1);
+        }
+        const qsizetype colon = decl.indexOf(QLatin1Char(':'));
+        if (colon <= 0 || colon + 2 >= decl.size() || decl[colon + 1] != QLatin1Char(' '))
+            return false;
+        const QStringView name = decl.left(colon);
+        for (QChar c : name)
+            if (c.unicode() <= ' ' || c.unicode() >= 0x7F || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+                return false;
+        const QStringView value = decl.mid(colon + 2);
+        QChar previous = QLatin1Char(' ');
+        for (QChar c : value) {
+            if (c.isSpace() && (c != QLatin1Char(' ') || previous == QLatin1Char(' ')))
+                return false;
+            previous = c;
+        }
+        if (previous == QLatin1Char(' '))
+            return false;
+        for (qsizetype k = 0; k < d; ++k)
+            if (seen[k] == name)
+                return false;
+        seen[d] = name;
+        const int rank = canonicalRank(name);
+        if (rank < lastRank || (rank == lastRank && rank < int(std::size(kCanonicalOrder))))
+            return false;
+        lastRank = rank;
+    }
+    return true;
+}
+
+} // namespace
+
 QString normalizeStyle(const QString &style)
 {
+    if (isWrittenStyle(style))
+        return style;
     return writeStyle(parseStyle(style));
 }
 

@@ -3,6 +3,8 @@
 #include "platform/surface/page_writer.h"
 
 #include <gumbo.h>
+#include <cstring>
+#include <vector>
 
 namespace veld::surface {
 
@@ -13,10 +15,51 @@ QString fromPiece(const GumboStringPiece &p)
     return QString::fromUtf8(p.data, qsizetype(p.length));
 }
 
+// Attribute names as the editor's own pages spell them, shared instead of
+// made anew for every attribute of every element.
+QString attributeName(const GumboStringPiece &p)
+{
+    static const std::vector<std::pair<QByteArray, QString>> common = [] {
+        std::vector<std::pair<QByteArray, QString>> v;
+        for (const char *n : {"style", "src", "name", "alt", "href", "border", "width", "height",
+                              "id", "align", "hspace", "vspace", "face", "size", "color", "target",
+                              "onmouseover", "onmouseout", "onclick", "type", "value", "class",
+                              "bgcolor", "background", "content", "http-equiv", "language",
+                              "valign", "colspan", "rowspan", "cellpadding", "cellspacing",
+                              "title", "rel", "method", "action", "onkeydown", "onload"})
+            v.emplace_back(QByteArray(n), QString::fromLatin1(n));
+        return v;
+    }();
+    for (const auto &[bytes, name] : common)
+        if (size_t(bytes.size()) == p.length && std::memcmp(bytes.constData(), p.data, p.length) == 0)
+            return name;
+    return fromPiece(p);
+}
+
+// Text of a node; the line break between elements is shared.
+QString nodeText(const char *text)
+{
+    static const QString crLf = QStringLiteral("\r\n");
+    if (text[0] == '\r' && text[1] == '\n' && text[2] == 0)
+        return crLf;
+    if (text[0] == '\n' && text[1] == 0)
+        return QStringLiteral("\n");
+    return QString::fromUtf8(text);
+}
+
 QString tagName(const GumboElement &e)
 {
-    if (e.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(e.tag)).toUpper();
+    if (e.tag != GUMBO_TAG_UNKNOWN) {
+        // One shared upper-case name per known tag.
+        static const std::vector<QString> names = [] {
+            std::vector<QString> v(static_cast<size_t>(GUMBO_TAG_UNKNOWN));
+            for (int t = 0; t < GUMBO_TAG_UNKNOWN; ++t)
+                v[size_t(t)] = QString::fromLatin1(gumbo_normalized_tagname(GumboTag(t))).toUpper();
+            return v;
+        }();
+        if (e.tag >= 0 && e.tag < GUMBO_TAG_UNKNOWN)
+            return names[size_t(e.tag)];
+    }
     GumboStringPiece piece = e.original_tag;
     gumbo_tag_from_original_text(&piece);
     return fromPiece(piece).toUpper();
@@ -88,11 +131,11 @@ struct Converter {
             case GUMBO_NODE_WHITESPACE:
                 if (hasBodyEnd && k->v.text.start_pos.offset > bodyEnd)
                     continue;
-                n = makeText(QString::fromUtf8(k->v.text.text));
+                n = makeText(nodeText(k->v.text.text));
                 break;
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_CDATA:
-                n = makeText(QString::fromUtf8(k->v.text.text));
+                n = makeText(nodeText(k->v.text.text));
                 break;
             case GUMBO_NODE_COMMENT:
                 n = makeComment(QString::fromUtf8(k->v.text.text));
@@ -130,10 +173,10 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
     n->attributes.reserve(qsizetype(e.attributes.length));
     for (unsigned i = 0; i < e.attributes.length; ++i) {
         const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[i]);
-        QString name = a->original_name.length ? fromPiece(a->original_name)
+        QString name = a->original_name.length ? attributeName(a->original_name)
                                                : QString::fromUtf8(a->name);
         QString value = QString::fromUtf8(a->value);
-        if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+        if (name.size() == 5 && name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
             value = normalizeStyle(value);
         n->attributes.append({std::move(name), std::move(value)});
     }

@@ -46,18 +46,36 @@ void appendChar(QString &out, char32_t c)
     }
 }
 
-template <typename Fn>
-void forEachCodePoint(QStringView text, Fn fn)
+// Characters written as they stand in every context: printable ASCII and
+// Latin-1 (tab included); the rest goes through formOf().
+bool isPlain(char16_t u)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            fn(QChar::surrogateToUcs4(c, text[i + 1]), i);
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA1 && u <= 0xFF) || u == '\t';
+}
+
+// Calls fn for each code point that `plain` does not let through as it stands;
+// the runs of plain characters between go to `out` in one piece.
+template <typename Plain, typename Fn>
+void forEachCodePoint(QString &out, QStringView text, Plain plain, Fn fn)
+{
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (plain(u))
+            continue;
+        if (i > run)
+            out.append(text.mid(run, i - run));
+        if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            fn(QChar::surrogateToUcs4(u, text[i + 1].unicode()), i);
             ++i;
         } else {
-            fn(char32_t(c.unicode()), i);
+            fn(char32_t(u), i);
         }
+        run = i + 1;
     }
+    if (n > run)
+        out.append(text.mid(run, n - run));
 }
 
 // Raw text (scripts, styles, comments, the doctype): only the line ends and
@@ -66,7 +84,8 @@ void forEachCodePoint(QStringView text, Fn fn)
 // written as a reference, the only form the file can hold.
 void appendRaw(QString &out, QStringView text)
 {
-    forEachCodePoint(text, [&](char32_t c, qsizetype i) {
+    const auto plain = [](char16_t u) { return isPlain(u) || u == 0xA0; };
+    forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype i) {
         if (c == '\r') {
             out += kCrLf;
         } else if (c == '\n') {
@@ -84,7 +103,8 @@ void appendRaw(QString &out, QStringView text)
 
 void appendAttributeValue(QString &out, QStringView value)
 {
-    forEachCodePoint(value, [&](char32_t c, qsizetype) {
+    const auto plain = [](char16_t u) { return isPlain(u) && u != '&' && u != '"'; };
+    forEachCodePoint(out, value, plain, [&](char32_t c, qsizetype) {
         switch (c) {
         case '&': out += QLatin1String("&amp;"); break;
         case '"': out += QLatin1String("&quot;"); break;
@@ -97,11 +117,15 @@ void appendAttributeValue(QString &out, QStringView value)
     });
 }
 
+bool sameNameAs(QStringView name, QLatin1String other)
+{
+    return name.size() == other.size() && name.compare(other, Qt::CaseInsensitive) == 0;
+}
+
 bool alwaysQuoted(QStringView name)
 {
-    return name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
-           || name.compare(QLatin1String("src"), Qt::CaseInsensitive) == 0
-           || name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0;
+    return sameNameAs(name, QLatin1String("style")) || sameNameAs(name, QLatin1String("src"))
+           || sameNameAs(name, QLatin1String("href"));
 }
 
 bool needsQuotes(QStringView value)
@@ -237,7 +261,8 @@ struct Writer {
 
 void appendEscapedText(QString &out, QStringView text)
 {
-    forEachCodePoint(text, [&](char32_t c, qsizetype i) {
+    const auto plain = [](char16_t u) { return isPlain(u) && u != '&' && u != '<' && u != '>'; };
+    forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype i) {
         switch (c) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;

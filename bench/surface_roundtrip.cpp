@@ -1,0 +1,52 @@
+// Page load and serialise in process, on the pages named on the command line:
+// the bytes of a page are decoded, read into the surface's tree and written
+// back in the page dialect, encoded. bench/surface_vs_lxml.sh runs it paired
+// with the lxml reader on the same pages.
+// Usage: surface_roundtrip ITERATIONS PAGE...
+// Prints one line per page: its path and the microseconds of one round trip.
+#include "platform/files/win_files.h"
+#include "platform/surface/page_parser.h"
+#include "platform/surface/page_writer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+using namespace veld;
+
+namespace {
+
+qsizetype roundTrip(const QByteArray &bytes)
+{
+    const surface::ParsedPage page = surface::parsePage(files::decodeAnsi(bytes));
+    return files::encodeAnsi(surface::writeDocument(*page.document, page.doctype)).size();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s ITERATIONS PAGE...\n", argv[0]);
+        return 2;
+    }
+    const int iterations = std::max(1, std::atoi(argv[1]));
+    for (int i = 2; i < argc; ++i) {
+        QFile f(QString::fromLocal8Bit(argv[i]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            return 1;
+        }
+        const QByteArray bytes = f.readAll();
+        qsizetype sink = roundTrip(bytes); // warm-up
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 0; k < iterations; ++k)
+            sink += roundTrip(bytes);
+        const double us = double(timer.nsecsElapsed()) / 1000.0 / iterations;
+        std::printf("%s\t%.2f\t%lld\n", argv[i], us, static_cast<long long>(sink % 10));
+    }
+    return 0;
+}
