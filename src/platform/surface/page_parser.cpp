@@ -3,7 +3,9 @@
 #include "platform/surface/page_writer.h"
 
 #include <gumbo.h>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace veld::surface {
@@ -234,10 +236,60 @@ QString doctypeText(const GumboDocument &d)
     return text;
 }
 
-GumboOptions options()
+// The reader's working memory. It allocates for every token and node and
+// frees it all once the tree has been copied: blocks that are handed out in
+// order and released together cost far less than one allocation each.
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena &) = delete;
+    Arena &operator=(const Arena &) = delete;
+    ~Arena()
+    {
+        for (char *b : m_blocks)
+            std::free(b);
+    }
+
+    static void *allocate(void *self, size_t size)
+    {
+        return static_cast<Arena *>(self)->take(size);
+    }
+    static void release(void *, void *) {}
+
+private:
+    void *take(size_t size)
+    {
+        size = (size + 15) & ~size_t(15);
+        if (size > m_left) {
+            const size_t block = std::max(size, m_next);
+            char *b = static_cast<char *>(std::malloc(block));
+            if (!b)
+                throw std::bad_alloc();
+            m_blocks.push_back(b);
+            m_at = b;
+            m_left = block;
+            m_next = std::min(m_next * 2, size_t(4) << 20);
+        }
+        void *p = m_at;
+        m_at += size;
+        m_left -= size;
+        return p;
+    }
+
+    std::vector<char *> m_blocks;
+    char *m_at = nullptr;
+    size_t m_left = 0;
+    size_t m_next = size_t(64) << 10;
+};
+
+// Options of a read whose memory comes from `arena` (nothing to destroy after).
+GumboOptions options(Arena &arena)
 {
     GumboOptions o = kGumboDefaultOptions;
     o.max_errors = 0;
+    o.allocator = &Arena::allocate;
+    o.deallocator = &Arena::release;
+    o.userdata = &arena;
     return o;
 }
 
@@ -289,7 +341,8 @@ ParsedPage readPage(const QString &text, unsigned &flags)
         return page;
     }
     const QByteArray utf8 = text.toUtf8();
-    const GumboOptions o = options();
+    Arena arena;
+    const GumboOptions o = options(arena);
     GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
     if (!out)
         return page;
@@ -305,7 +358,6 @@ ParsedPage readPage(const QString &text, unsigned &flags)
     page.frameset = c.frameset;
     page.tooDeep = c.tooDeep;
     flags = c.flags | (c.misnested ? kMisnested : 0u);
-    gumbo_destroy_output(&o, out);
     return page;
 }
 
@@ -328,7 +380,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     if (scanFragment(html, contextTag).tooDeep)
         return {};
     const QByteArray utf8 = html.toUtf8();
-    GumboOptions o = options();
+    Arena arena;
+    GumboOptions o = options(arena);
     GumboTag context = contextTag.isEmpty()
                            ? GUMBO_TAG_BODY
                            : gumbo_tag_enum(contextTag.toLower().toLatin1().constData());
@@ -343,7 +396,6 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     NodePtr holder = makeElement(QStringLiteral("DIV"));
     if (out->root && out->root->type == GUMBO_NODE_ELEMENT)
         c.convertChildren(out->root->v.element.children, *holder, 0);
-    gumbo_destroy_output(&o, out);
     if (c.tooDeep)
         return nodes;
     while (!holder->children.empty())

@@ -103,7 +103,8 @@ void appendRaw(QString &out, QStringView text)
 
 void appendAttributeValue(QString &out, QStringView value)
 {
-    const auto plain = [](char16_t u) { return isPlain(u) && u != '&' && u != '"'; };
+    // Every character the switch below rewrites must end a run of plain ones.
+    const auto plain = [](char16_t u) { return isPlain(u) && u != '&' && u != '"' && u != '>'; };
     forEachCodePoint(out, value, plain, [&](char32_t c, qsizetype) {
         switch (c) {
         case '&': out += QLatin1String("&amp;"); break;
@@ -261,6 +262,7 @@ struct Writer {
 
 void appendEscapedText(QString &out, QStringView text)
 {
+    // Every character the switch below rewrites must end a run of plain ones.
     const auto plain = [](char16_t u) { return isPlain(u) && u != '&' && u != '<' && u != '>'; };
     forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype i) {
         switch (c) {
