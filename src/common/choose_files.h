@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/install_root.h"
+
 #include <QString>
 
 // The open-file dialogs of pictures, backgrounds, buttons, video, Flash and audio.
@@ -40,7 +42,7 @@ inline const QString kAudioFilter = QStringLiteral(
     "Audio Files (*.mp3)|*.mp3;*.wav;*.snd;*.au;*.aif;*.aifc;*.aiff;*.wma|Audio Wave|*.wav|"
     "Midi Files|*.mid;*.rmi;*.midi");
 
-inline const QString kGraphicFolder = QStringLiteral("C:\\Vantomar_Folder\\Vantomar Graphic");
+
 inline const QString kDocumentiFolder = QStringLiteral("C:\\Documenti");
 
 // Each returns the chosen file's full path, or "" when the user cancelled.

@@ -98,9 +98,7 @@ QString Next_Element_Id(QString &html, const QString &kindWord)
     if (!html.isEmpty()) {
         scan(html, prefix, highest);
     } else {
-        QString folder = sPercorsoSito;
-        if (!folder.endsWith(u'\\'))
-            folder += u'\\';
+        const QString folder = files::withBackslash(sPercorsoSito);
         for (const QString &name : files::list(folder, files::ListKind::PlainFiles)) {
             if (!isEditingPage(name))
                 continue;

@@ -1,6 +1,7 @@
 #include "common/frm_advertising.h"
 
 #include "common/maker_links.h"
+#include "common/single_window.h"
 #include "platform/ui/ui_services.h"
 
 #include <QEvent>
@@ -15,7 +16,7 @@ namespace veld {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
-QPointer<frmAdvertising> g_instance;
+SingleWindow<frmAdvertising> g_instance;
 } // namespace
 
 frmAdvertising::frmAdvertising(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -101,14 +102,12 @@ void frmAdvertising::lblLink_Click()
 
 frmAdvertising *frmAdvertising::instance()
 {
-    if (!g_instance)
-        g_instance = new frmAdvertising;
-    return g_instance;
+    return g_instance.get();
 }
 
 bool frmAdvertising::isOpen()
 {
-    return g_instance && g_instance->isVisible();
+    return g_instance.isLoaded() && g_instance.loaded()->isVisible();
 }
 
 void mnu_advertising_Click()

@@ -1,5 +1,7 @@
 #include "common/frm_progress.h"
 
+#include "common/single_window.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -7,7 +9,7 @@
 namespace veld {
 
 namespace {
-frmProgress *g_instance = nullptr;
+SingleWindow<frmProgress> g_progress;
 }
 
 frmProgress::frmProgress(QWidget *parent) : QDialog(parent)
@@ -26,28 +28,39 @@ frmProgress::frmProgress(QWidget *parent) : QDialog(parent)
     resize(320, 90);
 }
 
-frmProgress::~frmProgress()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+frmProgress::~frmProgress() = default;
 
 frmProgress *frmProgress::instance()
 {
-    if (!g_instance)
-        g_instance = new frmProgress();
-    return g_instance;
+    return g_progress.get();
 }
 
 bool frmProgress::isLoaded()
 {
-    return g_instance != nullptr;
+    return g_progress.isLoaded();
 }
 
 void frmProgress::unload()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    g_progress.unload();
+}
+
+ProgressWindowScope::ProgressWindowScope()
+{
+    frmProgress::instance()->show();
+}
+
+QProgressBar *ProgressWindowScope::bar() const
+{
+    return frmProgress::instance()->ProgressBar1;
+}
+
+void ProgressWindowScope::close()
+{
+    if (m_open) {
+        m_open = false;
+        frmProgress::unload();
+    }
 }
 
 } // namespace veld

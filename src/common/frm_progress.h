@@ -27,4 +27,21 @@ public:
     static void unload();
 };
 
+// The progress window for the length of a pass: loaded and shown when the scope
+// starts, unloaded when it ends, whichever way the pass leaves.
+class ProgressWindowScope {
+public:
+    ProgressWindowScope();
+    ~ProgressWindowScope() { close(); }
+    ProgressWindowScope(const ProgressWindowScope &) = delete;
+    ProgressWindowScope &operator=(const ProgressWindowScope &) = delete;
+
+    QProgressBar *bar() const;
+    // Unloads the window now (before work that must not run under it).
+    void close();
+
+private:
+    bool m_open = true;
+};
+
 } // namespace veld

@@ -4,6 +4,7 @@
 #include "common/network_state.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
+#include "common/single_window.h"
 #include "platform/browser/web_browser.h"
 #include "platform/ui/ui_services.h"
 
@@ -17,7 +18,7 @@ namespace veld {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-QPointer<frmWizard> g_wizard;
+SingleWindow<frmWizard> g_wizard;
 
 void writeSetting(const QString &name, const QString &value)
 {
@@ -53,14 +54,12 @@ frmWizard::frmWizard(QWidget *parent)
 
 frmWizard *frmWizard::instance()
 {
-    if (!g_wizard)
-        g_wizard = new frmWizard;
-    return g_wizard;
+    return g_wizard.get();
 }
 
 bool frmWizard::isLoaded()
 {
-    return !g_wizard.isNull();
+    return g_wizard.isLoaded();
 }
 
 void frmWizard::fAvvia()

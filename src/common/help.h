@@ -27,8 +27,7 @@ const QStringList &Other_Help_Pages();
 
 // The viewer in the tools folder; the shell lets it start like a document.
 inline const QString &kHelpViewerProgram = kHelpViewerPath;
-inline const QString kHelpParamFile =
-    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\sParam.txt");
+inline const QString kHelpParamFile = Vantomar_Tools + QStringLiteral("sParam.txt");
 inline const QString kOfflineHelpNotice =
     QStringLiteral("Local system is not connected to the Internet");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/folder_ops.h"
+#include "platform/files/install_root.h"
 
 #include <QString>
 
@@ -16,11 +17,7 @@ inline QString sPercorsoSito; // open website folder, with a trailing backslash
 inline QString sPercorsoCD;
 inline QString sVersioneIE = QStringLiteral("5.5");
 // bMediaVideo, bMediaAudio and bMediaImg are declared with the folder routines.
-
-// The program folder and its fixed sub-folders.
-inline const QString Install_Root = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\");
-inline const QString Vantomar_System = Install_Root + QStringLiteral("Vantomar_System\\");
-inline const QString Vantomar_Tools = Install_Root + QStringLiteral("Vantomar_Tools\\");
+// Install_Root, Vantomar_System and Vantomar_Tools: platform/files/install_root.h.
 
 void resetSharedState();
 

@@ -8,6 +8,7 @@
 #include "editor/neighbour_hooks.h"
 #include "editor/template_boxes.h"
 #include "platform/files/file_error.h"
+#include "platform/files/install_root.h"
 #include "platform/ui/ui_services.h"
 
 #include <QStringView>

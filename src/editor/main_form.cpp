@@ -14,6 +14,7 @@
 
 #include "common/browser_version.h"
 #include "common/frm_about.h"
+#include "common/single_window.h"
 #include "common/frm_advertising.h"
 #include "common/frm_connection_state.h"
 #include "common/frm_wizard.h"
@@ -129,6 +130,7 @@ bool hasMainForm()
 MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 {
     g_mainForm = this;
+    setWindowOwner(this);
     setWindowTitle(kMainCaption);
     sFontNames = {QStringLiteral("Times New Roman"), QStringLiteral("Arial"),
                   QStringLiteral("Tahoma"),          QStringLiteral("Courier"),
@@ -147,8 +149,10 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 
 MainForm::~MainForm()
 {
-    if (g_mainForm == this)
+    if (g_mainForm == this) {
         g_mainForm = nullptr;
+        setWindowOwner(nullptr);
+    }
 }
 
 void MainForm::buildControls()

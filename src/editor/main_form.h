@@ -3,6 +3,7 @@
 #include "editor/hidden_lists.h"
 #include "editor/main_layout.h"
 #include "editor/template_boxes.h"
+#include "platform/files/install_root.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -284,8 +285,8 @@ MainForm &mainForm();
 bool hasMainForm();
 
 // The start page the browser view shows while no website is open.
-inline const QString kStartPage = QStringLiteral(
-    "C:\\Vantomar_Folder\\Vantomar Graphic\\ACTIVE BUTTONS\\SWITCH Square\\template.htm");
+inline const QString kStartPage =
+    kGraphicFolder + QStringLiteral("\\ACTIVE BUTTONS\\SWITCH Square\\template.htm");
 inline const QString kTrayTip =
     QStringLiteral("Vantomar   Morvane VELD  -  Web and Multimedia Editor");
 inline const QString kMainCaption = QStringLiteral("Vantomar   Morvane VELD");

@@ -28,8 +28,7 @@ namespace veld {
 namespace {
 
 const char *const kHighlighted = "highlighted";
-const QString kInfoTemplate =
-    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\info\\template.htm");
+const QString kInfoTemplate = Vantomar_Tools + QStringLiteral("info\\template.htm");
 // What the hidden browser view shows when a website has no blank page.
 const QString kBlankAddress = QStringLiteral("about:blank");
 
@@ -266,14 +265,12 @@ void pBrowse_Click()
     Highlight_Mode(form, true);
     DoEvents();
     if (!form.DHTMLEdit1->CurrentDocumentPath().contains(QStringLiteral("_y_"))) {
-        frmProgress *progress = frmProgress::instance();
-        progress->show();
+        ProgressWindowScope progress;
         DoEvents();
-        progress->ProgressBar1->setValue(10);
+        progress.bar()->setValue(10);
         standin::Install_Search_Engine_Files();
         if (frmProgress::isLoaded())
-            frmProgress::instance()->ProgressBar1->setValue(100);
-        frmProgress::unload();
+            progress.bar()->setValue(100);
     }
     enableModeButtons(form, true);
     Modalità_Browse();

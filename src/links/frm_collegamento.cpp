@@ -88,13 +88,6 @@ PickerRow documentRow(const QString &N)
     return {};
 }
 
-QString withBackslash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('\\');
-    return folder;
-}
-
 } // namespace
 
 QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtro,
@@ -207,7 +200,7 @@ bool frm_collegamento::blankPageInUse(const QString &folder)
 
 void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
 {
-    const QString folder = withBackslash(sPercorsoSito);
+    const QString folder = files::withBackslash(sPercorsoSito);
     tidyFolder(folder);
     const QStringList File1 = files::list(folder);
     for (int i = 0; i < Elenco->count(); ++i)

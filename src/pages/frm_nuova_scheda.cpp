@@ -97,9 +97,7 @@ Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
 void Frm_Nuova_Scheda::OKButton_Click()
 {
     const QString name = Text1->text();
-    QString folder = sPercorsoSito;
-    if (!folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('\\');
+    const QString folder = files::withBackslash(sPercorsoSito);
     const QString refusal = Page_Name_Refusal(name, files::list(folder));
     if (!refusal.isEmpty()) {
         MsgBox(refusal, mb::OKOnly);

@@ -2,7 +2,7 @@
 
 #include "common/help.h"
 #include "common/shared_state.h"
-#include "editor/main_form.h"
+#include "common/single_window.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
@@ -18,7 +18,7 @@ namespace veld {
 
 namespace {
 
-Frm_Selezione_Iniziale *g_chooser = nullptr;
+SingleWindow<Frm_Selezione_Iniziale> g_chooser;
 
 const QString kBlankModel = QStringLiteral("_§_1_card.htm");
 
@@ -52,19 +52,17 @@ QString Model_List_Item(const QString &fileName)
 
 Frm_Selezione_Iniziale &Frm_Selezione_Iniziale::instance()
 {
-    if (!g_chooser)
-        g_chooser = new Frm_Selezione_Iniziale(hasMainForm() ? &mainForm() : nullptr);
-    return *g_chooser;
+    return *g_chooser.get();
 }
 
 bool Frm_Selezione_Iniziale::isLoaded()
 {
-    return g_chooser != nullptr;
+    return g_chooser.isLoaded();
 }
 
 void Frm_Selezione_Iniziale::unloadNow()
 {
-    delete g_chooser;
+    g_chooser.unload();
 }
 
 Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
@@ -112,18 +110,12 @@ Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
             &Frm_Selezione_Iniziale::optApriEsistente_Click);
 }
 
-Frm_Selezione_Iniziale::~Frm_Selezione_Iniziale()
-{
-    if (g_chooser == this)
-        g_chooser = nullptr;
-}
+Frm_Selezione_Iniziale::~Frm_Selezione_Iniziale() = default;
 
 void Frm_Selezione_Iniziale::fCaricaModelli()
 {
     optApriEsistente_Click();
-    QString folder = sPercorsoSito;
-    if (!folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('\\');
+    const QString folder = files::withBackslash(sPercorsoSito);
     for (const QString &name : files::list(folder)) {
         const QString item = Model_List_Item(name);
         if (item.isEmpty())
@@ -200,8 +192,8 @@ void Frm_Selezione_Iniziale::unload(bool closeBox)
     } else {
         bConferma = true;
     }
-    if (g_chooser == this)
-        g_chooser = nullptr;
+    if (g_chooser.loaded() == this)
+        g_chooser.release();
     QDialog::done(bConferma ? QDialog::Accepted : QDialog::Rejected);
     deleteLater();
 }

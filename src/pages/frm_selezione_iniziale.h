@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/single_window.h"
 #include "common/veld_dialog.h"
 
 #include <QString>
@@ -50,6 +51,7 @@ protected:
     void unloadOnClose(bool) override { unload(true); }
 
 private:
+    friend class SingleWindow<Frm_Selezione_Iniziale>;
     explicit Frm_Selezione_Iniziale(QWidget *parent = nullptr);
     ~Frm_Selezione_Iniziale() override;
     void unload(bool closeBox);

@@ -1,6 +1,7 @@
 #include "pages/frm_tree.h"
 
 #include "common/shared_state.h"
+#include "common/single_window.h"
 #include "editor/main_form.h"
 #include "editor/main_layout.h"
 #include "pages/site_tree.h"
@@ -20,7 +21,7 @@ namespace veld {
 
 namespace {
 
-frmTree *g_frmTree = nullptr;
+SingleWindow<frmTree> g_frmTree;
 
 QRect twipRect(int left, int top, int width, int height)
 {
@@ -152,24 +153,22 @@ QList<QPair<QString, QString>> Catalogue_Page_List()
 
 frmTree &frmTree::instance()
 {
-    if (!g_frmTree)
-        g_frmTree = new frmTree();
-    return *g_frmTree;
+    return *g_frmTree.get();
 }
 
 bool frmTree::isLoaded()
 {
-    return g_frmTree != nullptr;
+    return g_frmTree.isLoaded();
 }
 
 bool frmTree::shownNow()
 {
-    return g_frmTree && g_frmTree->isVisible();
+    return g_frmTree.isLoaded() && g_frmTree.loaded()->isVisible();
 }
 
 void frmTree::unload()
 {
-    delete g_frmTree;
+    g_frmTree.unload();
 }
 
 frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -223,11 +222,7 @@ frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     Connect_Floating_Tree(*this);
 }
 
-frmTree::~frmTree()
-{
-    if (g_frmTree == this)
-        g_frmTree = nullptr;
-}
+frmTree::~frmTree() = default;
 
 void frmTree::Timer1_Timer()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/single_window.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +44,7 @@ public:
     void Timer1_Timer();
 
 private:
+    friend class SingleWindow<frmTree>;
     explicit frmTree(QWidget *parent = nullptr);
     ~frmTree() override;
 

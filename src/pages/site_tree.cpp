@@ -48,13 +48,6 @@ QTreeWidgetItem *makeNode(const QString &key, const QString &text, int image)
     return node;
 }
 
-QString withBackslash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('\\');
-    return folder;
-}
-
 // The page name of a published file name: ".htm" removed, then the kind code.
 QString pageText(const QString &key)
 {
@@ -177,7 +170,7 @@ void TreeFiller::finish()
 QStringList Site_Tree_Files(const QString &folder)
 {
     QStringList kept;
-    for (const QString &name : files::list(withBackslash(folder))) {
+    for (const QString &name : files::list(files::withBackslash(folder))) {
         if (name == QStringLiteral(".") || name == QStringLiteral(".."))
             continue;
         if (name.contains(QStringLiteral("Standard_Interface_card.htm")))

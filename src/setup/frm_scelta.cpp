@@ -123,7 +123,7 @@ void frmScelta::cmdVantomar_Click()
 
     if (accepted) {
         // Nothing is created before the user has agreed.
-        for (const QString &folder : {QStringLiteral("C:\\Vantomar_Folder"), QStringLiteral("C:\\Vantomar_Folder\\Vantomar")}) {
+        for (const QString &folder : {kVantomarFolder.chopped(1), Install_Root.chopped(1)}) {
             if (!files::folderExists(folder)) {
                 try {
                     files::makeFolder(folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/install_root.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,14 +17,14 @@ inline QString sPercorsoGrafica;     // "C:\Vantomar_Folder\", receives Vantomar
 inline bool bInstallazioneAvviata = false;
 inline bool bInstallatoSuDisco = false;
 
-inline const QString kVantomarFolder = QStringLiteral("C:\\Vantomar_Folder\\");
-inline const QString kInstallRoot = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\");
-inline const QString kEditorProgram = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Morvane VELD 2.0.exe");
+// kVantomarFolder and Install_Root: platform/files/install_root.h.
+inline const QString &kInstallRoot = Install_Root;
+inline const QString kEditorProgram = Install_Root + QStringLiteral("Morvane VELD 2.0.exe");
 // Where the second stage program lies below the source root.
 inline const QString kSecondStage = QStringLiteral("Vantomar Installer\\setup.exe");
 // The value of "PercorsoCD": help pages and the template catalogue come with
 // the installation, in the program folder.
-inline const QString kCatalogueAddress = QStringLiteral("C:\\Vantomar_Folder\\Vantomar");
+inline const QString kCatalogueAddress = Install_Root.chopped(1);
 
 // The 55 topics whose automatic help the installer switches off, in the order written.
 const QStringList &Help_Topic_Flag_Names();

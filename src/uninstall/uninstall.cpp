@@ -3,6 +3,7 @@
 #include "common/folder_ops.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
 #include "platform/ui/ui_services.h"
@@ -55,7 +56,7 @@ ProjectItems Project_Items(const QString &p)
 {
     ProjectItems items;
     items.siteFolder = QStringLiteral("C:\\") + p;
-    items.programFolder = QStringLiteral("C:\\Vantomar_Folder\\") + p;
+    items.programFolder = kVantomarFolder + p;
     items.program = items.programFolder + u'\\' + p + QStringLiteral(".exe");
     items.programFiles = {items.programFolder + QStringLiteral("\\MSVBVM60.DLL"), items.program,
                           items.programFolder + QStringLiteral("\\Inserisci_CD.gif")};

@@ -100,10 +100,9 @@ void Form_QueryUnload(bool &Cancel, int)
             pEdit_Click();
             DoEvents();
         }
-        frmProgress *progress = frmProgress::instance();
-        progress->ProgressBar1->setMaximum(10);
-        progress->ProgressBar1->setValue(1);
-        progress->show();
+        ProgressWindowScope progress;
+        progress.bar()->setMaximum(10);
+        progress.bar()->setValue(1);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         DoEvents();
         const bool saved = Save_Until_Done();
@@ -111,9 +110,7 @@ void Form_QueryUnload(bool &Cancel, int)
         bool offerLinks = false;
         QStringList unlinked;
         if (saved && !Is_Online_Catalogue_View()) {
-            QString site = sPercorsoSito;
-            if (!site.endsWith(u'\\'))
-                site += u'\\';
+            const QString site = files::withBackslash(sPercorsoSito);
             for (const char *log : {"WS_FTP.LOG", "media\\WS_FTP.LOG", "media\\img\\WS_FTP.LOG",
                                     "media\\audio\\WS_FTP.LOG", "media\\video\\WS_FTP.LOG"}) {
                 try {
@@ -138,7 +135,7 @@ void Form_QueryUnload(bool &Cancel, int)
                 offerLinks = true;
             }
         }
-        frmProgress::unload();
+        progress.close();
         QApplication::restoreOverrideCursor();
 
         if (!saved) {

@@ -32,12 +32,7 @@ namespace veld {
 namespace {
 
 const QString kHome = QStringLiteral("\u00E7index.htm");
-const QString kInstallFolder = QStringLiteral("C:\\Vantomar_Folder\\Vantomar");
-
-QString withBackslash(const QString &folder)
-{
-    return folder.endsWith(u'\\') ? folder : folder + u'\\';
-}
+const QString kInstallFolder = Install_Root.chopped(1);
 
 // The folder as the host file system finally names it ("" when it cannot be
 // mapped), so that one folder reached through two drive letters compares equal.
@@ -74,7 +69,7 @@ bool insideInstallFolder(const QString &chosen)
 
 bool isWebsiteFolder(const QString &folder)
 {
-    return files::fileExists(withBackslash(folder) + kHome);
+    return files::fileExists(files::withBackslash(folder) + kHome);
 }
 
 void notAWebsite(const QString &detail = QString())
@@ -249,25 +244,22 @@ void Frm_Apri_nuovo::busyOn()
         setCursor(Qt::WaitCursor);
         return;
     }
-    frmProgress *progress = frmProgress::instance();
-    progress->show();
-    progress->ProgressBar1->setValue(50);
-    m_progressShown = true;
+    m_progress.emplace();
+    m_progress->bar()->setValue(50);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void Frm_Apri_nuovo::busyProgress(int value)
 {
-    if (m_progressShown && frmProgress::isLoaded())
-        frmProgress::instance()->ProgressBar1->setValue(value);
+    if (m_progress && frmProgress::isLoaded())
+        m_progress->bar()->setValue(value);
 }
 
 void Frm_Apri_nuovo::busyOff()
 {
     unsetCursor();
-    if (m_progressShown) {
-        m_progressShown = false;
-        frmProgress::unload();
+    if (m_progress) {
+        m_progress.reset();
         QApplication::restoreOverrideCursor();
     }
 }
@@ -312,7 +304,7 @@ void Frm_Apri_nuovo::exportWebsite()
             hideDialog();
         return;
     }
-    QString target = withBackslash(*chosen) + name;
+    QString target = files::withBackslash(*chosen) + name;
     if (files::exists(target)) {
         // Only a website is ever replaced: another folder of that name is the user's.
         if (!isWebsiteFolder(target)) {
@@ -347,7 +339,7 @@ void Frm_Apri_nuovo::importWebsite()
     const std::optional<QString> chosen = chooseFolder();
     if (!chosen)
         return ending();
-    const QString source = withBackslash(*chosen);
+    const QString source = files::withBackslash(*chosen);
     if (!files::fileExists(source + kHome)) {
         notAWebsite();
         return;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "common/frm_progress.h"
 #include "common/veld_dialog.h"
+
+#include "platform/files/install_root.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QGroupBox;
 class QListWidget;
@@ -17,7 +21,7 @@ namespace veld {
 inline bool bApriTemplate = false;
 
 // The install root as the website list names it.
-inline const QString kWebsiteListRoot = QStringLiteral("C:\\vantomar_folder\\vantomar\\");
+inline const QString kWebsiteListRoot = Install_Root.left(3) + Install_Root.mid(3).toLower();
 
 // Whether a sub-folder of the install root is listed: in website mode a name
 // without a leading "_", not a system folder, without "FTP" (the publishing
@@ -80,7 +84,7 @@ private:
     bool copyWebsiteInto(QString source, QString &target, bool replace);
 
     bool m_shown = false;
-    bool m_progressShown = false;
+    std::optional<ProgressWindowScope> m_progress; // while a copy runs without the dialog
 };
 
 } // namespace veld

@@ -156,10 +156,9 @@ Outcome runOnce()
     }
 
     // 6. Progress.
-    frmProgress *progress = frmProgress::instance();
-    progress->show();
+    ProgressWindowScope progress;
     DoEvents();
-    progress->ProgressBar1->setValue(1);
+    progress.bar()->setValue(1);
 
     // 7. and 8. The name and its folders.
     const QString newName = f.Titolo->text();
@@ -225,10 +224,10 @@ Outcome runOnce()
     }
 
     // 13. and 14. The new name into the pages.
-    progress->ProgressBar1->setMaximum(200);
-    progress->ProgressBar1->setValue(1);
-    progress->ProgressBar1->setMinimum(0);
-    progress->ProgressBar1->setVisible(true);
+    progress.bar()->setMaximum(200);
+    progress.bar()->setValue(1);
+    progress.bar()->setMinimum(0);
+    progress.bar()->setVisible(true);
     Rename_Website_Pages(newFolder, oldName, newName);
 
     // 15. The new website in Create mode.
@@ -253,7 +252,7 @@ Outcome runOnce()
     sPercorsoSito = newFolder + QStringLiteral("\\");
 
     // 19.
-    frmProgress::unload();
+    progress.close();
     Reload_Site_Tree();
     return Outcome::Done;
 }

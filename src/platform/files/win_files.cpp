@@ -571,6 +571,11 @@ void setReadOnly(const QString &path)
         fail(numberForErrno(errno), path);
 }
 
+QString withBackslash(const QString &folder)
+{
+    return folder.endsWith(u'\\') ? folder : folder + u'\\';
+}
+
 QString fileNameOf(const QString &path)
 {
     const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));

@@ -56,5 +56,6 @@ void setReadOnly(const QString &path);
 // Convenience on Windows-form paths.
 QString fileNameOf(const QString &path);   // text after the last "\"
 QString parentOf(const QString &path);     // up to and including the last "\"
+QString withBackslash(const QString &folder); // the folder with one trailing "\"
 
 } // namespace veld::files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/install_root.h"
+
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -62,7 +64,6 @@ DocumentTarget resolveDocument(const QString &fileOrUrl);
 
 // The Windows-form path of our help viewer, the one stand-in program that may be
 // opened like a document.
-inline const QString kHelpViewerPath =
-    QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_Tools\\Help.exe");
+inline const QString kHelpViewerPath = Vantomar_Tools + QStringLiteral("Help.exe");
 
 } // namespace veld
