@@ -62,7 +62,7 @@ void DriveFolderLists::setPath(const QString &folder)
         m_entries << walked;
     }
     m_ancestors = int(m_entries.size());
-    const QString base = path.endsWith(u'\\') ? path : path + u'\\';
+    const QString base = files::withBackslash(path);
     for (const QString &sub : files::list(base, files::ListKind::Folders))
         m_entries << base + sub;
 

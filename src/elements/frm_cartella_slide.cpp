@@ -25,13 +25,8 @@ const CaptionHelp kHelp[] = {
     {"Photo-Show", "/_HELP/_6_Ins SlideShow_pag 5_.htm"},
 };
 
-const QString kGraphicsLibrary = QStringLiteral("C:\\Vantomar_Folder\\Vantomar Graphic");
+const QString &kGraphicsLibrary = kGraphicFolder;
 const QString kNoPictures = QStringLiteral("Folder with no Gif images or Jpeg.");
-
-QString withSeparator(const QString &folder)
-{
-    return folder.endsWith(u'\\') ? folder : folder + u'\\';
-}
 
 } // namespace
 
@@ -63,7 +58,7 @@ int Copy_Slide_Pictures(const QString &folder, const QStringList &fileNames)
             bar->setValue(bar->value() + 1);
         if (Is_Slide_Picture(name)) {
             ++pictures;
-            Copy_Media_Into_Site(withSeparator(folder) + name);
+            Copy_Media_Into_Site(files::withBackslash(folder) + name);
         }
     }
     return pictures;
@@ -147,7 +142,7 @@ void Frm_Cartella_Slide::Drive1_Change(const QString &drive)
 
 void Frm_Cartella_Slide::Cartelle_Change()
 {
-    const int count = Count_Slide_Pictures(files::list(withSeparator(Cartelle_Path())));
+    const int count = Count_Slide_Pictures(files::list(files::withBackslash(Cartelle_Path())));
     lblNumImm->setText(QStringLiteral("There are ") + QString::number(count) + QStringLiteral(" image files"));
 }
 
@@ -172,7 +167,7 @@ void Frm_Cartella_Slide::cmdDocuments_Click()
 void Frm_Cartella_Slide::Command1_Click()
 {
     sRisultato = Cartelle_Path();
-    File1.setPath(withSeparator(sRisultato));
+    File1.setPath(files::withBackslash(sRisultato));
     if (File1.ListCount() == 0) {
         MsgBox(kNoPictures, mb::OKOnly);
         return;

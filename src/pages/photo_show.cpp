@@ -97,9 +97,7 @@ PhotoShowOptions Parse_Photo_Show_Options(const QString &options)
 
 QStringList Photo_Show_Pictures(const QString &folder)
 {
-    QString base = folder;
-    if (!base.endsWith(u'\\'))
-        base += u'\\';
+    const QString base = files::withBackslash(folder);
     QStringList pictures;
     for (const QString &name : files::list(base)) {
         if (name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)
