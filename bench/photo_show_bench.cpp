@@ -2,6 +2,7 @@
 // the copy of every picture into the website, the filled script, the write and
 // the load of the page. 500 pictures must take less than 2 s, and the time must
 // grow in step with the number of pictures.
+#include "app/wire_commands.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "elements/frm_cartella_slide.h"
@@ -92,7 +93,10 @@ void BM_PhotoShowPage(benchmark::State &state)
 {
     const int count = int(state.range(0));
     Setup &s = setup(count);
-    static MainForm *form = new MainForm;
+    static MainForm *form = [] {
+        wireCommands();
+        return new MainForm;
+    }();
     auto user = std::make_shared<BenchUi>();
     user->folder = s.pictures;
     setUi(user);

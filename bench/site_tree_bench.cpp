@@ -1,6 +1,7 @@
 // Loading the site trees of a website: the docked tree (editing twins) and the
 // floating tree (published copies) over generated sites of 10, 100 and 1000
 // pages. A load of a 1000-page website must stay under half a second.
+#include "app/wire_commands.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "pages/frm_tree.h"
@@ -59,6 +60,7 @@ Site &site(int pages)
 MainForm &form()
 {
     static MainForm *f = [] {
+        wireCommands();
         auto *m = new MainForm;
         m->Titolo->setText(QStringLiteral("Bench"));
         return m;

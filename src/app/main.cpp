@@ -1,4 +1,5 @@
 // The site editor: the splash, then the main window and the wizard.
+#include "app/wire_commands.h"
 #include "common/startup.h"
 #include "editor/main_form.h"
 #include "platform/browser/browser_view.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane VELD"));
+    veld::wireCommands();
 
     veld::setBrowserViewFactory([](veld::WebBrowser *model, QWidget *parent) -> QWidget * {
         auto *view = new veld::BrowserView(parent);

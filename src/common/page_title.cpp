@@ -4,7 +4,6 @@
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
 #include "common/text_pos.h"
-#include "editor/main_form.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
@@ -20,11 +19,6 @@ using txt::Left;
 using txt::Mid;
 
 namespace {
-
-QString websiteName()
-{
-    return hasMainForm() ? mainForm().Titolo->text() : QString();
-}
 
 const QString kSubject = QStringLiteral("Subject...");
 
@@ -89,11 +83,11 @@ QString Page_Title_Text(const QString &source, const QString &pageName, const QS
     return text;
 }
 
-void Set_Page_Title(const QString &pagePath)
+void Set_Page_Title(const QString &pagePath, const QString &siteName)
 {
     const QString text = files::readAllText(pagePath);
     const QString pageName = Page_Name_Of_File(files::fileNameOf(pagePath));
-    files::writeText(pagePath, Page_Title_Text(text, pageName, websiteName()));
+    files::writeText(pagePath, Page_Title_Text(text, pageName, siteName));
 }
 
 QString Page_Status_Text(QString &nomeFile)
@@ -120,14 +114,7 @@ QString Page_Status_Text(QString &nomeFile)
     return panel;
 }
 
-void Show_Page_Name_In_Status(QString &nomeFile)
-{
-    const QString panel = Page_Status_Text(nomeFile);
-    if (hasMainForm())
-        mainForm().StatusBar1->setPanelText(4, panel);
-}
-
-Page_Link_Index::Page_Link_Index(const QString &site)
+Page_Link_Index::Page_Link_Index(const QString &site, const QString &siteName)
 {
     try {
         if (!files::folderExists(site)) {
@@ -136,7 +123,7 @@ Page_Link_Index::Page_Link_Index(const QString &site)
         }
         const QString menuFile = site + QStringLiteral("media\\img\\menu_items.js");
         m_menuText = files::fileExists(menuFile) ? files::readAllText(menuFile) : QString();
-        m_relative = (QStringLiteral("../") + websiteName() + QStringLiteral("/")).toLower();
+        m_relative = (QStringLiteral("../") + siteName + QStringLiteral("/")).toLower();
         for (const QString &name : files::list(site, files::ListKind::PlainFiles)) {
             frmProgress::instance()->ProgressBar1->setValue(6);
             DoEvents();
@@ -205,9 +192,9 @@ bool Page_Link_Index::isLinked(const QString &pageName) const
     return referenced(m_hrefs, lowerPage, ownStem) || referenced(m_hrefs, m_relative + lowerPage, ownStem);
 }
 
-bool Is_Page_Linked(const QString &pageName)
+bool Is_Page_Linked(const QString &pageName, const QString &siteName)
 {
-    return Page_Link_Index(sPercorsoSito).isLinked(pageName);
+    return Page_Link_Index(sPercorsoSito, siteName).isLinked(pageName);
 }
 
 } // namespace veld

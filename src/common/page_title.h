@@ -9,32 +9,31 @@
 namespace veld {
 
 // Finishes a page file just made from a model: the subject placeholder becomes
-// the page's name and the title becomes "<website> - <page>" (the website name
-// is the caption of the main window's Titolo). Rewrites the file with a line
-// end; a read or write failure throws FileError.
-void Set_Page_Title(const QString &pagePath);
+// the page's name and the title becomes "<website> - <page>" (siteName, the
+// caption of the main window's Titolo). Rewrites the file with a line end; a
+// read or write failure throws FileError.
+void Set_Page_Title(const QString &pagePath, const QString &siteName);
 // The same on a page text: pageName from the file name, siteName the website's.
 QString Page_Title_Text(const QString &text, const QString &pageName, const QString &siteName);
 // The page name of a page file name: without its first four and last four
 // characters ("§_4_Products.htm" gives "Products").
 QString Page_Name_Of_File(const QString &fileName);
 
-// Shows the page's name with its kind tag in status panel 4 of the main window.
-// A name that does not end with ".htm" gets it, the argument too.
-void Show_Page_Name_In_Status(QString &nomeFile);
-// The panel text for a page file name (same rule, no window needed).
+// The status-panel text for a page file name: its name with its kind tag. A name
+// that does not end with ".htm" gets it, the argument too.
 QString Page_Status_Text(QString &nomeFile);
 
 // Whether another published page of the open website links to the page (a
 // published name such as "_4_Products.htm"), or the cascade menu names it.
 // Any failure answers True, so a doubtful page is never called unlinked.
-bool Is_Page_Linked(const QString &pageName);
+// siteName: the open website's name (links may name its folder).
+bool Is_Page_Linked(const QString &pageName, const QString &siteName);
 
 // One reading of the website's published pages for asking the same of many
 // pages: each page is read once, so a pass over the site stays linear.
 class Page_Link_Index {
 public:
-    explicit Page_Link_Index(const QString &site);
+    Page_Link_Index(const QString &site, const QString &siteName);
     bool isLinked(const QString &pageName) const;
 
 private:

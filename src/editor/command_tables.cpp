@@ -5,14 +5,11 @@
 #include "common/shared_state.h"
 #include "editor/command_rules.h"
 #include "editor/command_stand_ins.h"
+#include "editor/command_wiring.h"
 #include "editor/main_form.h"
 #include "editor/menu_state.h"
 #include "editor/mode_toolbar.h"
 #include "editor/modes.h"
-#include "elements/image_inserts.h"
-#include "pages/page_commands.h"
-#include "pages/page_groups.h"
-#include "pages/rename_page.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
@@ -301,49 +298,8 @@ void Toolbar1_ButtonClick(QAction *button)
             return;
         }
     }
-    if (key == QStringLiteral("Color")) {
-        Apply_Text_Colour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR);
-    } else if (key == QStringLiteral("salva")) {
-        salva_Click();
-    } else if (key == QStringLiteral("player")) {
-        standin::frm_player_Clicca();
-    } else if (key == QStringLiteral("pubblica")) {
-        standin::mnu_our_domain_Click();
-    } else if (key == QStringLiteral("sopra")) {
-        D2DSub_Click(0);
-    } else if (key == QStringLiteral("sotto")) {
-        D2DSub_Click(1);
-    } else if (key == QStringLiteral("rinomina")) {
-        mnu_rinomina_pagina_Click();
-    } else if (key == QStringLiteral("collegamento")) {
-        standin::Rendi_inter_Click();
-    } else if (key == QStringLiteral("aggiungi")) {
-        Add_Pag_Click();
-    } else if (key == QStringLiteral("immagine")) {
-        mnu_ins_marchio_Click();
-    } else if (key == QStringLiteral("slide")) {
-        Ins_SlideShow_Click();
-    } else if (key == QStringLiteral("testo")) {
-        standin::Ins_Area_Click();
-    } else if (key == QStringLiteral("email")) {
-        standin::mnu_indirizzo_email_Click();
-    } else if (key == QStringLiteral("motore")) {
-        standin::mnu_motore_ricerca_Click();
-    } else if (key == QStringLiteral("menu")) {
-        const QString img = sPercorsoSito + QStringLiteral("media\\img\\");
-        bool haveMenu = false;
-        try {
-            haveMenu = files::fileExists(img + QStringLiteral("vant.css"))
-                && files::fileExists(img + QStringLiteral("menu_items.js"));
-        } catch (...) {
-        }
-        Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Menu.htm"),
-                  QStringLiteral("Help - Cascade Menu Management"), QStringLiteral("True"));
-        if (haveMenu)
-            standin::mnu_management_menu_Click();
-        else
-            standin::frmMenuOrizzont_Show(false);
-    }
+    if (const auto handler = form.Toolbar_Handlers.value(key))
+        handler();
 }
 
 void FontCombo_Click()
@@ -447,9 +403,52 @@ void DHTMLEdit1_DisplayChanged()
     }
 }
 
+namespace {
+
+void menuButtonClick()
+{
+    const QString img = sPercorsoSito + QStringLiteral("media\\img\\");
+    bool haveMenu = false;
+    try {
+        haveMenu = files::fileExists(img + QStringLiteral("vant.css"))
+            && files::fileExists(img + QStringLiteral("menu_items.js"));
+    } catch (...) {
+    }
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Menu.htm"),
+              QStringLiteral("Help - Cascade Menu Management"), QStringLiteral("True"));
+    if (haveMenu)
+        standin::mnu_management_menu_Click();
+    else
+        standin::frmMenuOrizzont_Show(false);
+}
+
+// The toolbar keys the editor answers itself, and those whose subsystem is
+// still a stand-in here; the other subsystems set their own keys.
+void setEditorToolbarHandlers(MainForm &form)
+{
+    const std::pair<const char *, ToolbarHandler> handlers[] = {
+        {"Color", [] { Apply_Text_Colour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR); }},
+        {"salva", [] { salva_Click(); }},
+        {"player", [] { standin::frm_player_Clicca(); }},
+        {"pubblica", [] { standin::mnu_our_domain_Click(); }},
+        {"sopra", [] { D2DSub_Click(0); }},
+        {"sotto", [] { D2DSub_Click(1); }},
+        {"collegamento", [] { standin::Rendi_inter_Click(); }},
+        {"testo", [] { standin::Ins_Area_Click(); }},
+        {"email", [] { standin::mnu_indirizzo_email_Click(); }},
+        {"motore", [] { standin::mnu_motore_ricerca_Click(); }},
+        {"menu", [] { menuButtonClick(); }},
+    };
+    for (const auto &[key, handler] : handlers)
+        setToolbarHandler(form, QString::fromLatin1(key), handler);
+}
+
+} // namespace
+
 void Connect_Toolbar_Commands(MainForm &form)
 {
     buildButtons(form);
+    setEditorToolbarHandlers(form);
     for (QComboBox *list : {form.FontCombo, form.FontSizeCombo}) {
         list->setEditable(true);
         list->lineEdit()->setReadOnly(true);

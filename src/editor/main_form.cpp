@@ -3,14 +3,11 @@
 #include "common/editor_html.h"
 
 #include "editor/command_tables.h"
+#include "editor/command_wiring.h"
 #include "editor/context_menu.h"
 #include "editor/menu_state.h"
 #include "editor/modes.h"
 #include "editor/template_boxes.h"
-#include "elements/image_inserts.h"
-#include "pages/page_commands.h"
-#include "pages/photo_show.h"
-#include "pages/page_groups.h"
 
 #include "common/browser_version.h"
 #include "common/frm_about.h"
@@ -28,9 +25,6 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
-#include "websites/website_commands.h"
-#include "websites/catalog.h"
-#include "websites/save_website_as.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -138,8 +132,6 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     sFontSizes = {QStringLiteral("1 (8pt)"),  QStringLiteral("2 (10pt)"), QStringLiteral("3 (12pt)"),
                   QStringLiteral("4 (14pt)"), QStringLiteral("5 (18pt)"), QStringLiteral("6 (24pt)"),
                   QStringLiteral("7 (36pt)")};
-    f_avanti_slide = kPhotoShowForwardArrow;
-    f_indietro_slide = kPhotoShowBackArrow;
     buildControls();
     buildMenus();
     connectHandlers();
@@ -555,11 +547,8 @@ void MainForm::connectHandlers()
     Connect_Menu_Commands(*this);
     Connect_Mode_Commands(*this);
     Connect_Context_Menu(*this);
-    Connect_Website_Commands(*this);
-    Connect_Save_Website_As_Commands(*this);
-    Connect_Catalog_Commands(*this);
-    Connect_Page_Commands(*this);
-    Connect_Element_Commands(*this);
+    // The subsystems above the editor connect their own commands.
+    runCommandConnectors(*this);
 }
 
 QAction *MainForm::menuItem(const QString &name) const
@@ -870,7 +859,8 @@ bool MainForm::Show_Start_Page()
 
 void MainForm::Insert_Sin()
 {
-    veld::Insert_Sin();
+    if (insertPrevArrow)
+        insertPrevArrow();
 }
 
 } // namespace veld

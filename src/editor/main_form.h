@@ -5,10 +5,12 @@
 #include "editor/template_boxes.h"
 #include "platform/files/install_root.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -193,6 +195,8 @@ public:
     bool bEditorReady = false;
     bool bMouseOverEditor = false;
     QString sPendingPrevArrow;
+    // Pastes the previous-page arrow into the open page (set by the pages commands).
+    std::function<void()> insertPrevArrow;
     QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
     QString PLarghezzaPop; // popup window size of the open popup page, in pixels
     QString PAltezzaPop;
@@ -212,6 +216,8 @@ public:
 
     // Editing-command tables.
     QList<QPair<QString, int>> Toolbar_Command_Table;
+    // What the other toolbar keys do; each subsystem sets the keys of its commands.
+    QHash<QString, std::function<void()>> Toolbar_Handlers;
     QList<int> Edit_Command_Table;
     QList<int> Table_Command_Table;
     QList<int> Levels_Command_Table;
@@ -260,6 +266,8 @@ signals:
     void surfaceVisibleChanged(bool visible);
     // The twips geometry was applied (views follow twips.DHTMLEdit1 / WebBrowser1).
     void layoutChanged();
+    // Browsing moved into another website: its structure must be read again.
+    void websiteChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;

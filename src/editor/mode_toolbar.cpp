@@ -9,7 +9,7 @@
 #include "editor/command_tables.h"
 #include "editor/frm_pos_imm.h"
 #include "editor/main_form.h"
-#include "pages/go_to_page.h"
+#include "editor/page_files.h"
 #include "platform/browser/web_browser.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"

@@ -9,7 +9,6 @@
 #include "editor/menu_state.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
-#include "pages/site_tree.h"
 #include "platform/browser/web_browser.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
@@ -438,7 +437,7 @@ void WebBrowser1_NavigateComplete2(const QString &url)
         form.Titolo->setText(site.titolo);
         form.setWindowTitle(kMainCaption + QStringLiteral(" - ") + site.titolo.mid(1));
         if (site.reloadTree)
-            Reload_Site_Tree();
+            emit form.websiteChanged();
     }
 
     if (address.contains(QStringLiteral("file:///C:/")) || address == QStringLiteral("http:///"))

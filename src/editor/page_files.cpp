@@ -1,6 +1,7 @@
 #include "editor/page_files.h"
 
 #include "common/page_title.h"
+#include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
 #include "platform/files/win_files.h"
@@ -95,6 +96,24 @@ int Save_Before_Continue()
 {
     Salvataggio_Doc_Cor();
     return 2;
+}
+
+QString Leggi_Nome_Doc_Cor()
+{
+    const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
+    if (sPercorsoSito.isEmpty())
+        return {};
+    const int at = path.indexOf(sPercorsoSito, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    return path.left(at) + path.mid(at + sPercorsoSito.size());
+}
+
+void Show_Page_Name_In_Status(QString &nomeFile)
+{
+    const QString panel = Page_Status_Text(nomeFile);
+    if (hasMainForm())
+        mainForm().StatusBar1->setPanelText(4, panel);
 }
 
 } // namespace veld

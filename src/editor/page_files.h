@@ -28,4 +28,12 @@ bool Save_Document(bool ask);
 // Saves the open page once, whatever the outcome, and answers 2.
 int Save_Before_Continue();
 
+// Shows the page's name with its kind tag in status panel 4 of the main window.
+// A name that does not end with ".htm" gets it, the argument too.
+void Show_Page_Name_In_Status(QString &nomeFile);
+
+// The open page's path with the website folder removed (found without regard
+// to case), "" when the path does not hold the folder.
+QString Leggi_Nome_Doc_Cor();
+
 } // namespace veld

@@ -5,6 +5,7 @@
 #include "common/markup_escape.h"
 #include "common/media_copy.h"
 #include "common/shared_state.h"
+#include "editor/command_wiring.h"
 #include "editor/main_form.h"
 #include "editor/template_boxes.h"
 #include "elements/frm_area.h"
@@ -200,6 +201,7 @@ void Connect_Element_Commands(MainForm &form)
     on(form.Ins_Mapp, Ins_Mapp_Click);
     on(form.mnu_doppia_immagine, mnu_doppia_immagine_Click);
     on(form.mnu_immagine_interattiva, mnu_immagine_interattiva_Click);
+    setToolbarHandler(form, QStringLiteral("immagine"), [] { mnu_ins_marchio_Click(); });
 }
 
 } // namespace veld

@@ -218,7 +218,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             lstLink.AddItem(name);
         }
         QStringList unlinked;
-        const Page_Link_Index links(sPercorsoSito);
+        const Page_Link_Index links(sPercorsoSito, mainForm().Titolo->text());
         for (const QString &name : lstLink.items()) {
             QString published = name;
             published.remove(QStringLiteral("ç"));

@@ -31,17 +31,6 @@ void Go_Videata_Click()
     Carica_Modello(sPercorsoSito, sRisultato);
 }
 
-QString Leggi_Nome_Doc_Cor()
-{
-    const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
-    if (sPercorsoSito.isEmpty())
-        return {};
-    const int at = path.indexOf(sPercorsoSito, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    return path.left(at) + path.mid(at + sPercorsoSito.size());
-}
-
 bool Page_Takes_Group_Commands(const QString &name)
 {
     return name.startsWith(QStringLiteral("§")) && !name.contains(QStringLiteral("_2_"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/page_files.h" // Leggi_Nome_Doc_Cor
+
 #include <QString>
 
 // Going to another page of the open website, and the Pages menu state.
@@ -12,8 +14,5 @@ void Go_Videata_Click();
 bool Page_Takes_Group_Commands(const QString &name);
 // The Pages menu opens: Add Page and Rename Page only for ordinary and popup pages.
 void vid_click();
-// The open page's path with the website folder removed (found without regard
-// to case), "" when the path does not hold the folder.
-QString Leggi_Nome_Doc_Cor();
 
 } // namespace veld

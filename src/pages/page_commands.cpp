@@ -3,7 +3,9 @@
 #include "common/help.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
+#include "editor/command_wiring.h"
 #include "editor/main_form.h"
+#include "editor/page_files.h"
 #include "editor/page_save.h"
 #include "pages/frm_messaggio.h"
 #include "pages/frm_selezione_iniziale.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/ui_services.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -188,7 +191,7 @@ void NUOVA_VIDEATA_full()
     QString P = sRisultato;
     try {
         files::writeText(P, Merge_Model_Body(files::readAllText(P), B, S));
-        Set_Page_Title(P);
+        Set_Page_Title(P, mainForm().Titolo->text());
     } catch (const FileError &e) {
         // Nothing half made stays behind or is reported as made.
         Give_Up_Photo_Show_Page(P, Photo_Show_Failure_Text(e.number()));
@@ -260,6 +263,13 @@ void Connect_Page_Commands(MainForm &form)
     Connect_Tree_Panel(form);
     form.TAG_BUT_DEX = kTagButDex;
     form.TAG_BUT_SIN = kTagButSin;
+    form.f_avanti_slide = kPhotoShowForwardArrow;
+    form.f_indietro_slide = kPhotoShowBackArrow;
+    form.insertPrevArrow = [] { Insert_Sin(); };
+    setToolbarHandler(form, QStringLiteral("rinomina"), [] { mnu_rinomina_pagina_Click(); });
+    setToolbarHandler(form, QStringLiteral("aggiungi"), [] { Add_Pag_Click(); });
+    setToolbarHandler(form, QStringLiteral("slide"), [] { Ins_SlideShow_Click(); });
+    QObject::connect(&form, &MainForm::websiteChanged, &form, [] { Reload_Site_Tree(); });
     Set_Tree_Label_Edit(form.Tree1, LabelEditManual);
 }
 

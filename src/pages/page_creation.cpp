@@ -12,6 +12,7 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace veld {
@@ -113,7 +114,7 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
 
     if (!bPaginaSlide) {
         try {
-            Set_Page_Title(target);
+            Set_Page_Title(target, mainForm().Titolo->text());
         } catch (const FileError &) {
             // The page stays as copied.
         }

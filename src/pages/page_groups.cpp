@@ -4,6 +4,7 @@
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "editor/page_files.h"
 #include "editor/page_save.h"
 #include "pages/go_to_page.h"
 #include "pages/page_creation.h"
@@ -12,6 +13,8 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
+
+#include <QLabel>
 
 namespace veld {
 
@@ -159,7 +162,7 @@ void Add_Group_Page(bool skipQuestion)
     if (result.isEmpty())
         return;
     try {
-        Set_Page_Title(sPercorsoSito + result);
+        Set_Page_Title(sPercorsoSito + result, mainForm().Titolo->text());
         if (!result.toUpper().contains(QStringLiteral(".HTM")))
             result += QStringLiteral(".htm");
         if (form.DHTMLEdit1->LoadDocument(sPercorsoSito + result) != 0)

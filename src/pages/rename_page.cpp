@@ -4,6 +4,7 @@
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "editor/page_files.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
 #include "pages/frm_nuova_scheda.h"

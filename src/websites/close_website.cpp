@@ -124,7 +124,7 @@ void Form_QueryUnload(bool &Cancel, int)
             for (const QString &name : files::list(site, files::ListKind::PlainFiles))
                 if (Is_Link_Candidate(name))
                     f.lstLink.AddItem(name);
-            const Page_Link_Index links(sPercorsoSito);
+            const Page_Link_Index links(sPercorsoSito, f.Titolo->text());
             for (const QString &name : f.lstLink.items()) {
                 if (links.isLinked(name))
                     continue;

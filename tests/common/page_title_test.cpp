@@ -2,6 +2,7 @@
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "editor/page_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "support/scripted_ui.h"
@@ -56,9 +57,9 @@ TEST(PageTitle, FileIsRewrittenWithOneLineEndAndTheWebsiteNameOfTheWindow)
     form.Titolo->setText(QStringLiteral("Shop"));
     const QString path = QStringLiteral("C:\\Shop\\§_4_Products.htm");
     drive.putText(path, QStringLiteral("<head><title>MODELLO</title></head>Subject..."));
-    Set_Page_Title(path);
+    Set_Page_Title(path, form.Titolo->text());
     EXPECT_EQ(drive.bytes(path), QByteArray("<head><title>Shop - Products</title></head>Products\r\n"));
-    EXPECT_THROW(Set_Page_Title(QStringLiteral("C:\\Shop\\§_4_None.htm")), FileError);
+    EXPECT_THROW(Set_Page_Title(QStringLiteral("C:\\Shop\\§_4_None.htm"), form.Titolo->text()), FileError);
 }
 
 TEST(PageTitle, StatusTextCarriesTheKindTag)
@@ -128,7 +129,7 @@ TEST_F(PageLinkTest, LinksInOtherPublishedPagesCount)
     };
     for (const Case &c : cases) {
         file(QStringLiteral("index.htm"), c.text);
-        EXPECT_EQ(Is_Page_Linked(c.name), c.linked) << c.what;
+        EXPECT_EQ(Is_Page_Linked(c.name, form.Titolo->text()), c.linked) << c.what;
     }
     EXPECT_TRUE(frmProgress::isLoaded());
     EXPECT_EQ(frmProgress::instance()->ProgressBar1->value(), 6);
@@ -145,9 +146,9 @@ TEST_F(PageLinkTest, TwinsGroupPagesAndSkippedFilesDoNotCount)
     file(QStringLiteral("Applet.CLASS"), link);
     file(QStringLiteral("_4_Products.htm"), link);
     file(QStringLiteral(".hidden.htm"), link);
-    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_Products.htm")));
+    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_Products.htm"), form.Titolo->text()));
     file(QStringLiteral("_4_Other.htm"), link);
-    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_Products.htm")));
+    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_Products.htm"), form.Titolo->text()));
 }
 
 TEST_F(PageLinkTest, MenuNamesAPageWhenAnotherPageIsThere)
@@ -156,22 +157,22 @@ TEST_F(PageLinkTest, MenuNamesAPageWhenAnotherPageIsThere)
                   QStringLiteral("[\"Offers\",\"_4_Offers.htm\"]"));
     file(QStringLiteral("_4_Offers.htm"), QString());
     // Only the page's own file: the menu test never runs.
-    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_Offers.htm")));
+    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_Offers.htm"), form.Titolo->text()));
     file(QStringLiteral("index.htm"), QStringLiteral("no links"));
-    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_Offers.htm")));
-    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_offers2.htm")));
+    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_Offers.htm"), form.Titolo->text()));
+    EXPECT_FALSE(Is_Page_Linked(QStringLiteral("_4_offers2.htm"), form.Titolo->text()));
 }
 
 TEST_F(PageLinkTest, DoubtMeansLinked)
 {
     sPercorsoSito = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Nowhere\\");
-    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm")));
+    EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm"), form.Titolo->text()));
     sPercorsoSito = site;
     file(QStringLiteral("index.htm"), QStringLiteral("x"));
     // An unreadable page (no read bit) cannot be judged.
     QFile::setPermissions(drive.host(site + QStringLiteral("index.htm")), QFileDevice::Permissions());
     if (!QFile(drive.host(site + QStringLiteral("index.htm"))).open(QIODevice::ReadOnly)) {
-        EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm")));
+        EXPECT_TRUE(Is_Page_Linked(QStringLiteral("_4_A.htm"), form.Titolo->text()));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/wire_commands.h"
 #include "platform/browser/veld_scheme.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    veld::wireCommands();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,22 @@
+#include "app/wire_commands.h"
+
+#include "editor/command_wiring.h"
+#include "elements/image_inserts.h"
+#include "pages/page_commands.h"
+#include "websites/catalog.h"
+#include "websites/save_website_as.h"
+#include "websites/website_commands.h"
+
+namespace veld {
+
+// One line per subsystem, in the order the commands are connected.
+void wireCommands()
+{
+    registerCommandConnector(Connect_Website_Commands);
+    registerCommandConnector(Connect_Save_Website_As_Commands);
+    registerCommandConnector(Connect_Catalog_Commands);
+    registerCommandConnector(Connect_Page_Commands);
+    registerCommandConnector(Connect_Element_Commands);
+}
+
+} // namespace veld
