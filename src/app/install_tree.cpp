@@ -21,12 +21,13 @@ int main(int argc, char **argv)
     }
     using namespace veld;
     const QString medium = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(drives::driveRoot() + QStringLiteral("/C/Vantomar_Folder/Vantomar"));
+    QDir().mkpath(drives::driveRoot() + QStringLiteral("/C"));
+    QDir().mkpath(drives::toHostPath(Install_Root));
     setup::sPercorsoOrigine = drives::toWindowsPath(medium);
 
     if (!files::folderExists(setup::kInstallRoot + QStringLiteral("Vantomar_System"))) {
         std::printf("Laying out the install tree in %s\n",
-                    qPrintable(drives::toHostPath(setup::kVantomarFolder)));
+                    qPrintable(drives::toHostPath(kVantomarFolder)));
         if (!setup::Install_To_Hard_Disk({}) || !setup::Install_Program_Files(setup::sPercorsoOrigine)) {
             std::fprintf(stderr, "Could not lay out the install tree\n");
             return 1;
