@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Two-digit codes of the characters of protected-page records, used where
+// Access.js leaves the editor in coded form. The login script of the site
+// (data: Vantomar_System\media\JavaScript\Access.js, crypt / crypt2 /
+// decrypt) holds the same tables; a test keeps the two in step.
+namespace veld {
+
+// ".", "-", A-Z, a-z, 0-9, compared exactly.
+extern const QString kAccessCodeChars;
+extern const QString kAccessCodes;
+// "-", ".", A-Z, 0-9, compared after upper-casing.
+extern const QString kAccessPasswordChars;
+extern const QString kAccessPasswordCodes;
+
+// The code of one character, or an empty text for anything else (a character
+// outside the table, an empty text, more than one character).
+QString Encode_Access_Text(const QString &character);
+QString Encode_Access_Password(const QString &character);
+
+} // namespace veld
