@@ -3,6 +3,7 @@
 #include "editor/command_wiring.h"
 #include "elements/image_inserts.h"
 #include "pages/page_commands.h"
+#include "services/protected_pages.h"
 #include "websites/catalog.h"
 #include "websites/save_website_as.h"
 #include "websites/website_commands.h"
@@ -17,6 +18,7 @@ void wireCommands()
     registerCommandConnector(Connect_Catalog_Commands);
     registerCommandConnector(Connect_Page_Commands);
     registerCommandConnector(Connect_Element_Commands);
+    registerCommandConnector(Connect_Protected_Commands);
 }
 
 } // namespace veld

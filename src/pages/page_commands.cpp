@@ -61,19 +61,6 @@ void offerLink()
         Go_Videata_Click();
 }
 
-// The node of a new page goes into the floating tree when the docked one is
-// hidden and the floating one has a selected node; the last node is selected.
-void addPageNode(const QString &key, const QString &text)
-{
-    MainForm &form = mainForm();
-    QTreeWidget *tree = form.Tree1;
-    if (form.Tree1->isHidden() && frmTree::isLoaded() && frmTree::instance().Tree1->currentItem())
-        tree = frmTree::instance().Tree1;
-    if (QTreeWidgetItem *root = Find_Tree_Node(tree, kTreeRootKey))
-        Add_Tree_Node(tree, root, key, text, ImgPage);
-    if (QTreeWidgetItem *last = Last_Tree_Node(tree))
-        tree->setCurrentItem(last);
-}
 
 QString removeAll(QString text, std::initializer_list<const char *> parts)
 {
@@ -82,9 +69,11 @@ QString removeAll(QString text, std::initializer_list<const char *> parts)
     return text;
 }
 
+} // namespace
+
 // After the new page: its kind, the status bar and the link offer. N is the
 // open page's name without the website folder and its editing marker.
-QString finishNewPage()
+QString Finish_New_Page()
 {
     MainForm &form = mainForm();
     QString N = form.DHTMLEdit1->CurrentDocumentPath();
@@ -100,7 +89,19 @@ QString finishNewPage()
     return N;
 }
 
-} // namespace
+// The node of a new page goes into the floating tree when the docked one is
+// hidden and the floating one has a selected node; the last node is selected.
+void Add_New_Page_Node(const QString &key, const QString &text)
+{
+    MainForm &form = mainForm();
+    QTreeWidget *tree = form.Tree1;
+    if (form.Tree1->isHidden() && frmTree::isLoaded() && frmTree::instance().Tree1->currentItem())
+        tree = frmTree::instance().Tree1;
+    if (QTreeWidgetItem *root = Find_Tree_Node(tree, kTreeRootKey))
+        Add_Tree_Node(tree, root, key, text, ImgPage);
+    if (QTreeWidgetItem *last = Last_Tree_Node(tree))
+        tree->setCurrentItem(last);
+}
 
 QString New_Page_Node_Text(const QString &key)
 {
@@ -212,12 +213,12 @@ void Nuova_Vid_M_Click()
 {
     sRisultato2.clear();
     NUOVA_VIDEATA_full();
-    const QString N = finishNewPage();
+    const QString N = Finish_New_Page();
     const bool made = bConferma;
     if (made)
         offerLink();
     if (made && !N.isEmpty())
-        addPageNode(N, New_Page_Node_Text(N));
+        Add_New_Page_Node(N, New_Page_Node_Text(N));
 }
 
 void Ins_SlideShow_Click()
@@ -234,14 +235,14 @@ void Ins_SlideShow_Click()
     offerLink();
     QString text = P;
     text.replace(sPercorsoSito, QString());
-    addPageNode(P, removeAll(text, {".htm", "§", "_2_", "_y_", "_4_", "_0_"}));
+    Add_New_Page_Node(P, removeAll(text, {".htm", "§", "_2_", "_y_", "_4_", "_0_"}));
 }
 
 void New_Page_And_Link()
 {
     sRisultato2.clear();
     NUOVA_VIDEATA_full();
-    finishNewPage();
+    Finish_New_Page();
     if (bConferma)
         offerLink();
 }

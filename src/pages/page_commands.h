@@ -28,6 +28,14 @@ void Model_Body_Parts(QString model, QString &B, QString &S);
 QString New_Page_Node_Text(const QString &key);
 
 // Connects the page commands of the Pages and Insert menus and of the tree.
+// After a new page is loaded: its kind in sTipoPagina and its name in the
+// status bar. Answers the page's name without the website folder and marker.
+QString Finish_New_Page();
+// Adds a new page's node under the root of the tree in view (the floating one
+// when the docked one is hidden and the floating one has a selection) and
+// selects the last node.
+void Add_New_Page_Node(const QString &key, const QString &text);
+
 void Connect_Page_Commands(MainForm &form);
 
 } // namespace veld

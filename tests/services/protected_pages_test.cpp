@@ -1,0 +1,357 @@
+#include "elements/elements_fixture.h"
+
+#include "common/access_codes.h"
+#include "editor/page_save.h"
+#include "platform/web_view_test_support.h"
+#include "services/access_file.h"
+#include "pages/frm_nuova_scheda.h"
+#include "pages/frm_selezione_iniziale.h"
+#include "services/frm_accesso.h"
+#include "services/frm_man_area.h"
+#include "services/protected_pages.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace veld;
+using test::runScript;
+using test::waitFor;
+
+namespace {
+
+class ProtectedPagesTest : public test::ElementsFixture {
+protected:
+    const QString access = site + QStringLiteral("media\\img\\Access.js");
+
+    ProtectedPagesTest()
+    {
+        files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
+        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\Access.js"),
+                  dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/Access.js")));
+        form.txtAreaAccesso = kTxtAreaAccesso;
+        page(site + QStringLiteral("_§_1_card.htm"),
+             QStringLiteral("<HTML><HEAD><TITLE>Subject</TITLE></HEAD><BODY><P id=inside>Members only</P></BODY></HTML>"));
+    }
+    ~ProtectedPagesTest() override
+    {
+        if (Frm_Selezione_Iniziale::isLoaded())
+            Frm_Selezione_Iniziale::unloadNow();
+    }
+
+    // Create new Protected Page through its dialogs, from the open page.
+    bool newProtectedPage(const QString &name, const QString &user, const QString &pw,
+                          const QString &confirm = QString())
+    {
+        ui->onModal(QStringLiteral("Frm_Selezione_Iniziale"), [](QDialog *d) {
+            auto *chooser = static_cast<Frm_Selezione_Iniziale *>(d);
+            chooser->optPaginaVuota_Click();
+            chooser->Ok_Click();
+            return int(QDialog::Accepted);
+        });
+        ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [name](QDialog *d) {
+            auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+            dialog->Text1->setText(name);
+            dialog->OKButton_Click();
+            return int(bConferma ? QDialog::Accepted : QDialog::Rejected);
+        });
+        ui->onModal(QStringLiteral("frmAccesso"), [=](QDialog *d) {
+            auto *dialog = static_cast<frmAccesso *>(d);
+            EXPECT_EQ(dialog->Frame1->title(),
+                      QStringLiteral("Link to ") + name.toUpper() + QStringLiteral(".htm Password-Protected page"));
+            dialog->txtUser->setText(user);
+            dialog->txtPw->setText(pw);
+            dialog->txtConfermaPw->setText(confirm.isEmpty() ? pw : confirm);
+            dialog->OKButton_Click();
+            if (!bConferma)
+                dialog->CancelButton_Click();
+            return dialog->result();
+        });
+        mnu_nuova_area_riservata_Click();
+        return bConferma;
+    }
+
+};
+
+// A page that keeps what the site's scripts tell the visitor.
+class VisitorPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QStringList alerts;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
+};
+
+} // namespace
+
+TEST_F(ProtectedPagesTest, InsertLoginAreaPutsTheScriptAndOneArea)
+{
+    ui->answers({mb::Yes});
+    mnu_login_Click();
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Would you like to insert a Login Area?")});
+    const QString twin = text(products);
+    EXPECT_EQ(twin.count(kLoginAreaMark), 1);
+    EXPECT_EQ(twin.count(QStringLiteral("media\\img\\Access.js")), 1);
+    EXPECT_TRUE(files::fileExists(access));
+    EXPECT_TRUE(html().contains(QStringLiteral("Z-INDEX: 3201")));
+
+    // A second time: the page keeps one script block and one area.
+    ui->answers({mb::Yes});
+    mnu_login_Click();
+    EXPECT_EQ(text(products).count(kLoginAreaMark), 1);
+    EXPECT_EQ(text(products).count(QStringLiteral("Access.js")), 1);
+}
+
+TEST_F(ProtectedPagesTest, InsertLoginAreaChangesNothingWhenRefusedOrOnAProtectedPage)
+{
+    page(site + QStringLiteral("§_0_CLUB.htm"), QStringLiteral("<HTML><HEAD><TITLE>Club</TITLE></HEAD><BODY></BODY></HTML>"));
+    struct Case {
+        const char *name;
+        QString page;
+        int answer;
+        QString lastBox;
+    };
+    const Case cases[] = {
+        {"answered No", products, mb::No, QStringLiteral("Would you like to insert a Login Area?")},
+        {"protected page", site + QStringLiteral("§_0_CLUB.htm"), mb::Yes, kNoLoginInProtectedPage},
+    };
+    for (const Case &c : cases) {
+        open(c.page);
+        const auto before = snapshot();
+        ui->answers({c.answer});
+        mnu_login_Click();
+        EXPECT_EQ(ui->boxTexts().last(), c.lastBox) << c.name;
+        EXPECT_EQ(snapshot(), before) << c.name;
+    }
+}
+
+TEST_F(ProtectedPagesTest, PreparingAPageAddsTheScriptBlockOnce)
+{
+    const QString block = Login_Script_Block(site);
+    struct Case {
+        const char *name;
+        QString page, expected;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("<HEAD><TITLE>A</TITLE></HEAD>"),
+         QStringLiteral("<HEAD><TITLE>A</title>") + block + QStringLiteral("</HEAD>")},
+        {"has a login area", QStringLiteral("<Title>A</Title><INPUT onclick=ClickArea()>"),
+         QStringLiteral("<Title>A</title><INPUT onclick=ClickArea()>")},
+        {"refers to the script", QStringLiteral("<TITLE>A</TITLE><SCRIPT src=\"x\\media\\img\\Access.js\">"),
+         QStringLiteral("<TITLE>A</title><SCRIPT src=\"x\\media\\img\\Access.js\">")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Prepare_Login_Page(c.page, site), c.expected) << c.name;
+}
+
+// The published page in the real engine, with the visitor's attempts to log in.
+class Visitor {
+public:
+    explicit Visitor(const QString &hostFile)
+    {
+        page = new VisitorPage(&profile, &view);
+        view.setPage(page);
+        view.resize(1000, 800);
+        view.show();
+        start = QUrl::fromLocalFile(hostFile);
+    }
+
+    bool open()
+    {
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(start);
+        return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool()
+            && waitFor([&] { return runScript(page, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); });
+    }
+
+    // Types the user id and password and presses GO: true when the protected
+    // page opened, false when the login refused them.
+    bool logIn(const QString &user, const QString &pw, const QString &expectedPage)
+    {
+        if (!open())
+            return false;
+        const int alertsBefore = int(page->alerts.size());
+        runScript(page, QStringLiteral("document.forms.form2.user.value='%1';"
+                                       "document.forms.form2.pw.value='%2';"
+                                       "document.querySelector('input[value=GO]').click();")
+                            .arg(user, pw));
+        waitFor([&] { return view.url() != start || page->alerts.size() > alertsBefore; }, 15000);
+        return view.url().fileName() == expectedPage;
+    }
+
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    VisitorPage *page;
+    QUrl start;
+};
+
+TEST_F(ProtectedPagesTest, ManagementChangesAPasswordAndDeletesAUserAndTheLoginFollows)
+{
+    test::prepareWebEngine();
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Members"), QStringLiteral("annette"), QStringLiteral("secret1")));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    open(products);
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Club"), QStringLiteral("bernard"), QStringLiteral("other99")));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    open(products);
+
+    ui->onModal(QStringLiteral("frmManArea"), [this](QDialog *d) {
+        auto *w = static_cast<frmManArea *>(d);
+        EXPECT_EQ(w->recordRows(), 2);
+        EXPECT_EQ(w->GridAccesso->item(0, 1)->text(), QStringLiteral("*******"));
+        // Row 1: a new password for annette.
+        w->Show_Access_Row(1);
+        EXPECT_EQ(w->txtLink->text(), QStringLiteral("MEMBERS.htm"));
+        w->txtPw->setText(QStringLiteral("Fresh22"));
+        w->txtConfermaPw->setText(QStringLiteral("fresh22"));
+        ui->answers({mb::Yes});
+        w->Update_Protected_Password();
+        // Row 2: bernard and his page go.
+        w->Show_Access_Row(2);
+        ui->answers({mb::Yes, mb::Yes});
+        w->Delete_Protected_User();
+        EXPECT_EQ(w->recordRows(), 1);
+        EXPECT_EQ(w->cell(1, 1), QStringLiteral("annette"));
+        return int(QDialog::Accepted);
+    });
+    mnu_management_area_Click();
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Modification completed")));
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Deletion completed")));
+    EXPECT_FALSE(files::fileExists(site + QStringLiteral("§_0_CLUB.htm")));
+    EXPECT_FALSE(files::fileExists(site + QStringLiteral("_0_CLUB.htm")));
+    EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), site + QStringLiteral("çindex.htm"));
+
+    Visitor visitor(drive.host(site + QStringLiteral("_4_Products.htm")));
+    EXPECT_FALSE(visitor.logIn(QStringLiteral("annette"), QStringLiteral("secret1"), QStringLiteral("_0_MEMBERS.htm")));
+    EXPECT_FALSE(visitor.logIn(QStringLiteral("bernard"), QStringLiteral("other99"), QStringLiteral("_0_CLUB.htm")));
+    EXPECT_TRUE(visitor.logIn(QStringLiteral("annette"), QStringLiteral("FRESH22"), QStringLiteral("_0_MEMBERS.htm")));
+}
+
+TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
+{
+    test::prepareWebEngine();
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Members"), QStringLiteral("Annette"), QStringLiteral("Secret1")))
+        << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), site + QStringLiteral("§_0_MEMBERS.htm"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    open(products);
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("club"), QStringLiteral("bernard"), QStringLiteral("other99")));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(text(products).count(kLoginAreaMark), 1);
+    EXPECT_EQ(access::readAccessRecords(access::readAccessFile(access))->size(), 2);
+
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *visitor = new VisitorPage(&profile, &view);
+    view.setPage(visitor);
+    view.resize(1000, 800);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    const QUrl start = QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm")));
+    view.load(start);
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+    ASSERT_TRUE(waitFor([&] { return runScript(visitor, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); }))
+        << text(site + QStringLiteral("_4_Products.htm")).toStdString();
+
+    // The site's codes are the editor's.
+    QString all, allPasswords, allCoded;
+    for (const QChar c : kAccessCodeChars) {
+        all += c;
+        allCoded += Encode_Access_Text(QString(c).toUpper());
+    }
+    for (const QChar c : kAccessPasswordChars)
+        allPasswords += Encode_Access_Password(QString(c));
+    EXPECT_EQ(runScript(visitor, QStringLiteral("crypt('%1')").arg(all)).toString(), allCoded);
+    EXPECT_EQ(runScript(visitor, QStringLiteral("crypt2('%1')").arg(kAccessPasswordChars.toLower())).toString(),
+              allPasswords);
+    QString nameCoded;
+    for (const QChar c : QStringLiteral("MEMBERS-2.x"))
+        nameCoded += Encode_Access_Text(QString(c));
+    EXPECT_EQ(runScript(visitor, QStringLiteral("decrypt('%1')").arg(nameCoded)).toString(),
+              QStringLiteral("MEMBERS-2.x"));
+
+    const auto type = [&](const char *user, const char *pw) {
+        runScript(visitor, QStringLiteral("document.forms.form2.user.value='%1';"
+                                          "document.forms.form2.pw.value='%2';")
+                               .arg(QString::fromLatin1(user), QString::fromLatin1(pw)));
+    };
+    // A wrong password, and the right password of another user, are refused.
+    for (const auto &[user, pw] : {std::pair{"annette", "other99"}, std::pair{"annette", "secret"}}) {
+        const int alertsBefore = int(visitor->alerts.size());
+        type(user, pw);
+        runScript(visitor, QStringLiteral("document.querySelector('input[value=GO]').click();"));
+        ASSERT_TRUE(waitFor([&] { return visitor->alerts.size() > alertsBefore; })) << user << pw;
+        EXPECT_EQ(view.url(), start);
+    }
+
+    // The right name and password, in any case, with the Enter key.
+    type("ANNETTE", "secret1");
+    runScript(visitor, QStringLiteral("document.forms.form2.pw.focus();"));
+    view.setFocus();
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("_0_MEMBERS.htm"); }, 15000))
+        << view.url().toString().toStdString() << visitor->alerts.join(u'|').toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return runScript(visitor, QStringLiteral("document.getElementById('inside') ? document.getElementById('inside').textContent : ''"))
+                   .toString() == QStringLiteral("Members only");
+    }));
+}
+
+TEST(AccessEntry, TheRecordDialogRefusesWhatTheLoginCannotHold)
+{
+    using F = AccessEntryRefusal;
+    struct Case {
+        const char *user, *pw, *confirm;
+        const char *message;
+        F::Focus focus;
+    };
+    const QString n63(63, QLatin1Char('n'));
+    const Case cases[] = {
+        {"annette", "secret", "SECRET", "", F::None}, // 6 characters, confirmation in any case
+        {"", "secret1", "secret1", "Insert a valid name of User", F::User},
+        {"ann ette", "secret1", "secret1", nullptr, F::None}, // some refusal about the blank
+        {"annet", "secret1", "secret1", "Minimum UserID length is 6 characters", F::User},
+        {"annette", "secre", "secre", "Minimum Password length is 6 characters", F::Password},
+        {"annette", "secret1", "", "Insert all required data", F::Confirm},
+        {"annette", "secret1", "secret2", "Passwords do not match", F::Password},
+        {"annette", "sec'ret1", "sec'ret1", nullptr, F::None},
+        {"annette", "sec\\ret1", "sec\\ret1", nullptr, F::None},
+        {"ann\"ette", "secret1", "secret1", nullptr, F::None},
+    };
+    for (const Case &c : cases) {
+        const F r = Access_Entry_Refusal(QString::fromLatin1(c.user), QString::fromLatin1(c.pw),
+                                         QString::fromLatin1(c.confirm));
+        if (c.message == nullptr)
+            EXPECT_FALSE(r.message.isEmpty()) << c.user << " / " << c.pw;
+        else
+            EXPECT_EQ(r.message, QString::fromLatin1(c.message)) << c.user << " / " << c.pw;
+        if (c.message != nullptr)
+            EXPECT_EQ(r.focus, c.focus) << c.user;
+    }
+    EXPECT_EQ(Access_Entry_Refusal(QStringLiteral("annette"), QString(64, QLatin1Char('p')),
+                                   QString(64, QLatin1Char('p'))).message,
+              QStringLiteral("Insert a valid Password"));
+    EXPECT_TRUE(Access_Entry_Refusal(n63, n63, n63).message.isEmpty());
+}
+
+TEST_F(ProtectedPagesTest, DuplicateRecordAndCancelLeaveNoNewPage)
+{
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Members"), QStringLiteral("annette"), QStringLiteral("secret1")));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    open(products);
+    // The same user id and password in another case: refused, naming the page; the user cancels.
+    EXPECT_FALSE(newProtectedPage(QStringLiteral("Club"), QStringLiteral("ANNETTE"), QStringLiteral("Secret1")));
+    EXPECT_TRUE(ui->boxTexts().contains(
+        QStringLiteral("User and Password already exist and linked to: MEMBERS.htm page")));
+    EXPECT_FALSE(files::fileExists(site + QStringLiteral("§_0_CLUB.htm")));
+    EXPECT_EQ(access::readAccessRecords(access::readAccessFile(access))->size(), 1);
+    EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products);
+}
