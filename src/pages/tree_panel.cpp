@@ -2,6 +2,7 @@
 
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
+#include "services/frm_accesso.h"
 #include "editor/command_stand_ins.h"
 #include "editor/main_form.h"
 #include "editor/modes.h"
@@ -223,8 +224,7 @@ void mnu_treerename_Click()
 
 void mnu_treeprotected_Click()
 {
-    // Protected pages are a later module's: this is the one place that opens them.
-    standin::Not_Available_Yet(QStringLiteral("Create new Protected Page"));
+    mnu_nuova_area_riservata_Click();
 }
 
 void mnu_treeexternal_Click()

@@ -184,8 +184,8 @@ void Connect_Protected_Commands(MainForm &form)
 {
     form.txtAreaAccesso = kTxtAreaAccesso;
     QObject::connect(form.mnu_login, &QAction::triggered, &form, [] { mnu_login_Click(); });
-    for (QAction *item : {form.mnu_nuova_area_riservata, form.mnu_treeprotected})
-        QObject::connect(item, &QAction::triggered, &form, [] { mnu_nuova_area_riservata_Click(); });
+    QObject::connect(form.mnu_nuova_area_riservata, &QAction::triggered, &form,
+                     [] { mnu_nuova_area_riservata_Click(); });
     QObject::connect(form.mnu_management_area, &QAction::triggered, &form,
                      [] { mnu_management_area_Click(); });
 }
