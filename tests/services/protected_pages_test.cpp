@@ -15,12 +15,17 @@
 #include <QTableWidget>
 
 #include <QSignalSpy>
+#include <QWebEngineScript>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 using namespace veld;
-using test::runScript;
+// The page's own world, where the site's scripts live.
+QVariant runScript(QWebEnginePage *page, const QString &script)
+{
+    return test::runScript(page, script, QWebEngineScript::MainWorld);
+}
 using test::waitFor;
 
 namespace {
@@ -86,6 +91,11 @@ public:
 
 protected:
     void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
+                                  const QString &source) override
+    {
+        alerts << source + QLatin1Char(':') + QString::number(line) + QLatin1Char(' ') + message;
+    }
 };
 
 } // namespace
@@ -258,7 +268,8 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
     ASSERT_TRUE(loaded.first().first().toBool());
     ASSERT_TRUE(waitFor([&] { return runScript(visitor, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); }))
-        << text(site + QStringLiteral("_4_Products.htm")).toStdString();
+        << visitor->alerts.join(u'|').toStdString()
+        << runScript(visitor, QStringLiteral("document.scripts[0].src")).toString().toStdString();
 
     // The site's codes are the editor's.
     QString all, allPasswords, allCoded;
