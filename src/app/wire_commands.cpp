@@ -1,6 +1,7 @@
 #include "app/wire_commands.h"
 
 #include "editor/command_wiring.h"
+#include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
@@ -18,6 +19,7 @@ void wireCommands()
     registerCommandConnector(Connect_Catalog_Commands);
     registerCommandConnector(Connect_Page_Commands);
     registerCommandConnector(Connect_Element_Commands);
+    registerCommandConnector(Connect_Geometry_Commands);
     registerCommandConnector(Connect_Protected_Commands);
 }
 

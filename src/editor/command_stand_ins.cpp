@@ -26,21 +26,6 @@ void mnu_indirizzo_email_Click()
     Not_Available_Yet(QStringLiteral("E-Mail Address"));
 }
 
-void mnu_dim_imm_Click()
-{
-    Not_Available_Yet(QStringLiteral("Image Size"));
-}
-
-void mnu_pos_imm_Click()
-{
-    Not_Available_Yet(QStringLiteral("Image Position"));
-}
-
-void mnu_didascalia_Click()
-{
-    Not_Available_Yet(QStringLiteral("Image Caption"));
-}
-
 void InsertTableDlg()
 {
     Not_Available_Yet(QStringLiteral("Insert Table"));

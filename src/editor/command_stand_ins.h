@@ -15,9 +15,6 @@ void Not_Available_Yet(const QString &caption);
 // Page elements.
 void Ins_Area_Click();            // "Text Field"
 void mnu_indirizzo_email_Click(); // "E-Mail Address"
-void mnu_dim_imm_Click();         // "Image Size"
-void mnu_pos_imm_Click();         // "Image Position"
-void mnu_didascalia_Click();      // "Image Caption"
 void InsertTableDlg();            // "Insert Table"
 // The LEFT and TOP of the photo-show picture's SPAN ("name=slide"): read when
 // left and top are both empty, else written.

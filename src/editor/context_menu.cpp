@@ -1,5 +1,6 @@
 #include "editor/context_menu.h"
 
+
 #include "editor/command_rules.h"
 #include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
@@ -64,13 +65,16 @@ void DHTMLEdit1_ContextMenuAction(int itemIndex)
         mainForm().DHTMLEdit1->ExecCommand(decmd::FONT, decmd::PromptUser);
         break;
     case 9:
-        standin::mnu_dim_imm_Click();
+        // The element commands answer the menu item's signal.
+        emit mainForm().mnu_dim_imm->triggered(false);
         break;
     case 10:
-        standin::mnu_pos_imm_Click();
+        // The element commands answer the menu item's signal.
+        emit mainForm().mnu_pos_imm->triggered(false);
         break;
     case 11:
-        standin::mnu_didascalia_Click();
+        // The element commands answer the menu item's signal.
+        emit mainForm().mnu_didascalia->triggered(false);
         break;
     case 12:
         D2DSub_Click(0);

@@ -203,6 +203,11 @@ public:
     // Position answered by the Image Position dialog, in pixels.
     QString POrizzontale;
     QString PVerticale;
+    // Size exchanged with the Image Size dialog, in pixels.
+    QString PLarghezza;
+    QString PAltezza;
+    // Caption confirmed in the Image Caption dialog.
+    QString pAlt;
     // A page rename switches modes itself: the mode labels ignore clicks meanwhile.
     bool bModeSwitchLock = false;
     // The next display change after the right-click menu does nothing.

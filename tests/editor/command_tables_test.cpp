@@ -3,6 +3,7 @@
 #include "editor/command_rules.h"
 #include "editor/context_menu.h"
 #include "editor/frm_pos_imm.h"
+#include "elements/frm_did_imm.h"
 #include "editor/mode_toolbar.h"
 
 #include <QAction>
@@ -280,11 +281,16 @@ TEST_F(ToolbarTest, ContextMenuForAPictureATextAndThePhotoShowSlide)
     for (int i : {6, 7})
         EXPECT_EQ(s.at(i), kMenuGrayed) << i;
 
-    // The menu runs the commands: Bring Up raises the picture; Image Size is not built yet.
+    // The menu runs the commands: Bring Up raises the picture; Image Size asks the size.
     ASSERT_TRUE(surface->chooseContextMenuItem(12));
     EXPECT_GT(surface->DOM().getElementsByName(QStringLiteral("mc1")).first().style().zIndex().toInt(), 2);
+    ASSERT_TRUE(surface->selectElementByName(QStringLiteral("mc1")));
+    ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
+        static_cast<Frm_Ridim_Imm *>(d)->cmdAnnulla_Click();
+        return d->result();
+    });
     ASSERT_TRUE(surface->chooseContextMenuItem(9));
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Image Size is not available yet."));
+    EXPECT_TRUE(ui->modals().contains(QStringLiteral("Frm_Ridim_Imm")));
     const int boxes = int(ui->boxes().size());
     DHTMLEdit1_ContextMenuAction(14);
     EXPECT_EQ(ui->boxes().size(), boxes);

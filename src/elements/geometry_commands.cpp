@@ -1,0 +1,359 @@
+#include "elements/geometry_commands.h"
+
+#include "common/editor_html.h"
+#include "common/frm_progress.h"
+#include "common/help.h"
+#include "common/media_copy.h"
+#include "common/shared_state.h"
+#include "editor/command_tables.h"
+#include "editor/frm_pos_imm.h"
+#include "editor/main_form.h"
+#include "editor/page_save.h"
+#include "elements/element_geometry.h"
+#include "elements/frm_did_imm.h"
+#include "elements/frm_inserisci_imm.h"
+#include "elements/positioned_elements.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/decmd.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace veld {
+
+namespace {
+
+const QString kNotWritten = QStringLiteral("The page could not be changed: ");
+
+QString withHtm(QString path)
+{
+    if (!path.contains(QStringLiteral(".htm"), Qt::CaseInsensitive))
+        path += QStringLiteral(".htm");
+    return path;
+}
+
+// The element selected as a whole on the open page; null without one.
+HtmlElement selectedControl()
+{
+    EditingSurface *surface = mainForm().DHTMLEdit1;
+    if (!surface->isLoaded() || surface->QueryStatus(decmd::COPY) < 3)
+        return {};
+    HtmlSelection selection = surface->DOM().selection();
+    if (selection.type() != QStringLiteral("Control"))
+        return {};
+    return selection.createRange().commonParentElement();
+}
+
+void help(const char *page, const char *caption)
+{
+    Show_Help(sPercorsoCD + QString::fromLatin1(page), QString::fromLatin1(caption), QStringLiteral("True"));
+}
+
+bool writeFile(const QString &path, const QString &text)
+{
+    try {
+        files::writeText(path, text);
+        return true;
+    } catch (const FileError &e) {
+        MsgBox(kNotWritten + path + QStringLiteral(": ") + e.description() + u'.', mb::OKOnly | mb::Exclamation);
+    } catch (...) {
+        MsgBox(kNotWritten + path + u'.', mb::OKOnly | mb::Exclamation);
+    }
+    return false;
+}
+
+} // namespace
+
+bool Rewrite_Open_Page(const QString &text)
+{
+    MainForm &form = mainForm();
+    EditingSurface *surface = form.DHTMLEdit1;
+    const QString path = surface->CurrentDocumentPath();
+    if (!writeFile(path, text))
+        return false;
+    form.setSurfaceVisible(false);
+    surface->LoadDocument(withHtm(path));
+    form.setSurfaceVisible(true);
+    // The published copy follows the rewritten twin.
+    return Save_Until_Done();
+}
+
+void fDimm_Imm()
+{
+    if (!Require_Open_Page())
+        return;
+    MainForm &form = mainForm();
+    const HtmlElement element = selectedControl();
+    if (element.isNull())
+        return;
+    // Edits made on the surface reach the file before it is rewritten.
+    if (!Save_Until_Done())
+        return;
+    const QString oldLeft = QString::number(element.offsetLeft());
+    const QString oldTop = QString::number(element.offsetTop());
+    const QString zIndex = element.style().zIndex();
+    const QString name = element.name();
+    form.PLarghezza = QString::number(element.offsetWidth());
+    form.PAltezza = QString::number(element.offsetHeight());
+    const QString oldWidth = form.PLarghezza;
+    const QString oldHeight = form.PAltezza;
+
+    Frm_Ridim_Imm dialog(&form);
+    dialog.txtLarghezza->setText(oldWidth);
+    dialog.txtAltezza->setText(oldHeight);
+    help("/_HELP/_6_Modif Imm DIM.htm", "Help - Image Size");
+    const bool confirmed = ui().showModal(&dialog, QStringLiteral("Frm_Ridim_Imm")) == QDialog::Accepted;
+    Send_Refresh_Keystroke();
+    if (!confirmed)
+        return;
+
+    QString html;
+    Get_Editor_Html(html, form.DHTMLEdit1);
+    const QString text = Set_Image_Size_Html(html, oldTop, oldLeft, oldHeight, oldWidth, form.PAltezza,
+                                             form.PLarghezza, name, zIndex);
+    Rewrite_Open_Page(text);
+}
+
+void mnu_dim_imm_Click()
+{
+    fDimm_Imm();
+}
+
+void mnu_pos_imm_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    MainForm &form = mainForm();
+    const HtmlElement element = selectedControl();
+    if (element.isNull())
+        return;
+    if (!Save_Until_Done())
+        return;
+    const QString oldLeft = QString::number(element.offsetLeft());
+    const QString oldTop = QString::number(element.offsetTop());
+
+    Frm_Pos_Imm dialog(&form);
+    dialog.txtOrizzantale->setText(oldLeft);
+    dialog.txtVerticale->setText(oldTop);
+    help("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
+    ui().showModal(&dialog, QStringLiteral("Frm_Pos_Imm"));
+    Send_Refresh_Keystroke();
+    EditingSurface *surface = form.DHTMLEdit1;
+    if (bConferma) {
+        QString html;
+        Get_Editor_Html(html, surface);
+        QString left = form.POrizzontale;
+        QString top = form.PVerticale;
+        if (Rewrite_Open_Page(Set_Element_Position_Html(html, left, top, QStringLiteral("IMG"), oldTop, oldLeft)))
+            return;
+    }
+    // Cancel saved the page: show it as saved.
+    surface->LoadDocument(withHtm(surface->CurrentDocumentPath()));
+}
+
+void mnu_didascalia_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    MainForm &form = mainForm();
+    const HtmlElement element = selectedControl();
+    if (element.isNull())
+        return;
+    const QString left = QString::number(element.offsetLeft());
+    const QString top = QString::number(element.offsetTop());
+    const QString zIndex = element.style().zIndex();
+    const QString caption = element.alt();
+
+    Frm_Did_Imm dialog(&form);
+    dialog.txtDidascalia->setPlainText(caption);
+    help("/_HELP/_6_Ins Text_pag 8_.htm", "Help - Image Caption");
+    if (ui().showModal(&dialog, QStringLiteral("Frm_Did_Imm")) != QDialog::Accepted || !bConferma)
+        return;
+    // The file is read after the save, so edits on the surface are kept.
+    if (!Save_Until_Done())
+        return;
+    const QString path = form.DHTMLEdit1->CurrentDocumentPath();
+    QString text;
+    try {
+        text = files::readAllText(path);
+    } catch (...) {
+        MsgBox(kNotWritten + path + u'.', mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    bool found = false;
+    const QString changed = Set_Image_Caption_Html(text, left, top, zIndex, caption, form.pAlt, &found);
+    if (found)
+        Rewrite_Open_Page(changed);
+}
+
+void Livelli_Click()
+{
+    MainForm &form = mainForm();
+    EditingSurface *surface = form.DHTMLEdit1;
+    const int hyperlink = surface->QueryStatus(decmd::HYPERLINK);
+    const int lock = surface->QueryStatus(decmd::LOCK_ELEMENT);
+    if (hyperlink == 3) {
+        if (lock == 7)
+            form.D2DSub[7]->setText(QStringLiteral("Unlock Position"));
+        else if (lock == 3)
+            form.D2DSub[7]->setText(QStringLiteral("Lock Position"));
+    }
+    const bool enabled = lock == 3 || lock == 7;
+    for (int i : {0, 1, 2, 3, 4, 5, 7})
+        form.D2DSub[i]->setEnabled(enabled);
+}
+
+namespace {
+
+// The picture dialog set up for backgrounds; false when nothing was chosen.
+struct BackgroundChoice {
+    QString picture; // the chosen picture's path
+    QString colour;  // "#rrggbb"
+};
+
+void setUpForBackground(Frm_Inserisci_Imm &chooser)
+{
+    chooser.optImmagine1->setVisible(true);
+    chooser.optPersonalized->setVisible(true);
+    chooser.Option2->setText(QStringLiteral("Select Vantomar Background"));
+    chooser.setWindowTitle(QStringLiteral("Insert Background"));
+}
+
+} // namespace
+
+void Mod_Fondo_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    MainForm &form = mainForm();
+    Frm_Inserisci_Imm chooser(&form);
+    setUpForBackground(chooser);
+    help("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
+    if (ui().showModal(&chooser, QStringLiteral("Frm_Inserisci_Imm")) != QDialog::Accepted || !bConferma)
+        return;
+    const QString colour = chooser.sForeColor;
+    const QString picture = chooser.stringa_ori;
+    if (colour.isEmpty() && picture.isEmpty())
+        return;
+    if (!Save_Until_Done())
+        return;
+    const QString path = form.DHTMLEdit1->CurrentDocumentPath();
+    if (!colour.isEmpty()) {
+        QString text;
+        try {
+            text = files::readAllText(path);
+        } catch (...) {
+            MsgBox(kNotWritten + path + u'.', mb::OKOnly | mb::Exclamation);
+            return;
+        }
+        if (text.endsWith(QStringLiteral("\r\n")))
+            text.chop(2);
+        Rewrite_Open_Page(Write_Background_Html(Normalise_Background_Names(text), colour, QString()));
+        return;
+    }
+    const QString copied = Copy_Media_Into_Site(picture);
+    if (copied.isEmpty())
+        return; // the copy told the user; no empty background is written
+    form.DHTMLEdit1->DOM().body().setBackground(copied);
+    Save_Until_Done();
+}
+
+void mnu_sfondo_prog_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    MainForm &form = mainForm();
+    help("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
+    if (MsgBox(QStringLiteral("Do you want to replace the background in the whole Website?"),
+               mb::YesNoCancel | mb::Question) != mb::Yes)
+        return;
+    if (!Save_Until_Done())
+        return;
+    QString colour, picture;
+    {
+        Frm_Inserisci_Imm chooser(&form);
+        setUpForBackground(chooser);
+        if (ui().showModal(&chooser, QStringLiteral("Frm_Inserisci_Imm")) != QDialog::Accepted || !bConferma)
+            return;
+        colour = chooser.sForeColor;
+        picture = chooser.stringa_ori;
+    }
+    if (colour.isEmpty() && picture.isEmpty())
+        return;
+    QString written;
+    if (!picture.isEmpty()) {
+        const QString copied = Copy_Media_Into_Site(picture);
+        if (copied.isEmpty())
+            return; // the copy told the user; the pages keep their background
+        written = QString(copied).replace(Install_Root, QStringLiteral("..\\"), Qt::CaseInsensitive);
+    }
+
+    QString folder = sPercorsoSito;
+    if (!folder.endsWith(u'\\'))
+        folder += u'\\';
+    const QStringList names = files::list(folder);
+    frmProgress *progress = frmProgress::instance();
+    progress->ProgressBar1->setRange(0, int(names.size()) + 1);
+    progress->ProgressBar1->setValue(1);
+    progress->show();
+    DoEvents();
+    QStringList failed;
+    for (const QString &name : names) {
+        if (progress->ProgressBar1->value() < progress->ProgressBar1->maximum())
+            progress->ProgressBar1->setValue(progress->ProgressBar1->value() + 1);
+        DoEvents();
+        if (!name.right(4).toUpper().endsWith(QStringLiteral(".HTM")) || name == QStringLiteral("_§_1_card.htm")
+            || name == QStringLiteral("_§_2_card.htm") || name.contains(QStringLiteral("_y_"))
+            || name.contains(QStringLiteral("_x_")))
+            continue;
+        const QString path = folder + name;
+        QString text;
+        try {
+            text = files::readAllText(path);
+        } catch (...) {
+            failed << name;
+            continue;
+        }
+        if (text.endsWith(QStringLiteral("\r\n")))
+            text.chop(2);
+        const QString changed = Write_Background_Html(Normalise_Background_Names(text), colour, written);
+        if (changed == text)
+            continue; // already right
+        try {
+            files::writeText(path, changed);
+        } catch (...) {
+            failed << name;
+        }
+    }
+    frmProgress::unload();
+    EditingSurface *surface = form.DHTMLEdit1;
+    surface->LoadDocument(withHtm(surface->CurrentDocumentPath()));
+    if (!failed.isEmpty())
+        MsgBox(QStringLiteral("The background could not be changed in these pages:\r\n") + failed.join(QStringLiteral("\r\n")),
+               mb::OKOnly | mb::Exclamation);
+}
+
+void Connect_Geometry_Commands(MainForm &form)
+{
+    auto on = [&form](QAction *item, void (*handler)()) {
+        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
+    };
+    on(form.mnu_dim_imm, mnu_dim_imm_Click);
+    on(form.mnu_pos_imm, mnu_pos_imm_Click);
+    on(form.mnu_didascalia, mnu_didascalia_Click);
+    on(form.Mod_Fondo, Mod_Fondo_Click);
+    on(form.mnu_sfondo_prog, mnu_sfondo_prog_Click);
+    QObject::connect(form.Livelli, &QMenu::aboutToShow, &form, [] { Livelli_Click(); });
+}
+
+} // namespace veld
