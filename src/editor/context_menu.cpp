@@ -1,12 +1,13 @@
 #include "editor/context_menu.h"
 
-
 #include "editor/command_rules.h"
 #include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
 #include "editor/menu_state.h"
 #include "platform/surface/editing_surface.h"
+
+#include <QAction>
 
 namespace veld {
 
