@@ -1,5 +1,7 @@
 #include "common/folder_ops.h"
 
+#include "common/name_rules.h"
+#include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
@@ -37,13 +39,27 @@ bool *mediaFlag(int pass)
     }
 }
 
+// The name a copy takes in the target folder: a name Windows refuses (put there
+// by another program) is cleaned as media names are, except on the host's own
+// drive, which takes any name.
+QString copyName(const QString &targetFolder, const QString &name)
+{
+    const bool onHost = targetFolder.startsWith(QStringLiteral("Z:"), Qt::CaseInsensitive);
+    return !onHost && drives::holdsForbiddenNameChar(name) ? Sanitize_File_Name(name) : name;
+}
+
+void copyOne(const QString &from, const QString &to, const QString &name)
+{
+    const QString target = to + copyName(to, name);
+    files::copyFile(from + name, target);
+    // A file copied into a website keeps none of its source's attributes.
+    files::setArchiveOnly(target);
+}
+
 void copyPlainFiles(const QString &from, const QString &to)
 {
-    for (const QString &name : files::list(from, files::ListKind::PlainFiles)) {
-        files::copyFile(from + name, to + name);
-        // A file copied into a website keeps none of its source's attributes.
-        files::setArchiveOnly(to + name);
-    }
+    for (const QString &name : files::list(from, files::ListKind::PlainFiles))
+        copyOne(from, to, name);
 }
 
 void deletePlainFiles(const QString &folder)
@@ -101,8 +117,7 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
                     if (!upper.endsWith(u".HTM") || upper == u"VUOTA.HTM")
                         continue;
                 }
-                files::copyFile(source + name, target + name);
-                files::setArchiveOnly(target + name);
+                copyOne(source, target, name);
             }
         }
 

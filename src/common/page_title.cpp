@@ -5,7 +5,10 @@
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
+
+#include <QUrl>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +24,56 @@ using txt::Mid;
 namespace {
 
 const QString kSubject = QStringLiteral("Subject...");
+
+// A name as page text: letters the page's code page lacks become character
+// references, so "Łódź" survives the Windows-1252 file.
+QString asPageText(const QString &name)
+{
+    QString out;
+    surface::appendEscapedText(out, name);
+    return out;
+}
+
+// A link value as the browser reads it: character references and %-escapes decoded.
+QString decodedLinkValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const qsizetype end = c == u'&' ? value.indexOf(u';', i + 1) : -1;
+        if (end < 0 || end - i > 10) {
+            out += c;
+            continue;
+        }
+        const QStringView ref = QStringView(value).mid(i + 1, end - i - 1);
+        char32_t code = 0;
+        if (ref.startsWith(u'#')) {
+            bool ok = false;
+            const bool hex = ref.size() > 1 && (ref.at(1) == u'x' || ref.at(1) == u'X');
+            code = ref.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (!ok || code == 0 || code > 0x10FFFF)
+                code = 0;
+        } else {
+            static const QList<QPair<QString, char32_t>> named{
+                {QStringLiteral("amp"), u'&'}, {QStringLiteral("quot"), u'"'},
+                {QStringLiteral("apos"), u'\''}, {QStringLiteral("lt"), u'<'},
+                {QStringLiteral("gt"), u'>'}, {QStringLiteral("nbsp"), 0xA0}};
+            for (const auto &[name, value] : named)
+                if (ref.compare(name, Qt::CaseInsensitive) == 0)
+                    code = value;
+        }
+        if (code == 0) {
+            out += c;
+            continue;
+        }
+        out += QString::fromUcs4(&code, 1);
+        i = end;
+    }
+    if (out.contains(u'%'))
+        out = QUrl::fromPercentEncoding(out.toUtf8());
+    return out;
+}
 
 } // namespace
 
@@ -45,7 +98,7 @@ QString Page_Title_Text(const QString &source, const QString &pageName, const QS
     QString phrase = kSubject;
     Find_Wrapped_Text(text, phrase);
     if (text.contains(phrase))
-        text.replace(phrase, pageName);
+        text.replace(phrase, asPageText(pageName));
 
     static const std::array<QPair<const char *, const char *>, 6> codes{{
         {"'_4", "_4"}, {"'_2", "_2"}, {"'_y", "_y"}, {"?_4", "_4"}, {"?_2", "_2"}, {"?_y", "_y"},
@@ -60,13 +113,13 @@ QString Page_Title_Text(const QString &source, const QString &pageName, const QS
 
     const QString open = QStringLiteral("<title>");
     const QString close = QStringLiteral("</title>");
-    const QString title = siteName + QStringLiteral(" - ") + pageName;
+    const QString title = asPageText(siteName + QStringLiteral(" - ") + pageName);
     if (text.contains(open) || text.contains(close)) {
         const QString model = QStringLiteral("<title>MODELLO</title>");
         const QString home = QStringLiteral("<title>index</title>");
         if (text.contains(model) || text.contains(home)) {
             text.replace(model, open + title + close);
-            text.replace(home, open + siteName + QStringLiteral(" - Home Page") + close);
+            text.replace(home, open + asPageText(siteName + QStringLiteral(" - Home Page")) + close);
         } else {
             // A title tag without its end is left as it is.
             const int at = InStr(text, open);
@@ -135,8 +188,8 @@ Page_Link_Index::Page_Link_Index(const QString &site, const QString &siteName)
             m_sources << QString(name).remove(QStringLiteral(".htm"));
             try {
                 const QString text = files::readAllText(site + name);
-                collect(text.toLower(), QStringLiteral("href=\""), u'"', source, m_hrefs);
-                collect(text, QStringLiteral("javascript:esempio('"), u'\'', source, m_popups);
+                collect(text.toLower(), QStringLiteral("href=\""), u'"', source, true, m_hrefs);
+                collect(text, QStringLiteral("javascript:esempio('"), u'\'', source, false, m_popups);
             } catch (...) {
                 // A page that cannot be read leaves every page it might link in doubt.
                 m_failed << source;
@@ -150,12 +203,13 @@ Page_Link_Index::Page_Link_Index(const QString &site, const QString &siteName)
 }
 
 void Page_Link_Index::collect(const QString &text, const QString &marker, QChar close, int source,
-                              std::vector<Ref> &into)
+                              bool lower, std::vector<Ref> &into)
 {
     for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
         const qsizetype from = at + marker.size();
         const qsizetype end = text.indexOf(close, from);
-        into.push_back({text.mid(from, end < 0 ? -1 : end - from), source});
+        const QString value = decodedLinkValue(text.mid(from, end < 0 ? -1 : end - from));
+        into.push_back({lower ? value.toLower() : value, source});
     }
 }
 

@@ -42,8 +42,10 @@ private:
         int source;    // index in m_sources
         bool operator<(const Ref &o) const { return value < o.value; }
     };
+    // Values are decoded (character references, %-escapes) as a browser reads
+    // them; lower lower-cases them after decoding.
     static void collect(const QString &text, const QString &marker, QChar close, int source,
-                        std::vector<Ref> &into);
+                        bool lower, std::vector<Ref> &into);
     bool referenced(const std::vector<Ref> &refs, const QString &prefix, const QString &ownStem) const;
 
     QStringList m_sources; // the pages read, without ".htm"

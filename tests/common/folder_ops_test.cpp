@@ -196,6 +196,47 @@ TEST_F(FolderOps, CopyIntoAMissingTargetDoesNothing)
     }
 }
 
+TEST_F(FolderOps, NamesWindowsRefusesMadeByOtherProgramsAreCopiedAndRemoved)
+{
+    // Another program put files whose names Windows refuses into the website.
+    put(u"index.htm"_s);
+    put(u"media\\img\\a.gif"_s);
+    const QString img = drive.host(kSite + u"\\media\\img"_s);
+    for (const QString &name : {u"Shot 10:20:30.png"_s, u"why?.gif"_s}) {
+        QFile f(img + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
+    EXPECT_EQ(names(kSite + u"\\media\\img"_s), (QStringList{u"a.gif"_s, u"Shot 10:20:30.png"_s, u"why?.gif"_s}));
+
+    struct Case {
+        const char *what;
+        QString target;
+        QStringList images;
+    };
+    const QString hostTarget = drive.root() + u"/export"_s;
+    QDir().mkpath(hostTarget);
+    const Case cases[] = {
+        {"into a website: cleaned names", u"C:\\Vantomar_Folder\\Vantomar\\Copy"_s,
+         {u"a.gif"_s, u"shot-10-20-30.png"_s, u"why-.gif"_s}},
+        {"into a host folder: the names as they are", drives::toWindowsPath(hostTarget),
+         {u"a.gif"_s, u"Shot 10:20:30.png"_s, u"why?.gif"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mkdir(c.target);
+        QString source = kSite;
+        QString to = c.target;
+        EXPECT_TRUE(Copy_Website_Folder(source, to, false, false));
+        EXPECT_EQ(names(c.target + u"\\media\\img"_s), c.images);
+        EXPECT_EQ(drive.bytes(c.target + u"\\media\\img\\"_s + c.images[1]), "Shot 10:20:30.png");
+    }
+
+    QString folder = kSite;
+    EXPECT_TRUE(Remove_Project_Site_Folder(folder));
+    EXPECT_FALSE(has(kSite));
+}
+
 // ---- Remove_Project_Site_Folder ----
 
 TEST_F(FolderOps, RemoveDeletesPagesMediaAndTheFolder)

@@ -1,10 +1,12 @@
 #include "common/media_copy.h"
 #include "common/shared_state.h"
+#include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace veld;
@@ -90,6 +92,47 @@ TEST_F(MediaCopy, AFileAlreadyInPlaceIsKept)
     EXPECT_EQ(drive.bytes(inSite), "logo");
     EXPECT_FALSE(files::isReadOnly(inSite));
     EXPECT_TRUE(ui->boxes().isEmpty());
+}
+
+TEST_F(MediaCopy, HostFilesWithNamesWindowsRefusesAreCopiedUnderACleanName)
+{
+    // Host files are reached through Z:, whatever their names hold.
+    const QString hostFolder = drive.root() + u"/host pictures"_s;
+    QDir().mkpath(hostFolder);
+    struct Case {
+        QString hostName;
+        QString target; // below the website folder, empty when the copy must fail
+        QString message;
+    };
+    const Case cases[] = {
+        {u"Screenshot from 2019-05-01 10:20:30.png"_s, u"media\\img\\screenshot-from-2019-05-01-10-20-30.png"_s, {}},
+        {u"what?*<>|.jpg"_s, u"media\\img\\what-----.jpg"_s, {}},
+        {u"ok: take 2.mp3"_s, u"media\\audio\\ok--take-2.mp3"_s, {}},
+        // The cleaning keeps quotes, which a website file may not hold: the
+        // message says why rather than "File not found".
+        {u"say \"hi\".png"_s, {}, kPrefix + u"Bad file name or number"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hostName.toStdString());
+        const qsizetype before = ui->boxes().size();
+        const QString host = hostFolder + u'/' + c.hostName;
+        QFile file(host);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.hostName.toUtf8());
+        file.close();
+        const QString source = drives::toWindowsPath(host);
+        ASSERT_TRUE(source.startsWith(u"Z:\\"_s)) << source.toStdString();
+        EXPECT_TRUE(files::fileExists(source));
+        if (c.target.isEmpty()) {
+            EXPECT_EQ(Copy_Media_Into_Site(source), QString());
+            ASSERT_EQ(ui->boxes().size(), before + 1);
+            EXPECT_EQ(ui->boxes().last().text, c.message);
+        } else {
+            EXPECT_EQ(Copy_Media_Into_Site(source), site + c.target);
+            EXPECT_EQ(drive.bytes(site + c.target), c.hostName.toUtf8());
+            EXPECT_EQ(ui->boxes().size(), before);
+        }
+    }
 }
 
 TEST_F(MediaCopy, FailureShowsTheMessageAndAnswersEmpty)

@@ -8,11 +8,18 @@
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
+#include <QEventLoop>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
 using namespace veld;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,6 +67,61 @@ TEST(PageTitle, FileIsRewrittenWithOneLineEndAndTheWebsiteNameOfTheWindow)
     Set_Page_Title(path, form.Titolo->text());
     EXPECT_EQ(drive.bytes(path), QByteArray("<head><title>Shop - Products</title></head>Products\r\n"));
     EXPECT_THROW(Set_Page_Title(QStringLiteral("C:\\Shop\\§_4_None.htm"), form.Titolo->text()), FileError);
+}
+
+TEST(PageTitle, NamesOutsideTheCodePageBecomeCharacterReferences)
+{
+    struct Case {
+        const char *what;
+        QString site;
+        QString file;
+        QString expected;
+    };
+    const QString model = QStringLiteral("<head><title>MODELLO</title></head><H1>Subject...</H1>");
+    const QList<Case> cases{
+        {"Polish letters, one of them in the code page", u"Łódź"_s, u"§_4_Wrocław.htm"_s,
+         u"<head><title>&#321;ód&#378; - Wroc&#322;aw</title></head><H1>Wroc&#322;aw</H1>"_s},
+        {"Japanese", u"Shop"_s, u"§_4_日本.htm"_s,
+         u"<head><title>Shop - &#26085;&#26412;</title></head><H1>&#26085;&#26412;</H1>"_s},
+        {"a letter beyond the basic plane", u"Shop"_s, u"§_4_😀.htm"_s,
+         u"<head><title>Shop - &#128512;</title></head><H1>&#128512;</H1>"_s},
+        {"code-page letters stay as they are", u"Café"_s, u"§_4_Menü.htm"_s,
+         u"<head><title>Café - Menü</title></head><H1>Menü</H1>"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Page_Title_Text(model, Page_Name_Of_File(c.file), c.site), c.expected) << c.what;
+    EXPECT_EQ(Page_Title_Text(QStringLiteral("<title>index</title>"), QStringLiteral("index"), u"日"_s),
+              QStringLiteral("<title>&#26085; - Home Page</title>"));
+}
+
+TEST(PageTitle, BrowserShowsTheTitleAndHeadingOfAPageNamedOutsideTheCodePage)
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    test::TempDrive drive;
+    test::ScopedScriptedUi ui;
+    MainForm form;
+    form.Titolo->setText(u"\u0141\u00F3d\u017A"_s);
+    const QString path = u"C:\\Vantomar_Folder\\Vantomar\\x\\§_4_\u65E5\u672C \u0141\u00F3d\u017A.htm"_s;
+    drive.putText(path, QStringLiteral("<html><head><title>MODELLO</title></head><body><H1>Subject...</H1></body></html>"));
+    Set_Page_Title(path);
+
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl::fromLocalFile(drive.host(path)));
+    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(page.title(), u"\u0141\u00F3d\u017A - \u65E5\u672C \u0141\u00F3d\u017A"_s);
+    QString heading;
+    QEventLoop loop;
+    page.runJavaScript(QStringLiteral("document.querySelector('h1').textContent"), [&](const QVariant &v) {
+        heading = v.toString();
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(heading, u"\u65E5\u672C \u0141\u00F3d\u017A"_s);
 }
 
 TEST(PageTitle, StatusTextCarriesTheKindTag)
@@ -126,6 +188,16 @@ TEST_F(PageLinkTest, LinksInOtherPublishedPagesCount)
         {"a mere mention is no link", "_4_Contacts.htm", "_4_Contacts.htm", false},
         {"popup needs its opening script", "_x_Offer.htm", "<A href=" + Q + "_x_Offer.htm" + Q + ">", false},
         {"popup opened by script", "_x_Offer.htm", "javascript:esempio('_x_Offer.htm',300,200)", true},
+        {"name outside the code page, as the page writer writes it", u"_4_\u0141\u00F3d\u017A.htm"_s,
+         "<A href=" + Q + "_4_&#321;\u00F3d&#378;.htm" + Q + ">", true},
+        {"hexadecimal references", u"_4_\u0141\u00F3d\u017A.htm"_s,
+         "<A href=" + Q + "_4_&#X141;&#xf3;d&#x17a;.htm" + Q + ">", true},
+        {"percent-escaped UTF-8", u"_4_\u65E5\u672C.htm"_s,
+         "<A href=" + Q + "../Shop/_4_%E6%97%A5%E6%9C%AC.htm" + Q + ">", true},
+        {"another page with a similar name", u"_4_\u0141\u00F3d\u017A.htm"_s,
+         "<A href=" + Q + "_4_&#321;odz.htm" + Q + ">", false},
+        {"popup named outside the code page", u"_x_\u65E5.htm"_s,
+         "javascript:esempio('_x_&#26085;.htm',300,200)", true},
     };
     for (const Case &c : cases) {
         file(QStringLiteral("index.htm"), c.text);

@@ -306,6 +306,41 @@ TEST(DriveMap, WindowsPathsToHostPaths)
               root + "/C/Vantomar_Folder");
 }
 
+TEST(DriveMap, NamesWindowsRefusesAreRefusedOnlyWhenMadeInsideTheDrives)
+{
+    test::TempDrive drive;
+    const QString root = drive.root();
+    // Files another program made, inside the drives and outside them.
+    QDir(root).mkpath(QStringLiteral("C/Site"));
+    QDir(root).mkpath(QStringLiteral("host/Screens"));
+    for (const QString &host : {root + "/C/Site/Shot 10:20.png", root + "/host/Screens/a:b?c*d\"<e>|f.png"}) {
+        QFile f(host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("png");
+    }
+    const QString hostFolder = "Z:" + QString(root).replace(u'/', u'\\') + "\\host\\Screens\\";
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        int number;
+    } cases[] = {
+        {"read a host file", [&] { files::readAllBytes(hostFolder + "a:b?c*d\"<e>|f.png"); }, 0},
+        {"make a host file", [&] { files::writeText(hostFolder + "new: one?.txt", "x"); }, 0},
+        {"copy a host file into a website", [&] { files::copyFile(hostFolder + "a:b?c*d\"<e>|f.png", "C:\\Site\\clean.png"); }, 0},
+        {"read a file made inside the drives", [] { files::readAllBytes("C:\\Site\\SHOT 10:20.PNG"); }, 0},
+        {"delete a file made inside the drives", [] { files::deleteFile("C:\\Site\\Shot 10:20.png"); }, 0},
+        {"make a new one inside the drives", [] { files::writeText("C:\\Site\\Shot 10:21.png", "x"); }, 52},
+        {"copy a host file under its own name", [&] { files::copyFile(hostFolder + "a:b?c*d\"<e>|f.png", "C:\\Site\\a:b.png"); }, 52},
+        {"a new folder inside the drives", [] { files::makeFolder("C:\\Site\\a|b"); }, 52},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(errorOf(c.call), c.number) << c.what;
+    EXPECT_EQ(drive.bytes("C:\\Site\\clean.png"), "png");
+    EXPECT_TRUE(QFileInfo::exists(root + "/host/Screens/new: one?.txt"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/C/Site/Shot 10:20.png"));
+    EXPECT_EQ(QDir(root + "/C/Site").entryList(QDir::Files), QStringList{"clean.png"});
+}
+
 TEST(DriveMap, HostPathsToWindowsForm)
 {
     test::TempDrive drive;

@@ -47,6 +47,8 @@ def main():
     else:
         handler = type("Handler", (FTPHandler,), {})
     handler.authorizer = authorizer
+    # Names on disk that are not UTF-8 are listed and taken back byte for byte.
+    handler.unicode_errors = "surrogateescape"
     handler.passive_ports = None
     handler.permit_foreign_addresses = False
     if args.read_limit > 0:

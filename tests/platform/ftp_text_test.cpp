@@ -8,6 +8,7 @@
 #include <QSet>
 
 using namespace veld::ftp;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -81,17 +82,62 @@ TEST(FtpText, ListingRepliesHaveOneEntryPerLineAndMarkFolders)
                             "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 .\r\n"
                             "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 ..\r\n"
                             "-rw-r--r--   1 owner          77 Dec 14 13:59 no group.htm\n";
+    // A link is left out: it may lead to a folder as well as to a file.
     EXPECT_EQ(listingReply(unixStyle), QStringLiteral("./\r\n../\r\nmedia/\r\nmy page §.htm\r\n"
-                                                 "10 2020 notes.txt\r\nwww\r\nno group.htm\r\n"));
+                                                 "10 2020 notes.txt\r\nno group.htm\r\n"));
 
     const QByteArray dos = "12-14-26  01:59PM       <DIR>          cgi-bin\r\n"
                            "12-14-26  01:59PM                 1234 index.htm\r\n";
     EXPECT_EQ(listingReply(dos), QStringLiteral("./\r\n../\r\ncgi-bin/\r\nindex.htm\r\n"));
-
-    // Bare names (a server answering with names only), and bytes that are not UTF-8.
-    EXPECT_EQ(listingReply("a.htm\r\nb c.htm\r\n"), QStringLiteral("./\r\n../\r\na.htm\r\nb c.htm\r\n"));
-    EXPECT_EQ(listingReply("caf\xe9.htm\r\n"), QStringLiteral("./\r\n../\r\ncafé.htm\r\n"));
     EXPECT_EQ(listingReply(""), QStringLiteral("./\r\n../\r\n"));
+}
+
+TEST(FtpText, ListingRepliesNeverInventOrChangeNames)
+{
+    const QByteArray file = "-rw-r--r--   1 owner    group           5 Dec 14 13:59 ";
+    struct Case {
+        const char *what;
+        QByteArray raw;
+        QString reply;                   // without the "./" and "../" lines
+        QHash<QString, QByteArray> raw8; // names that were not UTF-8
+    };
+    const Case cases[] = {
+        {"lines that do not parse are left out", "a.htm\r\nb c.htm\r\n" + file + "ok.htm\r\n",
+         "ok.htm\r\n", {}},
+        {"a name beginning with blanks keeps them", file + "  lead.htm\r\n" + file + "trail.htm \r\n",
+         "  lead.htm\r\ntrail.htm \r\n", {}},
+        {"a line feed inside a name: no entry at all", file + "a.htm\nreal.htm\r\n" + file + "b.htm\r\n",
+         "b.htm\r\n", {}},
+        {"a carriage return inside a name: no entry", file + "a\rb.htm\r\n", "", {}},
+        {"split by line feeds only: a cut name drops the line before",
+         file + "a.htm\nreal.htm\n" + file + "b.htm\n", "b.htm\r\n", {}},
+        {"each name is decoded on its own", file + "caf\xe9.htm\r\n" + file + "\xc5\x81\xc3\xb3" "d\xc5\xba.htm\r\n",
+         u"caf\u00e9.htm\r\n\u0141\u00f3d\u017a.htm\r\n"_s, {{u"caf\u00e9.htm"_s, "caf\xe9.htm"}}},
+        {"two spellings that read the same: the first is kept",
+         file + "caf\xc3\xa9.htm\r\n" + file + "caf\xe9.htm\r\n", u"caf\u00e9.htm\r\n"_s, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QHash<QString, QByteArray> raw;
+        EXPECT_EQ(listingReply(c.raw, &raw), QStringLiteral("./\r\n../\r\n") + c.reply);
+        EXPECT_EQ(raw, c.raw8);
+    }
+}
+
+TEST(FtpText, RemoteNamesBeginningWithABlankReachGetAndDelete)
+{
+    const auto exists = [](const QString &path) { return path == u"C:\\up\\lead.htm"; };
+    const FtpCommand get = parseCommand(QStringLiteral("GET  lead.htm C:\\down\\lead.htm"), exists);
+    EXPECT_EQ(get.kind, FtpCommand::Get);
+    EXPECT_EQ(get.remote, QStringLiteral(" lead.htm"));
+    EXPECT_EQ(get.local, QStringLiteral("C:\\down\\lead.htm"));
+    const FtpCommand del = parseCommand(QStringLiteral("DELETE  lead.htm"), exists);
+    EXPECT_EQ(del.kind, FtpCommand::Delete);
+    EXPECT_EQ(del.remote, QStringLiteral(" lead.htm"));
+    const FtpCommand send = parseCommand(QStringLiteral("SEND C:\\up\\lead.htm  lead.htm"), exists);
+    EXPECT_EQ(send.kind, FtpCommand::Send);
+    EXPECT_EQ(send.remote, QStringLiteral(" lead.htm"));
+    EXPECT_EQ(send.local, QStringLiteral("C:\\up\\lead.htm"));
 }
 
 TEST(FtpText, RemoteNamesSafeForLocalPaths)

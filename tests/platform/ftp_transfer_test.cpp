@@ -13,9 +13,13 @@
 #include <QFile>
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace veld;
 using namespace veld::test;
 using ftp::TransferControl;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -242,6 +246,58 @@ TYPED_TEST(TransferContract, LongListingComesInPieces)
     lines = lines.mid(2);
     lines.sort();
     EXPECT_EQ(lines, names);
+}
+
+// Names a real server lists as they are on its disk: each one listed can be
+// fetched and deleted exactly, and nothing is listed that is not a file or folder.
+TEST(RealServerListing, ListedNamesRoundTripToGetAndDelete)
+{
+    TempDrive drive;
+    RealServer backend;
+    QString why;
+    ASSERT_TRUE(backend.setUp(why)) << why.toStdString();
+    const QByteArray folder = QFile::encodeName(backend.server.root()) + "/site";
+    QDir().mkpath(QString::fromUtf8(folder + "/sub"));
+    // Name on disk (bytes) and content.
+    const QList<std::pair<QByteArray, QByteArray>> onDisk{
+        {" lead.htm", "lead"},        {"a", "real a"},
+        {"b.htm", "real b"},          {"a\nb.htm", "line feed"},
+        {"caf\xe9.htm", "latin-1"},  {"\xc5\x81\xc3\xb3" "d\xc5\xba.htm", "utf-8"},
+    };
+    for (const auto &[name, content] : onDisk) {
+        // Raw bytes: a name that is not UTF-8 has no QString spelling.
+        const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+    ASSERT_EQ(::symlink("sub", (folder + "/sublink").constData()), 0);
+    ASSERT_EQ(::symlink("b.htm", (folder + "/filelink").constData()), 0);
+
+    StateRecorder rec(backend.control);
+    ASSERT_EQ(rec.run(QStringLiteral("CD site")), kFirstRequest);
+    ASSERT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
+    QStringList listed = rec.reply().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u" lead.htm"_s, u"../"_s, u"./"_s, u"a"_s, u"b.htm"_s, u"caf\u00e9.htm"_s,
+                                   u"sub/"_s, u"\u0141\u00f3d\u017a.htm"_s}));
+
+    const QString local = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Got\\");
+    QDir().mkpath(drive.host(local));
+    for (const auto &[name, content] : onDisk) {
+        if (name.contains('\n'))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QString shown = name.startsWith("caf") ? QString::fromLatin1(name) : QString::fromUtf8(name);
+        EXPECT_EQ(rec.run(QStringLiteral("GET ") + shown + u' ' + local + u"got.htm"_s), kRequest);
+        EXPECT_EQ(drive.bytes(local + u"got.htm"_s), content);
+        EXPECT_EQ(rec.run(QStringLiteral("DELETE ") + shown), kRequest);
+        EXPECT_NE(::access((folder + '/' + name).constData(), F_OK), 0);
+    }
+    // What was never listed is still there.
+    EXPECT_EQ(::access((folder + "/a\nb.htm").constData(), F_OK), 0);
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(folder + "/sublink")).isSymLink());
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(folder + "/filelink")).isSymLink());
 }
 
 } // namespace

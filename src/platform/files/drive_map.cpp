@@ -41,8 +41,9 @@ bool isFolder(const QString &host)
     return statPath(host, st) && S_ISDIR(st.st_mode);
 }
 
-// Characters Windows refuses in a file or folder name.
-bool hasBadNameChar(const QString &component)
+} // namespace
+
+bool holdsForbiddenNameChar(const QString &component)
 {
     for (QChar c : component) {
         if (c.unicode() < 32)
@@ -56,6 +57,8 @@ bool hasBadNameChar(const QString &component)
     }
     return false;
 }
+
+namespace {
 
 QString joinHost(const QString &folder, const QString &name)
 {
@@ -134,8 +137,6 @@ QString toHostPath(const QString &windowsPath)
                 components.removeLast();
             continue;
         }
-        if (hasBadNameChar(part))
-            throw FileError(FileError::BadFileName, windowsPath);
         components.append(part);
     }
 
@@ -157,6 +158,10 @@ QString toHostPath(const QString &windowsPath)
             }
             resolving = false;
         }
+        // Names Windows refuses may not be made inside the drives; existing ones
+        // (made by other programs) and host files reached through Z: are used as they are.
+        if (letter != u'Z' && holdsForbiddenNameChar(component))
+            throw FileError(FileError::BadFileName, windowsPath);
         current = exact;
     }
     return current;

@@ -12,11 +12,16 @@ QString driveRoot();
 // to the environment.
 void setDriveRoot(const QString &hostFolder);
 
+// Whether a name holds a character Windows refuses in file names (a control
+// character or : * ? " < > |).
+bool holdsForbiddenNameChar(const QString &name);
+
 // Windows-form path to host path. Each component resolves exactly, then without
 // regard to case against the folder's entries; components that do not exist keep
 // the spelling given. "/" is accepted as a separator and doubled separators
-// collapse. Throws FileError 68 for a drive letter with no folder and 76 for a
-// text that is not an absolute Windows path.
+// collapse. Throws FileError 68 for a drive letter with no folder, 76 for a
+// text that is not an absolute Windows path and 52 for a component that does
+// not exist and holds a forbidden character, except on Z: (the host's own files).
 QString toHostPath(const QString &windowsPath);
 
 // Host path to Windows form (for what Qt file dialogs return): under the drive

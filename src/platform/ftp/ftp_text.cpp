@@ -2,6 +2,7 @@
 #include "platform/ftp/transfer_control.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -72,8 +73,9 @@ FtpCommand parseCommand(const QString &text,
         return c.remote.isEmpty() || c.local.isEmpty() ? FtpCommand{} : c;
     }
     if (word == u"GET") {
+        // The remote name is at least one character: it may begin with a blank.
         qsizetype split = -1;
-        for (qsizetype at = arg.indexOf(QLatin1Char(' ')); at > 0;
+        for (qsizetype at = arg.indexOf(QLatin1Char(' '), 1); at > 0;
              at = arg.indexOf(QLatin1Char(' '), at + 1)) {
             if (startsWithDrive(arg, at + 1)) {
                 split = at;
@@ -81,7 +83,7 @@ FtpCommand parseCommand(const QString &text,
             }
         }
         if (split < 0)
-            split = arg.indexOf(QLatin1Char(' '));
+            split = arg.indexOf(QLatin1Char(' '), 1);
         if (split <= 0 || split == arg.size() - 1)
             return c;
         c.kind = FtpCommand::Get;
@@ -137,7 +139,7 @@ namespace {
 
 // Unix "ls -l" style: type and permissions, links, owner, [group,] size, month, day,
 // time or year, name. The name starts one blank after the time or year.
-bool parseUnixLine(const QString &line, QString &name, bool &folder)
+bool parseUnixLine(const QString &line, QString &name, bool &folder, bool &link)
 {
     static const QRegularExpression perms(QStringLiteral(R"(^[-dlcbpsD][-rwxsStTl]{9}\S*$)"));
     static const QRegularExpression day(QStringLiteral(R"(^\d{1,2}$)"));
@@ -173,11 +175,7 @@ bool parseUnixLine(const QString &line, QString &name, bool &folder)
         name = line.mid(nameAt);
         const QChar type = line.at(0);
         folder = type == QLatin1Char('d') || type == QLatin1Char('D');
-        if (type == QLatin1Char('l')) {
-            const qsizetype arrow = name.indexOf(u" -> ");
-            if (arrow > 0)
-                name.truncate(arrow);
-        }
+        link = type == QLatin1Char('l');
         return true;
     }
     return false;
@@ -185,36 +183,95 @@ bool parseUnixLine(const QString &line, QString &name, bool &folder)
 
 } // namespace
 
-QString listingReply(const QByteArray &rawList)
+QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawNames)
 {
     static const QRegularExpression dosLine(QStringLiteral(
         R"(^\d{2}-\d{2}-\d{2,4}\s+\d{1,2}:\d{2}(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(rawList);
-    if (utf8.hasError())
-        text = QString::fromLatin1(rawList);
+    // Lines end in CR LF as the protocol asks; a bare line feed is then part of
+    // a name. Only a listing without any CR LF is taken as split by line feeds.
+    const bool crlf = rawList.contains("\r\n");
+    QByteArray raw = rawList;
+    if (crlf && raw.endsWith('\n') && !raw.endsWith("\r\n"))
+        raw.chop(1);
+    QList<QByteArray> lines;
+    if (crlf) {
+        qsizetype from = 0;
+        for (qsizetype end = raw.indexOf("\r\n"); end >= 0; end = raw.indexOf("\r\n", from)) {
+            lines.append(raw.mid(from, end - from));
+            from = end + 2;
+        }
+        lines.append(raw.mid(from));
+    } else {
+        lines = raw.split('\n');
+    }
 
-    QString reply = QStringLiteral("./\r\n../\r\n");
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u"total "))
-            continue;
-        QString name = line;
+    struct Entry {
+        QString name;
+        QByteArray bytes; // the name as the server sent it, when not UTF-8
         bool folder = false;
-        if (!parseUnixLine(line, name, folder)) {
-            name = line;
+    };
+    QList<Entry> entries;
+    QSet<QString> seen;
+    bool previousParsed = false;
+    for (QByteArray bytes : lines) {
+        if (!crlf && bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (bytes.isEmpty() || bytes.startsWith("total "))
+            continue;
+
+        // Each line is decoded on its own: one name that is not UTF-8 does not
+        // change how the others read.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString line = utf8.decode(bytes);
+        const bool notUtf8 = utf8.hasError();
+        if (notUtf8)
+            line = QString::fromLatin1(bytes);
+
+        QString name;
+        bool folder = false;
+        bool link = false;
+        bool parsed = parseUnixLine(line, name, folder, link);
+        if (!parsed) {
             if (const auto d = dosLine.match(line); d.hasMatch()) {
                 name = d.captured(2);
                 folder = d.captured(1) == u"<DIR>";
+                parsed = true;
             }
         }
-        if (name.isEmpty() || name == u"." || name == u".." || holdsLineBreak(name))
+        if (!parsed) {
+            // Not a listing line. Split by line feeds, it may be the tail of the
+            // name before it: that entry cannot be trusted either.
+            if (!crlf && previousParsed && !entries.isEmpty())
+                entries.removeLast();
+            previousParsed = false;
             continue;
-        reply += name;
-        if (folder && !name.endsWith(QLatin1Char('/')))
+        }
+        previousParsed = true;
+        // A link may lead to a folder or to a file: which one, the line does not say.
+        if (link || name.isEmpty() || name == u"." || name == u".." || holdsLineBreak(name))
+            continue;
+        Entry e{name, {}, folder};
+        if (notUtf8) {
+            // The name's own bytes, found again behind their Latin-1 reading.
+            const QByteArray tail = bytes.right(name.size());
+            if (QString::fromLatin1(tail) != name)
+                continue;
+            e.bytes = tail;
+        }
+        entries.append(e);
+    }
+
+    QString reply = QStringLiteral("./\r\n../\r\n");
+    for (const Entry &e : entries) {
+        // Two spellings that read the same cannot both be named again.
+        if (seen.contains(e.name))
+            continue;
+        seen.insert(e.name);
+        if (rawNames && !e.bytes.isEmpty())
+            rawNames->insert(e.name, e.bytes);
+        reply += e.name;
+        if (e.folder && !e.name.endsWith(QLatin1Char('/')))
             reply += QLatin1Char('/');
         reply += QStringLiteral("\r\n");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,9 +43,13 @@ private:
 
 // Turns a server's LIST output into the listing reply: "./" and "../" first, then
 // one entry per line in the server's order, folders with a trailing "/", every line
-// ending in CR LF. Understands Unix and DOS style lines; any other line is taken as
-// a bare name. Entries "." and ".." of the server are not repeated; names that
-// hold CR or LF cannot be carried in the reply and are left out.
-QString listingReply(const QByteArray &rawList);
+// ending in CR LF. Understands Unix and DOS style lines; any other line is left
+// out, and so are links (folder or file, the line does not tell), "." and "..",
+// and names holding CR or LF, which the reply cannot carry. Lines end in CR LF
+// (a bare line feed belongs to a name) unless the listing has none. Each line is
+// decoded on its own, as UTF-8 or else Latin-1; the bytes of names that were not
+// UTF-8 go into rawNames, keyed by the name in the reply, so that the name can be
+// sent back to the server exactly.
+QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawNames = nullptr);
 
 } // namespace veld::ftp

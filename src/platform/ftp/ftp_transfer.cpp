@@ -502,6 +502,7 @@ bool FtpTransfer::start(const FtpCommand &command)
         m_target = target;
         m_folder = RemoteFolder();
         m_connected = false;
+        m_rawNames.clear();
     }
     if (command.kind != FtpCommand::Close && target.host.isEmpty())
         return false;
@@ -533,11 +534,11 @@ bool FtpTransfer::start(const FtpCommand &command)
         r.postQuote = (command.kind == FtpCommand::Mkdir   ? QByteArrayLiteral("MKD ")
                        : command.kind == FtpCommand::Rmdir ? QByteArrayLiteral("RMD ")
                                                            : QByteArrayLiteral("DELE "))
-                    + command.remote.toUtf8();
+                    + remoteBytes(command.remote);
         break;
     case FtpCommand::Send:
     case FtpCommand::Get:
-        r.url = base + m_folder.urlPath(command.remote);
+        r.url = base + m_folder.urlPath() + remoteBytes(command.remote).toPercentEncoding();
         try {
             r.localPath = drives::toHostPath(command.local);
         } catch (const FileError &) {
@@ -587,6 +588,11 @@ bool FtpTransfer::start(const FtpCommand &command)
     return true;
 }
 
+QByteArray FtpTransfer::remoteBytes(const QString &name) const
+{
+    return m_rawNames.value(QString::fromLatin1(m_folder.urlPath()) + u'\n' + name, name.toUtf8());
+}
+
 void FtpTransfer::onState(quint64 id, int state)
 {
     if (id != m_requestId || !m_busy)
@@ -604,7 +610,15 @@ void FtpTransfer::onDone(quint64 id, bool ok, bool connectionOpen, const QByteAr
     m_lastError = ok ? QString() : error;
     if (ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
         m_folder = m_pendingFolder;
-    setReply(ok && m_running.kind == FtpCommand::Dir ? listingReply(reply) : QString());
+    QString listing;
+    if (ok && m_running.kind == FtpCommand::Dir) {
+        QHash<QString, QByteArray> raw;
+        listing = listingReply(reply, &raw);
+        const QString folder = QString::fromLatin1(m_folder.urlPath()) + u'\n';
+        for (auto it = raw.cbegin(); it != raw.cend(); ++it)
+            m_rawNames.insert(folder + it.key(), it.value());
+    }
+    setReply(listing);
     if (m_running.kind == FtpCommand::Close)
         emit StateChanged(Disconnected);
     else

@@ -4,6 +4,7 @@
 #include "platform/ftp/transfer_control.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QThread>
 #include <memory>
 
@@ -57,6 +58,9 @@ private:
 
     bool start(const FtpCommand &command);
     Target currentTarget() const;
+    // A remote name as the server spells it: the bytes it listed for a name that
+    // was not UTF-8, else UTF-8.
+    QByteArray remoteBytes(const QString &name) const;
     void onState(quint64 id, int state);
     void onDone(quint64 id, bool ok, bool connectionOpen, const QByteArray &reply,
                 const QString &error);
@@ -79,6 +83,8 @@ private:
     RemoteFolder m_pendingFolder;
     Target m_target;
     QString m_lastError;
+    // Names listed that were not UTF-8, by folder URL path + "\n" + name.
+    QHash<QString, QByteArray> m_rawNames;
 };
 
 } // namespace veld::ftp
