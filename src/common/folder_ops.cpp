@@ -56,14 +56,48 @@ void copyOne(const QString &from, const QString &to, const QString &name)
     files::setArchiveOnly(target);
 }
 
-void copyPlainFiles(const QString &from, const QString &to)
+// The plain files of a folder that are no symbolic links (links are never
+// followed: they lead elsewhere).
+QStringList realFiles(const QString &folder)
 {
-    for (const QString &name : files::list(from, files::ListKind::PlainFiles))
-        copyOne(from, to, name);
+    QStringList names = files::list(folder, files::ListKind::PlainFiles);
+    const QStringList links = files::list(folder, files::ListKind::Links);
+    if (!links.isEmpty())
+        names.removeIf([&](const QString &n) { return links.contains(n); });
+    return names;
 }
 
-void deletePlainFiles(const QString &folder)
+QString withoutBackslash(const QString &folder)
 {
+    return folder.endsWith(kBackslash) ? folder.chopped(1) : folder;
+}
+
+// Copies a link of the source website: one that leads inside it becomes the
+// same link inside the target; one that leads outside is not copied (false).
+bool copyLink(const QString &link, const QString &sourceSite, const QString &targetLink,
+              const QString &targetSite)
+{
+    const QString within = files::linkTargetWithin(link, sourceSite);
+    if (within.isNull())
+        return false;
+    files::makeLinkTo(targetLink, targetSite + within);
+    return true;
+}
+
+bool copyLinks(const QString &from, const QString &to, const QString &sourceSite,
+               const QString &targetSite)
+{
+    bool all = true;
+    for (const QString &name : files::list(from, files::ListKind::Links))
+        all = copyLink(from + name, sourceSite, to + copyName(to, name), targetSite) && all;
+    return all;
+}
+
+void deleteEntries(const QString &folder)
+{
+    // Links first, themselves: what they lead to is not the website's.
+    for (const QString &name : files::list(folder, files::ListKind::Links))
+        files::deleteLink(folder + name);
     for (const QString &name : files::list(folder, files::ListKind::PlainFiles))
         files::deleteFile(folder + name);
 }
@@ -73,16 +107,23 @@ void deletePlainFiles(const QString &folder)
 bool Normalize_Site_Folder(QString &folder, bool renameBlanks)
 {
     // A missing folder is the caller's error: raised before anything else happens.
-    files::setArchiveOnly(folder);
+    if (!files::isLink(withoutBackslash(folder)))
+        files::setArchiveOnly(folder);
+    else if (!files::folderExists(folder))
+        throw FileError(FileError::PathNotFound, folder);
 
     try {
         appendBackslash(folder);
         const QString folders[] = {folder, mediaFolder(folder, kMediaSub[0]),
                                    mediaFolder(folder, kMediaSub[1]),
                                    mediaFolder(folder, kMediaSub[2])};
+        const bool mediaLinked = files::isLink(folder + kMedia);
         for (int pass = 0; pass < 4; ++pass) {
             const QString &dir = folders[pass];
-            for (QString name : files::list(dir, files::ListKind::PlainFiles)) {
+            // A linked media folder is somebody else's: left as it is.
+            if (pass > 0 && (mediaLinked || files::isLink(withoutBackslash(dir))))
+                continue;
+            for (QString name : realFiles(dir)) {
                 if (renameBlanks && name.contains(u' ')) {
                     // Copy then delete, so a file that may not be deleted stops the pass
                     // with its dashed copy already made.
@@ -106,12 +147,14 @@ bool Normalize_Site_Folder(QString &folder, bool renameBlanks)
 
 bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages)
 {
+    // Links that lead outside the website are refused; the rest is copied.
+    bool all = true;
     try {
         appendBackslash(source);
         appendBackslash(target);
 
         if (!skipRootFiles) {
-            for (const QString &name : files::list(source, files::ListKind::PlainFiles)) {
+            for (const QString &name : realFiles(source)) {
                 if (onlyPages) {
                     const QString upper = name.toUpper();
                     if (!upper.endsWith(u".HTM") || upper == u"VUOTA.HTM")
@@ -119,37 +162,57 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
                 }
                 copyOne(source, target, name);
             }
+            if (!onlyPages)
+                all = copyLinks(source, target, source, target) && all;
         }
 
+        if (files::isLink(source + kMedia))
+            return copyLink(source + kMedia, source, target + kMedia, target) && all;
         if (!files::folderExists(source + kMedia))
-            return true;
+            return all;
         if (!files::folderExists(target + kMedia))
             files::makeFolder(target + kMedia);
         for (const QString &sub : kMediaSub) {
+            const QString from = mediaFolder(source, sub);
             const QString to = mediaFolder(target, sub);
+            if (files::isLink(withoutBackslash(from))) {
+                all = copyLink(withoutBackslash(from), source, withoutBackslash(to), target) && all;
+                continue;
+            }
             if (!files::folderExists(to))
                 files::makeFolder(to);
-            copyPlainFiles(mediaFolder(source, sub), to);
+            for (const QString &name : realFiles(from))
+                copyOne(from, to, name);
+            all = copyLinks(from, to, source, target) && all;
         }
     } catch (const FileError &) {
         // What was copied stays; nothing is reported.
         return false;
     }
-    return true;
+    return all;
 }
 
 bool Remove_Project_Site_Folder(QString &folder)
 {
     try {
         appendBackslash(folder);
+        // A linked website folder: the link goes, what it leads to stays.
+        if (files::isLink(withoutBackslash(folder))) {
+            files::deleteLink(withoutBackslash(folder));
+            return true;
+        }
         if (!files::folderExists(folder))
             return true;
-        deletePlainFiles(folder);
-        if (files::folderExists(folder + kMedia)) {
+        deleteEntries(folder);
+        if (files::isLink(folder + kMedia)) {
+            files::deleteLink(folder + kMedia);
+        } else if (files::folderExists(folder + kMedia)) {
             for (const QString &sub : kMediaSub) {
                 const QString dir = mediaFolder(folder, sub);
-                if (files::folderExists(dir)) {
-                    deletePlainFiles(dir);
+                if (files::isLink(withoutBackslash(dir))) {
+                    files::deleteLink(withoutBackslash(dir));
+                } else if (files::folderExists(dir)) {
+                    deleteEntries(dir);
                     files::removeFolder(dir);
                 }
             }

@@ -19,7 +19,11 @@ inline bool bMediaImg = false;
 // ends the pass silently.
 //
 // The three folder routines report nothing themselves; each answers whether it
-// got through, for callers that must not go on after a partial pass.
+// got through, for callers that must not go on after a partial pass. None of
+// them follows a symbolic link: normalising leaves links and what they lead to
+// alone, a copy copies a link that leads inside the website as a link and
+// refuses one that leads outside it (the rest is copied, the answer is false),
+// and removing removes links themselves.
 bool Normalize_Site_Folder(QString &folder, bool renameBlanks);
 
 // Copies the plain files of source (unless skipRootFiles; with onlyPages only the

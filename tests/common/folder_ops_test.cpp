@@ -5,9 +5,14 @@
 #include "support/temp_drive.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace veld;
 using namespace Qt::StringLiterals;
@@ -291,6 +296,123 @@ TEST_F(FolderOps, RemoveOfAMissingFolderDoesNothing)
     QString folder = kSite + u"\\Nowhere"_s;
     EXPECT_TRUE(Remove_Project_Site_Folder(folder));
     EXPECT_EQ(folder, kSite + u"\\Nowhere\\"_s);
+}
+
+// ---- Symbolic links inside a website ----
+
+// Every entry below a host folder: relative path -> kind, mode and content (or
+// where a link leads), to prove a folder untouched.
+QMap<QString, QString> snapshot(const QString &hostFolder)
+{
+    QMap<QString, QString> out;
+    QDirIterator it(hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        struct stat st;
+        ::lstat(QFile::encodeName(info.filePath()).constData(), &st);
+        QString what = QString::number(st.st_mode, 8) + u' ';
+        if (info.isSymLink()) {
+            what += u"-> "_s + info.symLinkTarget();
+        } else if (info.isFile()) {
+            QFile f(info.filePath());
+            f.open(QIODevice::ReadOnly);
+            what += QString::fromUtf8(f.readAll());
+        }
+        out.insert(QDir(hostFolder).relativeFilePath(info.filePath()), what);
+    }
+    return out;
+}
+
+class FolderLinks : public FolderOps {
+protected:
+    QString outside; // a host folder beside the drives that nothing may change
+
+    void SetUp() override
+    {
+        outside = drive.root() + u"/outside"_s;
+        for (const QString &f : {u"audio/song.mp3"_s, u"page.htm"_s, u"pic.gif"_s, u"media/img/o.gif"_s}) {
+            QDir().mkpath(QFileInfo(outside + u'/' + f).path());
+            QFile file(outside + u'/' + f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("outside " + f.toUtf8());
+            file.close();
+            // Read-only, so a pass that makes files writable shows up.
+            ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+        put(u"index.htm"_s, "home");
+        put(u"media\\img\\real.gif"_s, "real");
+        mkdir(kSite + u"\\media\\video"_s);
+        link(u"media/audio"_s, outside + u"/audio"_s);         // a linked media folder
+        link(u"media/img/linked.gif"_s, outside + u"/pic.gif"_s); // a linked picture
+        link(u"\u00A7_4_Twin.htm"_s, outside + u"/page.htm"_s);  // a linked twin
+        link(u"media/img/alias.gif"_s, u"real.gif"_s);           // a link inside the website
+        before = snapshot(outside);
+        ASSERT_EQ(before.size(), 7);
+    }
+    void link(const QString &relative, const QString &to)
+    {
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(),
+                            QFile::encodeName(drive.host(kSite) + u'/' + relative).constData()), 0);
+    }
+    QMap<QString, QString> before;
+};
+
+TEST_F(FolderLinks, NormalizeLeavesLinksAndWhatTheyLeadToAlone)
+{
+    QString folder = kSite;
+    EXPECT_TRUE(Normalize_Site_Folder(folder, true));
+    EXPECT_EQ(snapshot(outside), before);
+    EXPECT_TRUE(files::isLink(kSite + u"\\media\\img\\linked.gif"_s));
+    EXPECT_TRUE(files::isLink(kSite + u"\\\u00A7_4_Twin.htm"_s));
+    EXPECT_FALSE(bMediaAudio) << "a linked media folder is not the website's";
+}
+
+TEST_F(FolderLinks, CopyKeepsInsideLinksAndRefusesOutsideOnes)
+{
+    const QString target = u"C:\\Vantomar_Folder\\Vantomar\\Copy"_s;
+    mkdir(target);
+    QString source = kSite;
+    QString to = target;
+    EXPECT_FALSE(Copy_Website_Folder(source, to, false, false)) << "outside links are refused";
+    EXPECT_EQ(snapshot(outside), before);
+    EXPECT_EQ(names(target), QStringList{u"index.htm"_s});
+    EXPECT_FALSE(has(target + u"\\media\\audio"_s));
+    EXPECT_EQ(names(target + u"\\media\\img"_s), (QStringList{u"alias.gif"_s, u"real.gif"_s}));
+    // The inside link is a link in the copy, leading to the copy's own file.
+    EXPECT_TRUE(files::isLink(target + u"\\media\\img\\alias.gif"_s));
+    EXPECT_EQ(QFileInfo(drive.host(target + u"\\media\\img\\alias.gif"_s)).canonicalFilePath(),
+              QFileInfo(drive.host(target + u"\\media\\img\\real.gif"_s)).canonicalFilePath());
+}
+
+TEST_F(FolderLinks, SavesReplaceALinkLeadingOutsideAndWriteThroughOneInside)
+{
+    files::writeText(kSite + u"\\\u00A7_4_Twin.htm"_s, u"typed"_s);
+    files::writeAllBytes(kSite + u"\\media\\img\\linked.gif"_s, "new picture");
+    files::writeAllBytes(kSite + u"\\media\\img\\alias.gif"_s, "through");
+    EXPECT_EQ(snapshot(outside), before);
+    EXPECT_FALSE(files::isLink(kSite + u"\\\u00A7_4_Twin.htm"_s));
+    EXPECT_EQ(drive.bytes(kSite + u"\\\u00A7_4_Twin.htm"_s), "typed\r\n");
+    EXPECT_EQ(drive.bytes(kSite + u"\\media\\img\\linked.gif"_s), "new picture");
+    EXPECT_TRUE(files::isLink(kSite + u"\\media\\img\\alias.gif"_s));
+    EXPECT_EQ(drive.bytes(kSite + u"\\media\\img\\real.gif"_s), "through");
+}
+
+TEST_F(FolderLinks, RemoveRemovesTheLinksThemselves)
+{
+    QString folder = kSite;
+    EXPECT_TRUE(Remove_Project_Site_Folder(folder));
+    EXPECT_FALSE(QFileInfo::exists(drive.host(kSite)));
+    EXPECT_EQ(snapshot(outside), before);
+
+    // A website folder that is itself a link: the link goes, its folder stays.
+    const QString linked = u"C:\\Vantomar_Folder\\Vantomar\\Linked"_s;
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(drive.host(linked)).constData()), 0);
+    folder = linked;
+    EXPECT_TRUE(Remove_Project_Site_Folder(folder));
+    EXPECT_FALSE(QFileInfo(drive.host(linked)).isSymLink());
+    EXPECT_EQ(snapshot(outside), before);
 }
 
 // ---- Get_Special_Folder_Path ----

@@ -6,10 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace veld;
 
@@ -270,6 +276,112 @@ TEST(Files, CopyRenameAndFolders)
     EXPECT_EQ(files::parentOf(QStringLiteral("C:\\Site\\media\\a b.jpg")), QStringLiteral("C:\\Site\\media\\"));
     EXPECT_EQ(files::fileNameOf(QStringLiteral("name")), QStringLiteral("name"));
     EXPECT_EQ(files::parentOf(QStringLiteral("name")), QString());
+}
+
+// A small file system of its own (tmpfs), so that the test can fill it up.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &mountPoint) : m_point(QFile::encodeName(mountPoint))
+    {
+        if (::geteuid() != 0) {
+            m_why = "needs root to mount a small file system";
+            return;
+        }
+        if (::mount("veld-test", m_point.constData(), "tmpfs", 0, "size=256k,nr_inodes=64,mode=0755") != 0)
+            m_why = std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
+        else
+            m_mounted = true;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_point.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    const std::string &why() const { return m_why; }
+
+    // Fills the data blocks, or every inode, until the file system refuses.
+    void fillBlocks()
+    {
+        const int fd = ::open((m_point + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QByteArray chunk(4096, 'f');
+        while (fd >= 0 && ::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+        }
+        ::close(fd);
+    }
+    void fillInodes()
+    {
+        for (int i = 0;; ++i) {
+            const int fd = ::open((m_point + "/n" + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT, 0600);
+            if (fd < 0)
+                return;
+            ::close(fd);
+        }
+    }
+
+private:
+    QByteArray m_point;
+    bool m_mounted = false;
+    std::string m_why;
+};
+
+// Runs call as an unprivileged user when the test runs as root (whose rights
+// would hide a folder it may not write into); the error number it threw.
+int errorAsUser(const std::function<void()> &call)
+{
+    if (::geteuid() != 0)
+        return errorOf(call);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        ::_exit(errorOf(call));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Files, AFullDiskNeverDestroysTheOldFile)
+{
+    test::TempDrive drive;
+    // Where an unprivileged user can reach it: the disk is named through Z:.
+    QTemporaryDir mountPoint(QStringLiteral("/tmp/veld-disk-XXXXXX"));
+    ASSERT_TRUE(mountPoint.isValid());
+    SmallDisk disk(mountPoint.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk cases skipped: " << disk.why();
+
+    const QString folder = QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\');
+    const QString page = folder + QStringLiteral("\\page.htm");
+    const QByteArray old = QByteArray("<P>old page</P>").repeated(100);
+    const QString longer = QString(QStringLiteral("<P>the new, longer page</P>")).repeated(2000);
+    struct Case {
+        const char *what;
+        std::function<void(SmallDisk &)> fill;
+        bool asUser; // the folder is not the user's to write into, the page is
+        int number;
+    };
+    const Case cases[] = {
+        {"no room for the new text", [](SmallDisk &d) { d.fillBlocks(); }, false, 61},
+        {"no room for one more file", [](SmallDisk &d) { d.fillInodes(); }, false, 61},
+        {"a folder the user may not write into", [](SmallDisk &d) { d.fillBlocks(); }, true, 75},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // An empty disk, the old page, then the filling.
+        for (const QString &name : QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(mountPoint.path() + u'/' + name);
+        files::writeAllBytes(page, old);
+        QFile::setPermissions(drive.host(page), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadOther | QFileDevice::WriteOther);
+        c.fill(disk);
+        const auto save = [&] { files::writeText(page, longer); };
+        EXPECT_EQ(c.asUser ? errorAsUser(save) : errorOf(save), c.number);
+        EXPECT_EQ(files::readAllBytes(page), old);
+        EXPECT_EQ(files::list(folder, QStringLiteral(".veld*"), files::ListKind::AllFiles), QStringList())
+            << "no temporary file is left";
+    }
 }
 
 TEST(DriveMap, WindowsPathsToHostPaths)

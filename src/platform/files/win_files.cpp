@@ -109,6 +109,11 @@ QString existingFile(const QString &path, struct stat &st)
     return host;
 }
 
+QString joinHost(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 bool writeAll(int fd, const char *data, qint64 size)
 {
     while (size > 0) {
@@ -168,14 +173,20 @@ void replaceFile(const QString &path, Producer produce, int mode = -1)
     QString host = drives::toHostPath(path);
     bool exists = false;
     struct stat st;
-    checkWritableTarget(host, path, exists, st);
-    if (exists) {
-        // Write through a symbolic link, not over it.
-        const QString real = QFileInfo(host).canonicalFilePath();
-        if (!real.isEmpty())
+    const QFileInfo info(host);
+    if (info.isSymLink()) {
+        // A link that leads within its own folder is written through; one that
+        // leads elsewhere (or nowhere) is replaced by the file, so nothing
+        // outside is written, whatever it is.
+        const QString real = info.canonicalFilePath();
+        const QString folder = QFileInfo(info.path()).canonicalFilePath();
+        if (!real.isEmpty() && !folder.isEmpty() && real.startsWith(joinHost(folder, QString()))) {
             host = real;
+            checkWritableTarget(host, path, exists, st);
+        }
+    } else {
+        checkWritableTarget(host, path, exists, st);
     }
-
     const QString folder = QFileInfo(host).path();
     QString temp;
     int fd = -1;
@@ -187,22 +198,9 @@ void replaceFile(const QString &path, Producer produce, int mode = -1)
             break;
     }
 
-    if (fd < 0) {
-        const int err = errno;
-        // A folder we may not write into can still hold a file we may write.
-        if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
-            Fd direct(::open(native(host).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-            if (direct.get() < 0)
-                failErrno(errno, host, path);
-            if (!produce(direct.get())
-                || (mode >= 0 && ::fchmod(direct.get(), mode_t(mode)) != 0))
-                fail(numberForErrno(errno), path);
-            if (!direct.close())
-                fail(numberForErrno(errno), path);
-            return;
-        }
-        failErrno(err, host, path);
-    }
+    // Never written in place: without the temporary file the old one stays whole.
+    if (fd < 0)
+        failErrno(errno, host, path);
 
     Fd file(fd);
     auto abandon = [&](int err) {
@@ -346,6 +344,9 @@ QStringList list(const QString &folder, ListKind kind)
             break;
         case ListKind::Folders:
             wanted = !hidden && info.isDir();
+            break;
+        case ListKind::Links:
+            wanted = !hidden && info.isSymLink();
             break;
         }
         if (wanted)
@@ -574,6 +575,50 @@ void setReadOnly(const QString &path)
 QString withBackslash(const QString &folder)
 {
     return folder.endsWith(u'\\') ? folder : folder + u'\\';
+}
+
+bool isLink(const QString &path)
+{
+    try {
+        struct stat st;
+        return ::lstat(native(drives::toHostPath(path)).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+QString linkTargetWithin(const QString &link, const QString &folder)
+{
+    const QString target = QFileInfo(drives::toHostPath(link)).canonicalFilePath();
+    const QString inside = QFileInfo(drives::toHostPath(folder)).canonicalFilePath();
+    if (target.isEmpty() || inside.isEmpty())
+        return QString();
+    if (target == inside)
+        return QStringLiteral("");
+    const QString prefix = joinHost(inside, QString());
+    if (!target.startsWith(prefix))
+        return QString();
+    return target.mid(prefix.size()).replace(u'/', u'\\');
+}
+
+void makeLinkTo(const QString &path, const QString &target)
+{
+    const QString host = drives::toHostPath(path);
+    const QString to = QDir(QFileInfo(host).path()).relativeFilePath(drives::toHostPath(target));
+    if (::symlink(native(to).constData(), native(host).constData()) != 0)
+        failErrno(errno, host, path);
+}
+
+void deleteLink(const QString &path)
+{
+    const QString host = drives::toHostPath(path);
+    struct stat st;
+    if (::lstat(native(host).constData(), &st) != 0)
+        failErrno(errno, host, path);
+    if (!S_ISLNK(st.st_mode))
+        fail(FileError::FileNotFound, path);
+    if (::unlink(native(host).constData()) != 0)
+        failErrno(errno, host, path);
 }
 
 QString fileNameOf(const QString &path)

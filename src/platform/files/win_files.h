@@ -20,6 +20,7 @@ enum class ListKind {
     PlainFiles, // normal files: not hidden (leading "."), not folders; read-only included
     AllFiles,   // every file, hidden ones too
     Folders,    // sub-folders that are not hidden
+    Links,      // symbolic links that are not hidden, whatever they lead to (or not)
 };
 // Names only, sorted without regard to case, then exactly. A missing folder
 // gives an empty list (like an empty directory listing).
@@ -52,6 +53,17 @@ bool isReadOnly(const QString &path);
 bool isHidden(const QString &path);
 void setArchiveOnly(const QString &path);
 void setReadOnly(const QString &path);
+
+// Symbolic links. isLink looks at the last component itself, not at what it
+// leads to. linkTargetWithin gives where the link finally leads (all links along
+// the way followed) as a path relative to the folder ("" for the folder itself,
+// "\" between components), or a null text when it leads outside it or nowhere.
+bool isLink(const QString &path);
+QString linkTargetWithin(const QString &link, const QString &folder);
+// Makes a link at path to the file or folder target, written relative to the
+// link's folder so that it keeps leading there when both are copied together.
+void makeLinkTo(const QString &path, const QString &target);
+void deleteLink(const QString &path); // the link itself; 53 when path is no link
 
 // Convenience on Windows-form paths.
 QString fileNameOf(const QString &path);   // text after the last "\"
