@@ -50,10 +50,8 @@ QString copyName(const QString &targetFolder, const QString &name)
 
 void copyOne(const QString &from, const QString &to, const QString &name)
 {
-    const QString target = to + copyName(to, name);
-    files::copyFile(from + name, target);
     // A file copied into a website keeps none of its source's attributes.
-    files::setArchiveOnly(target);
+    files::copyFile(from + name, to + copyName(to, name), true);
 }
 
 // The plain files of a folder that are no symbolic links (links are never

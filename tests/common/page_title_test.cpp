@@ -104,7 +104,7 @@ TEST(PageTitle, BrowserShowsTheTitleAndHeadingOfAPageNamedOutsideTheCodePage)
     form.Titolo->setText(u"\u0141\u00F3d\u017A"_s);
     const QString path = u"C:\\Vantomar_Folder\\Vantomar\\x\\§_4_\u65E5\u672C \u0141\u00F3d\u017A.htm"_s;
     drive.putText(path, QStringLiteral("<html><head><title>MODELLO</title></head><body><H1>Subject...</H1></body></html>"));
-    Set_Page_Title(path);
+    Set_Page_Title(path, form.Titolo->text());
 
     QWebEngineProfile profile;
     QWebEnginePage page(&profile);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -451,6 +452,45 @@ TEST(DriveMap, NamesWindowsRefusesAreRefusedOnlyWhenMadeInsideTheDrives)
     EXPECT_TRUE(QFileInfo::exists(root + "/host/Screens/new: one?.txt"));
     EXPECT_FALSE(QFileInfo::exists(root + "/C/Site/Shot 10:20.png"));
     EXPECT_EQ(QDir(root + "/C/Site").entryList(QDir::Files), QStringList{"clean.png"});
+}
+
+// Folder listings kept for finding names without regard to case follow what
+// this program makes and removes, and what other programs change.
+TEST(DriveMap, NamesAreFoundWithoutRegardToCaseWhileAFolderChanges)
+{
+    test::TempDrive drive;
+    const QString root = drive.root();
+    QDir(root).mkpath(QStringLiteral("C/Site"));
+    const QString site = root + QStringLiteral("/C/Site/");
+    // Another program's change is seen once the folder's change time moves on.
+    const auto byAnotherProgram = [](const std::function<void()> &change) {
+        QThread::msleep(30);
+        change();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> step;
+        QString windows;
+        QString host;
+    } steps[] = {
+        {"a new file keeps its spelling", [] { files::writeText("C:\\Site\\Page.htm", "1"); }, "C:\\Site\\PAGE.HTM", site + "Page.htm"},
+        {"many more new files", [] { for (int i = 0; i < 50; ++i) files::writeText(QStringLiteral("C:\\SITE\\n%1.htm").arg(i), "x"); },
+         "C:\\Site\\N49.HTM", site + "n49.htm"},
+        {"a file another program made", [&] { byAnotherProgram([&] { QFile f(site + "Other.Htm"); f.open(QIODevice::WriteOnly); }); },
+         "C:\\site\\other.htm", site + "Other.Htm"},
+        {"a file this program removed", [] { files::deleteFile("C:\\Site\\page.htm"); }, "C:\\Site\\PAGE.HTM", site + "PAGE.HTM"},
+        {"a spelling another program changed",
+         [&] { byAnotherProgram([&] { QFile::rename(site + "Other.Htm", site + "OTHER.htm"); }); },
+         "C:\\Site\\other.HTM", site + "OTHER.htm"},
+        {"a file renamed by this program", [] { files::renameFile("C:\\Site\\n1.htm", "C:\\Site\\Renamed.htm"); },
+         "C:\\Site\\renamed.htm", site + "Renamed.htm"},
+        {"the old name of a renamed file", [] {}, "C:\\Site\\N1.htm", site + "N1.htm"},
+        {"a folder this program made", [] { files::makeFolder("C:\\Site\\Media"); }, "C:\\Site\\MEDIA\\x.gif", site + "Media/x.gif"},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        EXPECT_EQ(drives::toHostPath(s.windows), s.host) << s.what;
+    }
 }
 
 TEST(DriveMap, HostPathsToWindowsForm)

@@ -6,9 +6,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <mutex>
+
 #include <sys/stat.h>
+#include <time.h>
 
 namespace veld::drives {
 
@@ -65,21 +70,103 @@ QString joinHost(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+// Listings of the folders where a name was looked for without regard to case,
+// so that making many new files in one folder lists it once, not once per file.
+// A listing holds while the folder's change time is the one it was made under;
+// the file layer reports the entries it makes itself (noteEntryMade), which
+// keeps the listing of a folder it is filling valid.
+struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec changed {};
+    // A change time this recent may hide another change within the same clock
+    // tick: after this moment (ns since the epoch) the folder is listed afresh.
+    qint64 doubtfulUntil = 0;
+    QHash<QString, QStringList> byFolded; // case-folded name -> the names so spelled
+};
+
+struct ListingCache {
+    std::mutex lock;
+    QHash<QString, Listing> folders;
+};
+
+ListingCache &listingCache()
+{
+    static ListingCache cache;
+    return cache;
+}
+
+bool sameStamp(const Listing &l, const struct stat &st)
+{
+    return l.dev == st.st_dev && l.ino == st.st_ino && l.changed.tv_sec == st.st_ctim.tv_sec
+        && l.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+qint64 nanoseconds(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+constexpr qint64 kClockTickNs = 20'000'000; // coarser than any file system's change time
+
+void stamp(Listing &l, const struct stat &st)
+{
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    l.changed = st.st_ctim;
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 changed = nanoseconds(st.st_ctim);
+    l.doubtfulUntil = nanoseconds(now) - changed < kClockTickNs ? changed + kClockTickNs : 0;
+}
+
+// Whether the listing still tells the folder's entries.
+bool current(const Listing &l, const struct stat &st)
+{
+    if (!sameStamp(l, st))
+        return false;
+    if (l.doubtfulUntil == 0)
+        return true;
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now) <= l.doubtfulUntil;
+}
+
+void addName(Listing &l, const QString &name)
+{
+    QStringList &names = l.byFolded[name.toCaseFolded()];
+    if (!names.contains(name))
+        names.append(name);
+}
+
+QString firstName(const Listing &l, const QString &component)
+{
+    const auto it = l.byFolded.constFind(component.toCaseFolded());
+    if (it == l.byFolded.cend() || it->isEmpty())
+        return QString();
+    return *std::min_element(it->cbegin(), it->cend());
+}
+
 // The entry of the folder whose name equals the component without regard to
 // case; among several such entries the first in listing order wins.
-QString findIgnoringCase(const QString &folder, const QString &component)
+QString findIgnoringCase(const QString &folder, const struct stat &folderStat, const QString &component)
 {
-    QString best;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.compare(component, Qt::CaseInsensitive) != 0)
-            continue;
-        if (best.isNull() || name < best)
-            best = name;
+    ListingCache &cache = listingCache();
+    std::lock_guard guard(cache.lock);
+    auto it = cache.folders.find(folder);
+    if (it == cache.folders.end() || !current(*it, folderStat)) {
+        if (cache.folders.size() > 256)
+            cache.folders.clear();
+        Listing fresh;
+        stamp(fresh, folderStat);
+        QDirIterator dir(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (dir.hasNext()) {
+            dir.next();
+            addName(fresh, dir.fileName());
+        }
+        it = cache.folders.insert(folder, std::move(fresh));
     }
-    return best;
+    return firstName(*it, component);
 }
 
 } // namespace
@@ -142,6 +229,22 @@ QString toHostPath(const QString &windowsPath)
 
     // Exact first (one stat); only a miss lists the folder. Once a component is
     // missing, the rest cannot exist and keeps its spelling.
+    // The whole path as given first: most paths name what exists or a new entry
+    // of an existing folder, and then one or two stats answer.
+    if (!components.isEmpty()) {
+        QString parent = current;
+        for (qsizetype i = 0; i + 1 < components.size(); ++i)
+            parent = joinHost(parent, components.at(i));
+        struct stat st;
+        const QString whole = joinHost(parent, components.last());
+        if (statPath(whole, st))
+            return whole;
+        if (components.size() > 1 && statPath(parent, st) && S_ISDIR(st.st_mode)) {
+            current = parent;
+            components = QStringList{components.last()};
+        }
+    }
+
     bool resolving = true;
     for (const QString &component : components) {
         const QString exact = joinHost(current, component);
@@ -151,8 +254,12 @@ QString toHostPath(const QString &windowsPath)
                 current = exact;
                 continue;
             }
-            const QString found = isFolder(current) ? findIgnoringCase(current, component) : QString();
-            if (!found.isNull()) {
+            struct stat folderStat;
+            const QString found = statPath(current, folderStat) && S_ISDIR(folderStat.st_mode)
+                ? findIgnoringCase(current, folderStat, component)
+                : QString();
+            // A name listed earlier may have gone since (another program).
+            if (!found.isNull() && found != component && statPath(joinHost(current, found), st)) {
                 current = joinHost(current, found);
                 continue;
             }
@@ -165,6 +272,41 @@ QString toHostPath(const QString &windowsPath)
         current = exact;
     }
     return current;
+}
+
+namespace {
+
+void noteEntry(const QString &hostPath, bool made)
+{
+    const QFileInfo info(hostPath);
+    const QString folder = info.path();
+    ListingCache &cache = listingCache();
+    std::lock_guard guard(cache.lock);
+    auto it = cache.folders.find(folder);
+    if (it == cache.folders.end())
+        return;
+    struct stat st;
+    if (!statPath(folder, st)) {
+        cache.folders.erase(it);
+        return;
+    }
+    if (made)
+        addName(*it, info.fileName());
+    else if (auto names = it->byFolded.find(info.fileName().toCaseFolded()); names != it->byFolded.end())
+        names->removeAll(info.fileName());
+    stamp(*it, st);
+}
+
+} // namespace
+
+void noteEntryMade(const QString &hostPath)
+{
+    noteEntry(hostPath, true);
+}
+
+void noteEntryRemoved(const QString &hostPath)
+{
+    noteEntry(hostPath, false);
 }
 
 QString toWindowsPath(const QString &hostPath)

@@ -24,6 +24,11 @@ bool holdsForbiddenNameChar(const QString &name);
 // not exist and holds a forbidden character, except on Z: (the host's own files).
 QString toHostPath(const QString &windowsPath);
 
+// The file layer made (removed) the entry at hostPath: folder listings kept for finding
+// names without regard to case learn it, and stay valid.
+void noteEntryMade(const QString &hostPath);
+void noteEntryRemoved(const QString &hostPath);
+
 // Host path to Windows form (for what Qt file dialogs return): under the drive
 // root it becomes its letter, anything else Z:\...
 QString toWindowsPath(const QString &hostPath);

@@ -168,13 +168,19 @@ void checkWritableTarget(const QString &host, const QString &path, bool &exists,
 // takes its place, so a failed write leaves the former file whole.
 // mode, when not negative, replaces the permissions the file would get.
 template <typename Producer>
-void replaceFile(const QString &path, Producer produce, int mode = -1)
+void replaceFileAt(QString host, const QString &path, Producer produce, int mode)
 {
-    QString host = drives::toHostPath(path);
     bool exists = false;
     struct stat st;
-    const QFileInfo info(host);
-    if (info.isSymLink()) {
+    if (::lstat(native(host).constData(), &st) != 0) {
+        if (errno != ENOENT || !parentIsFolder(host))
+            fail(FileError::PathNotFound, path);
+    } else if (!S_ISLNK(st.st_mode)) {
+        exists = true;
+        if (S_ISDIR(st.st_mode) || !ownerWritable(st))
+            fail(FileError::PathFileAccessError, path);
+    } else {
+        const QFileInfo info(host);
         // A link that leads within its own folder is written through; one that
         // leads elsewhere (or nowhere) is replaced by the file, so nothing
         // outside is written, whatever it is.
@@ -184,8 +190,6 @@ void replaceFile(const QString &path, Producer produce, int mode = -1)
             host = real;
             checkWritableTarget(host, path, exists, st);
         }
-    } else {
-        checkWritableTarget(host, path, exists, st);
     }
     const QString folder = QFileInfo(host).path();
     QString temp;
@@ -221,6 +225,13 @@ void replaceFile(const QString &path, Producer produce, int mode = -1)
         ::unlink(native(temp).constData());
         fail(numberForErrno(err), path);
     }
+    drives::noteEntryMade(host);
+}
+
+template <typename Producer>
+void replaceFile(const QString &path, Producer produce, int mode = -1)
+{
+    replaceFileAt(drives::toHostPath(path), path, produce, mode);
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes)
@@ -423,12 +434,14 @@ void appendText(const QString &path, const QString &text)
     Fd fd(::open(native(host).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         failErrno(errno, host, path);
+    if (!exists)
+        drives::noteEntryMade(host);
     const QByteArray bytes = encodeAnsi(text) + "\r\n";
     if (!writeAll(fd.get(), bytes.constData(), bytes.size()) || !fd.close())
         fail(numberForErrno(errno), path);
 }
 
-void copyFile(const QString &source, const QString &target)
+void copyFile(const QString &source, const QString &target, bool archiveOnly)
 {
     struct stat sourceStat;
     const QString sourceHost = existingFile(source, sourceStat);
@@ -443,7 +456,7 @@ void copyFile(const QString &source, const QString &target)
         failErrno(errno, sourceHost, source);
     int readError = 0;
     try {
-        replaceFile(target, [&](int out) {
+        replaceFileAt(targetHost, target, [&](int out) {
             char buffer[262144];
             for (;;) {
                 const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
@@ -458,7 +471,7 @@ void copyFile(const QString &source, const QString &target)
                 if (!writeAll(out, buffer, n))
                     return false;
             }
-        }, int(sourceStat.st_mode & 07777));
+        }, int(sourceStat.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0));
     } catch (const FileError &) {
         if (readError != 0)
             fail(numberForErrno(readError), source);
@@ -474,6 +487,7 @@ void deleteFile(const QString &path)
         fail(FileError::PathFileAccessError, path);
     if (::unlink(native(host).constData()) != 0)
         failErrno(errno, host, path);
+    drives::noteEntryRemoved(host);
 }
 
 void renameFile(const QString &from, const QString &to)
@@ -497,6 +511,8 @@ void renameFile(const QString &from, const QString &to)
     }
     if (::rename(native(fromHost).constData(), native(toHost).constData()) != 0)
         fail(numberForErrno(errno), to);
+    drives::noteEntryRemoved(fromHost);
+    drives::noteEntryMade(toHost);
 }
 
 void makeFolder(const QString &path)
@@ -509,6 +525,7 @@ void makeFolder(const QString &path)
         fail(FileError::PathNotFound, path);
     if (::mkdir(native(host).constData(), 0777) != 0)
         fail(errno == EEXIST ? FileError::PathFileAccessError : numberForErrno(errno), path);
+    drives::noteEntryMade(host);
 }
 
 void removeFolder(const QString &path)
@@ -521,6 +538,7 @@ void removeFolder(const QString &path)
         const int err = errno;
         fail(err == ENOENT ? FileError::PathNotFound : FileError::PathFileAccessError, path);
     }
+    drives::noteEntryRemoved(host);
 }
 
 qint64 fileSize(const QString &path)
@@ -607,6 +625,7 @@ void makeLinkTo(const QString &path, const QString &target)
     const QString to = QDir(QFileInfo(host).path()).relativeFilePath(drives::toHostPath(target));
     if (::symlink(native(to).constData(), native(host).constData()) != 0)
         failErrno(errno, host, path);
+    drives::noteEntryMade(host);
 }
 
 void deleteLink(const QString &path)
@@ -619,6 +638,7 @@ void deleteLink(const QString &path)
         fail(FileError::FileNotFound, path);
     if (::unlink(native(host).constData()) != 0)
         failErrno(errno, host, path);
+    drives::noteEntryRemoved(host);
 }
 
 QString fileNameOf(const QString &path)

@@ -40,7 +40,9 @@ void writeAllBytes(const QString &path, const QByteArray &bytes);
 // Append the text + CR LF.
 void appendText(const QString &path, const QString &text);
 
-void copyFile(const QString &source, const QString &target); // replaces the target
+// Replaces the target; the copy keeps the source's attributes, or with
+// archiveOnly is made owner-writable (as setArchiveOnly does).
+void copyFile(const QString &source, const QString &target, bool archiveOnly = false);
 void deleteFile(const QString &path);                        // 53 when missing, 75 when read-only
 void renameFile(const QString &from, const QString &to);     // 58 when "to" exists
 void makeFolder(const QString &path);                        // 75 when it exists, 76 when the parent is missing

@@ -150,7 +150,7 @@ bool keepsConnection(CURLcode code)
 
 // The curl side, used only on the worker thread. One multi handle holds the
 // connection between requests; one easy handle runs them. The transfer loop is our
-// own so that timeouts and the abort are checked every few milliseconds.
+// own so that timeouts are checked at least every 100 ms and a stop acts at once.
 class CurlSession {
 public:
     ~CurlSession();
@@ -160,6 +160,14 @@ public:
     void close();
 
     std::atomic<bool> abort{false};
+    // Stops the request in hand at once (from any thread).
+    void stop()
+    {
+        abort = true;
+        std::lock_guard guard(m_multiLock);
+        if (m_multi)
+            curl_multi_wakeup(m_multi);
+    }
 
 private:
     enum class End { Done, TimedOut, Aborted };
@@ -167,7 +175,11 @@ private:
     End transfer(RequestContext &ctx, int idleMs, CURLcode &code, bool stopOnAbort = true);
 
     static constexpr int kGoodbyeMs = 2000; // QUIT and its answer
+    // curl 7.88 leaves a passive data connection being opened out of its poll set
+    // for a moment: short waits keep every request quick.
+    static constexpr long kLongestWaitMs = 1;
 
+    std::mutex m_multiLock; // m_multi is made and freed under it, for stop()
     CURLM *m_multi = nullptr;
     CURL *m_easy = nullptr;
     bool m_open = false;   // the connection can take the next request
@@ -202,6 +214,7 @@ void CurlSession::close()
         transfer(ctx, q.idleMs, code, false);
         curl_easy_reset(m_easy); // drop the pointers to this frame
     }
+    std::lock_guard guard(m_multiLock);
     if (m_multi)
         curl_multi_cleanup(m_multi);
     m_multi = nullptr;
@@ -265,8 +278,10 @@ void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *err
 CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode &code,
                                       bool stopOnAbort)
 {
-    if (!m_multi)
+    if (!m_multi) {
+        std::lock_guard guard(m_multiLock);
         m_multi = curl_multi_init();
+    }
     ctx.sinceActivity.start();
     curl_multi_add_handle(m_multi, m_easy);
     End end = End::Done;
@@ -299,9 +314,16 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
             end = End::TimedOut;
             break;
         }
-        // Short waits: curl 7.88 can sit out a whole second before it opens a
-        // passive data connection when left to its own timeout.
-        curl_multi_poll(m_multi, nullptr, 0, 10, nullptr);
+        // Wait for the sockets, or for as long as curl asks to be called back
+        // (often at once: a reused connection or a passive data connection to
+        // open), never longer than the idle check allows. An abort wakes the
+        // wait (wake()).
+        long wait = -1;
+        curl_multi_timeout(m_multi, &wait);
+        if (wait < 0 || wait > kLongestWaitMs)
+            wait = kLongestWaitMs;
+        if (wait > 0)
+            curl_multi_poll(m_multi, nullptr, 0, int(wait), nullptr);
     }
     curl_multi_remove_handle(m_multi, m_easy);
     if (end != End::Done) {
@@ -414,7 +436,7 @@ FtpTransfer::FtpTransfer(QObject *parent)
 
 FtpTransfer::~FtpTransfer()
 {
-    m_session->abort = true;
+    m_session->stop();
     // The session goes away on its own thread, after the request in hand.
     auto session = std::move(m_session);
     QMetaObject::invokeMethod(m_context, [session]() mutable { session.reset(); },

@@ -1,0 +1,130 @@
+// Copying a website folder (export, import, Save Website as): linear in the
+// number of pages. With "--paired PAGES ROUNDS" it times the copy against
+// `cp -r` of the same folder, interleaved, and prints the median ratio.
+#include "common/folder_ops.h"
+#include "platform/files/drive_map.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace veld;
+
+const QString kBase = QStringLiteral("C/Vantomar_Folder/Vantomar/");
+
+// A website of the given number of pages: each page, its twin and a picture.
+void makeSite(const QString &root, int pages)
+{
+    const QString site = root + u'/' + kBase + QStringLiteral("Source/");
+    QDir().mkpath(site + QStringLiteral("media/img"));
+    QDir().mkpath(site + QStringLiteral("media/audio"));
+    QDir().mkpath(site + QStringLiteral("media/video"));
+    const QByteArray page = QByteArray("<HTML><BODY><P>A page of the website.</P></BODY></HTML>\r\n").repeated(20);
+    const QByteArray picture(3000, 'p');
+    auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    put(site + QStringLiteral("\u00E7index.htm"), page);
+    put(site + QStringLiteral("index.htm"), page);
+    for (int p = 0; p < pages; ++p) {
+        put(site + QStringLiteral("\u00A7_4_Page %1.htm").arg(p), page);
+        put(site + QStringLiteral("_4_Page %1.htm").arg(p), page);
+        put(site + QStringLiteral("media/img/picture%1.jpg").arg(p), picture);
+    }
+}
+
+// One copy into a fresh target; the elapsed nanoseconds.
+qint64 copyOnce(const QString &root, int round)
+{
+    const QString name = QStringLiteral("Copy %1").arg(round);
+    QDir().mkpath(root + u'/' + kBase + name);
+    QString source = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Source");
+    QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\") + name;
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = Copy_Website_Folder(source, target, false, false);
+    const qint64 ns = timer.nsecsElapsed();
+    if (!ok)
+        std::fprintf(stderr, "copy failed\n");
+    QDir(root + u'/' + kBase + name).removeRecursively();
+    return ns;
+}
+
+qint64 cpOnce(const QString &root)
+{
+    const QString target = root + QStringLiteral("/cp-target");
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
+    const qint64 ns = timer.nsecsElapsed();
+    QDir(target).removeRecursively();
+    return ns;
+}
+
+void BM_CopyWebsiteFolder(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    QTemporaryDir root;
+    drives::setDriveRoot(root.path());
+    makeSite(root.path(), pages);
+    int round = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(copyOnce(root.path(), round++));
+    state.counters["pages"] = pages;
+    state.counters["per_page"] = benchmark::Counter(double(state.iterations()) * pages,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CopyWebsiteFolder)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+int paired(int pages, int rounds)
+{
+    QTemporaryDir root;
+    drives::setDriveRoot(root.path());
+    makeSite(root.path(), pages);
+    std::vector<double> ratios;
+    qint64 oursTotal = 0, cpTotal = 0;
+    for (int r = 0; r < rounds; ++r) {
+        // Interleaved, the order swapped each round.
+        qint64 ours, cp;
+        if (r % 2 == 0) {
+            ours = copyOnce(root.path(), r);
+            cp = cpOnce(root.path());
+        } else {
+            cp = cpOnce(root.path());
+            ours = copyOnce(root.path(), r);
+        }
+        oursTotal += ours;
+        cpTotal += cp;
+        ratios.push_back(double(ours) / double(cp));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("website copy, %d pages (%d files): ours %.1f ms, cp -r %.1f ms, median ratio %.2f\n",
+                pages, 3 * pages + 2, oursTotal / 1e6 / rounds, cpTotal / 1e6 / rounds,
+                ratios[ratios.size() / 2]);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc >= 2 && QByteArray(argv[1]) == "--paired")
+        return paired(argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
