@@ -1,9 +1,9 @@
 // Opening the Website Selection on an install with 200 websites: budget 500 ms.
+#include "bench_support.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
 #include "websites/frm_apri_nuovo.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -72,11 +72,5 @@ BENCHMARK(BM_OpenWebsiteSelectionWith200Websites)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return veld::bench::runBenchmarks(argc, argv);
 }

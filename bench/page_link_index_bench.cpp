@@ -1,36 +1,27 @@
 // Which pages of a website no other page links to: the close of the program and
 // the page picker ask it of every page. One reading of the site must serve all
 // of them, so the pass stays linear in the number of pages.
+#include "bench_support.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 
 namespace {
 
 using namespace veld;
 
 // Each page links to the next one, so only the first is unlinked.
-struct Site {
-    QTemporaryDir root;
-    QString folder;
+struct Site : bench::BenchDrive {
     QStringList pages;
 
     explicit Site(int count)
+        : BenchDrive(QStringLiteral("Links%1").arg(count))
     {
-        drives::setDriveRoot(root.path());
-        QDir(root.path()).mkpath(QStringLiteral("C"));
-        folder = Install_Root + QStringLiteral("Links%1\\").arg(count);
-        files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
-        files::makeFolder(Install_Root);
-        files::makeFolder(folder);
         for (int i = 0; i < count; ++i)
             pages << QStringLiteral("_4_Page%1.htm").arg(i, 4, 10, QLatin1Char('0'));
         const QString filler(4000, QLatin1Char('x'));
@@ -46,13 +37,7 @@ struct Site {
 
 Site &site(int count)
 {
-    static std::map<int, std::unique_ptr<Site>> sites;
-    auto &s = sites[count];
-    if (!s)
-        s = std::make_unique<Site>(count);
-    drives::setDriveRoot(s->root.path());
-    sPercorsoSito = s->folder;
-    return *s;
+    return bench::cachedSite<Site>(count);
 }
 
 void BM_UnlinkedPagesOfASite(benchmark::State &state)
@@ -73,9 +58,5 @@ BENCHMARK(BM_UnlinkedPagesOfASite)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return veld::bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // the copy of every picture into the website, the filled script, the write and
 // the load of the page. 500 pictures must take less than 2 s, and the time must
 // grow in step with the number of pictures.
+#include "bench_support.h"
 #include "app/wire_commands.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -13,7 +14,6 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -123,10 +123,5 @@ BENCHMARK(BM_PhotoShowPage)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return veld::bench::runBenchmarks(argc, argv);
 }

@@ -1,17 +1,15 @@
 // Renaming a page rewrites every page that links to it and gives its files the
 // new name: one reading and at most one writing of each file, so the pass
 // grows linearly with the website.
+#include "bench_support.h"
 #include "common/shared_state.h"
 #include "pages/rename_page.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -19,19 +17,12 @@ using namespace veld;
 
 // Every page links to "Art", to the next page and shows a picture; "Art" has
 // twin and published copy like every page.
-struct Site {
-    QTemporaryDir root;
-    QString folder;
+struct Site : bench::BenchDrive {
     QString name = QStringLiteral("Art");
 
     explicit Site(int count)
+        : BenchDrive(QStringLiteral("Rename%1").arg(count))
     {
-        drives::setDriveRoot(root.path());
-        QDir(root.path()).mkpath(QStringLiteral("C"));
-        folder = Install_Root + QStringLiteral("Rename%1\\").arg(count);
-        files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
-        files::makeFolder(Install_Root);
-        files::makeFolder(folder);
         const QString filler(4000, QLatin1Char('x'));
         const auto page = [&](const QString &title, const QString &next, bool twin) {
             const QString at = twin ? folder + QStringLiteral("§") : QStringLiteral("../Rename/");
@@ -51,13 +42,7 @@ struct Site {
 
 Site &site(int count)
 {
-    static std::map<int, std::unique_ptr<Site>> sites;
-    auto &s = sites[count];
-    if (!s)
-        s = std::make_unique<Site>(count);
-    drives::setDriveRoot(s->root.path());
-    sPercorsoSito = s->folder;
-    return *s;
+    return bench::cachedSite<Site>(count);
 }
 
 void BM_RenamePage(benchmark::State &state)
@@ -80,9 +65,5 @@ BENCHMARK(BM_RenamePage)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return veld::bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Loading the site trees of a website: the docked tree (editing twins) and the
 // floating tree (published copies) over generated sites of 10, 100 and 1000
 // pages. A load of a 1000-page website must stay under half a second.
+#include "bench_support.h"
 #include "app/wire_commands.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -9,14 +10,11 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -24,18 +22,10 @@ using namespace veld;
 
 // One website per size: each page as editing twin and published copy, plus the
 // home page, two models and the blank page, as a real website folder holds.
-struct Site {
-    QTemporaryDir root;
-    QString folder;
-
+struct Site : bench::BenchDrive {
     explicit Site(int pages)
+        : BenchDrive(QStringLiteral("Bench%1").arg(pages))
     {
-        drives::setDriveRoot(root.path());
-        QDir(root.path()).mkpath(QStringLiteral("C"));
-        folder = Install_Root + QStringLiteral("Bench%1\\").arg(pages);
-        files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
-        files::makeFolder(Install_Root);
-        files::makeFolder(folder);
         const QString page = QStringLiteral("<HTML><BODY>page</BODY></HTML>");
         for (const char *name : {"çindex.htm", "index.htm", "_§_1_card.htm", "_§_2_card.htm", "§_1_vuota.htm"})
             files::writeText(folder + QString::fromUtf8(name), page);
@@ -49,12 +39,7 @@ struct Site {
 
 Site &site(int pages)
 {
-    static std::map<int, std::unique_ptr<Site>> sites;
-    auto &s = sites[pages];
-    if (!s)
-        s = std::make_unique<Site>(pages);
-    drives::setDriveRoot(s->root.path());
-    return *s;
+    return bench::cachedSite<Site>(pages);
 }
 
 MainForm &form()
@@ -98,10 +83,5 @@ BENCHMARK(BM_FloatingTree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return veld::bench::runBenchmarks(argc, argv);
 }
