@@ -2,7 +2,10 @@
 
 namespace veld {
 
-QString Html_Text(const QString &text)
+namespace {
+
+// The markup characters as entities; quotes too where the text goes into an attribute.
+QString escapeMarkup(const QString &text, bool attribute)
 {
     QString out;
     out.reserve(text.size());
@@ -11,27 +14,24 @@ QString Html_Text(const QString &text)
         case u'&': out += QLatin1String("&amp;"); break;
         case u'<': out += QLatin1String("&lt;"); break;
         case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+        case u'\'': out += attribute ? QLatin1String("&#39;") : QLatin1String("'"); break;
         default: out += c;
         }
     }
     return out;
 }
 
+} // namespace
+
+QString Html_Text(const QString &text)
+{
+    return escapeMarkup(text, false);
+}
+
 QString Html_Attribute(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text, true);
 }
 
 QString Js_String(const QString &text)

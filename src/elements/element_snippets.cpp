@@ -1,7 +1,9 @@
 #include "elements/element_snippets.h"
 
 #include "common/markup_escape.h"
+#include "common/element_ids.h"
 #include "common/shared_state.h"
+#include "links/locale1.h"
 
 namespace veld {
 
@@ -130,6 +132,15 @@ QString Link_Box_Name(const QString &fileName)
     for (const char *code : {"_1_", "_2_", "_y_", "_0_", "_4_"})
         out.remove(QString::fromLatin1(code));
     return out;
+}
+
+QString Pick_Link_Box_Name()
+{
+    sRisultato = QStringLiteral("COLLEGA");
+    Locale1(QStringLiteral("Link to Page"));
+    if (sRisultato2.isEmpty() || !Is_Link_Target_Valid(sRisultato2))
+        return {};
+    return Link_Box_Name(sRisultato2);
 }
 
 } // namespace veld

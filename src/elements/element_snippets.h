@@ -40,5 +40,9 @@ QString Site_Relative_Path(const QString &path);
 QString Page_Display_Name(const QString &fileName);
 // The link box of the area and image dialogs: kind codes removed, ".htm" kept.
 QString Link_Box_Name(const QString &fileName);
+// The Link button of the area and image dialogs: the page picker, then the link
+// box text of the chosen page (the target stays in sRisultato2); empty when no
+// valid page was chosen.
+QString Pick_Link_Box_Name();
 
 } // namespace veld

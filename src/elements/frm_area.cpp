@@ -6,7 +6,6 @@
 #include "elements/element_snippets.h"
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
-#include "links/locale1.h"
 #include "platform/files/drive_map.h"
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
@@ -127,10 +126,9 @@ bool frm_area::eventFilter(QObject *watched, QEvent *event)
 
 void frm_area::Collega_Click()
 {
-    sRisultato = QStringLiteral("COLLEGA");
-    Locale1(QStringLiteral("Link to Page"));
-    if (!sRisultato2.isEmpty() && Is_Link_Target_Valid(sRisultato2))
-        mostra_collegamento->setText(Link_Box_Name(sRisultato2));
+    const QString shown = Pick_Link_Box_Name();
+    if (!shown.isEmpty())
+        mostra_collegamento->setText(shown);
 }
 
 void frm_area::finish(bool confirmed)

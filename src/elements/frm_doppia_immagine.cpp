@@ -8,7 +8,6 @@
 #include "elements/element_snippets.h"
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
-#include "links/locale1.h"
 #include "platform/files/drive_map.h"
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
@@ -123,10 +122,9 @@ void frm_Doppia_Immagine::chkImmagine2_Click()
 
 void frm_Doppia_Immagine::Collega_Click()
 {
-    sRisultato = QStringLiteral("COLLEGA");
-    Locale1(QStringLiteral("Link to Page"));
-    if (!sRisultato2.isEmpty() && Is_Link_Target_Valid(sRisultato2))
-        mostra_collegamento->setText(Link_Box_Name(sRisultato2));
+    const QString shown = Pick_Link_Box_Name();
+    if (!shown.isEmpty())
+        mostra_collegamento->setText(shown);
 }
 
 void frm_Doppia_Immagine::finish(bool confirmed)

@@ -40,9 +40,12 @@ QString withHtm(QString path)
     return path;
 }
 
-// The element selected as a whole on the open page; null without one.
+// The element selected as a whole on the open website page; null without one
+// (and told when no page of the website is open).
 HtmlElement selectedControl()
 {
+    if (!Require_Open_Page())
+        return {};
     EditingSurface *surface = mainForm().DHTMLEdit1;
     if (!surface->isLoaded() || surface->QueryStatus(decmd::COPY) < 3)
         return {};
@@ -88,8 +91,6 @@ bool Rewrite_Open_Page(const QString &text)
 
 void fDimm_Imm()
 {
-    if (!Require_Open_Page())
-        return;
     MainForm &form = mainForm();
     const HtmlElement element = selectedControl();
     if (element.isNull())
@@ -129,8 +130,6 @@ void mnu_dim_imm_Click()
 
 void mnu_pos_imm_Click()
 {
-    if (!Require_Open_Page())
-        return;
     MainForm &form = mainForm();
     const HtmlElement element = selectedControl();
     if (element.isNull())
@@ -161,8 +160,6 @@ void mnu_pos_imm_Click()
 
 void mnu_didascalia_Click()
 {
-    if (!Require_Open_Page())
-        return;
     MainForm &form = mainForm();
     const HtmlElement element = selectedControl();
     if (element.isNull())

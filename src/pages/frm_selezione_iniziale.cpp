@@ -198,6 +198,15 @@ void Frm_Selezione_Iniziale::unload(bool closeBox)
     deleteLater();
 }
 
+void showModelChooser(const QString &caption, const QString &helpPage)
+{
+    Frm_Selezione_Iniziale &chooser = Frm_Selezione_Iniziale::instance();
+    chooser.fCaricaModelli();
+    chooser.setWindowTitle(caption);
+    Show_Help(sPercorsoCD + helpPage, QStringLiteral("Help - ") + caption, QStringLiteral("True"));
+    ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
+}
+
 QString Choose_Interface_Model(const QString &)
 {
     Frm_Selezione_Iniziale &chooser = Frm_Selezione_Iniziale::instance();

@@ -65,4 +65,8 @@ QString Model_List_Item(const QString &fileName);
 // file name, or "" when cancelled or when the website has no model.
 QString Choose_Interface_Model(const QString &unused = QString());
 
+// Shows the chooser for a new page under the caption, with its automatic help;
+// the answer is in bConferma and sRisultato.
+void showModelChooser(const QString &caption, const QString &helpPage);
+
 } // namespace veld

@@ -36,16 +36,6 @@ namespace {
 
 const QString kPhotoShowModel = QStringLiteral("_§_2_card.htm");
 
-// Shows the chooser for a new page under the caption, with its automatic help.
-void chooseModel(const QString &caption, const QString &helpPage)
-{
-    Frm_Selezione_Iniziale &chooser = Frm_Selezione_Iniziale::instance();
-    chooser.fCaricaModelli();
-    chooser.setWindowTitle(caption);
-    Show_Help(sPercorsoCD + helpPage, QStringLiteral("Help - ") + caption, QStringLiteral("True"));
-    ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
-}
-
 // Offers to go to a page from which to link the new one.
 void offerLink()
 {
@@ -165,9 +155,9 @@ void NUOVA_VIDEATA_full()
         return;
     }
     if (!bPaginaSlide) {
-        chooseModel(QStringLiteral("New Page"), QStringLiteral("/_HELP/_6_Pag NEW.htm"));
+        showModelChooser(QStringLiteral("New Page"), QStringLiteral("/_HELP/_6_Pag NEW.htm"));
     } else {
-        chooseModel(QStringLiteral("Photo-Show Page"), QStringLiteral("/_HELP/_6_Ins SlideShow.htm"));
+        showModelChooser(QStringLiteral("Photo-Show Page"), QStringLiteral("/_HELP/_6_Ins SlideShow.htm"));
         if (!bConferma)
             return;
         try {

@@ -189,12 +189,7 @@ void mnu_nuova_area_riservata_Click()
     if (!Save_Until_Done())
         return;
 
-    Frm_Selezione_Iniziale &chooser = Frm_Selezione_Iniziale::instance();
-    chooser.fCaricaModelli();
-    chooser.setWindowTitle(QStringLiteral("Password-Protected Page"));
-    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_4_Ins Reserv.htm"),
-              QStringLiteral("Help - Password-Protected Page"), QStringLiteral("True"));
-    ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
+    showModelChooser(QStringLiteral("Password-Protected Page"), QStringLiteral("/_HELP/_4_Ins Reserv.htm"));
     if (!bConferma) {
         bConferma = false;
         return;
