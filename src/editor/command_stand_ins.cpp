@@ -37,11 +37,6 @@ QString Set_Element_Position_Html(QString &html, QString &left, QString &top, co
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
 }
 
-void Rendi_inter_Click()
-{
-    Not_Available_Yet(QStringLiteral("Create Link"));
-}
-
 void mnu_link_popup_Click()
 {
     Not_Available_Yet(QStringLiteral("Link to Popup"));

@@ -21,7 +21,6 @@ void InsertTableDlg();            // "Insert Table"
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
 
 // Links and popups.
-void Rendi_inter_Click();    // "Create Link"
 void mnu_link_popup_Click(); // "Link to Popup"
 void Resize_Popup();         // "Resize Popup"
 void Delete_Popup_Link();    // "Delete Link to Popup"

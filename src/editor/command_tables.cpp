@@ -433,7 +433,6 @@ void setEditorToolbarHandlers(MainForm &form)
         {"pubblica", [] { standin::mnu_our_domain_Click(); }},
         {"sopra", [] { D2DSub_Click(0); }},
         {"sotto", [] { D2DSub_Click(1); }},
-        {"collegamento", [] { standin::Rendi_inter_Click(); }},
         {"testo", [] { standin::Ins_Area_Click(); }},
         {"email", [] { standin::mnu_indirizzo_email_Click(); }},
         {"motore", [] { standin::mnu_motore_ricerca_Click(); }},

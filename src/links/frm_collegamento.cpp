@@ -4,7 +4,7 @@
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
-#include "links/external_link_stand_in.h"
+#include "links/frm_external_link.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/dialog_wiring.h"

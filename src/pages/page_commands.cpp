@@ -36,8 +36,18 @@ namespace {
 
 const QString kPhotoShowModel = QStringLiteral("_§_2_card.htm");
 
-// Offers to go to a page from which to link the new one.
-void offerLink()
+
+
+QString removeAll(QString text, std::initializer_list<const char *> parts)
+{
+    for (const char *part : parts)
+        text.remove(QString::fromUtf8(part));
+    return text;
+}
+
+} // namespace
+
+void Offer_New_Page_Link()
 {
     MainForm &form = mainForm();
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
@@ -50,16 +60,6 @@ void offerLink()
     if (form.bRis)
         Go_Videata_Click();
 }
-
-
-QString removeAll(QString text, std::initializer_list<const char *> parts)
-{
-    for (const char *part : parts)
-        text.remove(QString::fromUtf8(part));
-    return text;
-}
-
-} // namespace
 
 // After the new page: its kind, the status bar and the link offer. N is the
 // open page's name without the website folder and its editing marker.
@@ -206,7 +206,7 @@ void Nuova_Vid_M_Click()
     const QString N = Finish_New_Page();
     const bool made = bConferma;
     if (made)
-        offerLink();
+        Offer_New_Page_Link();
     if (made && !N.isEmpty())
         Add_New_Page_Node(N, New_Page_Node_Text(N));
 }
@@ -222,7 +222,7 @@ void Ins_SlideShow_Click()
     if (!made)
         return;
     const QString P = sRisultato;
-    offerLink();
+    Offer_New_Page_Link();
     QString text = P;
     text.replace(sPercorsoSito, QString());
     Add_New_Page_Node(P, removeAll(text, {".htm", "§", "_2_", "_y_", "_4_", "_0_"}));
@@ -234,7 +234,7 @@ void New_Page_And_Link()
     NUOVA_VIDEATA_full();
     Finish_New_Page();
     if (bConferma)
-        offerLink();
+        Offer_New_Page_Link();
 }
 
 void Connect_Page_Commands(MainForm &form)

@@ -14,6 +14,8 @@ void NUOVA_VIDEATA_full();
 void Nuova_Vid_M_Click();
 // Insert > Photo-Show Page.
 void Ins_SlideShow_Click();
+// Offers to go to a page from which to link the new one.
+void Offer_New_Page_Link();
 // New page and link offer, without a tree node.
 void New_Page_And_Link();
 

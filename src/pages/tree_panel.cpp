@@ -1,5 +1,7 @@
 #include "pages/tree_panel.h"
 
+#include "links/external_page_import.h"
+
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
 #include "services/frm_accesso.h"
@@ -229,7 +231,7 @@ void mnu_treeprotected_Click()
 
 void mnu_treeexternal_Click()
 {
-    standin::Not_Available_Yet(QStringLiteral("External Web Page"));
+    mnu_web_esterna_Click();
 }
 
 void Tree_Panel_cmdBasso_Click()

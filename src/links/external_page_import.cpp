@@ -1,0 +1,459 @@
+#include "links/external_page_import.h"
+
+#include "common/choose_files.h"
+#include "common/frm_progress.h"
+#include "common/help.h"
+#include "common/markup_escape.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "elements/positioned_elements.h"
+#include "pages/frm_nuova_scheda.h"
+#include "pages/page_commands.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QHash>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+
+namespace veld {
+
+namespace {
+
+const QString kBlankPage = QStringLiteral("§_1_vuota.htm");
+
+bool isAbsoluteReference(const QString &reference)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    return reference.startsWith(u'/') || reference.startsWith(u'\\') || scheme.match(reference).hasMatch();
+}
+
+bool isPageReference(QString reference)
+{
+    reference = reference.left(reference.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+    return reference.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)
+        || reference.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
+}
+
+QString decodeEntities(QString value)
+{
+    if (!value.contains(u'&'))
+        return value;
+    value.replace(QStringLiteral("&quot;"), QStringLiteral("\""), Qt::CaseInsensitive);
+    value.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    value.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
+    value.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+    value.replace(QStringLiteral("&amp;"), QStringLiteral("&"), Qt::CaseInsensitive);
+    return value;
+}
+
+// A tag's attribute as it stands in the text: the value's span includes its quotes.
+struct Attribute {
+    QString name; // lower case
+    QString value;
+    qsizetype valueStart = -1;
+    qsizetype valueEnd = -1;
+};
+
+struct Tag {
+    QString name; // lower case
+    QList<Attribute> attributes;
+    qsizetype end = 0; // just after ">"
+    QString attribute(const QString &n) const
+    {
+        for (const Attribute &a : attributes)
+            if (a.name == n)
+                return a.value;
+        return {};
+    }
+};
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+}
+
+// Reads the start tag at text[at] == '<' followed by a letter.
+Tag readTag(const QString &text, qsizetype at)
+{
+    Tag tag;
+    const qsizetype n = text.size();
+    qsizetype i = at + 1;
+    while (i < n && !isSpace(text[i]) && text[i] != u'>' && text[i] != u'/')
+        ++i;
+    tag.name = text.mid(at + 1, i - at - 1).toLower();
+    while (i < n) {
+        while (i < n && (isSpace(text[i]) || text[i] == u'/'))
+            ++i;
+        if (i >= n || text[i] == u'>')
+            break;
+        const qsizetype nameStart = i;
+        while (i < n && !isSpace(text[i]) && text[i] != u'=' && text[i] != u'>' && text[i] != u'/')
+            ++i;
+        Attribute a;
+        a.name = text.mid(nameStart, i - nameStart).toLower();
+        while (i < n && isSpace(text[i]))
+            ++i;
+        if (i < n && text[i] == u'=') {
+            ++i;
+            while (i < n && isSpace(text[i]))
+                ++i;
+            a.valueStart = i;
+            if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
+                const QChar quote = text[i];
+                const qsizetype close = text.indexOf(quote, i + 1);
+                i = close < 0 ? n : close + 1;
+                a.value = text.mid(a.valueStart + 1, (close < 0 ? n : close) - a.valueStart - 1);
+            } else {
+                while (i < n && !isSpace(text[i]) && text[i] != u'>')
+                    ++i;
+                a.value = text.mid(a.valueStart, i - a.valueStart);
+            }
+            a.valueEnd = i;
+            a.value = decodeEntities(a.value);
+        }
+        tag.attributes.append(a);
+    }
+    tag.end = i < n ? i + 1 : n;
+    return tag;
+}
+
+struct Edit {
+    qsizetype start;
+    qsizetype end;
+    QString with;
+};
+
+class Importer {
+public:
+    Importer(const QString &sourceFolder, const QString &siteFolder)
+        : m_root(files::withBackslash(sourceFolder)), m_site(files::withBackslash(siteFolder)),
+          m_img(m_site + QStringLiteral("media\\img\\"))
+    {
+    }
+
+    QStringList failed;
+
+    // The website name of the copy of a referenced file; "" when it could not be made.
+    QString copyOf(const QString &reference, const QString &base, bool styleSheet = false)
+    {
+        const QString source = Import_Reference_Source(reference, base, m_root);
+        if (source.isEmpty()) {
+            failed.append(reference);
+            return {};
+        }
+        const QString key = source.toLower();
+        if (const auto known = m_copies.constFind(key); known != m_copies.cend())
+            return *known;
+        const QString name = freeName(Import_Clean_Name(files::fileNameOf(source)));
+        try {
+            if (!files::folderExists(m_img))
+                files::makeFolder(m_img);
+            if (styleSheet) {
+                // The sheet's own references follow their copies beside it.
+                m_copies.insert(key, name);
+                const QString css = QString::fromLatin1(files::readAllBytes(source));
+                files::writeAllBytes(m_img + name, rewriteStyle(css, files::parentOf(source), QString()).toLatin1());
+            } else {
+                files::copyFile(source, m_img + name, true);
+            }
+        } catch (const FileError &) {
+            m_copies.remove(key);
+            m_taken.remove(name.toLower());
+            failed.append(reference);
+            return {};
+        }
+        m_copies.insert(key, name);
+        return name;
+    }
+
+    QString blankPage()
+    {
+        if (!m_blankCopied) {
+            try {
+                files::copyFile(Vantomar_System + QStringLiteral("vuota.htm"), m_site + kBlankPage, true);
+            } catch (const FileError &) {
+                return {};
+            }
+            m_blankCopied = true;
+        }
+        return m_site + kBlankPage;
+    }
+
+    QString sitePicture(const QString &name) const { return m_img + name; }
+
+    // url(...) references of style text; prefix goes before each copy's name.
+    QString rewriteStyle(const QString &css, const QString &base, const QString &prefix)
+    {
+        static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]*)\\1\\s*\\)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        QString out;
+        qsizetype from = 0;
+        for (auto it = url.globalMatch(css); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString reference = decodeEntities(m.captured(2).trimmed());
+            if (reference.isEmpty() || isAbsoluteReference(reference))
+                continue;
+            const QString name = copyOf(reference, base);
+            if (name.isEmpty())
+                continue;
+            out += QStringView(css).mid(from, m.capturedStart() - from);
+            out += QStringLiteral("url(\"") + prefix + QString::fromLatin1(QUrl::toPercentEncoding(name))
+                + QStringLiteral("\")");
+            from = m.capturedEnd();
+        }
+        if (from == 0)
+            return css;
+        out += QStringView(css).mid(from);
+        return out;
+    }
+
+private:
+    QString freeName(const QString &cleaned)
+    {
+        QString name = cleaned;
+        const qsizetype dot = cleaned.lastIndexOf(u'.');
+        const QString stem = dot > 0 ? cleaned.left(dot) : cleaned;
+        const QString extension = dot > 0 ? cleaned.mid(dot) : QString();
+        for (int n = 1; m_taken.contains(name.toLower()) || files::exists(m_img + name); ++n)
+            name = stem + QStringLiteral("-") + QString::number(n) + extension;
+        m_taken.insert(name.toLower());
+        return name;
+    }
+
+    QString m_root;
+    QString m_site;
+    QString m_img;
+    QHash<QString, QString> m_copies; // source (lower case) -> name in media\img
+    QSet<QString> m_taken;
+    bool m_blankCopied = false;
+};
+
+QString quoted(const QString &value)
+{
+    return QStringLiteral("\"") + Html_Attribute(value) + QStringLiteral("\"");
+}
+
+} // namespace
+
+QString Import_Reference_Source(const QString &reference, const QString &base, const QString &root)
+{
+    QString r = reference.trimmed();
+    if (r.isEmpty() || isAbsoluteReference(r))
+        return {};
+    r = r.left(r.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+    r = QUrl::fromPercentEncoding(r.toUtf8());
+    r.replace(u'\\', u'/');
+    const QString rootFolder = files::withBackslash(root);
+    const QString baseFolder = files::withBackslash(base);
+    if (!baseFolder.startsWith(rootFolder, Qt::CaseInsensitive))
+        return {};
+    QStringList segments = baseFolder.mid(rootFolder.size()).split(u'\\', Qt::SkipEmptyParts);
+    for (const QString &segment : r.split(u'/')) {
+        if (segment.isEmpty() || segment == QStringLiteral("."))
+            continue;
+        if (segment == QStringLiteral("..")) {
+            if (segments.isEmpty())
+                return {}; // above the page's folder tree
+            segments.removeLast();
+            continue;
+        }
+        segments.append(segment);
+    }
+    const QString path = rootFolder + segments.join(u'\\');
+    if (segments.isEmpty() || !files::fileExists(path))
+        return {};
+    // A link inside the tree may lead out of it.
+    const QString inside = files::linkTargetWithin(path, rootFolder);
+    if (inside.isEmpty())
+        return {};
+    return rootFolder + inside;
+}
+
+QString Import_Clean_Name(const QString &fileName)
+{
+    QString name = fileName;
+    name.replace(QStringLiteral("%20"), QStringLiteral("-"));
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || QStringLiteral(" \\/:*?\"<>|#%&'").contains(c))
+            c = u'-';
+    }
+    return name;
+}
+
+ImportResult Import_Page_References(const QString &text, const QString &sourceFolder,
+                                    const QString &siteFolder, const std::function<void(int, int)> &progress)
+{
+    Importer importer(sourceFolder, siteFolder);
+    const QString base = files::withBackslash(sourceFolder);
+    QList<Edit> edits;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = text.indexOf(u'<', i);
+        if (lt < 0 || lt + 1 >= n)
+            break;
+        if (text.mid(lt, 4) == QStringLiteral("<!--")) {
+            const qsizetype close = text.indexOf(QStringLiteral("-->"), lt + 4);
+            i = close < 0 ? n : close + 3;
+            continue;
+        }
+        if (!text[lt + 1].isLetter()) {
+            i = lt + 1;
+            continue;
+        }
+        const Tag tag = readTag(text, lt);
+        for (const Attribute &a : tag.attributes) {
+            if (a.valueStart < 0 || a.value.trimmed().isEmpty())
+                continue;
+            const QString value = a.value.trimmed();
+            QString with;
+            if (a.name == QStringLiteral("style")) {
+                const QString style = importer.rewriteStyle(a.value, base, QStringLiteral("media/img/"));
+                if (style != a.value)
+                    with = style;
+            } else if (isAbsoluteReference(value)) {
+                continue;
+            } else if (a.name == QStringLiteral("src") || a.name == QStringLiteral("background")) {
+                if (isPageReference(value)) {
+                    if (a.name == QStringLiteral("src"))
+                        with = importer.blankPage();
+                } else if (const QString name = importer.copyOf(value, base); !name.isEmpty()) {
+                    with = importer.sitePicture(name);
+                }
+            } else if (a.name == QStringLiteral("href") && tag.name == QStringLiteral("link")
+                       && tag.attribute(QStringLiteral("rel")).contains(QStringLiteral("stylesheet"), Qt::CaseInsensitive)) {
+                if (const QString name = importer.copyOf(value, base, true); !name.isEmpty())
+                    with = importer.sitePicture(name);
+            }
+            if (!with.isEmpty())
+                edits.append({a.valueStart, a.valueEnd, quoted(with)});
+        }
+        i = tag.end;
+        if (tag.name == QStringLiteral("style") || tag.name == QStringLiteral("script")) {
+            qsizetype close = text.indexOf(QStringLiteral("</") + tag.name, i, Qt::CaseInsensitive);
+            if (close < 0)
+                close = n;
+            if (tag.name == QStringLiteral("style")) {
+                const QString css = text.mid(i, close - i);
+                const QString rewritten = importer.rewriteStyle(css, base, QStringLiteral("media/img/"));
+                if (rewritten != css)
+                    edits.append({i, close, rewritten});
+            }
+            i = close;
+        }
+        if (progress)
+            progress(int(i), int(n));
+    }
+
+    ImportResult result;
+    result.failed = importer.failed;
+    result.failed.removeDuplicates();
+    qsizetype from = 0;
+    for (const Edit &e : edits) {
+        result.text += QStringView(text).mid(from, e.start - from);
+        result.text += e.with;
+        from = e.end;
+    }
+    result.text += QStringView(text).mid(from);
+    return result;
+}
+
+QString Import_Page_Name(const QString &fileName, bool *cancelled)
+{
+    QString candidate = fileName;
+    bool gaveUp = false;
+    for (;;) {
+        if (files::exists(sPercorsoSito + candidate)) {
+            Frm_Nuova_Scheda dialog(&mainForm());
+            dialog.setWindowTitle(QStringLiteral("Rename Page"));
+            Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Info Argumen.htm"), QStringLiteral("Help - Rename Page"),
+                      QStringLiteral("True"));
+            bConferma = false;
+            ui().showModal(&dialog, QStringLiteral("Frm_Nuova_Scheda"));
+            if (bConferma)
+                candidate = sRisultato + QStringLiteral(".htm");
+            else
+                gaveUp = true;
+        }
+        candidate = QStringLiteral("§_y_") + candidate;
+        if (gaveUp || !files::exists(sPercorsoSito + candidate))
+            break;
+    }
+    if (!candidate.contains(QStringLiteral(".htm")))
+        candidate += QStringLiteral(".htm");
+    if (cancelled)
+        *cancelled = gaveUp;
+    // A cancelled rename never lets the import overwrite a page.
+    if (files::exists(sPercorsoSito + candidate))
+        return {};
+    return candidate;
+}
+
+void mnu_web_esterna_Click()
+{
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Extern.htm"), QStringLiteral("Help - External Web Page"),
+              QStringLiteral("True"));
+    CommonDialog &dialog = CommonDialog1();
+    const QString graphic = QStringLiteral("C:\\Vantomar_Folder\\Vantomar Graphic");
+    dialog.InitDir = files::folderExists(graphic) ? graphic : kDocumentiFolder;
+    dialog.DialogTitle = QStringLiteral("Select External Web Page");
+    dialog.FileName.clear();
+    dialog.Filter = QStringLiteral("Web Page(*.htm)|*.htm");
+    dialog.ShowOpen();
+    const QString chosen = dialog.FileName;
+    if (chosen.isEmpty() || sPercorsoSito.isEmpty())
+        return;
+    // The page being edited is kept before another one is loaded.
+    if (Website_Page_Is_Open() && !Save_Until_Done())
+        return;
+
+    bool cancelled = false;
+    const QString pageName = Import_Page_Name(files::fileNameOf(chosen), &cancelled);
+    if (pageName.isEmpty())
+        return;
+    QString text;
+    try {
+        text = files::readAllText(chosen);
+    } catch (const FileError &) {
+        MsgBox(QStringLiteral("The page could not be read: ") + chosen, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+
+    ImportResult imported;
+    {
+        ProgressWindowScope window;
+        DoEvents();
+        imported = Import_Page_References(text, files::parentOf(chosen), sPercorsoSito, [&](int done, int total) {
+            window.bar()->setMaximum(qMax(total, 1));
+            window.bar()->setValue(qMin(done, total));
+            DoEvents();
+        });
+    }
+    try {
+        files::writeText(sPercorsoSito + pageName, imported.text);
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The page could not be saved.\r\n") + sPercorsoSito + pageName, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    if (!imported.failed.isEmpty())
+        MsgBox(QStringLiteral("These files could not be copied into the website; the page still refers to them "
+                              "as before:\r\n")
+                   + imported.failed.join(QStringLiteral("\r\n")),
+               mb::OKOnly | mb::Exclamation);
+
+    const QString key = pageName.mid(1);
+    Carica_Modello(sPercorsoSito, key);
+    mainForm().setSurfaceVisible(true);
+    if (!cancelled)
+        Offer_New_Page_Link();
+    bConferma = true;
+    Add_New_Page_Node(key, New_Page_Node_Text(key));
+}
+
+} // namespace veld
