@@ -3,6 +3,7 @@
 #include "editor/command_wiring.h"
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
+#include "elements/repeat_commands.h"
 #include "links/page_links.h"
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
@@ -21,6 +22,7 @@ void wireCommands()
     registerCommandConnector(Connect_Page_Commands);
     registerCommandConnector(Connect_Element_Commands);
     registerCommandConnector(Connect_Geometry_Commands);
+    registerCommandConnector(Connect_Repeat_Commands);
     registerCommandConnector(Connect_Protected_Commands);
     registerCommandConnector(Connect_Link_Commands);
 }

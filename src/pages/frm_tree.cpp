@@ -4,6 +4,7 @@
 #include "common/single_window.h"
 #include "editor/main_form.h"
 #include "editor/main_layout.h"
+#include "elements/repeated_elements.h"
 #include "pages/site_tree.h"
 #include "pages/tree_panel.h"
 #include "platform/files/file_error.h"
@@ -226,6 +227,8 @@ frmTree::~frmTree() = default;
 
 void frmTree::Timer1_Timer()
 {
+    if (Site_Pass_Running())
+        return; // the pages are being rewritten
     if (Site_Tree_Signature(sPercorsoSito) == m_signature)
         return;
     const QTreeWidgetItem *selected = Tree1->currentItem();

@@ -14,26 +14,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// Position of the next whole-word occurrence of name at or after from, -1 when none.
-qsizetype findWhole(const QString &text, const QString &name, qsizetype from)
-{
-    if (name.isEmpty())
-        return -1;
-    for (qsizetype at = text.indexOf(name, from); at >= 0; at = text.indexOf(name, at + 1)) {
-        const qsizetype end = at + name.size();
-        const bool before = at > 0 && isWordChar(text.at(at - 1));
-        const bool after = end < text.size() && isWordChar(text.at(end));
-        if (!before && !after)
-            return at;
-    }
-    return -1;
-}
-
 // Template pages carry these where the site's name belongs; the editor may have
 // broken their lines. Rows 7 and 16 repeat rows 2 and 12.
 const QStringList &titlePhrases()
@@ -156,29 +136,6 @@ QString withoutTrailingBackslash(QString folder)
 }
 
 } // namespace
-
-bool Contains_Whole_Name(const QString &text, const QString &name)
-{
-    return findWhole(text, name, 0) >= 0;
-}
-
-QString Replace_Whole_Name(const QString &text, const QString &oldName, const QString &newName)
-{
-    qsizetype at = findWhole(text, oldName, 0);
-    if (at < 0)
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype done = 0;
-    while (at >= 0) {
-        out += QStringView(text).mid(done, at - done);
-        out += newName;
-        done = at + oldName.size();
-        at = findWhole(text, oldName, done);
-    }
-    out += QStringView(text).mid(done);
-    return out;
-}
 
 QString Replace_Title_Placeholders(const QString &text, const QString &newName,
                                    const QString &oldName)

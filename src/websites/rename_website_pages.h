@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/whole_names.h"
+
 #include <QString>
 
 // Putting a website's new name into a copied or downloaded website folder: its
@@ -10,9 +12,6 @@
 // ("Shop" renamed "Store" keeps "Shopping" and the page "_4_Shop.htm").
 namespace veld {
 
-bool Contains_Whole_Name(const QString &text, const QString &name);
-// Every whole-word occurrence of oldName replaced; what is inserted is not searched again.
-QString Replace_Whole_Name(const QString &text, const QString &oldName, const QString &newName);
 
 // The title placeholders of template pages ("Title of HOME PAGE", "of Portal", ...,
 // also where the editor broke their lines) and the old name broken at one of its

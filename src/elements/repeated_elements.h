@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/whole_names.h"
+#include <functional>
+#include <initializer_list>
+
+// Repeated elements: a picture, logo, button or print button that stands on
+// every page of the website. One change (reproduce, move, delete) rewrites
+// every page file as text, and it goes through whole or not at all: every page
+// is read and changed in memory first, then all are written, and a failed
+// write puts back what was written before it.
+namespace veld {
+
+// One page file of the website, as read at the start of a pass.
+struct SitePage {
+    QString name; // file name inside the website folder
+    QString path;
+    QByteArray original; // the bytes as read, for putting the file back
+    QString text;        // the page text, without its final CR LF
+    bool changed = false;
+    bool published = false; // a published copy: install paths made relative
+    bool current = false;   // the open page, or its published copy
+};
+
+// The pages one site-wide change works on: every ".htm" file of the website
+// folder except the card models, the cascade menu's page, external web pages,
+// popup pages and symbolic links, in the order of the folder listing.
+class SitePass {
+public:
+    // currentPath: the open page's editing twin (it and its published copy
+    // are "current"). advance runs once per file read and once per file written.
+    SitePass(const QString &folder, const QString &currentPath, std::function<void()> advance = {});
+
+    // Reads every page. "" when all could be read, else the reason.
+    QString load();
+
+    // The open page's twin (null when it is not among the pages).
+    SitePage *current();
+    QList<SitePage> &pages() { return m_pages; }
+    const QString &folder() const { return m_folder; }
+
+    // A page where an element had to go but that has no BODY: left alone.
+    void noBody(const SitePage &page);
+    const QStringList &pagesWithoutBody() const { return m_noBody; }
+
+    // Pages that changed but cannot be written (read-only), checked before
+    // anything is written.
+    QStringList unwritable() const;
+    // Writes every changed page. "" on success; else the reason, with every
+    // page written before the failure put back.
+    QString write();
+    // How many pages were (or would be) written.
+    int changedCount() const;
+
+private:
+    QString m_folder;
+    QString m_current;
+    std::function<void()> m_advance;
+    QList<SitePage> m_pages;
+    QStringList m_noBody;
+};
+
+// Whether a file of the website folder takes part in a pass.
+bool Is_Repeat_Page(const QString &fileName);
+// Whether a page file is a published copy ("_4_", "_2_", "index.htm").
+bool Is_Published_Copy(const QString &fileName);
+
+// Whether an element name holds one of the marks (plain substrings: "pa" is
+// held by "pa12" and by "Spam").
+bool Name_Holds_Any(const QString &name, std::initializer_list<const char *> marks);
+
+// The forms in which an element stands in a page.
+enum class ElementForm {
+    Picture, // "<IMG" to its ">"
+    Anchor,  // "<A" to its "</A>"
+    Block,   // "<DIV" to its "</DIV>"
+};
+struct ElementSpan {
+    qsizetype start = -1;
+    qsizetype end = -1; // one past the element
+    bool found() const { return start >= 0; }
+};
+// The first element of the form that holds the name (whole), followed by
+// `after` when given ("'" for a button's text block), and holding `also`.
+ElementSpan Find_Element(const QString &text, ElementForm form, const QString &name,
+                         const QString &after = QString(), const QString &also = QString());
+// The text with the element removed; a link left with nothing in it goes too.
+QString Remove_Element(const QString &text, ElementSpan span);
+// The text with the element put right after the BODY tag; null when the text
+// has no BODY tag.
+QString Insert_After_Body(const QString &text, const QString &element);
+// The element's z-index brought above everything of the page: a picture takes
+// the page's next z-index when it is below it; a text block climbs by 2 above
+// the higher of the two.
+QString Raise_Z_Index(const QString &element, const QString &pageText, bool textBlock);
+// The element as a published copy holds it: install paths made relative.
+QString Published_Element(const QString &element);
+
+// The engine. Each routine changes the pass's pages in memory; nothing is
+// written until the pass is written. "Reproduce" is keepName false and not
+// deleting; "Move" keeps the name; "Delete" keeps it and deletes.
+
+// A picture or logo ("mc" becomes "mr"), or with menuImage the cascade menu's
+// picture ("mn1" becomes "me"). mode "Cancella" deletes. name receives the
+// repeated name.
+void Propagate_Image(SitePass &pass, QString &name, bool keepName, const QString &mode, bool menuImage);
+// The picture of an active button ("pu" becomes "pa"); the anchor of a print
+// button or a button without name on delete. Returns the name the element
+// bears afterwards.
+QString Propagate_Active_Button(SitePass &pass, const QString &name, bool keepName, bool deleting);
+// The text block of an active button, after its picture's pass.
+void Propagate_Button_Text(SitePass &pass, const QString &oldName, bool keepName, const QString &newName,
+                           bool deleting);
+// A print button ("Tasto_Stampa" becomes "sr") or a button without name ("ps"
+// becomes "rr"), whole with its link.
+void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, bool deleting);
+
+// Runs a site-wide change for the open page: saves the page, shows the
+// progress window, keeps the main window from taking commands, reads every
+// page, applies the changes, writes every page or none, loads the open page
+// again and publishes it. Tells the user of pages that cannot be read or
+// written and of pages without a BODY. False when nothing was written.
+bool Run_Site_Pass(const std::function<void(SitePass &)> &changes);
+
+// Whether a site-wide pass is running (the floating tree does not reload then).
+bool Site_Pass_Running();
+
+} // namespace veld
