@@ -381,7 +381,9 @@ QString Import_Page_Name(const QString &fileName, bool *cancelled)
             else
                 gaveUp = true;
         }
-        candidate = QStringLiteral("§_y_") + candidate;
+        // A name kept after a cancelled rename is not marked twice.
+        if (!(gaveUp && candidate.startsWith(QStringLiteral("§_y_"))))
+            candidate = QStringLiteral("§_y_") + candidate;
         if (gaveUp || !files::exists(sPercorsoSito + candidate))
             break;
     }
