@@ -5,6 +5,7 @@
 #include "elements/image_inserts.h"
 #include "elements/repeat_commands.h"
 #include "links/page_links.h"
+#include "links/popup_commands.h"
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
 #include "websites/catalog.h"
@@ -25,6 +26,7 @@ void wireCommands()
     registerCommandConnector(Connect_Repeat_Commands);
     registerCommandConnector(Connect_Protected_Commands);
     registerCommandConnector(Connect_Link_Commands);
+    registerCommandConnector(Connect_Popup_Commands);
 }
 
 } // namespace veld

@@ -37,21 +37,6 @@ QString Set_Element_Position_Html(QString &html, QString &left, QString &top, co
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
 }
 
-void mnu_link_popup_Click()
-{
-    Not_Available_Yet(QStringLiteral("Link to Popup"));
-}
-
-void Resize_Popup()
-{
-    Not_Available_Yet(QStringLiteral("Resize Popup"));
-}
-
-void Delete_Popup_Link()
-{
-    Not_Available_Yet(QStringLiteral("Delete Link to Popup"));
-}
-
 void mnu_management_menu_Click()
 {
     Not_Available_Yet(QStringLiteral("Menu Management"));

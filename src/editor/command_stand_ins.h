@@ -20,11 +20,6 @@ void InsertTableDlg();            // "Insert Table"
 // left and top are both empty, else written.
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
 
-// Links and popups.
-void mnu_link_popup_Click(); // "Link to Popup"
-void Resize_Popup();         // "Resize Popup"
-void Delete_Popup_Link();    // "Delete Link to Popup"
-
 // Navigation menus.
 void mnu_management_menu_Click(); // "Menu Management"
 void frmMenuOrizzont_Show(bool bManag); // "Cascade Menu Management"

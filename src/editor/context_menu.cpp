@@ -54,13 +54,14 @@ void DHTMLEdit1_ContextMenuAction(int itemIndex)
         Run_Edit_Command(7);
         break;
     case 5:
-        standin::mnu_link_popup_Click();
+        // The popup commands answer the menu items' signals.
+        emit mainForm().mnu_link_popup->triggered(false);
         break;
     case 6:
-        standin::Resize_Popup();
+        emit mainForm().mnu_resize_popup->triggered(false);
         break;
     case 7:
-        standin::Delete_Popup_Link();
+        emit mainForm().mnu_delete_link_popup->triggered(false);
         break;
     case 8:
         mainForm().DHTMLEdit1->ExecCommand(decmd::FONT, decmd::PromptUser);

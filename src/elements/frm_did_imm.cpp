@@ -5,6 +5,8 @@
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,6 +109,9 @@ Frm_Ridim_Imm::Frm_Ridim_Imm(QWidget *parent) : VeldDialog(parent)
         if (w > 0 && h > 0) {
             m_heightPerWidth = h / w;
             m_widthPerHeight = w / h;
+        } else if (!mainForm().PLarghezza.trimmed().isEmpty() || !mainForm().PAltezza.trimmed().isEmpty()) {
+            // A size of 0 gives no proportion to keep.
+            chkProporzioni->setChecked(false);
         }
     }
     auto *grid = new QGridLayout(this);
@@ -136,7 +141,8 @@ void Frm_Ridim_Imm::boxChanged(QLineEdit *changed, QLineEdit *other, double rati
     if (cut)
         MsgBox(kSizeRange, mb::OKOnly);
     if (chkProporzioni->isChecked() && ratio > 0 && !kept.isEmpty())
-        other->setText(Size_Box_Text(QString::number(qRound64(kept.toDouble() * ratio))));
+        // Halves go to the even neighbour.
+        other->setText(Size_Box_Text(QString::number(qint64(std::nearbyint(kept.toDouble() * ratio)))));
     m_adjusting = false;
 }
 
@@ -166,6 +172,11 @@ void Frm_Ridim_Imm::cmdOK_Click()
         } else {
             form.PLarghezza = w;
             form.PAltezza = h;
+            // On a popup page the size also becomes the popup's size.
+            if (form.StatusBar1->panelText(4).endsWith(QStringLiteral("[popup]"))) {
+                form.PLarghezzaPop = w;
+                form.PAltezzaPop = h;
+            }
         }
     }
     bConferma = true;

@@ -107,10 +107,21 @@ QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtr
     return rows;
 }
 
-frm_collegamento::frm_collegamento(QWidget *parent)
-    : VeldDialog(parent), m_mode(sRisultato)
+QList<PickerRow> Popup_Picker_Rows(const QStringList &names, const QString &filtro)
 {
-    setObjectName(QStringLiteral("frm_collegamento"));
+    QList<PickerRow> rows;
+    for (const QString &N : names) {
+        if (!N.startsWith(QStringLiteral("§_x_")) || N.size() < 9 || N.mid(4, filtro.size()).toUpper() != filtro)
+            continue;
+        rows.append({N.mid(1, N.size() - 5).mid(3) + QStringLiteral("  ;  [popup]"), N});
+    }
+    return rows;
+}
+
+frm_collegamento::frm_collegamento(QWidget *parent, bool popup)
+    : VeldDialog(parent), m_mode(sRisultato), m_popup(popup)
+{
+    setObjectName(popup ? QStringLiteral("frm_collegamento_popup") : QStringLiteral("frm_collegamento"));
     setWindowTitle(QStringLiteral("List of the Pages"));
 
     createHelpButton(QStringLiteral("Help List of the Pages"), HelpTip::FollowsCaption);
@@ -150,7 +161,8 @@ frm_collegamento::frm_collegamento(QWidget *parent)
     Text1->setFocus();
 
     mostra_file(1, QString());
-    chkExternalLink->setVisible(m_mode == kCollega);
+    chkExternalLink->setVisible(m_mode == kCollega && !popup);
+    chkNonLincati->setVisible(!popup);
 
     connect(OKButton, &QPushButton::clicked, this, &frm_collegamento::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_collegamento::CancelButton_Click);
@@ -244,7 +256,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             } catch (const FileError &) {
             }
         }
-        rows = Page_Picker_Rows(File1, filtro, m_mode, false);
+        rows = m_popup ? Popup_Picker_Rows(File1, filtro) : Page_Picker_Rows(File1, filtro, m_mode, false);
     }
 
     for (int i = 0; i < rows.size(); ++i) {

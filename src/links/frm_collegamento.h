@@ -26,6 +26,8 @@ struct PickerRow {
 // not-linked listing (already reduced to the unlinked ones).
 QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtro,
                                   const QString &mode, bool notLinked = false);
+// The rows of the popup picker: the popup pages only.
+QList<PickerRow> Popup_Picker_Rows(const QStringList &names, const QString &filtro);
 
 // The page picker "List of the Pages" / "Link to Page": lists the website's
 // pages for the mode word that sRisultato holds when it is created, and
@@ -33,7 +35,7 @@ QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtr
 class frm_collegamento : public VeldDialog {
     Q_OBJECT
 public:
-    explicit frm_collegamento(QWidget *parent = nullptr);
+    explicit frm_collegamento(QWidget *parent = nullptr) : frm_collegamento(parent, false) {}
 
     QGroupBox *Frame1;
     QLabel *Label1;
@@ -59,6 +61,7 @@ public:
     void chkExternalLink_Click();
 
 protected:
+    frm_collegamento(QWidget *parent, bool popup);
     void escapePressed() override;
     void unloadOnClose(bool closeBox) override;
 
@@ -68,8 +71,17 @@ private:
     void unload(bool closeCommand);
 
     QString m_mode;
+    bool m_popup = false;
     int m_blankPageInUse = -1; // -1 not known yet
     bool m_unloaded = false;
+};
+
+// "Link to Popup": the page picker listing the website's popup pages only,
+// without its two check boxes.
+class frm_collegamento_popup : public frm_collegamento {
+    Q_OBJECT
+public:
+    explicit frm_collegamento_popup(QWidget *parent = nullptr) : frm_collegamento(parent, true) {}
 };
 
 } // namespace veld

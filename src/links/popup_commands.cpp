@@ -1,0 +1,292 @@
+#include "links/popup_commands.h"
+
+#include "common/help.h"
+#include "common/page_title.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "elements/frm_did_imm.h"
+#include "links/frm_collegamento.h"
+#include "pages/frm_nuova_scheda.h"
+#include "pages/page_commands.h"
+#include "pages/site_tree.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace veld {
+
+namespace {
+
+const QString kNameInUse = QStringLiteral("The name for the new page is already in use!");
+
+EditingSurface &editor()
+{
+    return *mainForm().DHTMLEdit1;
+}
+
+bool isControlSelection()
+{
+    return editor().DOM().selection().type() == QStringLiteral("Control");
+}
+
+bool usable(const QString &value)
+{
+    return !value.isEmpty() && value != QStringLiteral("0");
+}
+
+bool popupSizeUsable()
+{
+    const MainForm &form = mainForm();
+    return usable(form.PLarghezzaPop) && usable(form.PAltezzaPop);
+}
+
+// The size dialog under "Popup Size"; filled with the size in hand for a picture.
+void askPopupSize(bool filled)
+{
+    MainForm &form = mainForm();
+    Frm_Ridim_Imm dialog;
+    dialog.setWindowTitle(QStringLiteral("Popup Size"));
+    dialog.chkProporzioni->setChecked(false);
+    dialog.chkProporzioni->setVisible(false);
+    if (filled) {
+        if (usable(form.PAltezzaPop))
+            dialog.txtAltezza->setText(form.PAltezzaPop);
+        if (usable(form.PLarghezzaPop))
+            dialog.txtLarghezza->setText(form.PLarghezzaPop);
+    }
+    ui().showModal(&dialog, QStringLiteral("Frm_Ridim_Imm"));
+}
+
+// Writes the open page's editing twin with the text and loads it again; the
+// published copy follows with a save. False (and told) when the twin could not be written.
+bool rewriteOpenPage(const QString &text)
+{
+    const QString twin = editor().CurrentDocumentPath();
+    try {
+        salva_file(twin, text);
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The page could not be saved.\r\n") + twin, mb::OKOnly | mb::Exclamation);
+        return false;
+    }
+    editor().LoadDocument(twin);
+    Save_Until_Done();
+    return true;
+}
+
+// The open page's editing twin as last saved; false when it could not be read.
+bool readOpenPage(QString &text)
+{
+    try {
+        text = files::readAllText(editor().CurrentDocumentPath());
+        return true;
+    } catch (const FileError &) {
+        MsgBox(QStringLiteral("Error in the reading of the current page!"), mb::OKOnly | mb::Exclamation);
+        return false;
+    }
+}
+
+} // namespace
+
+PopupElementIdentity Selected_Element_Identity()
+{
+    const HtmlSelection selection = editor().DOM().selection();
+    if (selection.type() != QStringLiteral("Control"))
+        return {};
+    const HtmlElement e = selection.createRange().commonParentElement();
+    return {e.name(), QString::number(e.offsetLeft()), QString::number(e.offsetTop()), e.alt(), e.style().zIndex()};
+}
+
+void mnu_create_popup_Click()
+{
+    MainForm &form = mainForm();
+    if (editor().isLoaded() && !Save_Until_Done())
+        return;
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Popup.htm"), QStringLiteral("Help - Popup"), QStringLiteral("True"));
+    bConferma = false;
+    {
+        Frm_Nuova_Scheda dialog(&form);
+        dialog.cmdHelp->setVisible(false);
+        dialog.setWindowTitle(QStringLiteral("Name of Pop-Up Page"));
+        ui().showModal(&dialog, QStringLiteral("Frm_Nuova_Scheda"));
+    }
+    if (!bConferma)
+        return;
+    QString name = sRisultato;
+    for (const QString &ending : {QStringLiteral(".html"), QStringLiteral(".htm")})
+        if (name.endsWith(ending, Qt::CaseInsensitive))
+            name.chop(ending.size());
+    const QString published = QStringLiteral("_x_") + name + QStringLiteral(".htm");
+    const QString twin = sPercorsoSito + QStringLiteral("§") + published;
+    form.PLarghezzaPop.clear();
+    form.PAltezzaPop.clear();
+    if (files::exists(twin) || files::exists(sPercorsoSito + published)) {
+        MsgBox(kNameInUse, mb::OKOnly);
+        bConferma = false;
+        return;
+    }
+    try {
+        const QString model = files::readAllText(sPercorsoSito + QStringLiteral("_§_1_card.htm"));
+        salva_file(twin, Fill_Popup_Model(model, name));
+    } catch (const FileError &e) {
+        MsgBox(e.number() == FileError::PathNotFound
+                   ? QStringLiteral("Disk protected. Read only! impossible to create the file!")
+                   : QStringLiteral("Error occurred while creating. code:") + QString::number(e.number()),
+               mb::OKOnly);
+        bConferma = false;
+        return;
+    }
+    DoEvents();
+    editor().LoadDocument(twin);
+    QString shown = published;
+    Salvataggio_Doc_Cor();
+    // After the save, which clears the panels: the popup page's name and kind.
+    Show_Page_Name_In_Status(shown);
+    form.StatusBar1->setPanelText(3, QString());
+    form.PLarghezzaPop = QStringLiteral("0");
+    form.PAltezzaPop = QStringLiteral("0");
+    if (bConferma)
+        Add_New_Page_Node(published, name);
+}
+
+void mnu_link_popup_Click()
+{
+    MainForm &form = mainForm();
+    EditingSurface &s = editor();
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Popup.htm"), QStringLiteral("Help - Popup"), QStringLiteral("True"));
+    if (s.QueryStatus(decmd::UNLINK) >= decmd::Enabled
+        && MsgBox(QStringLiteral("A link already exist. Do you want to change it?"), mb::YesNoCancel) != mb::Yes)
+        return;
+    Salvataggio_Doc_Cor();
+    const int link = s.QueryStatus(decmd::HYPERLINK);
+    if (link != decmd::Enabled && link != 0)
+        return;
+
+    sRisultato = QStringLiteral("COLLEGA");
+    const QString caption = QStringLiteral("Link to Popup");
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"), QStringLiteral("Help - ") + caption,
+              QStringLiteral("True"));
+    {
+        frm_collegamento_popup picker(&form);
+        picker.setWindowTitle(caption);
+        ui().showModal(&picker, QStringLiteral("frm_collegamento_popup"));
+    }
+    if (sRisultato.isEmpty() || !bConferma)
+        return;
+    const QString page = sRisultato;
+    const QString type = s.DOM().selection().type();
+
+    if (type == QStringLiteral("Control")) {
+        const PopupElementIdentity id = Selected_Element_Identity();
+        askPopupSize(true);
+        if (!popupSizeUsable())
+            return;
+        QString text;
+        if (!readOpenPage(text))
+            return;
+        bool found = false;
+        text = Link_Image_To_Popup_Text(text, page, id, form.PAltezzaPop, form.PLarghezzaPop, &found);
+        if (found && rewriteOpenPage(text))
+            MsgBox(QStringLiteral("Popup correctly linked"), mb::OKOnly);
+        return;
+    }
+    if (type != QStringLiteral("Text"))
+        return;
+    askPopupSize(false);
+    if (!popupSizeUsable())
+        return;
+    HtmlElement parent = s.DOM().selection().createRange().parentElement();
+    // A link already around the text gives way to the popup link: links never nest.
+    QString inside = parent.outerHTML();
+    for (HtmlElement e = parent; e; e = e.parentElement()) {
+        if (e.tagName().compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 && !e.href().isEmpty()) {
+            parent = e;
+            inside = e.innerHTML();
+            break;
+        }
+    }
+    if (!parent || !parent.setOuterHTML(Popup_Text_Link(page, form.PLarghezzaPop, form.PAltezzaPop, inside)))
+        return;
+    if (rewriteOpenPage(With_Popup_Script(s.DocumentHTML()))) {
+        form.PLarghezzaPop.clear();
+        form.PAltezzaPop.clear();
+        MsgBox(QStringLiteral("Popup correctly linked"), mb::OKOnly);
+    }
+}
+
+void Resize_Popup()
+{
+    MainForm &form = mainForm();
+    if (!isControlSelection())
+        return;
+    const PopupElementIdentity id = Selected_Element_Identity();
+    askPopupSize(true);
+    if (!popupSizeUsable())
+        return;
+    // Edits since the last save are kept: the page is saved before its file is rewritten.
+    if (!Save_Until_Done())
+        return;
+    QString text;
+    if (!readOpenPage(text))
+        return;
+    bool changed = false;
+    text = Set_Popup_Size_Text(text, id, form.PAltezzaPop, form.PLarghezzaPop, &changed);
+    if (changed && rewriteOpenPage(text))
+        MsgBox(QStringLiteral("Popup correctly modified"), mb::OKOnly);
+}
+
+void Delete_Popup_Link()
+{
+    if (!isControlSelection())
+        return;
+    const PopupElementIdentity id = Selected_Element_Identity();
+    if (!Save_Until_Done())
+        return;
+    QString text;
+    if (!readOpenPage(text))
+        return;
+    QString popup;
+    text = Remove_Popup_Link_Text(text, id, &popup);
+    if (popup.isEmpty() || !rewriteOpenPage(text))
+        return;
+    QString question = QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup ")
+        + QString(popup).remove(QStringLiteral("_x_")) + QStringLiteral(" page");
+    if (Page_Link_Index(sPercorsoSito, mainForm().Titolo->text()).isLinked(popup))
+        question += QStringLiteral("\r\nOther pages of the website still link to it.");
+    if (MsgBox(question, mb::YesNoCancel) != mb::Yes)
+        return;
+    QStringList failed;
+    for (const QString &file : {sPercorsoSito + popup, sPercorsoSito + QStringLiteral("§") + popup}) {
+        try {
+            if (files::exists(file))
+                files::deleteFile(file);
+        } catch (const FileError &) {
+            failed << file;
+        }
+    }
+    if (!failed.isEmpty())
+        MsgBox(QStringLiteral("The file could not be deleted: ") + failed.join(QStringLiteral(", ")),
+               mb::OKOnly | mb::Exclamation);
+    CaricaTree();
+}
+
+void Connect_Popup_Commands(MainForm &form)
+{
+    QObject::connect(form.mnu_create_popup, &QAction::triggered, &form, [] { mnu_create_popup_Click(); });
+    for (QAction *item : {form.mnu_link_popup, form.mnu_link_popup1})
+        QObject::connect(item, &QAction::triggered, &form, [] { mnu_link_popup_Click(); });
+    for (QAction *item : {form.mnu_resize_popup, form.mnu_resize_popup2})
+        QObject::connect(item, &QAction::triggered, &form, [] { Resize_Popup(); });
+    for (QAction *item : {form.mnu_delete_link_popup, form.mnu_delete_link_popup2})
+        QObject::connect(item, &QAction::triggered, &form, [] { Delete_Popup_Link(); });
+}
+
+} // namespace veld

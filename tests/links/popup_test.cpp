@@ -1,0 +1,301 @@
+#include "pages/site_fixture.h"
+
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "elements/frm_did_imm.h"
+#include "links/frm_collegamento.h"
+#include "links/popup_commands.h"
+#include "links/popup_markup.h"
+#include "pages/frm_nuova_scheda.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace veld;
+
+namespace {
+
+const QString kStart = QStringLiteral("<A href=\"javascript:esempio('");
+
+TEST(PopupMarkup, PictureLinkResizeAndRemovalTouchOnlyTheMatchedElement)
+{
+    const QString mc3 = QStringLiteral("<IMG style=\"Z-INDEX: 5; LEFT: 20px; POSITION: absolute; TOP: 30px\" src=\"a.gif\" name=mc3>");
+    const QString twin = QStringLiteral("<IMG style=\"Z-INDEX: 5; LEFT: 200px; POSITION: absolute; TOP: 30px\" src=\"a.gif\">");
+    const QString page = QStringLiteral("<HTML><body>") + twin + mc3 + QStringLiteral("</BODY></HTML>");
+    const PopupElementIdentity id{QStringLiteral("mc3"), QStringLiteral("20"), QStringLiteral("30"), QString(), QStringLiteral("5")};
+    bool found = false;
+    const QString linked = Link_Image_To_Popup_Text(page, QStringLiteral("_x_Offers.htm"), id, QStringLiteral("480"),
+                                                    QStringLiteral("640"), &found);
+    ASSERT_TRUE(found);
+    const QString anchor = kStart + QStringLiteral("_x_Offers.htm',640,480);\">")
+        + QString(mc3).replace(QStringLiteral("name=mc3"), QStringLiteral("name=pop")) + QStringLiteral("</A>");
+    EXPECT_EQ(linked, QStringLiteral("<HTML>") + Popup_Script() + QStringLiteral("<BODY>") + twin + anchor
+                          + QStringLiteral("</BODY></HTML>"));
+    // A second picture link adds no second script.
+    EXPECT_EQ(With_Popup_Script(linked), linked);
+
+    // Resize: the matched call only, though another anchor holds the same call.
+    const QString other = kStart + QStringLiteral("_x_Offers.htm',640,480);\"><IMG style=\"LEFT: 1px; TOP: 1px\"></A>");
+    const PopupElementIdentity pop{QStringLiteral("pop"), QStringLiteral("20"), QStringLiteral("30"), QString(), QStringLiteral("5")};
+    bool changed = false;
+    const QString resized = Set_Popup_Size_Text(linked + other, pop, QStringLiteral("200"), QStringLiteral("320"), &changed);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(resized.contains(kStart + QStringLiteral("_x_Offers.htm',320,200);\">") + QString(mc3).replace(QStringLiteral("name=mc3"), QStringLiteral("name=pop"))));
+    EXPECT_TRUE(resized.endsWith(other));
+
+    QString popup;
+    const QString removed = Remove_Popup_Link_Text(resized, pop, &popup);
+    EXPECT_EQ(popup, QStringLiteral("_x_Offers.htm"));
+    EXPECT_TRUE(removed.contains(twin + QString(mc3).remove(QStringLiteral(" name=mc3")) + QStringLiteral("</BODY></HTML>") + other))
+        << removed.toStdString();
+
+    // Nothing matches: nothing changes.
+    const PopupElementIdentity nowhere{QStringLiteral("zz"), QStringLiteral("99"), QStringLiteral("99"), QString(), QString()};
+    EXPECT_EQ(Link_Image_To_Popup_Text(page, QStringLiteral("_x_O.htm"), nowhere, QStringLiteral("1"), QStringLiteral("1"), &found),
+              QString(page).replace(QStringLiteral("<body"), QStringLiteral("<BODY")));
+    EXPECT_FALSE(found);
+    Set_Popup_Size_Text(linked, nowhere, QStringLiteral("1"), QStringLiteral("1"), &changed);
+    EXPECT_FALSE(changed);
+}
+
+TEST(PopupMarkup, MatchingNeedsThePositionAndOneMore)
+{
+    const QString tag = QStringLiteral("<IMG style=\"Z-INDEX: 50; LEFT: 12px; TOP: 7px\" alt=\"Sea\" name=mc1>");
+    const struct {
+        PopupElementIdentity id;
+        bool matches;
+    } cases[] = {
+        {{"mc1", "12", "7", "", ""}, true},
+        {{"", "12", "7", "Sea", "50"}, true},
+        {{"", "12", "7", "", "50"}, true},
+        {{"", "12", "7", "", "5"}, false}, // "5" is not the whole number 50
+        {{"", "12", "7", "", ""}, false},  // the position alone
+        {{"mc1", "1", "7", "", ""}, false},   // LEFT: 1 is not LEFT: 12
+        {{"mc1", "12", "", "Sea", "50"}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Popup_Candidate_Matches(tag, c.id, false), c.matches)
+            << c.id.name.toStdString() << "|" << c.id.left.toStdString() << "|" << c.id.top.toStdString() << "|"
+            << c.id.alt.toStdString() << "|" << c.id.zIndex.toStdString();
+}
+
+TEST(PopupMarkup, OlderTextLinksKeepTheirSizeUnderTheOneScript)
+{
+    const QString older = QStringLiteral(
+        "<HTML><script>\r\nfunction esempio(str) {\r\nsearchWin = window.open(str,'esempio','scrollbars=no,resizable=yes,"
+        "width=300,height=200,status=no,location=no,toolbar=no');\r\n}\r\n</script>\r\n<BODY>"
+        "<A href=\"javascript:esempio('_x_A.htm');\">a</A></BODY></HTML>");
+    const QString now = With_Popup_Script(older);
+    EXPECT_FALSE(now.contains(QStringLiteral("function esempio(str) {")));
+    EXPECT_EQ(now.count(QStringLiteral("function esempio(str,iLarg,iAlt) {")), 1);
+    EXPECT_TRUE(now.contains(QStringLiteral("javascript:esempio('_x_A.htm',300,200);")));
+    EXPECT_FALSE(Popup_Script().contains(u'\\'));
+}
+
+TEST(PopupMarkup, ModelPlaceholdersTakeThePopupName)
+{
+    EXPECT_EQ(Fill_Popup_Model(QStringLiteral("<title>MODELLO</title>SUBJECT ...|subject\r\n...|Subject..."), QStringLiteral("Offers")),
+              QStringLiteral("<title>Offers</title>Offers|Offers|Offers"));
+    EXPECT_EQ(Fill_Popup_Model(QStringLiteral("MODELLO only"), QStringLiteral("X")), QStringLiteral("X only"));
+}
+
+TEST(PopupPicker, OffersPopupPagesOnly)
+{
+    const QStringList names = {QString::fromUtf8("çindex.htm"), QString::fromUtf8("§_4_Products.htm"),
+                               QString::fromUtf8("§_x_Offers.htm"), QString::fromUtf8("_x_Offers.htm"),
+                               QString::fromUtf8("§_x_Map.htm"), QStringLiteral("a.doc")};
+    const QList<PickerRow> rows = Popup_Picker_Rows(names, QString());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].label, QStringLiteral("Offers  ;  [popup]"));
+    EXPECT_EQ(rows[0].file, QString::fromUtf8("§_x_Offers.htm"));
+    EXPECT_EQ(Popup_Picker_Rows(names, QStringLiteral("MA")).size(), 1);
+}
+
+class PopupTest : public test::SiteFixture {
+protected:
+    PopupTest()
+    {
+        newWebsite();
+        CaricaTree();
+    }
+
+    void nameDialog(const QString &name)
+    {
+        ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [name](QDialog *d) {
+            auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Name of Pop-Up Page"));
+            if (name.isEmpty()) {
+                dialog->CancelButton_Click();
+                return int(QDialog::Rejected);
+            }
+            dialog->Text1->setText(name);
+            dialog->OKButton_Click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    void pickPopup(const QString &row)
+    {
+        ui->onModal(QStringLiteral("frm_collegamento_popup"), [row](QDialog *d) {
+            auto *picker = static_cast<frm_collegamento *>(d);
+            EXPECT_FALSE(picker->chkExternalLink->isVisibleTo(picker));
+            EXPECT_FALSE(picker->chkNonLincati->isVisibleTo(picker));
+            const auto rows = picker->Elenco->findItems(row, Qt::MatchExactly);
+            EXPECT_EQ(rows.size(), 1) << row.toStdString();
+            if (!rows.isEmpty())
+                picker->Elenco->setCurrentItem(rows.first());
+            picker->OKButton_Click();
+            return picker->result();
+        });
+    }
+
+    // The size dialog answers width x height (empty: Cancel); boxes seen are recorded.
+    void popupSize(const QString &width, const QString &height)
+    {
+        ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [this, width, height](QDialog *d) {
+            auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Popup Size"));
+            EXPECT_FALSE(dialog->chkProporzioni->isChecked());
+            offered = dialog->txtLarghezza->text() + QStringLiteral("x") + dialog->txtAltezza->text();
+            if (width.isEmpty()) {
+                dialog->cmdAnnulla_Click();
+                return int(QDialog::Rejected);
+            }
+            dialog->txtLarghezza->setText(width);
+            dialog->txtAltezza->setText(height);
+            dialog->cmdOK_Click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    void createPopup(const QString &name)
+    {
+        nameDialog(name);
+        mnu_create_popup_Click();
+    }
+
+    EditingSurface &surface() { return *form.DHTMLEdit1; }
+    void openHome() { ASSERT_EQ(surface().LoadDocument(site + QString::fromUtf8("çindex.htm")), 0u); }
+    HtmlElement photo() { return surface().DOM().getElementsByTagName(QStringLiteral("IMG")).value(1); }
+
+    QString offered;
+};
+
+TEST_F(PopupTest, CreatePopupMakesBothFilesANodeAndWaitsForItsSize)
+{
+    createPopup(QStringLiteral("Offers"));
+    ASSERT_TRUE(exists(QStringLiteral("§_x_Offers.htm")));
+    EXPECT_TRUE(exists(QStringLiteral("_x_Offers.htm")));
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_x_Offers.htm"));
+    EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("0"));
+    EXPECT_EQ(form.PAltezzaPop, QStringLiteral("0"));
+    EXPECT_TRUE(form.StatusBar1->panelText(4).endsWith(QStringLiteral("[popup]")));
+    EXPECT_TRUE(test::treePages(form.Tree1).contains(QStringLiteral("_x_Offers.htm=Offers")));
+    EXPECT_FALSE(text(QStringLiteral("§_x_Offers.htm")).contains(QStringLiteral("MODELLO")));
+
+    // The name is taken now: refused, the page left as it is.
+    const QString before = text(QStringLiteral("§_x_Offers.htm"));
+    const int boxes = int(ui->boxes().size());
+    createPopup(QStringLiteral("Offers"));
+    EXPECT_GT(ui->boxes().size(), boxes);
+    EXPECT_EQ(text(QStringLiteral("§_x_Offers.htm")), before);
+
+    // Cancel makes nothing.
+    const QStringList files = files::list(site);
+    createPopup(QString());
+    EXPECT_EQ(files::list(site), files);
+}
+
+TEST_F(PopupTest, SizeDialogOnAPopupPageAlsoSetsThePopupSize)
+{
+    form.StatusBar1->setPanelText(4, QStringLiteral("Offers.htm  [popup]"));
+    form.PLarghezza = QStringLiteral("200");
+    form.PAltezza = QStringLiteral("100");
+    Frm_Ridim_Imm dialog;
+    for (const auto &[width, height] : {std::pair{"151", "76"}, std::pair{"153", "76"}, std::pair{"40000", "15000"}}) {
+        dialog.txtLarghezza->setText(QString::fromLatin1(width));
+        EXPECT_EQ(dialog.txtAltezza->text(), QString::fromLatin1(height)) << width;
+    }
+    dialog.cmdOK_Click();
+    EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("30000"));
+    EXPECT_EQ(form.PAltezzaPop, QStringLiteral("15000"));
+
+    // A stored size of 0 keeps no proportion.
+    form.PLarghezza = QStringLiteral("0");
+    Frm_Ridim_Imm zero;
+    EXPECT_FALSE(zero.chkProporzioni->isChecked());
+    zero.txtLarghezza->setText(QStringLiteral("50"));
+    EXPECT_EQ(zero.txtAltezza->text(), QString());
+}
+
+TEST_F(PopupTest, LinkResizeAndDeleteKeepUnsavedEdits)
+{
+    createPopup(QStringLiteral("Offers"));
+    openHome();
+    ASSERT_TRUE(surface().selectElement(photo()));
+    form.PLarghezzaPop = QStringLiteral("0");
+    pickPopup(QStringLiteral("Offers  ;  [popup]"));
+    popupSize(QStringLiteral("640"), QStringLiteral("480"));
+    mnu_link_popup_Click();
+    ASSERT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly linked"));
+    EXPECT_TRUE(text(QString::fromUtf8("çindex.htm")).contains(QStringLiteral("javascript:esempio('_x_Offers.htm',640,480);")));
+    EXPECT_TRUE(text(QStringLiteral("index.htm")).contains(QStringLiteral("esempio('_x_Offers.htm',640,480)")));
+
+    // An edit not saved yet, then Resize: the dialog offers the size in hand.
+    ASSERT_TRUE(surface().moveElement(surface().DOM().getElementsByTagName(QStringLiteral("SPAN")).value(0), 55, 66));
+    ASSERT_TRUE(surface().selectElementByName(QStringLiteral("pop")));
+    popupSize(QStringLiteral("320"), QStringLiteral("200"));
+    Resize_Popup();
+    EXPECT_EQ(offered, QStringLiteral("640x480"));
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly modified"));
+    QString saved = text(QString::fromUtf8("çindex.htm"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("esempio('_x_Offers.htm',320,200);"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("LEFT: 55px"))) << saved.toStdString();
+
+    // Another page links the popup too: the question says so; No keeps the popup.
+    put(QStringLiteral("_4_Other.htm"), QStringLiteral("<A href=\"javascript:esempio('_x_Offers.htm',1,1);\">x</A>"));
+    ASSERT_TRUE(surface().moveElement(surface().DOM().getElementsByTagName(QStringLiteral("SPAN")).value(0), 77, 88));
+    ASSERT_TRUE(surface().selectElementByName(QStringLiteral("pop")));
+    ui->answer(mb::No);
+    Delete_Popup_Link();
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup "
+                                                    "Offers.htm page\r\nOther pages of the website still link to it."));
+    saved = text(QString::fromUtf8("çindex.htm"));
+    EXPECT_FALSE(saved.contains(QStringLiteral("esempio('_x_Offers")));
+    EXPECT_FALSE(saved.contains(QStringLiteral("name=pop")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("LEFT: 77px")));
+    EXPECT_TRUE(exists(QStringLiteral("§_x_Offers.htm")));
+}
+
+TEST_F(PopupTest, DeleteAnsweredYesRemovesThePopupPage)
+{
+    createPopup(QStringLiteral("Offers"));
+    openHome();
+    ASSERT_TRUE(surface().selectElement(photo()));
+    pickPopup(QStringLiteral("Offers  ;  [popup]"));
+    popupSize(QStringLiteral("300"), QStringLiteral("200"));
+    mnu_link_popup_Click();
+    ASSERT_TRUE(surface().selectElementByName(QStringLiteral("pop")));
+    ui->answer(mb::Yes);
+    Delete_Popup_Link();
+    EXPECT_FALSE(exists(QStringLiteral("§_x_Offers.htm")));
+    EXPECT_FALSE(exists(QStringLiteral("_x_Offers.htm")));
+    EXPECT_FALSE(test::treePages(form.Tree1).join(u' ').contains(QStringLiteral("Offers")));
+}
+
+TEST_F(PopupTest, CancelledSizeOrPickerLinksNothing)
+{
+    createPopup(QStringLiteral("Offers"));
+    openHome();
+    TextRange range = surface().DOM().body().createTextRange();
+    ASSERT_TRUE(range.findText(QStringLiteral("visitor"), true));
+    range.select();
+    pickPopup(QStringLiteral("Offers  ;  [popup]"));
+    popupSize(QString(), QString());
+    mnu_link_popup_Click();
+    EXPECT_FALSE(surface().DocumentHTML().contains(QStringLiteral("esempio")));
+    EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("0"));
+}
+
+} // namespace

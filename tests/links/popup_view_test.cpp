@@ -1,0 +1,141 @@
+#include "pages/site_fixture.h"
+
+#include "editor/page_save.h"
+#include "elements/frm_did_imm.h"
+#include "links/frm_collegamento.h"
+#include "links/popup_commands.h"
+#include "pages/frm_nuova_scheda.h"
+#include "platform/web_view_test_support.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace veld;
+using test::runScript;
+using test::waitFor;
+
+namespace {
+
+// A page that keeps the windows the visitor's clicks ask for, with the size asked.
+class RecordingPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    struct Opened {
+        QWebEnginePage *page;
+        QRect geometry;
+    };
+    QList<Opened> opened;
+
+protected:
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        auto *page = new QWebEnginePage(profile(), this);
+        opened.append(Opened{page, QRect()});
+        const int index = int(opened.size()) - 1;
+        connect(page, &QWebEnginePage::geometryChangeRequested, this,
+                [this, index](const QRect &geometry) { opened[index].geometry = geometry; });
+        return page;
+    }
+};
+
+class PopupViewTest : public test::SiteFixture {
+protected:
+    void SetUp() override { test::prepareWebEngine(); }
+
+    PopupViewTest()
+    {
+        newWebsite();
+        CaricaTree();
+        for (const char *name : {"Offers", "Map"}) {
+            ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [name](QDialog *d) {
+                auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+                dialog->Text1->setText(QString::fromLatin1(name));
+                dialog->OKButton_Click();
+                return int(QDialog::Accepted);
+            });
+            mnu_create_popup_Click();
+        }
+    }
+
+    void link(const QString &row, const QString &width, const QString &height)
+    {
+        ui->onModal(QStringLiteral("frm_collegamento_popup"), [row](QDialog *d) {
+            auto *picker = static_cast<frm_collegamento *>(d);
+            const auto rows = picker->Elenco->findItems(row, Qt::MatchExactly);
+            EXPECT_EQ(rows.size(), 1);
+            if (!rows.isEmpty())
+                picker->Elenco->setCurrentItem(rows.first());
+            picker->OKButton_Click();
+            return picker->result();
+        });
+        ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [width, height](QDialog *d) {
+            auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
+            dialog->txtLarghezza->setText(width);
+            dialog->txtAltezza->setText(height);
+            dialog->cmdOK_Click();
+            return int(QDialog::Accepted);
+        });
+        mnu_link_popup_Click();
+        EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly linked"));
+    }
+};
+
+TEST_F(PopupViewTest, EachPopupLinkOpensItsPageAtTheSizeAsked)
+{
+    EditingSurface &surface = *form.DHTMLEdit1;
+    ASSERT_EQ(surface.LoadDocument(site + QString::fromUtf8("çindex.htm")), 0u);
+    ASSERT_TRUE(surface.selectElement(surface.DOM().getElementsByTagName(QStringLiteral("IMG")).value(1)));
+    link(QStringLiteral("Offers  ;  [popup]"), QStringLiteral("300"), QStringLiteral("200"));
+    TextRange range = surface.DOM().body().createTextRange();
+    ASSERT_TRUE(range.findText(QStringLiteral("visitor"), true));
+    range.select();
+    link(QStringLiteral("Map  ;  [popup]"), QStringLiteral("420"), QStringLiteral("260"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *page = new RecordingPage(&profile, &view);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("index.htm"))));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] {
+        return runScript(page, QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
+    }));
+
+    const struct {
+        const char *find; // script giving the element the visitor clicks
+        const char *popup;
+        QSize size;
+    } clicks[] = {
+        {"document.getElementsByName('pop')[0]", "_x_Offers.htm", {300, 200}},
+        {"Array.from(document.links).filter(function(a){return a.textContent.indexOf('visitor')>=0;})[0]", "_x_Map.htm",
+         {420, 260}},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.popup);
+        const QVariantList at = runScript(page, QStringLiteral("(function(){var e=%1; if(!e) return [];"
+                                                               "var r=e.getClientRects()[0]; return [r.left+r.width/2, r.top+r.height/2];})()")
+                                                    .arg(QLatin1String(c.find)))
+                                    .toList();
+        ASSERT_EQ(at.size(), 2) << text(QStringLiteral("index.htm")).toStdString();
+        const int before = int(page->opened.size());
+        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
+        ASSERT_TRUE(waitFor([&] {
+            return page->opened.size() > before && page->opened.last().geometry.isValid()
+                && page->opened.last().page->url().fileName() == QLatin1String(c.popup);
+        }, 10000)) << (page->opened.size() > before ? page->opened.last().page->url().toString().toStdString() : "no window");
+        EXPECT_EQ(page->opened.last().geometry.size(), c.size);
+    }
+}
+
+} // namespace
