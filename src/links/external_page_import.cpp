@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace veld {
@@ -364,6 +365,48 @@ ImportResult Import_Page_References(const QString &text, const QString &sourceFo
     return result;
 }
 
+QString Import_Page_Text(const QByteArray &bytes)
+{
+    bool ascii = true;
+    for (const char b : bytes) {
+        if (uchar(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return files::decodeAnsi(bytes);
+}
+
+QString Import_Stored_Text(const QString &text)
+{
+    // The code page's characters above 0x7F: Latin-1 but for 0x80-0x9F.
+    static const QString high = files::decodeAnsi(QByteArray("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B"
+                                                             "\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96\x97"
+                                                             "\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F", 32));
+    QString stored;
+    stored.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u > 0xFF && high.contains(c))) {
+            stored += c;
+            continue;
+        }
+        char32_t code = u;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        stored += QStringLiteral("&#") + QString::number(quint32(code)) + QStringLiteral(";");
+    }
+    static const QRegularExpression utf8(QStringLiteral("(charset\\s*=\\s*[\"']?)utf-?8"), QRegularExpression::CaseInsensitiveOption);
+    return stored.replace(utf8, QStringLiteral("\\1windows-1252"));
+}
+
 QString Import_Page_Name(const QString &fileName, bool *cancelled)
 {
     QString candidate = fileName;
@@ -421,7 +464,7 @@ void mnu_web_esterna_Click()
         return;
     QString text;
     try {
-        text = files::readAllText(chosen);
+        text = Import_Page_Text(files::readAllBytes(chosen));
     } catch (const FileError &) {
         MsgBox(QStringLiteral("The page could not be read: ") + chosen, mb::OKOnly | mb::Exclamation);
         return;
@@ -438,7 +481,7 @@ void mnu_web_esterna_Click()
         });
     }
     try {
-        files::writeText(sPercorsoSito + pageName, imported.text);
+        files::writeText(sPercorsoSito + pageName, Import_Stored_Text(imported.text));
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The page could not be saved.\r\n") + sPercorsoSito + pageName, mb::OKOnly | mb::Exclamation);
         return;

@@ -34,6 +34,14 @@ ImportResult Import_Page_References(const QString &text, const QString &sourceFo
                                     const QString &siteFolder,
                                     const std::function<void(int, int)> &progress = {});
 
+// The text of an outside page's file: UTF-8 when its bytes are UTF-8 holding
+// more than plain ASCII, else the system's code page.
+QString Import_Page_Text(const QByteArray &bytes);
+// The page text as the website stores it (the system's code page): characters
+// the code page lacks become character references and a UTF-8 charset
+// declaration names the code page.
+QString Import_Stored_Text(const QString &text);
+
 // The name of the imported page's editing twin for the chosen file, asking for
 // a new name while one is taken; "" when the user gave up on a taken name.
 // cancelled is set when a rename dialog was cancelled.

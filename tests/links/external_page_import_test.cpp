@@ -51,12 +51,14 @@ protected:
     void outsidePage()
     {
         sourceFile(QStringLiteral("page.htm"),
-                   "<HTML><HEAD><TITLE>Outside</TITLE><LINK rel=\"stylesheet\" href=\"style.css\"></HEAD>\r\n"
+                   "<HTML><HEAD><META charset=\"utf-8\"><TITLE>Outside</TITLE><LINK rel=\"stylesheet\" href=\"style.css\"></HEAD>\r\n"
                    "<BODY background=\"img/back.png\">\r\n"
                    "<IMG id=p1 src=\"img/photo 1.png\"><IMG id=p2 src='logo.png'><IMG id=p3 SRC=img/a.png>\r\n"
                    "<IMG id=p4 src=\"banana.png\"><IMG id=p5 src=\"model_photo.jpg\">\r\n"
                    "<IMG id=ext src=\"https://example.com/x.png\">\r\n"
                    "<DIV id=styled class=bg>styled</DIV>\r\n"
+                   // A page saved as UTF-8: a name outside the code page, in text and in a file name.
+                   "<P id=city>\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac</P><IMG id=p6 src=\"\xc5\x81\xc3\xb3" "d\xc5\xba.png\">\r\n"
                    "</BODY></HTML>");
         sourceFile(QStringLiteral("style.css"), ".bg { background-image: url(img/bg.png); width: 40px; height: 40px }");
         sourceFile(QStringLiteral("img\\photo 1.png"), test::pngBytes(11, 12));
@@ -66,6 +68,7 @@ protected:
         sourceFile(QStringLiteral("model_photo.jpg"), test::pngBytes(19, 20, Qt::blue));
         sourceFile(QStringLiteral("img\\back.png"), test::pngBytes(8, 8, Qt::green));
         sourceFile(QStringLiteral("img\\bg.png"), test::pngBytes(8, 8, Qt::yellow));
+        sourceFile(QStringLiteral("Łódź.png"), test::pngBytes(21, 22));
     }
 
     void chooseFile(const QString &path) { ui->answerOpenFile(path); }
@@ -185,7 +188,9 @@ TEST_F(ImportTest, ImportedPageOpensInTheEngineWithEveryLocalPicture)
     ASSERT_TRUE(waitFor([&] {
         return runScript(p, QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
     }));
-    for (const char *id : {"p1", "p2", "p3", "p4", "p5"}) {
+    EXPECT_EQ(runScript(p, QStringLiteral("document.getElementById('city').textContent")).toString(),
+              QStringLiteral("Łódź €"));
+    for (const char *id : {"p1", "p2", "p3", "p4", "p5", "p6"}) {
         const QVariantList v = runScript(p, QStringLiteral("(function(){var i=document.getElementById('%1');"
                                                            "return [i.naturalWidth, i.getAttribute('src')];})()")
                                                 .arg(QLatin1String(id)))
