@@ -111,7 +111,10 @@ Publication publishPage(const QString &twinPath, const QString &text, const QStr
         break;
     }
     finish.progress = nullptr; // the page conversion hides its own bar
-    return attempt([&] { return conv::convertPage(text, siteName, progress); });
+    // The vertical menu's holder picture becomes its DIV before the pictures are
+    // converted, which would otherwise drop its id.
+    const QString page = text.contains(kMenuHolderPicture) ? Menu_Holder_To_Div(text) : text;
+    return attempt([&] { return conv::convertPage(page, siteName, progress); });
 }
 
 } // namespace veld

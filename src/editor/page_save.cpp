@@ -205,9 +205,25 @@ void salva_file(const QString &nome_file, const QString &text)
 
 QString Menu_Holder_To_Div(const QString &testoConv)
 {
-    QString text = testoConv;
-    text.replace(QStringLiteral("<IMG id=menuHolder"), QStringLiteral("<DIV id=menuHolder"));
-    text.replace(QStringLiteral("menuvert.gif\">"), QStringLiteral("menuvert.gif\"></DIV>"));
+    // The holder is found by its id wherever the page writer put it among the
+    // picture's attributes.
+    QString text;
+    qsizetype from = 0;
+    for (qsizetype at = testoConv.indexOf(QStringLiteral("<IMG"), 0, Qt::CaseInsensitive); at >= 0;
+         at = testoConv.indexOf(QStringLiteral("<IMG"), at + 4, Qt::CaseInsensitive)) {
+        const qsizetype end = testoConv.indexOf(u'>', at);
+        if (end < 0)
+            break;
+        const QStringView tag = QStringView(testoConv).mid(at, end - at);
+        if (!tag.contains(u"id=menuHolder") && !tag.contains(u"id=\"menuHolder\""))
+            continue;
+        text += QStringView(testoConv).mid(from, at - from);
+        text += QStringLiteral("<DIV");
+        text += tag.mid(4);
+        text += QStringLiteral("></DIV>");
+        from = end + 1;
+    }
+    text += QStringView(testoConv).mid(from);
     return text;
 }
 

@@ -5,6 +5,8 @@
 #include "editor/main_form.h"
 #include "editor/main_layout.h"
 #include "elements/repeated_elements.h"
+#include "menus/frm_menu_vertical.h"
+#include "pages/menu_tree_editing.h"
 #include "pages/site_tree.h"
 #include "pages/tree_panel.h"
 #include "platform/files/file_error.h"
@@ -28,6 +30,18 @@ QRect twipRect(int left, int top, int width, int height)
 {
     return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
             height / kTwipsPerPixel};
+}
+
+// The catalogue's templates, by website title.
+const QStringList &catalogueTemplates()
+{
+    static const QStringList templates = [] {
+        QStringList t;
+        for (int i = 150; i <= 158; ++i)
+            t << QStringLiteral("_M-V 0%1").arg(i);
+        return t;
+    }();
+    return templates;
 }
 
 QString websiteTitle()
@@ -210,6 +224,11 @@ frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     cmdRight = hidden(QStringLiteral(">"), twipRect(690, 420, 600, 330));
     cmdUpdateMenu = hidden(QStringLiteral("Update Menu"), twipRect(1800, 420, 1335, 330));
 
+    connect(Tree1, &QTreeWidget::itemClicked, this, [this] { Tree1_Click(); });
+    connect(cmdLeft, &QPushButton::clicked, this, [this] { cmdLeft_Click(); });
+    connect(cmdRight, &QPushButton::clicked, this, [this] { cmdRight_Click(); });
+    connect(cmdUpdateMenu, &QPushButton::clicked, this, [this] { cmdUpdateMenu_Click(); });
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(30000);
     connect(Timer1, &QTimer::timeout, this, &frmTree::Timer1_Timer);
@@ -238,6 +257,44 @@ void frmTree::Timer1_Timer()
         Ensure_Node_Visible(Tree1, node);
         Tree1->setCurrentItem(node);
     }
+}
+
+void frmTree::Tree1_Click()
+{
+    if (Is_Online_Catalogue_View() && catalogueTemplates().contains(websiteTitle())) {
+        for (QPushButton *b : {cmdLeft, cmdRight, cmdUpdateMenu})
+            b->setEnabled(false);
+        return;
+    }
+    const LevelButtons states = Menu_Tree_Level_Buttons(Tree1);
+    if (!states.set)
+        return;
+    cmdLeft->setEnabled(states.left);
+    cmdRight->setEnabled(states.right);
+}
+
+void frmTree::cmdLeft_Click()
+{
+    QTreeWidgetItem *node = Tree1->currentItem();
+    if (!node || node->text(0).isEmpty() || node->text(0) == websiteTitle())
+        return;
+    Menu_Tree_Move_Up(Tree1, node);
+    Tree1_Click();
+}
+
+void frmTree::cmdRight_Click()
+{
+    QTreeWidgetItem *node = Tree1->currentItem();
+    if (node && !node->text(0).isEmpty() && node->text(0) != websiteTitle())
+        Menu_Tree_Move_Down(Tree1, node);
+    Tree1_Click();
+}
+
+void frmTree::cmdUpdateMenu_Click()
+{
+    frmMenuVertical editor(this);
+    Fill_Menu_Editor(editor, Tree1);
+    ui().showModal(&editor, QStringLiteral("frmMenuVertical"));
 }
 
 void frmTree::CaricaTree()
@@ -294,13 +351,7 @@ void frmTree::loadCatalogueLists()
     const QString title = websiteTitle();
     TreeFiller fill(Tree1);
     fill.root(title);
-    static const QStringList templates = [] {
-        QStringList t;
-        for (int i = 150; i <= 158; ++i)
-            t << QStringLiteral("_M-V 0%1").arg(i);
-        return t;
-    }();
-    const auto list = templates.contains(title) ? Catalogue_Template_List() : Catalogue_Page_List();
+    const auto list = catalogueTemplates().contains(title) ? Catalogue_Template_List() : Catalogue_Page_List();
     for (const auto &[key, text] : list)
         fill.add(kTreeRootKey, key, text);
     fill.finish();

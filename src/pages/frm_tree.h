@@ -42,6 +42,13 @@ public:
     // Rebuilds the tree only when the website's page list changed, keeping
     // the selected page.
     void Timer1_Timer();
+    // A click on a node sets the level buttons for it.
+    void Tree1_Click();
+    // The menu view's entry one level up ("<") or down (">").
+    void cmdLeft_Click();
+    void cmdRight_Click();
+    // "Update Menu": the menu view handed to the vertical menu's editor.
+    void cmdUpdateMenu_Click();
 
 private:
     friend class SingleWindow<frmTree>;

@@ -468,17 +468,11 @@ TEST_F(RepeatedViewTest, ReproducedLogoShowsOnOtherPublishedPages)
     ui->answer(mb::Yes);
     mnu_riproduci_marchio1_Click();
 
-    QWebEngineProfile profile;
-    QWebEngineView view;
-    view.setPage(new QWebEnginePage(&profile, &view));
-    view.resize(1000, 800);
-    view.show();
+    test::OffscreenBrowser browser;
     for (const char *name : {"_4_Page3.htm", "index.htm"}) {
         SCOPED_TRACE(name);
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        view.load(QUrl::fromLocalFile(drive.host(site + QString::fromUtf8(name))));
-        ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }, 20000));
-        QWebEnginePage *p = view.page();
+        ASSERT_TRUE(browser.open(drive.host(site + QString::fromUtf8(name))));
+        QWebEnginePage *p = browser.page();
         ASSERT_TRUE(test::waitFor([&] {
             return test::runScript(p, QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
         }));

@@ -10,7 +10,11 @@
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 #include <functional>
 
 // Helpers for the tests that drive the real web engine offscreen.
@@ -68,6 +72,27 @@ inline QRect elementRect(QWebEnginePage *page, const QString &selector,
     return QRect(qRound(r[0].toDouble()), qRound(r[1].toDouble()), qRound(r[2].toDouble()),
                  qRound(r[3].toDouble()));
 }
+
+// A visitor's browser offscreen: a profile of its own and a 1000 x 800 view.
+struct OffscreenBrowser {
+    QWebEngineProfile profile;
+    QWebEngineView view;
+
+    OffscreenBrowser()
+    {
+        view.setPage(new QWebEnginePage(&profile, &view));
+        view.resize(1000, 800);
+        view.show();
+    }
+    // Opens a host file; true once it loaded.
+    bool open(const QString &hostFile, int timeoutMs = 20000)
+    {
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(QUrl::fromLocalFile(hostFile));
+        return waitFor([&] { return !loaded.isEmpty(); }, timeoutMs) && loaded.first().first().toBool();
+    }
+    QWebEnginePage *page() const { return view.page(); }
+};
 
 // A real picture of the given size, as PNG bytes.
 inline QByteArray pngBytes(int width, int height, QColor colour = Qt::red)

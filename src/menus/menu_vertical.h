@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The vertical menu: its entries (up to three levels), the script file
+// menuitem.js they become, the colours kept in buildmenu.js and vant.css, and
+// the hook that makes a page draw the menu.
+namespace veld {
+
+// One entry of the editor's lists: the caption with its level prefix (none,
+// "...." or "........"), the tool tip and the page it opens.
+struct MenuEntry {
+    QString caption;
+    QString toolTip;
+    QString link;
+};
+
+// 1, 2 or 3 by the caption's prefix (eight dots tested first).
+int Menu_Entry_Level(const QString &caption);
+// The caption without any "....".
+QString Menu_Caption_Text(const QString &caption);
+// A page file name as the link box shows it: "_4_", "_2_", "_y_", "_0_" and ".htm" removed.
+QString Menu_Link_Display(const QString &link);
+// Whether entry i opens a submenu (the next entry is one level deeper).
+bool Menu_Entry_Is_Parent(const QList<MenuEntry> &entries, int i);
+// The entries can be written: no top entry followed directly by a third-level
+// one, and every leaf (the last entry included) has a link.
+bool Menu_Entries_Valid(const QList<MenuEntry> &entries);
+// One level deeper / one level up for entry i; false when not allowed.
+bool Menu_Entry_Deeper(QList<MenuEntry> &entries, int i);
+bool Menu_Entry_Higher(QList<MenuEntry> &entries, int i);
+
+// The text of menuitem.js: the arrays buildmenu.js draws. Captions, tool tips
+// and links are written as JavaScript strings.
+QString Menu_Item_Js(const QList<MenuEntry> &entries);
+
+// The five colours: the HTML text ("#RRGGBB") and the colour number as decimal
+// text of each slot; a slot with an empty number is left as the file has it.
+struct MenuColours {
+    QString normal, normalNumber;
+    QString highlighted, highlightedNumber;
+    QString topLine, topLineNumber;
+    QString text, textNumber;
+    QString textHighlighted, textHighlightedNumber;
+};
+
+// The keys the colours are written after.
+inline const QString kBuildMenuKeys[] = {QStringLiteral("colorNormal = "), QStringLiteral("colorHighlighted = "),
+                                         QStringLiteral("colorTopLine = "), QStringLiteral("colorBottomLine = ")};
+inline const QString kMenuCssText = QStringLiteral("a.menu {text-decoration:none; color:");
+inline const QString kMenuCssHover = QStringLiteral("a:hover {  font-family: Verdana, Helvetica, sans-serif; color:");
+
+// The first of the colour declarations buildmenu.js lacks (with its ";" and
+// its comment), "" when it has them all.
+QString Build_Menu_Missing_Key(const QString &script);
+// buildmenu.js with the colour declarations of the slots that have a number.
+QString Set_Build_Menu_Colours(const QString &script, const MenuColours &colours);
+// vant.css with the text and hover colours of the slots that have a number; a
+// sheet without the menu's two rules gets them.
+QString Set_Menu_Css_Colours(const QString &css, const MenuColours &colours);
+// The colours as OK wrote them into buildmenu.js and vant.css.
+MenuColours Read_Menu_Colours(const QString &script, const QString &css);
+
+// The page hooked to the menu scripts: the style sheet and both scripts before
+// its BODY tag, and the BODY drawing the menu when the page has loaded.
+QString Hook_Menu_Scripts(const QString &html);
+// Whether the page already holds the hook.
+bool Has_Menu_Hook(const QString &html);
+// The picture that stands for the menu in the editor and becomes the DIV
+// "menuHolder" in the published page.
+QString Menu_Holder_Picture(const QString &zIndex);
+
+} // namespace veld

@@ -1,0 +1,144 @@
+#include "pages/menu_tree_editing.h"
+
+#include "common/shared_state.h"
+#include "menus/frm_menu_vertical.h"
+#include "pages/site_tree.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace veld {
+
+namespace {
+
+int depthOf(const QTreeWidgetItem *node)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem *p = node->parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+// How many levels the node's sub-entries reach below it.
+int heightOf(const QTreeWidgetItem *node)
+{
+    int height = 0;
+    for (int i = 0; i < node->childCount(); ++i)
+        height = std::max(height, 1 + heightOf(node->child(i)));
+    return height;
+}
+
+void select(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    Ensure_Node_Visible(tree, node);
+    tree->setCurrentItem(node);
+    tree->setFocus();
+}
+
+} // namespace
+
+LevelButtons Menu_Tree_Level_Buttons(const QTreeWidget *tree)
+{
+    const QTreeWidgetItem *node = tree->currentItem();
+    if (!node || !node->parent())
+        return {};
+    const QTreeWidgetItem *parent = node->parent();
+    switch (depthOf(node)) {
+    case 1:
+        return {true, false, node->childCount() == 0};
+    case 2: {
+        const QString first = parent->child(0)->text(0);
+        const bool later = first != parent->child(parent->childCount() - 1)->text(0) && first != node->text(0);
+        return {true, true, parent->parent() && !parent->parent()->parent() ? later : node->childCount() == 0};
+    }
+    case 3:
+        return {true, true, false};
+    default:
+        return {};
+    }
+}
+
+bool Menu_Tree_Move_Up(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    if (!node || depthOf(node) < 2)
+        return false; // the root and top entries stay
+    QTreeWidgetItem *parent = node->parent();
+    QTreeWidgetItem *grandparent = parent->parent();
+    parent->removeChild(node);
+    grandparent->insertChild(grandparent->indexOfChild(parent) + 1, node);
+    select(tree, node);
+    return true;
+}
+
+bool Menu_Tree_Move_Down(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    if (!node || !node->parent())
+        return false;
+    QTreeWidgetItem *parent = node->parent();
+    const int at = parent->indexOfChild(node);
+    if (at == 0 || depthOf(node) + 1 + heightOf(node) > 3)
+        return false; // no previous sibling, or a fourth level
+    QTreeWidgetItem *sibling = parent->child(at - 1);
+    parent->removeChild(node);
+    sibling->addChild(node);
+    select(tree, node);
+    return true;
+}
+
+QList<MenuEntry> Menu_Tree_Entries(const QTreeWidget *tree, const QStringList &present)
+{
+    QList<MenuEntry> out;
+    QStringList seen = present;
+    const auto add = [&](const QTreeWidgetItem *node, const QString &prefix) {
+        const QString caption = node->text(0);
+        const QString key = Tree_Node_Key(node);
+        if (caption.isEmpty() || key.isEmpty() || seen.contains(caption))
+            return;
+        seen.append(caption);
+        out.append({prefix + caption, caption, key});
+    };
+    const QTreeWidgetItem *root = tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+    if (!root)
+        return out;
+    for (int i = 0; i < root->childCount(); ++i) {
+        const QTreeWidgetItem *top = root->child(i);
+        add(top, {});
+        for (int c = 0; c < top->childCount(); ++c) {
+            const QTreeWidgetItem *child = top->child(c);
+            add(child, QStringLiteral("...."));
+            for (int g = 0; g < child->childCount(); ++g)
+                add(child->child(g), QStringLiteral("........"));
+        }
+    }
+    return out;
+}
+
+void Fill_Menu_Editor(frmMenuVertical &editor, const QTreeWidget *tree)
+{
+    QStringList present;
+    for (const MenuEntry &e : editor.entries())
+        present << Menu_Caption_Text(e.caption);
+    for (const MenuEntry &e : Menu_Tree_Entries(tree, present))
+        editor.appendEntry(e);
+
+    // The colours are read back from the files the editor writes them to.
+    const QString images = files::withBackslash(sPercorsoSito) + QStringLiteral("media\\img\\");
+    try {
+        if (!files::fileExists(images + QStringLiteral("vant.css")) || !files::fileExists(images + QStringLiteral("buildmenu.js")))
+            return;
+        editor.showColours(Read_Menu_Colours(files::readAllText(images + QStringLiteral("buildmenu.js")),
+                                             files::readAllText(images + QStringLiteral("vant.css"))));
+    } catch (const FileError &) {
+        return; // unreadable: the colours stay as the editor has them
+    }
+    if (editor.lstMenu->count() > 0) {
+        editor.lstMenu->setCurrentRow(0);
+        editor.lstMenu_Click();
+    }
+    editor.cmdConferma->setText(QStringLiteral("Update"));
+}
+
+} // namespace veld

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "menus/menu_vertical.h"
+
+#include <QList>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The floating tree's menu view edited in place: an entry moved one level up
+// or down (with its sub-entries, at most three levels), and the tree handed to
+// the vertical menu's editor.
+namespace veld {
+
+class frmMenuVertical;
+
+// The states of "<" and ">" for the selected node (depth 1 = an entry of the
+// top level). Unchanged (false) for the root, nothing selected or depth 4+.
+struct LevelButtons {
+    bool set = false;
+    bool left = false;
+    bool right = false;
+};
+LevelButtons Menu_Tree_Level_Buttons(const QTreeWidget *tree);
+
+// "<": the node goes one level up, right after its former parent, its
+// sub-entries with it. False when nothing moved.
+bool Menu_Tree_Move_Up(QTreeWidget *tree, QTreeWidgetItem *node);
+// ">": the node becomes the last child of its previous sibling, its
+// sub-entries with it; refused when that would make a fourth level.
+bool Menu_Tree_Move_Down(QTreeWidget *tree, QTreeWidgetItem *node);
+
+// The tree's entries in the editor's order: a top entry, then each child
+// ("....") followed by its own children ("........"). Entries whose caption
+// (without dots) is in `present` are passed over.
+QList<MenuEntry> Menu_Tree_Entries(const QTreeWidget *tree, const QStringList &present);
+
+// Update Menu: fills the editor from the tree and, when the website has the
+// menu's files, restores its colours and sets it to update; then shows it.
+void Fill_Menu_Editor(frmMenuVertical &editor, const QTreeWidget *tree);
+
+} // namespace veld

@@ -1,0 +1,266 @@
+#include "elements/elements_fixture.h"
+
+#include "editor/page_save.h"
+#include "menus/frm_menu_vertical.h"
+#include "menus/menu_vertical.h"
+#include "platform/files/install_root.h"
+#include "platform/web_view_test_support.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace veld;
+
+namespace {
+
+QByteArray sourceFile(const QString &relative)
+{
+    QFile f(QStringLiteral(VELD_SOURCE_DIR "/") + relative);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return f.readAll();
+}
+
+QList<MenuEntry> menu(std::initializer_list<std::pair<const char *, const char *>> rows)
+{
+    QList<MenuEntry> out;
+    for (const auto &[caption, link] : rows)
+        out.append({QString::fromUtf8(caption), Menu_Caption_Text(QString::fromUtf8(caption)), QString::fromUtf8(link)});
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The entries and menuitem.js
+
+TEST(MenuVerticalEntries, ChecksAndLevelMoves)
+{
+    EXPECT_TRUE(Menu_Entries_Valid(menu({{"A", ""}, {"....A1", "a1"}})));   // a parent needs no link
+    EXPECT_FALSE(Menu_Entries_Valid(menu({{"A", ""}, {"........A1", "a1"}}))); // two levels down at once
+    EXPECT_FALSE(Menu_Entries_Valid(menu({{"A", "a"}, {"B", ""}})));          // the last entry is a leaf
+    EXPECT_EQ(Menu_Entry_Level(QStringLiteral("........x")), 3);
+    EXPECT_EQ(Menu_Link_Display(QStringLiteral("_4_Shoes.htm")), QStringLiteral("Shoes"));
+
+    QList<MenuEntry> m = menu({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    EXPECT_FALSE(Menu_Entry_Deeper(m, 0)); // the first entry
+    EXPECT_TRUE(Menu_Entry_Deeper(m, 1));
+    EXPECT_FALSE(Menu_Entry_Deeper(m, 1)); // a second level right after a top entry
+    EXPECT_TRUE(Menu_Entry_Deeper(m, 2));
+    EXPECT_TRUE(Menu_Entry_Deeper(m, 2));
+    EXPECT_EQ(m[2].caption, QStringLiteral("........C"));
+    EXPECT_FALSE(Menu_Entry_Deeper(m, 2)); // no fourth level
+    EXPECT_FALSE(Menu_Entry_Higher(m, 1)); // its child would be left two levels down
+    EXPECT_TRUE(Menu_Entry_Higher(m, 2));
+    EXPECT_EQ(m[2].caption, QStringLiteral("....C"));
+    EXPECT_TRUE(Menu_Entry_Higher(m, 0));
+    EXPECT_EQ(m[0].caption, QStringLiteral("A"));
+}
+
+TEST(MenuVerticalEntries, ArraysAreNumberedAsTheScriptReadsThem)
+{
+    const QString js = Menu_Item_Js(menu({{"A", ""}, {"....A1 ....x", "index"}, {"B", ""}, {"....B1", ""},
+                                          {"........B11", "x.html"}, {"....B2", ""}, {"........B21", "y.HTM"},
+                                          {"C \"quoted\" ....dots", "c"}}));
+    for (const char *line : {
+             "myMenu[0] = new Array(\"M\",\"A\",\"A\",\"menu20\");",
+             "menu20[0] = new Array(\"L\",\"A1 x\",\"A1 x\",\"index.htm\");",
+             "myMenu[2] = new Array(\"M\",\"B\",\"B\",\"menu21\");",
+             "var menu21 = new Array();",
+             "menu21[0] = new Array(\"M\",\"B1\",\"B1\",\"menu40\");",
+             "menu40[0] = new Array(\"L\",\"B11\",\"B11\",\"x.html\");",
+             "menu40[1]  = new Array(\"S\",\"\",\"\",\"\");",
+             "menu21[2] = new Array(\"M\",\"B2\",\"B2\",\"menu41\");",
+             "menu41[0] = new Array(\"L\",\"B21\",\"B21\",\"y.HTM\");",
+             "myMenu[4] = new Array(\"L\",\"C \\\"quoted\\\" ....dots\",\"C \\\"quoted\\\" dots\",\"c.htm\");",
+         })
+        EXPECT_TRUE(js.contains(QString::fromUtf8(line))) << line << "\n" << js.toStdString();
+}
+
+TEST(MenuVerticalFiles, ColoursAreWrittenAndReadBack)
+{
+    const QString script = QString::fromUtf8(sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/media/JavaScript/buildmenu.js")));
+    EXPECT_EQ(Build_Menu_Missing_Key(script), QString());
+    EXPECT_EQ(Build_Menu_Missing_Key(QStringLiteral("var colorNormal = \"#fff\"; // menu\r\n")), QStringLiteral("colorHighlighted = "));
+
+    MenuColours c;
+    c.normal = QStringLiteral("#112233");
+    c.normalNumber = QString::number(0x332211);
+    c.topLine = QStringLiteral("#445566");
+    c.topLineNumber = QString::number(0x665544);
+    c.text = QStringLiteral("#000000");
+    c.textNumber = QStringLiteral("0");
+    QString written = Set_Build_Menu_Colours(script, c);
+    EXPECT_TRUE(written.contains(QStringLiteral("var colorNormal = \"#112233\"; //3351057 // menu pad color")));
+    EXPECT_TRUE(written.contains(QStringLiteral("var colorBottomLine = \"#445566\"; //6706500 // separator lower line color")));
+    EXPECT_TRUE(written.contains(QStringLiteral("var colorHighlighted = \"#CCCCFF\"; // menu"))); // no number: left alone
+    // Written twice, the comment holds the new number once.
+    c.normal = QStringLiteral("#010203");
+    c.normalNumber = QString::number(0x030201);
+    written = Set_Build_Menu_Colours(written, c);
+    EXPECT_TRUE(written.contains(QStringLiteral("var colorNormal = \"#010203\"; //197121 // menu pad color")));
+
+    const QString css = Set_Menu_Css_Colours(QStringLiteral(".vm-bar { COLOR: 1 }\r\n"), c);
+    EXPECT_TRUE(css.startsWith(QStringLiteral(".vm-bar { COLOR: 1 }")));
+    EXPECT_TRUE(css.contains(QStringLiteral("a.menu {text-decoration:none; color:#000000} //0 ")));
+    const MenuColours back = Read_Menu_Colours(written, css);
+    EXPECT_EQ(back.normal, QStringLiteral("#010203"));
+    EXPECT_EQ(back.normalNumber, QStringLiteral("197121"));
+    EXPECT_EQ(back.topLine, QStringLiteral("#445566"));
+    EXPECT_EQ(back.highlighted, QStringLiteral("#CCCCFF"));
+    EXPECT_EQ(back.highlightedNumber, QString());
+    EXPECT_EQ(back.text, QStringLiteral("#000000"));
+    EXPECT_EQ(back.textNumber, QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// The editor over a website
+
+class MenuEditorTest : public test::ElementsFixture {
+protected:
+    const QString home = site + QStringLiteral("çindex.htm");
+    const QString images = site + QStringLiteral("media\\img\\");
+
+    MenuEditorTest()
+    {
+        files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
+        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\buildmenu.js"),
+                  dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/buildmenu.js")));
+        for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif"})
+            drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
+                      dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
+        page(home, QStringLiteral("<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
+                                  "<P style=\"MARGIN-LEFT: 200px\">Welcome</P>\r\n</BODY></HTML>"));
+        for (const char *name : {"Shoes", "Hats", "Contacts"})
+            page(site + QStringLiteral("_4_%1.htm").arg(QString::fromLatin1(name)),
+                 QStringLiteral("<HTML><BODY><P id=page>%1</P></BODY></HTML>").arg(QString::fromLatin1(name)));
+        open(home);
+    }
+
+    // Five entries on two levels, typed into the dialog; every colour chosen.
+    void fill(frmMenuVertical &d)
+    {
+        const std::pair<const char *, const char *> rows[] = {
+            {"Home", "index.htm"}, {"Products", ""}, {"Shoes", "_4_Shoes.htm"}, {"Hats", "_4_Hats.htm"}, {"Contacts", "_4_Contacts"}};
+        for (const auto &[caption, link] : rows) {
+            d.txtCaption->setText(QString::fromUtf8(caption));
+            d.txtToolTipText->setText(QStringLiteral("Go to ") + QString::fromUtf8(caption));
+            d.txtLink->setText(QString::fromUtf8(link));
+            d.cmdAdd_Click();
+        }
+        for (int row : {2, 3}) {
+            d.lstMenu->setCurrentRow(row);
+            d.cmdRight_Click();
+        }
+        for (QColor colour : {QColor(0xEE, 0xEE, 0xEE), QColor(0xCC, 0xDD, 0xFF), QColor(Qt::white), QColor(0x00, 0x00, 0x80),
+                              QColor(Qt::red)})
+            ui->answerColor(colour);
+        for (frmMenuVertical::ColourSlot *slot : {&d.Normal, &d.Highlighted, &d.TopLine, &d.TextColor, &d.TextHighlighted})
+            d.cmdColour_Click(*slot);
+    }
+};
+
+TEST_F(MenuEditorTest, FiveEntriesOnTwoLevelsGiveTheExpectedScriptAndOneHook)
+{
+    {
+        frmMenuVertical d(&form);
+        // Nothing to write yet; a colour missing on the first run.
+        d.cmdConferma_Click();
+        fill(d);
+        d.TopLine.number->clear();
+        d.cmdConferma_Click();
+        EXPECT_EQ(ui->boxTexts(), (QStringList{QStringLiteral("Insert all required data"),
+                                               QStringLiteral("Select the TopLine and BottomLine Color")}));
+        EXPECT_FALSE(files::exists(images + QStringLiteral("menuitem.js")));
+        ui->answerColor(QColor(Qt::white));
+        d.cmdColour_Click(d.TopLine);
+        d.cmdConferma_Click();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted)) << ui->boxTexts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(drive.bytes(images + QStringLiteral("menuitem.js")), sourceFile(QStringLiteral("tests/menus/golden/menuitem.js.golden")));
+    for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif", "buildmenu.js", "vant.css"})
+        EXPECT_TRUE(files::fileExists(images + QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(text(images + QStringLiteral("buildmenu.js")).contains(QStringLiteral("var colorHighlighted = \"#CCDDFF\"; //16768460 // menu")));
+    EXPECT_TRUE(text(images + QStringLiteral("vant.css")).contains(QStringLiteral("color:#FF0000; font-size: 8pt} //255 ")));
+    const QString twin = text(home);
+    EXPECT_EQ(twin.count(QStringLiteral("buildMenu('myMenu')")), 1) << twin.toStdString();
+    EXPECT_EQ(twin.count(QStringLiteral("menuHolder")), 1);
+
+    // OK again, from a fresh dialog: the menu is rewritten, the page keeps one hook.
+    {
+        frmMenuVertical d(&form);
+        fill(d);
+        d.lstMenu->setCurrentRow(4);
+        d.cmdDelete_Click();
+        d.cmdConferma_Click();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    }
+    EXPECT_FALSE(text(images + QStringLiteral("menuitem.js")).contains(QStringLiteral("Contacts")));
+    EXPECT_EQ(text(home).count(QStringLiteral("buildMenu('myMenu')")), 1);
+    EXPECT_EQ(text(home).count(QStringLiteral("menuHolder")), 1);
+    EXPECT_EQ(text(site + QStringLiteral("index.htm")).count(QStringLiteral("buildMenu('myMenu')")), 1);
+}
+
+TEST_F(MenuEditorTest, ScriptWithoutItsColoursStopsBeforeAnythingIsWritten)
+{
+    drive.put(images + QStringLiteral("buildmenu.js"), QByteArray("function buildMenu(name) {}\r\n"));
+    const auto before = snapshot();
+    frmMenuVertical d(&form);
+    fill(d);
+    d.cmdConferma_Click();
+    EXPECT_NE(d.result(), int(QDialog::Accepted));
+    ASSERT_FALSE(ui->boxTexts().isEmpty());
+    EXPECT_TRUE(ui->boxTexts().last().contains(QStringLiteral("colorNormal ="))) << ui->boxTexts().last().toStdString();
+    EXPECT_FALSE(files::exists(images + QStringLiteral("menuitem.js")));
+    EXPECT_EQ(text(home).count(QStringLiteral("buildMenu")), 0);
+}
+
+class MenuViewTest : public MenuEditorTest {
+protected:
+    void SetUp() override { test::prepareWebEngine(); }
+};
+
+TEST_F(MenuViewTest, VisitorSeesTheMenuOpensASubmenuAndFollowsALink)
+{
+    {
+        frmMenuVertical d(&form);
+        fill(d);
+        d.cmdConferma_Click();
+        ASSERT_EQ(d.result(), int(QDialog::Accepted)) << ui->boxTexts().join(u'|').toStdString();
+    }
+    test::OffscreenBrowser browser;
+    ASSERT_TRUE(browser.open(drive.host(site + QStringLiteral("index.htm"))));
+    QWebEnginePage *p = browser.page();
+    const auto visible = [p](const QString &caption) {
+        return test::runScript(p, QStringLiteral(
+            "(function(){var a=Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
+            "return l.textContent=='%1';})[0]; return !!a && a.getClientRects().length>0;})()").arg(caption)).toBool();
+    };
+    ASSERT_TRUE(test::waitFor([&] { return visible(QStringLiteral("Home")); }, 10000))
+        << text(site + QStringLiteral("index.htm")).toStdString() << text(home).toStdString();
+    EXPECT_EQ(test::runScript(p, QStringLiteral("document.getElementById('menuHolder').tagName")).toString(), QStringLiteral("DIV"));
+    EXPECT_TRUE(visible(QStringLiteral("Products")));
+    EXPECT_TRUE(visible(QStringLiteral("Contacts")));
+    EXPECT_FALSE(visible(QStringLiteral("Shoes")));
+    EXPECT_EQ(test::runScript(p, QStringLiteral("Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
+                                                "return l.textContent=='Contacts';})[0].title")).toString(),
+              QStringLiteral("Go to Contacts"));
+
+    // A click on the parent opens its children.
+    test::runScript(p, QStringLiteral("Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
+                                      "return l.textContent=='Products';})[0].click()"));
+    EXPECT_TRUE(test::waitFor([&] { return visible(QStringLiteral("Shoes")) && visible(QStringLiteral("Hats")); }, 5000));
+
+    // A click on a leaf opens its page.
+    QSignalSpy loaded(&browser.view, &QWebEngineView::loadFinished);
+    test::runScript(p, QStringLiteral("Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
+                                      "return l.textContent=='Hats';})[0].click()"));
+    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    EXPECT_TRUE(browser.view.url().toString().endsWith(QStringLiteral("_4_Hats.htm"))) << browser.view.url().toString().toStdString();
+    EXPECT_EQ(test::runScript(p, QStringLiteral("document.getElementById('page').textContent")).toString(), QStringLiteral("Hats"));
+}
+
+} // namespace
