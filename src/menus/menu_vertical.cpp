@@ -12,7 +12,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString q(const QString &value)
 {
-    return u'"' + Js_String(value) + u'"';
+    QString out = QStringLiteral("\"");
+    for (const QChar c : Js_String(value)) {
+        if (c.unicode() < 0x7F)
+            out += c;
+        else
+            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+    }
+    return out + u'"';
 }
 
 // "name[index] = new Array(type,caption,tip,target);"
@@ -64,6 +71,49 @@ QString numberAfter(const QString &text, const QString &key, const QString &mark
 }
 
 } // namespace
+
+QStringList Menu_Item_Values(const QString &line)
+{
+    const qsizetype open = line.indexOf(QStringLiteral("new Array("));
+    if (open < 0)
+        return {};
+    QStringList values;
+    QString value;
+    bool inside = false;
+    for (qsizetype i = open + 10; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (!inside) {
+            if (c == u'"') {
+                inside = true;
+                value.clear();
+            } else if (c == u')') {
+                break;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            inside = false;
+            values.append(value);
+        } else if (c == u'\\' && i + 1 < line.size()) {
+            const QChar e = line[++i];
+            if (e == u'n')
+                value += u'\n';
+            else if (e == u'r')
+                value += u'\r';
+            else if (e == u't')
+                value += u'\t';
+            else if (e == u'u' && i + 4 < line.size()) {
+                value += QChar(char16_t(line.mid(i + 1, 4).toUShort(nullptr, 16)));
+                i += 4;
+            } else {
+                value += e;
+            }
+        } else {
+            value += c;
+        }
+    }
+    return values.size() == 4 ? values : QStringList();
+}
 
 int Menu_Entry_Level(const QString &caption)
 {

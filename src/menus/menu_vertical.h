@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The vertical menu: its entries (up to three levels), the script file
 // menuitem.js they become, the colours kept in buildmenu.js and vant.css, and
@@ -32,8 +33,12 @@ bool Menu_Entry_Deeper(QList<MenuEntry> &entries, int i);
 bool Menu_Entry_Higher(QList<MenuEntry> &entries, int i);
 
 // The text of menuitem.js: the arrays buildmenu.js draws. Captions, tool tips
-// and links are written as JavaScript strings.
+// and links are written as JavaScript strings, every character beyond ASCII as
+// a \u escape, so that names outside the code page survive the file.
 QString Menu_Item_Js(const QList<MenuEntry> &entries);
+// The values of one array line of menuitem.js ("L", caption, tool tip, link),
+// unescaped; empty for any other line.
+QStringList Menu_Item_Values(const QString &line);
 
 // The five colours: the HTML text ("#RRGGBB") and the colour number as decimal
 // text of each slot; a slot with an empty number is left as the file has it.

@@ -6,6 +6,7 @@
 #include "editor/main_layout.h"
 #include "elements/repeated_elements.h"
 #include "menus/frm_menu_vertical.h"
+#include "menus/menu_vertical.h"
 #include "pages/menu_tree_editing.h"
 #include "pages/site_tree.h"
 #include "pages/tree_panel.h"
@@ -58,70 +59,39 @@ public:
     {
         const bool top = text.contains(QStringLiteral("myMenu["));
         const bool sub = !top && text.left(4) == QStringLiteral("menu");
-        if (!top && !sub)
+        const QStringList values = Menu_Item_Values(text);
+        if ((!top && !sub) || values.isEmpty())
             return;
-        const int kindAt = text.indexOf(QStringLiteral("(\""));
-        if (kindAt < 0 || kindAt + 2 >= text.size())
-            return;
-        const QChar kind = text.at(kindAt + 2);
-        if (kind != QLatin1Char('L') && kind != QLatin1Char('M'))
+        const QString &kind = values[0];
+        if (kind != QStringLiteral("L") && kind != QStringLiteral("M"))
             return;
 
-        const QString caption = captionOf(text);
-        if (top && kind == QLatin1Char('L')) {
-            m_fill.add(kTreeRootKey, linkOf(text), caption);
+        const QString &caption = values[1];
+        const QString &target = values[3];
+        if (top && kind == QStringLiteral("L")) {
+            m_fill.add(kTreeRootKey, target, caption);
         } else if (top) {
             m_fill.add(kTreeRootKey, caption, caption);
             m_topCaption = caption;
-            m_topArray = submenuOf(text);
-        } else if (kind == QLatin1Char('L')) {
+            m_topArray = target + u'[';
+        } else if (kind == QStringLiteral("L")) {
             QString parent = kTreeRootKey;
             if (!m_subArray.isEmpty() && text.startsWith(m_subArray))
                 parent = m_subCaption;
             else if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
                 parent = m_topCaption;
-            m_fill.add(parent, linkOf(text), caption);
+            m_fill.add(parent, target, caption);
         } else {
             QString parent = kTreeRootKey;
             if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
                 parent = m_topCaption;
             m_fill.add(parent, caption, caption);
             m_subCaption = caption;
-            m_subArray = submenuOf(text);
+            m_subArray = target + u'[';
         }
     }
 
 private:
-    static QString captionOf(const QString &text)
-    {
-        const int start = text.indexOf(QStringLiteral(",\""));
-        if (start < 0)
-            return {};
-        const int from = start + 2;
-        const int end = text.indexOf(QStringLiteral("\","), from);
-        return end < 0 ? QString() : text.mid(from, end - from);
-    }
-
-    static QString linkOf(const QString &text)
-    {
-        const int start = text.lastIndexOf(QStringLiteral(",\""));
-        if (start < 0)
-            return {};
-        const int from = start + 2;
-        const int end = text.indexOf(QStringLiteral("\");"));
-        return end < from ? QString() : text.mid(from, end - from);
-    }
-
-    static QString submenuOf(const QString &text)
-    {
-        const int at = text.indexOf(QStringLiteral(",\"menu"));
-        if (at < 0)
-            return {};
-        QString name = text.mid(at + 2);
-        name.remove(QStringLiteral("\");"));
-        return name;
-    }
-
     TreeFiller &m_fill;
     QString m_topCaption, m_topArray, m_subCaption, m_subArray;
 };

@@ -78,6 +78,14 @@ TEST(MenuVerticalEntries, ArraysAreNumberedAsTheScriptReadsThem)
              "myMenu[4] = new Array(\"L\",\"C \\\"quoted\\\" ....dots\",\"C \\\"quoted\\\" dots\",\"c.htm\");",
          })
         EXPECT_TRUE(js.contains(QString::fromUtf8(line))) << line << "\n" << js.toStdString();
+
+    // Names outside the code page are written in ASCII and read back whole.
+    const QString name = QStringLiteral("Łódź \"1\" \\ </script>");
+    const QString line = Menu_Item_Js({{name, name, QStringLiteral("_4_Łódź.htm")}}).split(QStringLiteral("\r\n"))[1];
+    for (const QChar c : line)
+        EXPECT_LT(c.unicode(), 0x7F) << line.toStdString();
+    EXPECT_EQ(Menu_Item_Values(line), (QStringList{QStringLiteral("L"), name, name, QStringLiteral("_4_Łódź.htm")}));
+    EXPECT_TRUE(Menu_Item_Values(QStringLiteral("var menu20 = new Array();")).isEmpty());
 }
 
 TEST(MenuVerticalFiles, ColoursAreWrittenAndReadBack)

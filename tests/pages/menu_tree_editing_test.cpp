@@ -142,6 +142,14 @@ TEST_F(MenuTreeTest, UpdateMenuHandsTheTreeAndTheColoursToTheEditor)
     EXPECT_TRUE(colours.normalNumber.isEmpty());
 }
 
+TEST_F(MenuTreeTest, CaptionsOutsideTheCodePageReachTheTreeAsTyped)
+{
+    const QString name = QStringLiteral("Łódź \"Shop\"");
+    frmTree &w = menuView({{name, name, {}}, {QStringLiteral("....Kraków"), QStringLiteral("Kraków"), QStringLiteral("_4_Kraków.htm")}});
+    EXPECT_EQ(shape(w.Tree1), (QStringList{name + QStringLiteral("<Shop"), QStringLiteral("Kraków<") + name}));
+    EXPECT_NE(Find_Tree_Node(w.Tree1, QStringLiteral("_4_Kraków.htm")), nullptr);
+}
+
 TEST_F(MenuTreeTest, UpdateMenuWithoutTheMenuFilesFillsOnlyTheLists)
 {
     frmTree &w = menuView(sample(), false);
