@@ -15,7 +15,7 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
-#include "transfer/template_download_stub.h"
+#include "transfer/frm_connessione_remota2.h"
 #include "websites/frm_nuovo.h"
 #include "websites/rename_website_pages.h"
 #include "websites/template_server_account.h"
@@ -123,7 +123,10 @@ Outcome runOnce()
 
     // 1. The branch is chosen by the open website's name.
     const bool fromTemplate = f.Titolo->text().startsWith(QLatin1Char('_'));
-    if (fromTemplate && !Is_Network_Alive()) {
+    // Without a template server the catalogue on disk holds each whole template:
+    // the new website is copied from it as any other website is.
+    const bool download = fromTemplate && !Template_Server_Account().host.trimmed().isEmpty();
+    if (download && !Is_Network_Alive()) {
         frmConnectionState notice(&f);
         notice.Label2->setText(QStringLiteral("Local system is not connected to the Internet"));
         ui().showModal(&notice, QStringLiteral("frmConnectionState"));
@@ -176,7 +179,7 @@ Outcome runOnce()
     }
 
     int failure = 0;
-    if (fromTemplate) {
+    if (download) {
         // 9. The download.
         if (!downloadTemplate(dlFolder, newName, oldName)) {
             removeDownloadFolder(dlFolder);

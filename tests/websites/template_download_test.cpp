@@ -1,101 +1,252 @@
-#include "common/shared_state.h"
-#include "editor/main_form.h"
-#include "support/fake_shell.h"
-#include "support/scripted_ui.h"
-#include "support/temp_drive.h"
+#include "template_site_walk.h"
+#include "websites_fixture.h"
+
+#include "common/registry.h"
+#include "platform/browser/web_browser.h"
+#include "platform/ftp_test_support.h"
+#include "transfer/frm_connessione_remota2.h"
 #include "transfer/frm_reconnect.h"
-#include "transfer/template_download_stub.h"
+#include "websites/catalog.h"
+#include "websites/save_website_as.h"
+#include "websites/template_server_account.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using namespace veld;
 
 namespace {
 
-class TemplateDownloadTest : public ::testing::Test {
-protected:
-    test::TempDrive drive;
-    test::ScopedScriptedUi ui;
-    test::ScopedFakeShell shell;
-    MainForm form;
+const QString kHome = QStringLiteral("\u00E7index.htm");
 
-    // The download as its caller leaves it just before showing it.
-    void prepare(Frm_Connessione_Remota2 &dl)
+// Save Website as of a catalogue template against a real FTP server on loopback
+// that holds the template under "templates/".
+class TemplateDownloadTest : public test::WebsitesFixture {
+protected:
+    test::FtpTestServer server;
+    int downloads = 0;
+    int reconnects = 0;
+    bool freezeAtFirstGet = false;
+    qint64 downloadMs = 0;
+
+    void SetUp() override
     {
-        form.Titolo->setText(QStringLiteral("My Place"));
-        dl.OrigWebsite = QStringLiteral("_M-V_0150");
-        dl.Website = QStringLiteral("My-Place");
-        dl.bRicevoImg = true;
-        dl.bRicevoAudio = true;
-        bMediaImg = true;
-        bMediaAudio = true;
-        bConferma = false;
-        dl.connetti();
-        dl.Timer2->start();
+        shell->networkAlive = true;
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        const auto set = [](const QString &name, const QString &value) {
+            Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name, value);
+        };
+        set(kTemplateServerHostSetting, server.host() + QLatin1Char(':') + QString::number(server.port()));
+        set(kTemplateServerUserSetting, server.user());
+        set(kTemplateServerPasswordSetting, server.password());
+        set(kTemplateServerFolderSetting, QStringLiteral("templates"));
+        runDownloads();
+        ui->onModal(QStringLiteral("frmReconnect"), [this](QDialog *d) {
+            ++reconnects;
+            auto *r = static_cast<frmReconnect *>(d);
+            r->cmdTryLater_Click();
+            return r->result();
+        });
     }
 
-    void expectAbandoned(const Frm_Connessione_Remota2 &dl, const QString &risultato)
+    // The server's copy of a catalogue template, with an empty media/audio, files a
+    // website does not hold, and without media/img when asked.
+    QString serve(const QString &name, bool withPictures)
     {
-        EXPECT_FALSE(bConferma);
-        EXPECT_EQ(sRisultato, risultato);
-        EXPECT_EQ(form.Titolo->text(), QStringLiteral("_M-V_0150"));
-        EXPECT_FALSE(dl.Timer2->isActive());
-        EXPECT_FALSE(bMediaImg || bMediaAudio || dl.bRicevoImg || dl.bRicevoAudio);
-        EXPECT_FALSE(dl.isVisible());
+        const QString to = server.root() + QStringLiteral("/templates/") + name;
+        QDir().mkpath(to + QStringLiteral("/media/audio"));
+        const QString from = drives::toHostPath(Install_Root + name);
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString rel = path.mid(from.size());
+            if (!withPictures && rel.startsWith(QStringLiteral("/media/img")))
+                continue;
+            QDir().mkpath(QFileInfo(to + rel).path());
+            QFile::copy(path, to + rel);
+        }
+        for (const char *extra : {"/notes.txt", "/Thumbs.db", "/setup.exe"}) {
+            QFile f(to + QLatin1String(extra));
+            f.open(QIODevice::WriteOnly);
+            f.write("not part of a website");
+        }
+        return to;
+    }
+
+    // The download window runs for real until it ends.
+    void runDownloads()
+    {
+        ui->onModal(QStringLiteral("Frm_Connessione_Remota2"), [this](QDialog *d) {
+            auto *dl = static_cast<Frm_Connessione_Remota2 *>(d);
+            ++downloads;
+            dl->Stall_Limit = 2;
+            QEventLoop loop;
+            QObject::connect(dl, &QDialog::finished, &loop, &QEventLoop::quit);
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+            guard.start(60000);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (freezeAtFirstGet && dl->lblProgress->text().startsWith(QStringLiteral("GET "))) {
+                    server.freeze();
+                    poll.stop();
+                }
+            });
+            poll.start(1);
+            QElapsedTimer clock;
+            clock.start();
+            dl->show();
+            loop.exec();
+            downloadMs = clock.elapsed();
+            EXPECT_TRUE(guard.isActive()) << "the download never ended";
+            return dl->result();
+        });
+    }
+
+    void openTemplate(const QString &folder)
+    {
+        mnu_catalogo_Click();
+        QCoreApplication::processEvents();
+        form->WebBrowser1->Navigate(Install_Root + folder + QStringLiteral("\\index.htm"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->Titolo->text(), folder);
+    }
+
+    QStringList fileNames(const QString &hostFolder) const
+    {
+        QStringList names;
+        QDirIterator it(hostFolder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next().mid(hostFolder.size());
+        names.sort();
+        return names;
     }
 };
 
-TEST_F(TemplateDownloadTest, ShownWithoutAServerItAsksToTryAgainOrLater)
+TEST_F(TemplateDownloadTest, TemplateArrivesWholeAndOpens)
+{
+    serve(QStringLiteral("_M-V_0150"), true);
+    openTemplate(QStringLiteral("_M-V_0150"));
+    answerNames({QStringLiteral("Shop Two")});
+    salva_con_nome_Click();
+    ASSERT_TRUE(bConferma) << ui->boxTexts().join(u'|').toStdString();
+
+    const QString site = this->site(QStringLiteral("Shop Two"));
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(reconnects, 0);
+    // Every file of the template and nothing else; the empty audio folder is no failure.
+    QStringList expected = fileNames(drives::toHostPath(Install_Root + QStringLiteral("_M-V_0150")));
+    EXPECT_EQ(fileNames(drives::toHostPath(site)), expected);
+    EXPECT_GT(expected.size(), 15);
+    EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Shop-Two")));
+    // The new website carries its name and opens, and its links and pictures all lead to its files.
+    EXPECT_TRUE(files::readAllText(site + QStringLiteral("index.htm"))
+                    .contains(QStringLiteral("<title>Shop Two - Home Page</title>")));
+    EXPECT_EQ(test::Broken_Site_References(site, true), QStringList());
+    EXPECT_EQ(test::Broken_Site_References(site, false), QStringList());
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("Shop Two"));
+    EXPECT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), site + kHome);
+    EXPECT_TRUE(form->DHTMLEdit1->DocumentHTML().contains(QStringLiteral("Shop Two")));
+}
+
+TEST_F(TemplateDownloadTest, TemplateWithoutPicturesFolderUnderANameOutsideTheCodePage)
+{
+    serve(QStringLiteral("_M-V_0151"), false);
+    openTemplate(QStringLiteral("_M-V_0151"));
+    answerNames({QStringLiteral("\u0141\u00F3d\u017A Photos")});
+    salva_con_nome_Click();
+    ASSERT_TRUE(bConferma) << ui->boxTexts().join(u'|').toStdString();
+
+    const QString site = this->site(QStringLiteral("\u0141\u00F3d\u017A Photos"));
+    QStringList pages = fileNames(drives::toHostPath(Install_Root + QStringLiteral("_M-V_0151")));
+    pages.erase(std::remove_if(pages.begin(), pages.end(),
+                               [](const QString &p) { return p.startsWith(QStringLiteral("/media/")); }),
+                pages.end());
+    EXPECT_EQ(fileNames(drives::toHostPath(site)), pages);
+    EXPECT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), site + kHome);
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("\u0141\u00F3d\u017A Photos"));
+}
+
+TEST_F(TemplateDownloadTest, ServerThatStopsAnsweringGetsTheRetryOfferAndLeavesNothing)
+{
+    serve(QStringLiteral("_M-V_0150"), true);
+    openTemplate(QStringLiteral("_M-V_0150"));
+    freezeAtFirstGet = true;
+    answerNames({QStringLiteral("Stalled Site")});
+    salva_con_nome_Click();
+
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_LT(downloadMs, 20000);
+    EXPECT_FALSE(bConferma);
+    EXPECT_EQ(sRisultato, QStringLiteral("CANCEL"));
+    EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Stalled-Site")));
+    EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Stalled Site")));
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
+    server.thaw();
+}
+
+TEST_F(TemplateDownloadTest, MissingTemplateOrWrongAccountGetsTheRetryOffer)
 {
     const struct {
-        const char *answer;
-        const char *risultato;
-    } cases[] = {{"again", ""}, {"later", "CANCEL"}, {"close box", "CANCEL"}};
+        const char *what;
+        const char *setting;
+        const char *value;
+    } cases[] = {{"template not on the server", "", ""},
+                 {"wrong password", "Template_Server_Password", "wrong"}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.answer);
-        const QString answer = QString::fromLatin1(c.answer);
-        QString shownText;
-        ui->onModal(QStringLiteral("frmReconnect"), [&](QDialog *d) {
-            auto *r = static_cast<frmReconnect *>(d);
-            shownText = r->windowTitle() + QLatin1Char('|') + r->Label1->text() + QLatin1Char('|')
-                        + r->Label2->text();
-            if (answer == QStringLiteral("again"))
-                r->cmdTryAgain_Click();
-            else if (answer == QStringLiteral("later"))
-                r->cmdTryLater_Click();
-            else
-                r->reject();
-            return r->result();
-        });
-        sRisultato = QStringLiteral("before");
-        Frm_Connessione_Remota2 dl;
-        EXPECT_EQ(dl.windowTitle(), QStringLiteral("Download Morvane in progress ..."));
-        EXPECT_EQ(dl.password->echoMode(), QLineEdit::Password);
-        prepare(dl);
-        // Showing it is what the caller's modal show does.
-        dl.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(shownText,
-                  QStringLiteral("Internet Connection|Momentary heavy traffic issue on your Internet "
-                                 "service provider.|Do you want to try again to download                  "
-                                 "the Morvane or later?"));
-        expectAbandoned(dl, QString::fromLatin1(c.risultato));
+        SCOPED_TRACE(c.what);
+        if (*c.setting)
+            Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                  QString::fromLatin1(c.setting), QString::fromLatin1(c.value));
+        reconnects = 0;
+        form->Titolo->setText(QStringLiteral("_M-V_0150"));
+        answerNames({QStringLiteral("Nothing Here")});
+        salva_con_nome_Click();
+        EXPECT_EQ(reconnects, 1);
+        EXPECT_FALSE(bConferma);
+        EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Nothing-Here")));
+        EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Nothing Here")));
+        if (*c.setting)
+            continue;
+        serve(QStringLiteral("_M-V_0150"), true); // present for the next case
     }
 }
 
-TEST_F(TemplateDownloadTest, CloseGivesUp)
+TEST_F(TemplateDownloadTest, CloseAndEscGiveUpWithTheTemplatesTitle)
 {
-    Frm_Connessione_Remota2 dl;
-    prepare(dl);
-    sRisultato.clear();
-    dl.cmdAnnulla->click();
-    expectAbandoned(dl, QStringLiteral("CANCEL"));
-    EXPECT_TRUE(ui->modals().isEmpty());
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Close");
+        form->Titolo->setText(QStringLiteral("New Name"));
+        Frm_Connessione_Remota2 dl;
+        dl.OrigWebsite = QStringLiteral("_M-V_0150");
+        dl.Website = QStringLiteral("New-Name");
+        bConferma = true;
+        dl.show();
+        if (esc)
+            QTest::keyClick(&dl, Qt::Key_Escape);
+        else
+            dl.cmdAnnulla->click();
+        EXPECT_FALSE(bConferma);
+        EXPECT_EQ(sRisultato, QStringLiteral("CANCEL"));
+        EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
+        EXPECT_FALSE(dl.isVisible());
+        EXPECT_FALSE(dl.Timer2->isActive());
+    }
+}
+
+TEST(WebsiteFileTypes, OnlyWhatAWebsiteHoldsIsFetched)
+{
+    for (const char *yes : {"index.htm", "A.HTML", "menu.js", "s.css", "p.JPG", "p.jpeg", "a.gif", "b.png",
+                            "s.mp3", "m.mid", "v.avi", "f.swf"})
+        EXPECT_TRUE(Is_Website_File_Name(QString::fromLatin1(yes))) << yes;
+    for (const char *no : {"setup.exe", "notes.txt", "Thumbs.db", "htm", ".htm", "x.htm.sh", "noext"})
+        EXPECT_FALSE(Is_Website_File_Name(QString::fromLatin1(no))) << no;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "editor/page_save.h"
 #include "platform/browser/web_browser.h"
 #include "transfer/frm_reconnect.h"
-#include "transfer/template_download_stub.h"
+#include "transfer/frm_connessione_remota2.h"
 #include "websites/catalog.h"
 #include "websites/save_website_as.h"
 #include "websites/template_server_account.h"
@@ -100,9 +100,9 @@ TEST_F(TemplateSaveAsTest, CatalogueTemplateBecomesTheUsersWebsite)
 {
     makeFromTemplate(QStringLiteral("_M-V_0151"), QStringLiteral("My Photos"));
 
-    // The download went into the dashed folder, which then took the name with its blank.
+    // Without a template server the catalogue on disk is copied: nothing is downloaded.
     const QString site = this->site(QStringLiteral("My Photos"));
-    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(downloads, 0);
     EXPECT_TRUE(files::folderExists(site));
     EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("My-Photos")));
     EXPECT_EQ(captions, QStringList{QStringLiteral("Create New Website from Morvane")});
@@ -236,6 +236,8 @@ TEST_F(TemplateSaveAsTest, SaveWebsiteAsStopsWhenTheOpenPageCannotBeSaved)
 TEST_F(TemplateSaveAsTest, NetworkDownStopsOnlyTheTemplateBranch)
 {
     shell->networkAlive = false;
+    Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                          kTemplateServerHostSetting, QStringLiteral("templates.example"));
     openTemplate(QStringLiteral("_M-V_0150"));
     ASSERT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
     names({});

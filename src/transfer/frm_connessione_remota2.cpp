@@ -1,0 +1,364 @@
+#include "transfer/frm_connessione_remota2.h"
+
+#include "common/help.h"
+#include "common/registry.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "platform/files/install_root.h"
+#include "platform/ftp/ftp_transfer.h"
+#include "platform/ui/ui_services.h"
+#include "transfer/frm_reconnect.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace veld {
+
+bool Is_Website_File_Name(const QString &name)
+{
+    static const QStringList kTypes{
+        QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("js"),   QStringLiteral("css"),
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),  QStringLiteral("png"),
+        QStringLiteral("bmp"), QStringLiteral("mp3"),  QStringLiteral("wav"),  QStringLiteral("mid"),
+        QStringLiteral("midi"), QStringLiteral("avi"), QStringLiteral("mpg"),  QStringLiteral("mpeg"),
+        QStringLiteral("wmv"), QStringLiteral("mov"),  QStringLiteral("mp4"),  QStringLiteral("swf")};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && kTypes.contains(name.mid(dot + 1).toLower());
+}
+
+namespace {
+
+QString entryName(const QString &line)
+{
+    return line.endsWith(QLatin1Char('/')) ? line.chopped(1) : line;
+}
+
+bool hasFolder(const QStringList &entries, const QString &folder)
+{
+    for (const QString &e : entries)
+        if (e.endsWith(QLatin1Char('/')) && entryName(e).compare(folder, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The remote name of a folder as the listing spells it.
+QString folderName(const QStringList &entries, const QString &folder)
+{
+    for (const QString &e : entries)
+        if (e.endsWith(QLatin1Char('/')) && entryName(e).compare(folder, Qt::CaseInsensitive) == 0)
+            return entryName(e);
+    return folder;
+}
+
+} // namespace
+
+Frm_Connessione_Remota2::Frm_Connessione_Remota2(QWidget *parent) : VeldDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Download Morvane in progress ..."));
+
+    // The connection boxes are never shown.
+    Nome_Host = new QComboBox(this);
+    Nome_Host->setEditable(true);
+    Nome_Host->hide();
+    user_id = new QLineEdit(this);
+    user_id->hide();
+    password = new QLineEdit(this);
+    password->setEchoMode(QLineEdit::Password);
+    password->hide();
+
+    auto *host = new QLabel(QStringLiteral("Host Space"), this);
+    Remoto = new QListWidget(this);
+    auto *replies = new QLabel(QStringLiteral("Server Replies"), this);
+    Info = new QLabel(QStringLiteral("Inactive link."), this);
+    Info->setWordWrap(true);
+    Info->setFrameShape(QFrame::StyledPanel);
+    lblProgress = new QLabel(this);
+    lblProgress->setStyleSheet(QStringLiteral("color: red"));
+    Prog_Etichetta = new QLabel(this);
+    Prog_Etichetta->setStyleSheet(QStringLiteral("color: blue; font-weight: bold"));
+    Prog_Etichetta->hide();
+    cmdAnnulla = new QPushButton(QStringLiteral("Close"), this);
+    createHelpButton(QStringLiteral("Help"));
+    cmdHelp->hide(); // outside the visible area: F1 reaches it
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(host);
+    layout->addWidget(Remoto);
+    layout->addWidget(replies);
+    layout->addWidget(Info);
+    layout->addWidget(Prog_Etichetta);
+    layout->addWidget(lblProgress);
+    layout->addWidget(cmdAnnulla, 0, Qt::AlignRight);
+
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &Frm_Connessione_Remota2::Timer2_Timer);
+
+    m_inet = new ftp::FtpTransfer(this);
+    connect(m_inet, &ftp::TransferControl::StateChanged, this,
+            &Frm_Connessione_Remota2::Inet1_StateChanged);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &Frm_Connessione_Remota2::cmdAnnulla_Click);
+}
+
+Frm_Connessione_Remota2::~Frm_Connessione_Remota2()
+{
+    unloadState();
+}
+
+void Frm_Connessione_Remota2::cmdHelp_Click()
+{
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Send Web.htm"),
+              QStringLiteral("Help - Publish on the Internet"), QStringLiteral("False"));
+}
+
+void Frm_Connessione_Remota2::connetti()
+{
+    Stall_Seconds = 0;
+    m_inet->setURL(Nome_Host->currentText());
+    m_inet->setUserName(user_id->text());
+    m_inet->setPassword(password->text());
+    m_inet->setProtocol(ftp::TransferControl::icFTP);
+
+    m_queue.clear();
+    // The template's name comes from the open website's title: it may only name
+    // one folder of the catalogue.
+    if (!ftp::isSafeRemoteName(OrigWebsite) || OrigWebsite.endsWith(QLatin1Char('/'))) {
+        QTimer::singleShot(0, this, [this] { finish(false); });
+        return;
+    }
+    const QString catalogue =
+        Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                             kTemplateServerFolderSetting, QString())
+            .trimmed();
+    if (!catalogue.isEmpty())
+        m_queue.append({QStringLiteral("CD ") + catalogue, Step::Cd});
+    m_queue.append({QStringLiteral("CD ") + OrigWebsite, Step::Cd});
+    m_queue.append({QStringLiteral("DIR"), Step::RootListing});
+    Aggiorna_Contatore();
+}
+
+void Frm_Connessione_Remota2::setProgress(const QString &text)
+{
+    if (lblProgress->text() != text)
+        Stall_Seconds = 0;
+    lblProgress->setText(text);
+}
+
+void Frm_Connessione_Remota2::Aggiorna_Contatore()
+{
+    if (m_ended || m_running)
+        return;
+    if (m_queue.isEmpty()) {
+        finish(true);
+        return;
+    }
+    const Command next = m_queue.first();
+    // A GET shows its remote name, not the local path.
+    const qsizetype blank = next.text.indexOf(QLatin1Char(' '), 6);
+    setProgress(blank >= 0 ? next.text.left(blank + 1) : next.text);
+    if (m_queue.size() > 10) {
+        Prog_Etichetta->setText(QStringLiteral("Please wait.."));
+        Prog_Etichetta->show();
+    }
+    if (!m_inet->Execute(next.text)) {
+        finish(false);
+        return;
+    }
+    m_queue.removeFirst();
+    m_current = next;
+    m_running = true;
+}
+
+void Frm_Connessione_Remota2::Inet1_StateChanged(int state)
+{
+    if (m_ended)
+        return;
+    switch (state) {
+    case 1: Info->setText(QStringLiteral("Wait for search of the Host..")); break;
+    case 2: Info->setText(QStringLiteral("Name of Host resolved..")); break;
+    case 3: Info->setText(QStringLiteral("Connecting..")); break;
+    case 4: Info->setText(QStringLiteral("Connected.")); break;
+    case 5:
+    case 6:
+    case 7: Info->setText(QStringLiteral("Waiting for reply from Server..")); break;
+    case 8: Info->setText(QStringLiteral("Reply received..")); break;
+    case 9: Info->setText(QStringLiteral("Disconnecting from the Server..")); break;
+    case 10:
+    case 11:
+        Info->setText(state == 10 ? QStringLiteral("Disconnected")
+                                  : QStringLiteral("The server signalled an error!"));
+        // A refused or lost command: the template cannot be complete.
+        m_running = false;
+        finish(false);
+        break;
+    case 12: {
+        Info->setText(QStringLiteral("Connected."));
+        setProgress(QString());
+        m_running = false;
+        QString reply;
+        for (QString piece = m_inet->GetChunk(1024); !piece.isEmpty(); piece = m_inet->GetChunk(1024))
+            reply += piece;
+        reply.remove(QLatin1Char('\n'));
+        completed(m_current, reply);
+        Aggiorna_Contatore();
+        break;
+    }
+    default: break;
+    }
+}
+
+QList<Frm_Connessione_Remota2::Command>
+Frm_Connessione_Remota2::ricevo_cartella(const QStringList &entries, const QString &localFolder)
+{
+    QList<Command> gets;
+    for (const QString &name : entries) {
+        if (name.endsWith(QLatin1Char('/')) || !ftp::isSafeRemoteName(name)
+            || name.toUpper() == QStringLiteral("THUMBS.DB") || !Is_Website_File_Name(name))
+            continue;
+        gets.append({QStringLiteral("GET ") + name + QLatin1Char(' ') + localFolder + name, Step::Get});
+    }
+    return gets;
+}
+
+void Frm_Connessione_Remota2::completed(const Command &done, const QString &reply)
+{
+    if (done.step == Step::Cd || done.step == Step::Cdup || done.step == Step::Get)
+        return;
+    QStringList entries;
+    for (const QString &line : reply.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char('.')))
+            entries << line;
+    Remoto->clear();
+    Remoto->addItems(entries);
+
+    const QString root = Install_Root + Website + QLatin1Char('\\');
+    QList<Command> next;
+    switch (done.step) {
+    case Step::RootListing:
+        for (const QString &e : entries)
+            if (!e.endsWith(QLatin1Char('/')) && e.toLower().endsWith(QStringLiteral(".htm")))
+                bPag = true;
+        if (!bPag) {
+            // No page: this is not a template.
+            finish(false);
+            return;
+        }
+        bRicevoPag = true;
+        next = ricevo_cartella(entries, root);
+        if (hasFolder(entries, QStringLiteral("media"))) {
+            next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("media")), Step::Cd});
+            next.append({QStringLiteral("DIR"), Step::MediaListing});
+        }
+        break;
+    case Step::MediaListing: {
+        const bool img = hasFolder(entries, QStringLiteral("img"));
+        const bool audio = hasFolder(entries, QStringLiteral("audio"));
+        if (img) {
+            next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("img")), Step::Cd});
+            next.append({QStringLiteral("DIR"), Step::ImgListing});
+            if (audio)
+                next.append({QStringLiteral("CDUP"), Step::Cdup});
+        }
+        if (audio) {
+            next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("audio")), Step::Cd});
+            next.append({QStringLiteral("DIR"), Step::AudioListing});
+        }
+        break;
+    }
+    case Step::ImgListing:
+        bMediaImg = true;
+        bRicevoImg = true;
+        next = ricevo_cartella(entries, root + QStringLiteral("media\\img\\"));
+        break;
+    case Step::AudioListing:
+        bMediaAudio = true;
+        bRicevoAudio = true;
+        next = ricevo_cartella(entries, root + QStringLiteral("media\\audio\\"));
+        break;
+    default: break;
+    }
+    m_queue = next + m_queue;
+}
+
+void Frm_Connessione_Remota2::Timer2_Timer()
+{
+    if (m_ended || lblProgress->text().isEmpty())
+        return;
+    ++Stall_Seconds;
+    if (hasMainForm())
+        mainForm().StatusBar1->setPanelText(1, QString::number(Stall_Seconds));
+    if (Stall_Seconds >= Stall_Limit) {
+        Stall_Seconds = 0;
+        finish(false);
+    }
+}
+
+void Frm_Connessione_Remota2::finish(bool complete)
+{
+    if (m_ended)
+        return;
+    if (complete) {
+        m_ended = true;
+        bConferma = true;
+        unloadState();
+        done(QDialog::Accepted);
+        return;
+    }
+    Report_Unreachable();
+}
+
+void Frm_Connessione_Remota2::Report_Unreachable()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    Timer2->stop();
+    hide();
+    frmReconnect reconnect(parentWidget());
+    ui().showModal(&reconnect, QStringLiteral("frmReconnect"));
+    bConferma = false;
+    if (hasMainForm())
+        mainForm().Titolo->setText(OrigWebsite);
+    unloadState();
+    done(QDialog::Rejected);
+}
+
+void Frm_Connessione_Remota2::abandon(const QString &risultato)
+{
+    if (!m_ended) {
+        m_ended = true;
+        bConferma = false;
+        sRisultato = risultato;
+        if (hasMainForm())
+            mainForm().Titolo->setText(OrigWebsite);
+    }
+    unloadState();
+}
+
+void Frm_Connessione_Remota2::cmdAnnulla_Click()
+{
+    abandon(QStringLiteral("CANCEL"));
+    done(QDialog::Rejected);
+}
+
+void Frm_Connessione_Remota2::unloadOnClose(bool)
+{
+    abandon(QStringLiteral("CANCEL"));
+}
+
+void Frm_Connessione_Remota2::unloadState()
+{
+    Timer2->stop();
+    bMediaAudio = false;
+    bMediaImg = false;
+    bRicevoAudio = false;
+    bRicevoImg = false;
+}
+
+} // namespace veld

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "common/veld_dialog.h"
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace veld {
+
+namespace ftp {
+class FtpTransfer;
+}
+
+// Settings of the template server besides its account: the folder on the server
+// that holds the catalogue templates ("" = the login folder).
+inline const QString kTemplateServerFolderSetting = QStringLiteral("Template_Server_Folder");
+
+// True for the file types a website holds (pages, scripts, styles, pictures,
+// sound, video, Flash), by the name's extension.
+bool Is_Website_File_Name(const QString &name);
+
+// "Download Morvane in progress ...": fetches a catalogue template from the
+// template server into Install_Root + Website. The walk is fixed: the template's
+// folder, then media/img and media/audio when the template has them. The
+// download is complete when every queued command completed and every file
+// arrived; any refusal, or a command that shows no progress for Stall_Limit
+// seconds, ends with the retry offer (frmReconnect). bConferma is true only for
+// a complete download; the caller removes the folder otherwise.
+class Frm_Connessione_Remota2 : public VeldDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Connessione_Remota2(QWidget *parent = nullptr);
+    ~Frm_Connessione_Remota2() override;
+
+    bool bPag = false;         // the template's folder held a page
+    bool bRicevoPag = false;   // the root's files have been queued
+    bool bRicevoImg = false;   // media/img's files have been queued
+    bool bRicevoAudio = false; // media/audio's files have been queued
+    QString Website;     // the new folder under the install root, blanks as "-"
+    QString OrigWebsite; // the template's folder on the server and its title
+    int Stall_Limit = 15; // seconds a command may show no progress
+
+    // The hidden connection boxes the caller fills; the password box masks its text.
+    QComboBox *Nome_Host;
+    QLineEdit *user_id;
+    QLineEdit *password;
+    QListWidget *Remoto;   // the last listing received
+    QLabel *Info;          // the connection's state text
+    QLabel *lblProgress;   // the command in flight
+    QLabel *Prog_Etichetta;
+    QPushButton *cmdAnnulla;
+    QTimer *Timer2;        // the stall watchdog; the caller starts it
+
+    ftp::FtpTransfer &Inet1() { return *m_inet; }
+
+    // Logs in with the account in the boxes and starts the walk.
+    void connetti();
+    // Once a second: counts the seconds the command in flight has shown no progress.
+    void Timer2_Timer();
+    // The ending of a download that cannot go on: the retry offer.
+    void Report_Unreachable();
+    // "Close": given up by the user.
+    void cmdAnnulla_Click();
+    void cmdHelp_Click() override;
+
+protected:
+    void escapePressed() override { cmdAnnulla_Click(); }
+    void unloadOnClose(bool closeBox) override;
+
+private:
+    enum class Step { Cd, Cdup, RootListing, MediaListing, ImgListing, AudioListing, Get };
+    struct Command {
+        QString text;
+        Step step = Step::Cd;
+    };
+
+    void Inet1_StateChanged(int state);
+    void Aggiorna_Contatore();
+    void completed(const Command &done, const QString &reply);
+    // The files of one listing queued as GETs into localFolder (ends with "\").
+    QList<Command> ricevo_cartella(const QStringList &entries, const QString &localFolder);
+    void setProgress(const QString &text);
+    void finish(bool complete);
+    void abandon(const QString &risultato);
+    void unloadState();
+
+    ftp::FtpTransfer *m_inet;
+    QList<Command> m_queue; // next command first
+    Command m_current;
+    bool m_running = false;
+    bool m_ended = false;
+    int Stall_Seconds = 0;
+};
+
+} // namespace veld
