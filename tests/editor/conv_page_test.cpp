@@ -332,7 +332,7 @@ TEST(ConvPage, StyleGeometryAndProperty)
     EXPECT_TRUE(Style_Geometry(QStringLiteral("style=\"LEFT: 1px\"")).isEmpty());
 }
 
-TEST(ConvPage, CascadeMenuNeedsItsSettingsFile)
+TEST(ConvPage, CascadeMenuTakesItsFontStyleFromTheSettingsFile)
 {
     test::TempDrive drive;
     test::ScopedScriptedUi ui;
@@ -340,22 +340,23 @@ TEST(ConvPage, CascadeMenuNeedsItsSettingsFile)
     const QString body = QStringLiteral(
         "<IMG style=\"Z-INDEX: 5; LEFT: 0px; POSITION: absolute; TOP: 60px\" src=\"media\\img\\cascade-menu.jpg\" "
         "name=mn1>");
+    const QString table = QStringLiteral("  <TABLE style=\"Z-INDEX: 5; LEFT: 0px; WIDTH: 0px; TOP: 60px; "
+                                         "position: absolute; HEIGHT: 0px;\" cellSpacing=0 cellPadding=0 "
+                                         "border=0>\r\n");
+    const QString italic = QStringLiteral("        <EM><SCRIPT language=JavaScript>caricamy(0)</SCRIPT></EM>\r\n");
 
-    EXPECT_TRUE(convertBody(body).isEmpty());
-    ASSERT_EQ(ui->boxes().size(), 1);
-    EXPECT_EQ(ui->boxes()[0].text,
-              QStringLiteral("The page cannot be published: the cascade menu file reference.js of the website "
-                             "cannot be read."));
+    // Without the settings file the menu is still converted, without the italic wrapping.
+    QString out = convertBody(body);
+    EXPECT_FALSE(out.contains(QStringLiteral("cascade-menu.jpg")));
+    EXPECT_TRUE(out.contains(table));
+    EXPECT_FALSE(out.contains(italic));
 
     drive.putText(sPercorsoSito + QStringLiteral("media\\img\\reference.js"),
                   QStringLiteral("txtFontStile.Text = Italic\r\n"));
-    const QString out = convertBody(body);
-    EXPECT_FALSE(out.contains(QStringLiteral("cascade-menu.jpg")));
-    EXPECT_TRUE(out.contains(QStringLiteral("  <TABLE style=\"Z-INDEX: 5; LEFT: 0px; WIDTH: 0px; TOP: 60px; "
-                                            "position: absolute; HEIGHT: 0px;\" cellSpacing=0 cellPadding=0 "
-                                            "border=0>\r\n")));
-    EXPECT_TRUE(out.contains(QStringLiteral("        <EM><SCRIPT language=JavaScript>caricamy(0)</SCRIPT></EM>\r\n")));
-    EXPECT_EQ(ui->boxes().size(), 1);
+    out = convertBody(body);
+    EXPECT_TRUE(out.contains(table));
+    EXPECT_TRUE(out.contains(italic));
+    EXPECT_TRUE(ui->boxes().isEmpty());
 }
 
 TEST(ConvPage, ProgressIsShownAndHiddenAgain)

@@ -23,6 +23,7 @@ QString images(int count)
 const QString kMenu = QStringLiteral(
     "<IMG style=\"Z-INDEX: 2; LEFT: 0px; POSITION: absolute; TOP: 0px\" "
     "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\cascade-menu.jpg\" name=mn1>\r\n");
+const QString kMenuCall = QStringLiteral("<SCRIPT language=JavaScript>caricamy(0)</SCRIPT>");
 
 } // namespace
 
@@ -70,17 +71,17 @@ TEST(PagePublish, AnswersTheTextOrTheReasonWithoutShowingAnything)
         {"ordinary page", ordinary, pageWith(images(2)),
          QStringLiteral("<SPAN style=\"LEFT: 6px; POSITION: absolute; TOP: 10px; Z-INDEX: 2; \">"), {}},
         {"a hundred and one images", ordinary, pageWith(images(101)), {}, conv::kTooManyImages},
-        {"cascade menu without its file", ordinary, pageWith(kMenu), {}, conv::kBadMenu},
+        {"cascade menu without its settings file", ordinary, pageWith(kMenu), kMenuCall, {}},
         {"photo-show page keeps its images' own style", show, pageWith(images(1)),
          QStringLiteral("<IMG style=\"Z-INDEX: 1; LEFT: 3px; POSITION: absolute; TOP: 10px\" alt=\"\" "
                         "src=\"media/img/p1.gif\">"),
          {}},
-        {"photo-show page with a menu without its file", show, pageWith(kMenu), {}, conv::kBadMenu},
+        {"photo-show page with a menu without its settings file", show, pageWith(kMenu), kMenuCall, {}},
         {"photo-show page with a sound tag without its end", show, unclosedSound, {}, conv::kEmbedNotClosed},
         {"external page keeps its backslashes and markers", external,
          pageWith(QStringLiteral("<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_A.htm\">a</A>")),
          QStringLiteral("<A href=\"..\\Shop\\§_4_A.htm\">a</A>"), {}},
-        {"external page with a menu without its file", external, pageWith(kMenu), {}, conv::kBadMenu},
+        {"external page with a menu without its settings file", external, pageWith(kMenu), kMenuCall, {}},
         {"no text at all", ordinary, QString(), {}, {}},
     };
     for (const auto &c : cases) {

@@ -172,16 +172,11 @@ TEST_F(PageSaveTest, ShortConversionMakesThePlayersWithTheirOwnStyle)
 // is told and the old published copy stays.
 TEST_F(PageSaveTest, PageThatCannotBePublishedKeepsTheUsersWorkAndItsOldPublishedCopy)
 {
-    const QString menu = QStringLiteral(
-        "<IMG style=\"Z-INDEX: 2; LEFT: 0px; WIDTH: 500px; POSITION: absolute; TOP: 0px; HEIGHT: 30px\" "
-        "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\cascade-menu.jpg\" name=mn1>\r\n");
     const struct {
         QString path;
         QString body;
         QString reason;
     } cases[] = {
-        {site + QStringLiteral("§_2_Gallery.htm"), menu, QStringLiteral("reference.js")},
-        {twin, menu, QStringLiteral("reference.js")},
         {twin, images(101), QStringLiteral("more than 100")},
     };
     for (const auto &c : cases) {

@@ -1,0 +1,115 @@
+#include "menus/menu_propagation.h"
+
+#include "common/frm_progress.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_files.h"
+#include "editor/page_save.h"
+#include "menus/menu_conversion.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
+
+#include <QProgressBar>
+
+namespace veld {
+
+namespace {
+
+// The converted text written back; a text that already ends its last line
+// gets no second line end.
+void writeCopy(const QString &path, const QString &text)
+{
+    if (text.endsWith(QStringLiteral("\r\n")))
+        files::writeAllText(path, text);
+    else
+        files::writeText(path, text);
+}
+
+// Loads the twin, saves it (which writes a fresh published copy) and answers
+// whether that worked. The page open before is loaded again by the caller.
+bool republishFromTwin(const QString &name)
+{
+    MainForm &form = mainForm();
+    const bool home = name.compare(QStringLiteral("index.htm"), Qt::CaseInsensitive) == 0
+        || name.compare(QStringLiteral("index"), Qt::CaseInsensitive) == 0;
+    const QString twin = sPercorsoSito + (home ? QStringLiteral("ç") : QStringLiteral("§")) + name;
+    if (!files::fileExists(twin) || form.DHTMLEdit1->LoadDocument(twin) != surface_error::Ok)
+        return false;
+    return Save_Until_Done();
+}
+
+} // namespace
+
+bool Is_Menu_Page_Copy(const QString &name)
+{
+    if (!name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))
+        return false;
+    for (const char *model : {"_§_1_card.htm", "_çmenu.htm", "_§_2_card.htm"})
+        if (name.compare(QString::fromUtf8(model), Qt::CaseInsensitive) == 0)
+            return false;
+    if (name.contains(QStringLiteral("_y_")) || name.contains(QStringLiteral("_x_")))
+        return false;
+    return !name.startsWith(QStringLiteral("_§")) && !name.startsWith(QStringLiteral("§"))
+        && !name.startsWith(QStringLiteral("ç"));
+}
+
+QStringList Propagate_Menu_Conversion(bool bMuovi)
+{
+    MainForm &form = mainForm();
+    ProgressWindowScope progress;
+    QProgressBar *bar = progress.bar();
+    bar->setMaximum(200);
+    bar->setValue(1);
+    form.FilList.setPath(files::withBackslash(sPercorsoSito));
+    form.FilList.Refresh();
+    DoEvents();
+
+    const QString fontStyle = Menu_Font_Style(sPercorsoSito);
+    const QString openPage = form.DHTMLEdit1->CurrentDocumentPath();
+    bool openPageSaved = false;
+    bool surfaceMoved = false;
+    QStringList skipped;
+    for (const QString &name : form.FilList.files()) {
+        bar->setValue(qMin(bar->value() + 1, 100));
+        if (!Is_Menu_Page_Copy(name))
+            continue;
+        const QString path = sPercorsoSito + name;
+        try {
+            QString converted = Convert_Menu_Placeholder(files::readAllText(path), fontStyle, bMuovi);
+            if (converted.isEmpty()) {
+                // Nothing is lost when the surface leaves the open page.
+                if (!openPageSaved && !openPage.isEmpty()) {
+                    if (!Save_Until_Done()) {
+                        skipped << name;
+                        continue;
+                    }
+                    openPageSaved = true;
+                }
+                surfaceMoved = true;
+                if (!republishFromTwin(name)) {
+                    skipped << name;
+                    continue;
+                }
+                converted = Convert_Menu_Placeholder(files::readAllText(path), fontStyle, bMuovi);
+            }
+            if (!converted.isEmpty())
+                writeCopy(path, converted);
+        } catch (const FileError &) {
+            skipped << name;
+        }
+    }
+    if (surfaceMoved && !openPage.isEmpty()) {
+        form.DHTMLEdit1->LoadDocument(openPage);
+        QString shown = Leggi_Nome_Doc_Cor().mid(1);
+        Show_Page_Name_In_Status(shown);
+    }
+    progress.close();
+    if (!skipped.isEmpty())
+        MsgBox(QStringLiteral("The menu could not be put on these pages:\r\n") + skipped.join(QStringLiteral("\r\n")),
+               mb::OKOnly | mb::Exclamation);
+    return skipped;
+}
+
+} // namespace veld
