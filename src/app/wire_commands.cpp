@@ -6,6 +6,7 @@
 #include "elements/repeat_commands.h"
 #include "links/page_links.h"
 #include "links/popup_commands.h"
+#include "menus/menu_commands.h"
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
 #include "websites/catalog.h"
@@ -27,6 +28,7 @@ void wireCommands()
     registerCommandConnector(Connect_Protected_Commands);
     registerCommandConnector(Connect_Link_Commands);
     registerCommandConnector(Connect_Popup_Commands);
+    registerCommandConnector(Connect_Cascade_Menu_Commands);
 }
 
 } // namespace veld

@@ -37,17 +37,6 @@ QString Set_Element_Position_Html(QString &html, QString &left, QString &top, co
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
 }
 
-void mnu_management_menu_Click()
-{
-    Not_Available_Yet(QStringLiteral("Menu Management"));
-}
-
-void frmMenuOrizzont_Show(bool bManag)
-{
-    Q_UNUSED(bManag);
-    Not_Available_Yet(QStringLiteral("Cascade Menu Management"));
-}
-
 void mnu_motore_ricerca_Click()
 {
     Not_Available_Yet(QStringLiteral("Internal Search Engine"));

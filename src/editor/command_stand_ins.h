@@ -20,10 +20,6 @@ void InsertTableDlg();            // "Insert Table"
 // left and top are both empty, else written.
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
 
-// Navigation menus.
-void mnu_management_menu_Click(); // "Menu Management"
-void frmMenuOrizzont_Show(bool bManag); // "Cascade Menu Management"
-
 // Site services.
 void mnu_motore_ricerca_Click(); // "Internal Search Engine"
 // Advances the shared progress bar as the search files' install would; installs

@@ -405,23 +405,6 @@ void DHTMLEdit1_DisplayChanged()
 
 namespace {
 
-void menuButtonClick()
-{
-    const QString img = sPercorsoSito + QStringLiteral("media\\img\\");
-    bool haveMenu = false;
-    try {
-        haveMenu = files::fileExists(img + QStringLiteral("vant.css"))
-            && files::fileExists(img + QStringLiteral("menu_items.js"));
-    } catch (...) {
-    }
-    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Menu.htm"),
-              QStringLiteral("Help - Cascade Menu Management"), QStringLiteral("True"));
-    if (haveMenu)
-        standin::mnu_management_menu_Click();
-    else
-        standin::frmMenuOrizzont_Show(false);
-}
-
 // The toolbar keys the editor answers itself, and those whose subsystem is
 // still a stand-in here; the other subsystems set their own keys.
 void setEditorToolbarHandlers(MainForm &form)
@@ -436,7 +419,6 @@ void setEditorToolbarHandlers(MainForm &form)
         {"testo", [] { standin::Ins_Area_Click(); }},
         {"email", [] { standin::mnu_indirizzo_email_Click(); }},
         {"motore", [] { standin::mnu_motore_ricerca_Click(); }},
-        {"menu", [] { menuButtonClick(); }},
     };
     for (const auto &[key, handler] : handlers)
         setToolbarHandler(form, QString::fromLatin1(key), handler);

@@ -134,13 +134,19 @@ QString Link_Box_Name(const QString &fileName)
     return out;
 }
 
-QString Pick_Link_Box_Name()
+QString Pick_Link_Target()
 {
     sRisultato = QStringLiteral("COLLEGA");
     Locale1(QStringLiteral("Link to Page"));
     if (sRisultato2.isEmpty() || !Is_Link_Target_Valid(sRisultato2))
         return {};
-    return Link_Box_Name(sRisultato2);
+    return sRisultato2;
+}
+
+QString Pick_Link_Box_Name()
+{
+    const QString target = Pick_Link_Target();
+    return target.isEmpty() ? QString() : Link_Box_Name(target);
 }
 
 } // namespace veld

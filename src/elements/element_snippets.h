@@ -44,5 +44,8 @@ QString Link_Box_Name(const QString &fileName);
 // box text of the chosen page (the target stays in sRisultato2); empty when no
 // valid page was chosen.
 QString Pick_Link_Box_Name();
+// The page picker for a link button: the chosen target (also left in
+// sRisultato2), or "" when no valid target was chosen.
+QString Pick_Link_Target();
 
 } // namespace veld

@@ -2,10 +2,10 @@
 
 #include "common/help.h"
 #include "common/shared_state.h"
-#include "editor/command_stand_ins.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
 #include "links/frm_collegamento.h"
+#include "menus/frm_menu_orizzont.h"
 #include "pages/frm_cancella_imm.h"
 #include "pages/frm_tree.h"
 #include "pages/page_name_text.h"
@@ -127,7 +127,7 @@ void deleteChosenPage(const QString &chosen)
     } catch (...) {
     }
     if (menu)
-        standin::frmMenuOrizzont_Show(true);
+        frmMenuOrizzont_Show(true);
 }
 
 } // namespace

@@ -205,15 +205,15 @@ TEST_F(ToolbarTest, ButtonsStartTheirCommands)
         << form.DHTMLEdit1->DocumentHTML().toStdString();
     EXPECT_EQ(ui->colorRequests(), 2);
 
-    // The picture button opens the picture chooser; commands of modules not built yet say so.
+    // The picture button opens the picture chooser, the menu button the menu builder.
     button("immagine")->trigger();
     EXPECT_EQ(ui->modals().value(ui->modals().size() - 1), QStringLiteral("Frm_Inserisci_Imm"));
     button("menu")->trigger();
-    EXPECT_EQ(ui->boxTexts(), QStringList({QStringLiteral("Cascade Menu Management is not available yet.")}));
+    EXPECT_EQ(ui->modals().value(ui->modals().size() - 1), QStringLiteral("frmMenuOrizzont"));
     // A separator or a placeholder does nothing.
     Toolbar1_ButtonClick(Toolbar_Button(form, 6));
     Toolbar1_ButtonClick(Toolbar_Button(form, 1));
-    EXPECT_EQ(ui->boxes().size(), 1);
+    EXPECT_TRUE(ui->boxes().isEmpty());
 
     // Save: through Browse and back.
     button("salva")->trigger();

@@ -1,7 +1,7 @@
 #include "menu_fixture.h"
 
 #include "editor/page_save.h"
-#include "platform/web_view_test_support.h"
+#include "menu_view_support.h"
 
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -11,6 +11,7 @@
 using namespace veld;
 using test::runScript;
 using test::waitFor;
+using test::centreOf;
 
 namespace {
 
@@ -23,18 +24,6 @@ protected:
         page(site + name, QStringLiteral("<HTML><BODY><P id=target>%1</P></BODY></HTML>").arg(name));
     }
 };
-
-// The centre of the first element whose text is caption, in view coordinates.
-QPoint centreOf(QWebEnginePage *page, const QString &selector, const QString &caption)
-{
-    const QVariantList r = runScript(page, QStringLiteral(
-        "(function(){var e=Array.from(document.querySelectorAll('%1')).filter(function(x){"
-        "return x.textContent==='%2';})[0]; if(!e) return []; var r=e.getBoundingClientRect();"
-        "return [r.left+r.width/2, r.top+r.height/2, r.width, r.height];})()").arg(selector, caption)).toList();
-    if (r.size() != 4 || r[2].toDouble() <= 0 || r[3].toDouble() <= 0)
-        return {-1, -1};
-    return {qRound(r[0].toDouble()), qRound(r[1].toDouble())};
-}
 
 } // namespace
 
@@ -97,11 +86,8 @@ TEST_F(MenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClicksAndTa
         view.load(published);
         ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
         ASSERT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-item"), QStringLiteral("Shop")).x() >= 0; }));
-        QTest::mouseMove(view.focusProxy(), centreOf(p, QStringLiteral(".vm-item"), QStringLiteral("Shop")));
-        ASSERT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-sub-item"), caption).x() >= 0; }, 5000));
-        const QPoint item = centreOf(p, QStringLiteral(".vm-sub-item"), caption);
-        QTest::mouseMove(view.focusProxy(), QPoint(item.x(), shop.y() + 12));
-        QTest::mouseMove(view.focusProxy(), item);
+        const QPoint item = test::pointToSubItem(view.focusProxy(), p, QStringLiteral("Shop"), caption);
+        ASSERT_GE(item.x(), 0);
         loaded.clear();
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, item);
         ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));

@@ -1,0 +1,241 @@
+#include "menu_builder_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace veld;
+
+
+namespace {
+
+class MenuBuilderTest : public test::MenuBuilderFixture {};
+
+QStringList items(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST_F(MenuBuilderTest, CreateModeStartsFromTheDefaults)
+{
+    frmMenuOrizzont menu;
+    menu.bManag = false;
+    menu.Form_Load();
+    EXPECT_EQ(menu.txtVoce[0]->text(), QStringLiteral("Home"));
+    for (int n = 1; n < 8; ++n)
+        EXPECT_TRUE(menu.txtVoce[n]->text().isEmpty());
+    EXPECT_EQ(menu.txtHeight->text(), QStringLiteral("20"));
+    EXPECT_EQ(menu.txtFontName->text() + u'|' + menu.txtFontSize->text() + u'|' + menu.txtFontStile->text(),
+              QStringLiteral("Verdana|11|Regular"));
+    const QStringList html = {QStringLiteral("#7F7F7F"), QStringLiteral("#BFBFBF"), QStringLiteral("#FFFFFF"),
+                              QStringLiteral("#000000"), QStringLiteral("#FFFFFF"), QStringLiteral("#FFFFFF")};
+    for (int s = 0; s < frmMenuOrizzont::SlotCount; ++s)
+        EXPECT_EQ(menu.txtColour[s]->text(), html[s]) << s;
+    EXPECT_FALSE(menu.Collega[0]->isVisibleTo(&menu));
+    EXPECT_FALSE(menu.txtLink[0]->isVisibleTo(&menu));
+}
+
+TEST_F(MenuBuilderTest, RefusedOkSaysWhyAndWritesNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void(frmMenuOrizzont &)> set;
+        QString message;
+        int focusColumn; // caption box of the column, -1: the "< Link" of column 0, -2: none
+    } cases[] = {
+        {"no first caption", [](frmMenuOrizzont &m) { m.txtVoce[0]->clear(); }, QStringLiteral("Insert all required data"), 0},
+        {"a gap between captions", [](frmMenuOrizzont &m) {
+             m.txtVoce[1]->setText(QStringLiteral("Shop"));
+             m.txtVoce[3]->setText(QStringLiteral("Info"));
+         }, QStringLiteral("Insert all required data"), 2},
+        {"a caption ending in a blank", [](frmMenuOrizzont &m) { m.txtVoce[1]->setText(QStringLiteral("Shop ")); },
+         QStringLiteral("Cancel the space after the name"), 1},
+        {"no pictures", [](frmMenuOrizzont &m) { m.Check1->setChecked(false); }, QStringLiteral("Select the Button Images"), -2},
+        {"a button without page", [](frmMenuOrizzont &) {}, QStringLiteral("Insert the Link of the button"), -1},
+        {"sub-items without caption", [](frmMenuOrizzont &m) {
+             m.txtLink[0]->setText(QStringLiteral("index"));
+             m.txtLinkNascosto[0]->setText(QStringLiteral("index.htm"));
+             m.lstSottoVoce[4]->addItem(QStringLiteral("Books"));
+             m.List[4] << QStringLiteral("_4_Books.htm");
+         }, QStringLiteral("Insert the menu button name"), 4},
+        {"a height below 20", [](frmMenuOrizzont &m) {
+             m.txtLink[0]->setText(QStringLiteral("index"));
+             m.txtLinkNascosto[0]->setText(QStringLiteral("index.htm"));
+             m.txtHeight->setText(QStringLiteral("19"));
+         }, QStringLiteral("Choose the Button height 20 pixels at least"), -2},
+        {"a height that is no number", [](frmMenuOrizzont &m) {
+             m.txtLink[0]->setText(QStringLiteral("index"));
+             m.txtLinkNascosto[0]->setText(QStringLiteral("index.htm"));
+             m.txtHeight->setText(QStringLiteral("abc"));
+         }, QStringLiteral("Choose the Button height 20 pixels at least"), -2},
+    };
+    // An earlier menu: every refusal leaves it as it was.
+    MenuSettings earlier = test::threeButtonMenu();
+    Write_Menu_Files(site, earlier, 24);
+    const auto before = snapshot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmMenuOrizzont menu;
+        menu.show();
+        menu.Form_Load();
+        menu.Check1->setChecked(true);
+        menu.Check1_Click();
+        c.set(menu);
+        const int boxes = int(ui->boxes().size());
+        menu.OKButton_Click();
+        ASSERT_EQ(ui->boxes().size(), boxes + 1);
+        EXPECT_TRUE(ui->boxes().last().text.contains(c.message)) << ui->boxes().last().text.toStdString();
+        EXPECT_TRUE(menu.isVisible());
+        if (c.focusColumn >= 0)
+            EXPECT_EQ(menu.focusWidget(), menu.txtVoce[c.focusColumn]);
+        if (c.focusColumn == -1) {
+            EXPECT_TRUE(menu.Collega[0]->isVisibleTo(&menu));
+            EXPECT_TRUE(menu.txtLink[0]->isVisibleTo(&menu));
+        }
+        EXPECT_TRUE(snapshot() == before);
+    }
+}
+
+TEST_F(MenuBuilderTest, ItemDialogAsksForCaptionAndPage)
+{
+    const struct {
+        QString caption;
+        QString message;
+    } refused[] = {
+        {QStringLiteral("ab"), QStringLiteral("Choose a name with at least 3 characters and maximum 63")},
+        {QString(64, u'a'), QStringLiteral("Choose a name with at least 3 characters and maximum 63")},
+        {QStringLiteral("Books "), QStringLiteral(" or Cancel the space after the name")},
+    };
+    for (const auto &c : refused) {
+        frmVoceMenu item;
+        item.txtVoceMenu->setText(c.caption);
+        item.cmdOk_Click();
+        ASSERT_FALSE(ui->boxes().isEmpty());
+        EXPECT_TRUE(ui->boxes().last().text.contains(c.message)) << c.caption.toStdString();
+    }
+    EXPECT_TRUE(Menu_Item_Caption_Problem(QString(63, u'a')).isEmpty());
+
+    // No page: said so, and the typed caption stays.
+    sRisultato2.clear();
+    frmVoceMenu item;
+    item.Form_Load();
+    item.show();
+    item.txtVoceMenu->setText(QStringLiteral("My books"));
+    item.cmdOk_Click();
+    EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Insert all required data"));
+    EXPECT_TRUE(item.isVisible());
+    EXPECT_EQ(item.txtVoceMenu->text(), QStringLiteral("My books"));
+    // A page chosen: the answer.
+    willPickPage(QStringLiteral("Books"));
+    item.Collega_Click();
+    EXPECT_EQ(item.txtLinkMenu->text(), QStringLiteral("Books"));
+    item.txtVoceMenu->setText(QStringLiteral("My books"));
+    item.cmdOk_Click();
+    EXPECT_TRUE(bConferma);
+    EXPECT_EQ(item.sVoceMenu, QStringLiteral("My books"));
+    EXPECT_EQ(item.sLinkMenu, QStringLiteral("_4_Books.htm"));
+
+    // F1 shows the menu's help.
+    shell->networkAlive = true;
+    frmVoceMenu help;
+    help.show();
+    QTest::keyClick(&help, Qt::Key_F1);
+    ASSERT_EQ(shell->started.size(), 1);
+    EXPECT_TRUE(shell->started.last().arguments.join(u' ').contains(QStringLiteral("_6_Ins Menu.htm")));
+}
+
+TEST_F(MenuBuilderTest, SubItemListsStayInStep)
+{
+    frmMenuOrizzont menu;
+    menu.Form_Load();
+    menu.txtLink[1]->setText(QStringLiteral("Books"));
+    menu.txtLinkNascosto[1]->setText(QStringLiteral("_4_Books.htm"));
+    menu.txtLink[1]->setVisible(true);
+    addSubItem(menu, 1, QStringLiteral("Books"), QStringLiteral("Books"));
+    addSubItem(menu, 1, QStringLiteral("Music"), QStringLiteral("Music"));
+    // A sub-item takes the button's own page away.
+    EXPECT_TRUE(menu.txtLinkNascosto[1]->text().isEmpty());
+    EXPECT_FALSE(menu.txtLink[1]->isVisibleTo(&menu));
+    // Double click without a selection does nothing; with one it edits that sub-item.
+    menu.lstSottoVoce[1]->clearSelection();
+    const int modals = int(ui->modals().size());
+    menu.lstSottoVoce_DblClick(1);
+    EXPECT_EQ(ui->modals().size(), modals);
+    menu.lstSottoVoce[1]->item(1)->setSelected(true);
+    EXPECT_TRUE(menu.cmdRemove[1]->isEnabled());
+    ui->onModal(QStringLiteral("frmVoceMenu"), [](QDialog *d) {
+        auto *item = static_cast<frmVoceMenu *>(d);
+        EXPECT_EQ(item->txtVoceMenu->text(), QStringLiteral("Music"));
+        EXPECT_EQ(item->txtLinkMenu->text(), QStringLiteral("Music"));
+        item->txtVoceMenu->setText(QStringLiteral("Music players"));
+        item->cmdOk_Click();
+        return item->result();
+    });
+    menu.lstSottoVoce_DblClick(1);
+    EXPECT_EQ(items(menu.lstSottoVoce[1]), (QStringList{QStringLiteral("Books"), QStringLiteral("Music players")}));
+    EXPECT_EQ(menu.List[1], (QStringList{QStringLiteral("_4_Books.htm"), QStringLiteral("_4_Music.htm")}));
+    // Cancelled: unchanged.
+    ui->onModal(QStringLiteral("frmVoceMenu"), [](QDialog *d) {
+        static_cast<frmVoceMenu *>(d)->cmdCancel_Click();
+        return int(QDialog::Rejected);
+    });
+    menu.cmdAdd_Click(1);
+    EXPECT_EQ(menu.List[1].size(), 2);
+    menu.lstSottoVoce[1]->item(0)->setSelected(true);
+    menu.lstSottoVoce[1]->item(1)->setSelected(false);
+    menu.cmdRemove_Click(1);
+    EXPECT_EQ(items(menu.lstSottoVoce[1]), QStringList{QStringLiteral("Music players")});
+    EXPECT_EQ(menu.List[1], QStringList{QStringLiteral("_4_Music.htm")});
+    EXPECT_FALSE(menu.cmdRemove[1]->isEnabled());
+}
+
+TEST_F(MenuBuilderTest, TransparencyAndBlack)
+{
+    frmMenuOrizzont menu;
+    menu.Form_Load();
+    menu.chkTrasp[frmMenuOrizzont::Normal]->setChecked(true);
+    menu.chkTrasp_Click(frmMenuOrizzont::Normal);
+    EXPECT_EQ(menu.backColor[frmMenuOrizzont::Normal], kTransparentBox);
+    EXPECT_TRUE(menu.txtColour[frmMenuOrizzont::Normal]->text().isEmpty());
+    EXPECT_FALSE(menu.cmdColour[frmMenuOrizzont::Normal]->isEnabled());
+    EXPECT_TRUE(menu.chkTrasp[frmMenuOrizzont::Dividers]->isChecked());
+    EXPECT_FALSE(menu.chkTrasp[frmMenuOrizzont::Dividers]->isEnabled());
+    menu.chkTrasp[frmMenuOrizzont::Normal]->setChecked(false);
+    menu.chkTrasp_Click(frmMenuOrizzont::Normal);
+    EXPECT_EQ(menu.txtColour[frmMenuOrizzont::Normal]->text(), QStringLiteral("#BFBFBF"));
+    EXPECT_EQ(menu.txtColourCB[frmMenuOrizzont::Normal]->text(), QStringLiteral("12566463"));
+    EXPECT_TRUE(menu.chkTrasp[frmMenuOrizzont::Dividers]->isChecked());
+    EXPECT_TRUE(menu.chkTrasp[frmMenuOrizzont::Dividers]->isEnabled());
+    // Black for the menu colour is "#000000" in the dialog and in the style sheet.
+    ui->answerColor(QColor(Qt::black));
+    menu.cmdColour_Click(frmMenuOrizzont::Normal);
+    EXPECT_EQ(menu.txtColour[frmMenuOrizzont::Normal]->text(), QStringLiteral("#000000"));
+    EXPECT_EQ(menu.backColor[frmMenuOrizzont::Normal], 0);
+    const QString css = QString::fromLatin1(test::sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/media/img/vant.css")));
+    EXPECT_TRUE(Fill_Vant_Css(css, menu.settings(), 20).contains(QStringLiteral("BACKGROUND-COLOR: #000000; TEXT-ALIGN: center")));
+    // A cancelled chooser changes nothing.
+    ui->answerColor(std::nullopt);
+    menu.cmdColour_Click(frmMenuOrizzont::TextColor);
+    EXPECT_EQ(menu.txtColour[frmMenuOrizzont::TextColor]->text(), QStringLiteral("#FFFFFF"));
+}
+
+TEST(MenuBuilder, ButtonHeight)
+{
+    const struct {
+        const char *text;
+        int height;
+        const char *box;
+    } cases[] = {
+        {"", 20, "20"}, {"35", 35, "35"}, {" 25", 25, "25"}, {"20.5", 20, "20"}, {"21.5", 22, "22"},
+        {"19", -1, "19"}, {"abc", -1, "20"}, {"-30", -1, "-30"},
+    };
+    for (const auto &c : cases) {
+        QString box;
+        EXPECT_EQ(Menu_Button_Height(QLatin1String(c.text), box), c.height) << c.text;
+        EXPECT_EQ(box, QLatin1String(c.box)) << c.text;
+    }
+}

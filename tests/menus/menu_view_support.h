@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/web_view_test_support.h"
+
+#include <QWebEnginePage>
+#include <QWidget>
+
+namespace veld::test {
+
+// The centre of the first element of the selector whose text is caption, in
+// view coordinates; (-1, -1) while there is none or it is not shown.
+inline QPoint centreOf(QWebEnginePage *page, const QString &selector, const QString &caption)
+{
+    const QVariantList r = runScript(page, QStringLiteral(
+        "(function(){var e=Array.from(document.querySelectorAll('%1')).filter(function(x){"
+        "return x.textContent==='%2';})[0]; if(!e) return []; var r=e.getBoundingClientRect();"
+        "return [r.left+r.width/2, r.top+r.height/2, r.width, r.height];})()").arg(selector, caption)).toList();
+    if (r.size() != 4 || r[2].toDouble() <= 0 || r[3].toDouble() <= 0)
+        return {-1, -1};
+    return {qRound(r[0].toDouble()), qRound(r[1].toDouble())};
+}
+
+// The pointer onto a top button until its sub-item shows, then down onto the
+// sub-item in small steps until it is under the pointer. Where the sub-item
+// is, or (-1, -1) when it never showed.
+inline QPoint pointToSubItem(QWidget *view, QWebEnginePage *page, const QString &button, const QString &sub)
+{
+    const QPoint top = centreOf(page, QStringLiteral(".vm-item"), button);
+    int step = 0;
+    if (!waitFor([&] {
+            QTest::mouseMove(view, top + QPoint(++step % 2, 0));
+            return centreOf(page, QStringLiteral(".vm-sub-item"), sub).x() >= 0;
+        }, 5000))
+        return {-1, -1};
+    const QPoint item = centreOf(page, QStringLiteral(".vm-sub-item"), sub);
+    step = 0;
+    const bool over = waitFor([&] {
+        step = qMin(step + 1, 4);
+        QTest::mouseMove(view, top + (item - top) * step / 4);
+        return step == 4
+            && runScript(page, QStringLiteral("(function(){var e=document.elementFromPoint(%1,%2);"
+                                              "return e ? e.textContent : '';})()")
+                                   .arg(item.x())
+                                   .arg(item.y()))
+                   .toString()
+            == sub;
+    }, 5000);
+    return over ? item : QPoint(-1, -1);
+}
+
+} // namespace veld::test
