@@ -6,6 +6,7 @@
 #include "editor/page_save.h"
 #include "links/frm_collegamento.h"
 #include "menus/frm_menu_orizzont.h"
+#include "menus/menu_files.h"
 #include "pages/frm_cancella_imm.h"
 #include "pages/frm_tree.h"
 #include "pages/page_name_text.h"
@@ -230,14 +231,18 @@ QString Reference_Js_Without_Page(const QString &text, const QString &key,
     QStringList lines = text.split(kCrLf);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    // Captions and links stand in the menu's file form ("\u0141" for "Ł").
+    const auto ownValue = [&](const QString &value) {
+        const bool ownCaption = !key.isEmpty() && value == key;
+        const bool ownLink = !value.isEmpty()
+            && (value == key + QStringLiteral(".htm") || linkName(value) == publishedName);
+        return ownCaption || ownLink;
+    };
     QString out;
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(QStringLiteral(" = "));
         const QString value = eq < 0 ? line : line.mid(eq + 3);
-        const bool ownCaption = !key.isEmpty() && value == key;
-        const bool ownLink = !value.isEmpty()
-            && (value == key + QStringLiteral(".htm") || linkName(value) == publishedName);
-        if (ownCaption || ownLink)
+        if (ownValue(value) || ownValue(Menu_Text_From_File(value)))
             continue;
         out += line + kCrLf;
     }

@@ -7,6 +7,7 @@
 #include "editor/page_files.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
+#include "menus/menu_files.h"
 #include "pages/frm_nuova_scheda.h"
 #include "pages/go_to_page.h"
 #include "pages/page_name_text.h"
@@ -217,8 +218,11 @@ bool Rename_Page_In_Text(QString &text, const QString &code, const QString &O, c
     return count > 0;
 }
 
-bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &O, const QString &N)
+bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &oldName, const QString &newName)
 {
+    // The menu files hold names in their file form ("\u0141" for "Ł").
+    const QString O = Menu_Text_For_File(oldName);
+    const QString N = Menu_Text_For_File(newName);
     int count = renameLinks(text, code, O, N);
     // Captions: a quoted script value or a setting's whole value.
     for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')})

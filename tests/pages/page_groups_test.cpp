@@ -1,5 +1,6 @@
 #include "page_ops_fixture.h"
 
+#include "menus/frm_menu_orizzont.h"
 #include "pages/delete_page.h"
 #include "platform/files/drive_map.h"
 #include "platform/web_view_test_support.h"
@@ -73,6 +74,12 @@ TEST(PageDeleteMenuSettings, OnlyThePagesOwnLinkAndCaptionGo)
                              "txtLink1.Text = çindex.htm\r\n"
                              "txtLink3.Text = §_4_MyProducts.htm\r\n"
                              "\r\n"));
+    // A name outside Windows-1252 as the menu files hold it.
+    EXPECT_EQ(Reference_Js_Without_Page(QStringLiteral("txtVoce1.Text = \\u0141\u00f3d\\u017a\r\n"
+                                                       "txtLink1.Text = _4_\\u0141\u00f3d\\u017a.htm\r\n"
+                                                       "List2_0 = _4_\\u0141\u00f3d\\u017a.htm\r\ntxtVoce2.Text = Shop\r\n"),
+                                        QStringLiteral("Łódź"), QStringLiteral("_4_Łódź.htm")),
+              QStringLiteral("txtVoce2.Text = Shop\r\n"));
 }
 
 TEST(PageDeleteArrows, RelinkAndRemoveTouchOnlyTheArrowAnchor)
@@ -288,6 +295,12 @@ TEST_F(PageGroupTest, ThePageFoundIsTheOneChosenAndItsMenuLinesGo)
     ASSERT_NE(node, nullptr);
     form.Tree1->setCurrentItem(node);
     ui->answers({mb::OK, mb::OK, mb::Yes});
+    // The menu builder comes up to manage what is left of the menu.
+    QList<bool> builder;
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [&](QDialog *d) {
+        builder << static_cast<frmMenuOrizzont *>(d)->bManag;
+        return int(QDialog::Rejected);
+    });
     mnu_treedelete_Click();
     EXPECT_FALSE(exists(QStringLiteral("§_4_Products.htm")));
     EXPECT_TRUE(exists(QStringLiteral("§_4_MyProducts.htm")));
@@ -295,7 +308,7 @@ TEST_F(PageGroupTest, ThePageFoundIsTheOneChosenAndItsMenuLinesGo)
     EXPECT_EQ(fileDialogs, 1);
     EXPECT_EQ(files::readAllText(site + QStringLiteral("media\\img\\reference.js")),
               QStringLiteral("txtVoce2.Text = MyProducts\r\ntxtLink2.Text = §_4_MyProducts.htm\r\n\r\n"));
-    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Cascade Menu Management is not available yet.")));
+    EXPECT_EQ(builder, QList<bool>{true});
     EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("_4_Products.htm=")), QStringList());
 
     // An external web page that the picker lists.

@@ -91,6 +91,12 @@ TEST(RenamePageMenu, LinksAndCaptionsThatAreThePage)
     QString items = QStringLiteral("this.text1 = 'Art';\r\nthis.url1 = '_4_Art.htm';\r\nthis.text2 = 'Articles';\r\n");
     EXPECT_TRUE(Rename_Page_In_Menu(items, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
     EXPECT_EQ(items, QStringLiteral("this.text1 = 'Music';\r\nthis.url1 = '_4_Music.htm';\r\nthis.text2 = 'Articles';\r\n"));
+    // Names outside Windows-1252 in the menu files' form, both ways.
+    QString lodz = QStringLiteral("this.item0 = '\\u0141\u00f3d\\u017a';\rthis.url0 = '_4_\\u0141\u00f3d\\u017a.htm';\r");
+    EXPECT_TRUE(Rename_Page_In_Menu(lodz, QStringLiteral("_4_"), QStringLiteral("Łódź"), QStringLiteral("Art")));
+    EXPECT_EQ(lodz, QStringLiteral("this.item0 = 'Art';\rthis.url0 = '_4_Art.htm';\r"));
+    EXPECT_TRUE(Rename_Page_In_Menu(lodz, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Łódź")));
+    EXPECT_EQ(lodz, QStringLiteral("this.item0 = '\\u0141\u00f3d\\u017a';\rthis.url0 = '_4_\\u0141\u00f3d\\u017a.htm';\r"));
 }
 
 class RenamePageTest : public test::PageOpsFixture {
