@@ -21,31 +21,34 @@ inline QPoint centreOf(QWebEnginePage *page, const QString &selector, const QStr
 }
 
 // The pointer onto a top button until its sub-item shows, then down onto the
-// sub-item in small steps until it is under the pointer. Where the sub-item
-// is, or (-1, -1) when it never showed.
+// sub-item in small steps until it is under the pointer; from the start again
+// when the list closed on the way. Where the sub-item is, or (-1, -1) when it
+// could not be reached.
 inline QPoint pointToSubItem(QWidget *view, QWebEnginePage *page, const QString &button, const QString &sub)
 {
-    const QPoint top = centreOf(page, QStringLiteral(".vm-item"), button);
-    int step = 0;
-    if (!waitFor([&] {
-            QTest::mouseMove(view, top + QPoint(++step % 2, 0));
-            return centreOf(page, QStringLiteral(".vm-sub-item"), sub).x() >= 0;
-        }, 5000))
-        return {-1, -1};
-    const QPoint item = centreOf(page, QStringLiteral(".vm-sub-item"), sub);
-    step = 0;
-    const bool over = waitFor([&] {
-        step = qMin(step + 1, 4);
-        QTest::mouseMove(view, top + (item - top) * step / 4);
-        return step == 4
-            && runScript(page, QStringLiteral("(function(){var e=document.elementFromPoint(%1,%2);"
+    const auto under = [&](QPoint at) {
+        return runScript(page, QStringLiteral("(function(){var e=document.elementFromPoint(%1,%2);"
                                               "return e ? e.textContent : '';})()")
-                                   .arg(item.x())
-                                   .arg(item.y()))
-                   .toString()
-            == sub;
-    }, 5000);
-    return over ? item : QPoint(-1, -1);
+                                   .arg(at.x())
+                                   .arg(at.y()))
+            .toString();
+    };
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QPoint top = centreOf(page, QStringLiteral(".vm-item"), button);
+        QTest::mouseMove(view, QPoint(view->width() - 5, view->height() - 5));
+        QTest::qWait(20);
+        QTest::mouseMove(view, top);
+        if (!waitFor([&] { return centreOf(page, QStringLiteral(".vm-sub-item"), sub).x() >= 0; }, 2000))
+            continue;
+        const QPoint item = centreOf(page, QStringLiteral(".vm-sub-item"), sub);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(view, top + (item - top) * step / 4);
+            QTest::qWait(20);
+        }
+        if (waitFor([&] { return under(item) == sub; }, 2000))
+            return item;
+    }
+    return {-1, -1};
 }
 
 } // namespace veld::test
