@@ -15,7 +15,7 @@ using test::centreOf;
 
 namespace {
 
-class MenuViewTest : public test::MenuFixture {
+class CascadeMenuViewTest : public test::MenuFixture {
 protected:
     void SetUp() override { test::prepareWebEngine(); }
 
@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(MenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClicksAndTakesTheKeyboard)
+TEST_F(CascadeMenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClicksAndTakesTheKeyboard)
 {
     Write_Menu_Files(site, test::threeButtonMenu(), 24);
     for (const char *name : {"index.htm", "_4_Books.htm", "_4_Music.htm", "_4_Contacts.htm"})
