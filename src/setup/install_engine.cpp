@@ -330,7 +330,8 @@ bool Install_Folders_Hold_Files()
     return false;
 }
 
-QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot)
+QString Launcher_Entry_Text(const QString &name, const QString &hostProgram, const QStringList &args,
+                            const QString &driveRoot)
 {
     // Exec quoting of the desktop-entry format: inside double quotes a backslash
     // goes before " ` $ and \, and a literal % is written %%.
@@ -344,15 +345,21 @@ QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot)
         out.replace(QStringLiteral("%"), QStringLiteral("%%"));
         return u'"' + out + u'"';
     };
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Morvane VELD 2.0\n"
-                          "Comment=Website editor\n"
-                          "Exec=env ")
-        + quoted(QStringLiteral("VELD_DRIVES=") + driveRoot) + u' ' + quoted(hostProgram)
-        + QStringLiteral("\n"
-                         "Terminal=false\n"
-                         "Categories=Development;WebDevelopment;\n");
+    QString exec = QStringLiteral("env ") + quoted(QStringLiteral("VELD_DRIVES=") + driveRoot) + u' '
+                   + quoted(hostProgram);
+    for (const QString &arg : args)
+        exec += u' ' + quoted(arg);
+    QString line = name;
+    line.replace(u'\n', u' ').replace(u'\r', u' ');
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=") + line + QStringLiteral("\nExec=")
+           + exec + QStringLiteral("\nTerminal=false\n");
+}
+
+QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot)
+{
+    QString text = Launcher_Entry_Text(QStringLiteral("Morvane VELD 2.0"), hostProgram, {}, driveRoot);
+    text.insert(text.indexOf(QStringLiteral("Exec=")), QStringLiteral("Comment=Website editor\n"));
+    return text + QStringLiteral("Categories=Development;WebDevelopment;\n");
 }
 
 QStringList Desktop_Entry_Paths()

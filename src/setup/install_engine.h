@@ -74,6 +74,10 @@ bool Install_Folders_Hold_Files();
 // The desktop entry of the editor ("Morvane VELD 2.0.desktop") in the user's
 // desktop folder and in the applications menu. False when either cannot be written.
 bool Create_Desktop_Entry();
+// A desktop entry named name that starts the program at that host path with the
+// drive map at driveRoot and the arguments, each quoted.
+QString Launcher_Entry_Text(const QString &name, const QString &hostProgram, const QStringList &args,
+                            const QString &driveRoot);
 // The text of the desktop entry that starts the program at that host path.
 QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot);
 // Where the entries go: the desktop folder and the applications folder (host paths).

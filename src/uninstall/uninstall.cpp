@@ -59,7 +59,8 @@ ProjectItems Project_Items(const QString &p)
     items.programFolder = kVantomarFolder + p;
     items.program = items.programFolder + u'\\' + p + QStringLiteral(".exe");
     items.programFiles = {items.programFolder + QStringLiteral("\\MSVBVM60.DLL"), items.program,
-                          items.programFolder + QStringLiteral("\\Inserisci_CD.gif")};
+                          items.programFolder + QStringLiteral("\\Inserisci_CD.gif"),
+                          items.programFolder + QStringLiteral("\\Uninstall.exe")};
     items.registryKeys = {QStringLiteral("Software\\") + p + QStringLiteral("\\Parametri"),
                           QStringLiteral("Software\\") + p};
     const QString desktop = Get_Special_Folder_Path(16);

@@ -19,7 +19,7 @@ bool Is_Safe_Project_Name(const QString &name);
 struct ProjectItems {
     QString siteFolder;    // "C:\" + p
     QString programFolder; // "C:\Vantomar_Folder\" + p
-    QStringList programFiles; // run-time library, project program, CD prompt picture
+    QStringList programFiles; // run-time library, project program, CD prompt picture, uninstaller
     QString program;       // the project program
     QStringList registryKeys; // "Software\p\Parametri", "Software\p"
     QString desktopEntry;  // desktop folder + p + ".desktop" ("" without a desktop folder)

@@ -1,0 +1,24 @@
+// The CD's start program: shows the website of the image (or the folder given
+// as its argument) in a window.
+#include "player/player.h"
+#include "platform/ui/ui_services.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Multimedia"));
+    const QStringList args = QApplication::arguments();
+    const QString website = args.size() > 1
+                                ? args.at(1)
+                                : veld::player::Find_Player_Website(QApplication::applicationDirPath());
+    veld::player::PlayerWindow window;
+    if (website.isEmpty() || !window.showWebsite(website)) {
+        veld::MsgBox(QStringLiteral("Insert the CD-ROM of the Multimedia."), veld::mb::Exclamation,
+                     QStringLiteral("Multimedia"));
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}
