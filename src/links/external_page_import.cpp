@@ -11,6 +11,7 @@
 #include "elements/positioned_elements.h"
 #include "pages/frm_nuova_scheda.h"
 #include "pages/page_commands.h"
+#include "pages/site_tree.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
@@ -498,7 +499,7 @@ void mnu_web_esterna_Click()
     if (!cancelled)
         Offer_New_Page_Link();
     bConferma = true;
-    Add_New_Page_Node(key, New_Page_Node_Text(key));
+    Add_New_Page_Node(key, Site_Tree_Page_Text(key));
 }
 
 } // namespace veld

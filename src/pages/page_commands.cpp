@@ -36,15 +36,6 @@ namespace {
 
 const QString kPhotoShowModel = QStringLiteral("_§_2_card.htm");
 
-
-
-QString removeAll(QString text, std::initializer_list<const char *> parts)
-{
-    for (const char *part : parts)
-        text.remove(QString::fromUtf8(part));
-    return text;
-}
-
 } // namespace
 
 void Offer_New_Page_Link()
@@ -91,11 +82,6 @@ void Add_New_Page_Node(const QString &key, const QString &text)
         Add_Tree_Node(tree, root, key, text, ImgPage);
     if (QTreeWidgetItem *last = Last_Tree_Node(tree))
         tree->setCurrentItem(last);
-}
-
-QString New_Page_Node_Text(const QString &key)
-{
-    return removeAll(key, {".htm", "_2_", "_y_", "_4_", "_0_", "_x_"});
 }
 
 void Model_Body_Parts(QString model, QString &B, QString &S)
@@ -208,7 +194,7 @@ void Nuova_Vid_M_Click()
     if (made)
         Offer_New_Page_Link();
     if (made && !N.isEmpty())
-        Add_New_Page_Node(N, New_Page_Node_Text(N));
+        Add_New_Page_Node(N, Site_Tree_Page_Text(N));
 }
 
 void Ins_SlideShow_Click()
@@ -223,9 +209,11 @@ void Ins_SlideShow_Click()
         return;
     const QString P = sRisultato;
     Offer_New_Page_Link();
-    QString text = P;
-    text.replace(sPercorsoSito, QString());
-    Add_New_Page_Node(P, removeAll(text, {".htm", "§", "_2_", "_y_", "_4_", "_0_"}));
+    QString name = P;
+    name.replace(sPercorsoSito, QString());
+    name.remove(QStringLiteral("§"));
+    // The same text as the tree shows after a reload.
+    Add_New_Page_Node(P, Site_Tree_Page_Text(name));
 }
 
 void New_Page_And_Link()

@@ -26,9 +26,6 @@ QString Merge_Model_Body(QString page, const QString &B, const QString &S);
 // The model body B and the search script line S of a model text.
 void Model_Body_Parts(QString model, QString &B, QString &S);
 
-// The tree node of a new page: key and text.
-QString New_Page_Node_Text(const QString &key);
-
 // Connects the page commands of the Pages and Insert menus and of the tree.
 // After a new page is loaded: its kind in sTipoPagina and its name in the
 // status bar. Answers the page's name without the website folder and marker.

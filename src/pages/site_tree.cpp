@@ -48,15 +48,28 @@ QTreeWidgetItem *makeNode(const QString &key, const QString &text, int image)
     return node;
 }
 
-// The page name of a published file name: ".htm" removed, then the kind code.
-QString pageText(const QString &key)
+} // namespace
+
+QString Site_Tree_Page_Text(const QString &key)
 {
+    if (key == QStringLiteral("index.htm"))
+        return QStringLiteral("index");
     QString text = key;
     text.remove(QStringLiteral(".htm"));
     return text.mid(3);
 }
 
-} // namespace
+bool Is_System_Page_File(const QString &name)
+{
+    // Interface models ("_§_1_card.htm", "_§_5_Shop_card.htm"), the standard
+    // interface model and the blank page with its twin and published copy.
+    // Pages the user names ("Postcards", "Svuota") are not among them.
+    if (name.startsWith(QStringLiteral("_§_")) && name.endsWith(QStringLiteral("_card.htm")))
+        return true;
+    return name.contains(QStringLiteral("Standard_Interface_card.htm"))
+        || name == QStringLiteral("vuota.htm") || name == QStringLiteral("§_1_vuota.htm")
+        || name == QStringLiteral("_1_vuota.htm");
+}
 
 QString Tree_Node_Key(const QTreeWidgetItem *node)
 {
@@ -173,9 +186,7 @@ QStringList Site_Tree_Files(const QString &folder)
     for (const QString &name : files::list(files::withBackslash(folder))) {
         if (name == QStringLiteral(".") || name == QStringLiteral(".."))
             continue;
-        if (name.contains(QStringLiteral("Standard_Interface_card.htm")))
-            continue;
-        if (!name.endsWith(QStringLiteral(".htm")) || name.contains(QStringLiteral("vuota")))
+        if (!name.endsWith(QStringLiteral(".htm")) || Is_System_Page_File(name))
             continue;
         kept.append(name);
     }
@@ -186,11 +197,11 @@ QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names)
 {
     QList<SiteTreePage> pages;
     for (const QString &name : names) {
-        if (name.contains(QStringLiteral("§")) && !name.contains(QStringLiteral("card"))) {
+        if (name.contains(QStringLiteral("§"))) {
             QString key = name;
             key.remove(QStringLiteral("ç"));
             key.remove(QStringLiteral("§"));
-            pages.append({key, pageText(key)});
+            pages.append({key, Site_Tree_Page_Text(key)});
         } else if (name == QStringLiteral("index.htm")) {
             pages.append({name, QStringLiteral("index")});
         }
@@ -204,8 +215,7 @@ QList<SiteTreePage> Published_Copy_Pages(const QStringList &names)
     for (const QString &name : names) {
         if (name.contains(QStringLiteral("ç")) || name.contains(QStringLiteral("§")))
             continue;
-        pages.append({name, name == QStringLiteral("index.htm") ? QStringLiteral("index")
-                                                                 : pageText(name)});
+        pages.append({name, Site_Tree_Page_Text(name)});
     }
     return pages;
 }

@@ -58,15 +58,25 @@ private:
     int m_count = 0;
 };
 
+// The system's own pages of a website folder: the interface models, the
+// standard interface model and the blank page files. Every other page is one
+// the user made, whatever its name holds.
+bool Is_System_Page_File(const QString &name);
+
 // The page-list files of a website folder: plain files ending in ".htm"
-// (case-sensitive), without the blank pages and the standard interface model.
+// (case-sensitive), without the system's own pages.
 QStringList Site_Tree_Files(const QString &folder);
+
+// A tree node's text from its key (a published file name): "index" for the home
+// page, else the name without ".htm" and its kind code ("_4_Products.htm" gives
+// "Products").
+QString Site_Tree_Page_Text(const QString &key);
 
 struct SiteTreePage {
     QString key;  // published file name
     QString text; // page name
 };
-// Docked tree: the editing twins (no "card") and the home page's published copy.
+// Docked tree: the editing twins and the home page's published copy.
 QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names);
 // Floating tree: the published copies.
 QList<SiteTreePage> Published_Copy_Pages(const QStringList &names);

@@ -9,6 +9,7 @@
 #include "pages/frm_selezione_iniziale.h"
 #include "pages/page_commands.h"
 #include "pages/page_creation.h"
+#include "pages/site_tree.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
@@ -237,7 +238,7 @@ void mnu_nuova_area_riservata_Click()
     if (form.DHTMLEdit1->LoadDocument(twin) != 0)
         return;
     const QString N = Finish_New_Page();
-    Add_New_Page_Node(N, New_Page_Node_Text(N));
+    Add_New_Page_Node(N, Site_Tree_Page_Text(N));
 }
 
 } // namespace veld

@@ -173,6 +173,32 @@ TEST_F(NewPageTest, ASavedModelGivesAnOrdinaryPageAndItsNode)
     EXPECT_EQ(Tree_Node_Key(Last_Tree_Node(form.Tree1)), QStringLiteral("_4_Offers.htm"));
 }
 
+TEST_F(NewPageTest, NewPageNodeReadsAsAfterAReload)
+{
+    newWebsite();
+    CaricaTree();
+    // Names holding what the tree once cut or hid: a kind code, "card", "vuota".
+    names = {QStringLiteral("Sale_4_Today"), QStringLiteral("Postcards"),
+             QStringLiteral("Svuota tutto"), QStringLiteral("Best_x_Offers")};
+    const int count = int(names.size());
+    for (int i = 0; i < count; ++i) {
+        Nuova_Vid_M_Click();
+        ASSERT_TRUE(bConferma);
+    }
+    QStringList added = test::treePages(form.Tree1);
+    CaricaTree();
+    QStringList reloaded = test::treePages(form.Tree1);
+    reloaded.removeAll(QStringLiteral("index.htm=index"));
+    added.sort();
+    reloaded.sort();
+    EXPECT_EQ(added, reloaded);
+    EXPECT_EQ(added,
+              (QStringList{QStringLiteral("_4_Best_x_Offers.htm=Best_x_Offers"),
+                           QStringLiteral("_4_Postcards.htm=Postcards"),
+                           QStringLiteral("_4_Sale_4_Today.htm=Sale_4_Today"),
+                           QStringLiteral("_4_Svuota tutto.htm=Svuota tutto")}));
+}
+
 TEST_F(NewPageTest, NewPageNodeGoesToTheFloatingTreeOnlyWhenItHasASelection)
 {
     newWebsite();

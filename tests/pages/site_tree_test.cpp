@@ -56,11 +56,54 @@ TEST_F(SiteTreeTest, EachTreeListsItsOwnKindOfFile)
     EXPECT_EQ(test::treePages(form.Tree1),
               (QStringList{QStringLiteral("_2_Holidays.htm=Holidays"),
                            QString::fromUtf8("_4_Faade.htm=Faade"),
+                           QStringLiteral("_4_Postcards.htm=Postcards"),
                            QStringLiteral("_4_Twin only.htm=Twin only"),
                            QStringLiteral("_x_Offer.htm=Offer")}));
     EXPECT_EQ(test::treePages(floating().Tree1),
               (QStringList{QStringLiteral("_4_Copy only.htm=Copy only"),
                            QStringLiteral("_4_Postcards.htm=Postcards")}));
+}
+
+TEST_F(SiteTreeTest, OnlyTheSystemPagesAreHiddenWhateverTheUserNamesAPage)
+{
+    struct Case {
+        const char *file;
+        const char *docked;   // "key=text" in the docked tree, "" for none
+        const char *floating; // "key=text" in the floating tree, "" for none
+    };
+    const Case cases[] = {
+        // Pages the user made and named.
+        {"§_4_Postcards.htm", "_4_Postcards.htm=Postcards", ""},
+        {"_4_Postcards.htm", "", "_4_Postcards.htm=Postcards"},
+        {"§_4_Svuota cantina.htm", "_4_Svuota cantina.htm=Svuota cantina", ""},
+        {"_4_Svuota cantina.htm", "", "_4_Svuota cantina.htm=Svuota cantina"},
+        {"§_2_Cards_card.htm", "_2_Cards_card.htm=Cards_card", ""},
+        {"§_x_vuota.htm", "_x_vuota.htm=vuota", ""},
+        {"_x_vuota.htm", "", "_x_vuota.htm=vuota"},
+        // The system's own pages.
+        {"_§_1_card.htm", "", ""},
+        {"_§_2_card.htm", "", ""},
+        {"_§_5_Shop_card.htm", "", ""},
+        {"Standard_Interface_card.htm", "", ""},
+        {"vuota.htm", "", ""},
+        {"§_1_vuota.htm", "", ""},
+        {"_1_vuota.htm", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromUtf8(c.file);
+        // Each file alone in the website folder.
+        for (const QString &name : files::list(site))
+            if (name != QStringLiteral(".") && name != QStringLiteral(".."))
+                files::deleteFile(site + name);
+        put(file);
+        loadBoth();
+        const auto expected = [](const char *row) {
+            return *row ? QStringList{QString::fromUtf8(row)} : QStringList();
+        };
+        EXPECT_EQ(test::treePages(form.Tree1), expected(c.docked));
+        EXPECT_EQ(test::treePages(floating().Tree1), expected(c.floating));
+    }
 }
 
 TEST_F(SiteTreeTest, EmptyOrMissingFolderGivesTheRootAloneCollapsed)
