@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace veld {
@@ -69,18 +67,7 @@ void frmAdvertising::cmdEsci_Click()
 
 bool frmAdvertising::printWindowImage()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return false;
-    QPrinter printer(info);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const QPixmap image = grab();
-    const QRect page = painter.viewport();
-    const QSize scaled = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(page.topLeft(), scaled), image);
-    return painter.end();
+    return ui().printImage(grab().toImage());
 }
 
 void frmAdvertising::cmdStampa_Click()

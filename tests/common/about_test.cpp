@@ -98,11 +98,23 @@ TEST_F(AboutFixture, AdvertisingIsOneWindowAndPrintFailureIsSilent)
     EXPECT_EQ(frmAdvertising::instance(), first);
     EXPECT_TRUE(frmAdvertising::isOpen());
 
-    // No printer here: the buttons come back and nothing is said.
-    first->cmdStampa_Click();
-    EXPECT_FALSE(first->cmdStampa->isHidden());
-    EXPECT_FALSE(first->cmdEsci->isHidden());
-    EXPECT_TRUE(ui->boxes().isEmpty());
+    // Print hands the window's picture, without its buttons, to the print
+    // service; whether a printer took it or not, the buttons come back and
+    // nothing is said.
+    for (bool printed : {false, true}) {
+        ui->printResult = printed;
+        first->cmdStampa_Click();
+        EXPECT_FALSE(first->cmdStampa->isHidden());
+        EXPECT_FALSE(first->cmdEsci->isHidden());
+        EXPECT_TRUE(ui->boxes().isEmpty());
+    }
+    ASSERT_EQ(ui->printed().size(), 2);
+    const QImage page = ui->printed().first();
+    EXPECT_EQ(page.size(), first->grab().size());
+    // The picture shows where the Print button stands without the button.
+    const QRect button = first->cmdStampa->geometry();
+    const QImage withButton = first->grab().toImage();
+    EXPECT_NE(page.copy(button), withButton.copy(button));
 
     first->lblLink_Click();
     EXPECT_EQ(shell->opened, QStringList({Maker_Home_Address()}));

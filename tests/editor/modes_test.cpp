@@ -85,8 +85,9 @@ TEST(ModeRules, PageNameShownWhileBrowsing)
                                     QString::fromUtf8(c.titolo), label),
                   c.shown)
             << c.editor;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(label, QString::fromUtf8(c.label)) << c.editor;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QQueue>
 #include <functional>
@@ -40,6 +41,9 @@ public:
     {
         m_scripts.insert(windowClass, std::move(script));
     }
+    // With decline on, an empty queue answers a box's last button (Cancel, No)
+    // instead of its default one: the user backs out of every question.
+    void setDecline(bool decline) { m_decline = decline; }
     // With strict on, a modal window without a script fails the test; otherwise
     // it is logged and answers Rejected.
     void setStrict(bool strict) { m_strict = strict; }
@@ -71,7 +75,8 @@ public:
     int msgBox(const QString &text, int buttons, const QString &title) override
     {
         const QList<int> allowed = mb::buttonAnswers(buttons);
-        int a = m_answers.isEmpty() ? mb::defaultAnswer(buttons) : m_answers.dequeue();
+        const int unscripted = m_decline ? allowed.last() : mb::defaultAnswer(buttons);
+        int a = m_answers.isEmpty() ? unscripted : m_answers.dequeue();
         if (!allowed.contains(a)) {
             ADD_FAILURE() << "scripted answer " << a << " is not a button of the box \""
                           << text.toStdString() << "\"";
@@ -123,6 +128,16 @@ public:
         return chosen.has_value();
     }
 
+    // Nothing reaches a printer: the images are kept, and the answer is
+    // printResult (false: no printer).
+    bool printImage(const QImage &image) override
+    {
+        m_printed.append(image);
+        return printResult;
+    }
+    bool printResult = false;
+    const QList<QImage> &printed() const { return m_printed; }
+
     // Pending events really run: queued events of the views must arrive.
     void doEvents() override
     {
@@ -134,6 +149,7 @@ private:
     QQueue<int> m_answers;
     QHash<QString, ModalScript> m_scripts;
     bool m_strict = false;
+    bool m_decline = false;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
     QQueue<std::optional<QColor>> m_colors;
@@ -142,6 +158,7 @@ private:
     QList<Box> m_boxes;
     QStringList m_modals;
     QList<FileDialogRequest> m_fileRequests;
+    QList<QImage> m_printed;
     QList<QPair<QString, QString>> m_folderRequests;
     int m_colorRequests = 0;
     int m_fontRequests = 0;

@@ -55,9 +55,11 @@ TEST_F(CatalogDataTest, TemplatesAreWebsitesInThePageDialect)
             SCOPED_TRACE(twin.toStdString());
             const QByteArray stored = files::readAllBytes(site + twin);
             // Plain ASCII but for the markers of the editing twins' links.
-            for (char c : stored)
-                if (static_cast<unsigned char>(c) >= 0x80)
+            for (char c : stored) {
+                if (static_cast<unsigned char>(c) >= 0x80) {
                     EXPECT_TRUE(c == '\xA7' || c == '\xE7');
+                }
+            }
 
             // The surface writes back what it read.
             EditingSurface surface;

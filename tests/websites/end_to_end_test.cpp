@@ -37,9 +37,11 @@ TEST_F(EndToEndTest, NewOpenExportImportDelete)
     EXPECT_FALSE(files::exists(shop + QStringLiteral("media\\img\\menu_items.js")));
     EXPECT_FALSE(files::exists(shop + QStringLiteral("vuota.htm")));
     // The system pictures came along.
-    for (const QString &pic : files::list(Vantomar_System + QStringLiteral("media\\img")))
-        if (pic != u"vant.css" && pic != u"menu_items.js")
+    for (const QString &pic : files::list(Vantomar_System + QStringLiteral("media\\img"))) {
+        if (pic != u"vant.css" && pic != u"menu_items.js") {
             EXPECT_TRUE(files::fileExists(shop + QStringLiteral("media\\img\\") + pic)) << pic.toStdString();
+        }
+    }
     // The home page is made from the home-page model and titled after the website.
     EXPECT_TRUE(files::readAllText(shop + kHome).contains(QStringLiteral("Shop - Home Page")));
     EXPECT_EQ(form->Titolo->text(), QStringLiteral("Shop"));

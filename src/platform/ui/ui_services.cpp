@@ -3,6 +3,10 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -194,6 +198,21 @@ public:
     }
 
     void doEvents() override { QCoreApplication::processEvents(); }
+
+    bool printImage(const QImage &image) override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return false;
+        QPrinter printer(info);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return false;
+        const QRect page = painter.viewport();
+        const QSize scaled = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(page.topLeft(), scaled), image);
+        return painter.end();
+    }
 };
 
 std::shared_ptr<UiServices> &installed()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class QImage;
 class QWidget;
 
 namespace veld {
@@ -58,6 +59,9 @@ public:
     virtual bool chooseColor(QColor &color) = 0;
     virtual bool chooseFont(QFont &font) = 0;
     virtual void doEvents() = 0;
+    // Prints the image on the default printer, scaled to the page; false when
+    // there is no printer or printing fails.
+    virtual bool printImage(const QImage &image) = 0;
 };
 
 UiServices &ui();
