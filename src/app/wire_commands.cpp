@@ -1,5 +1,6 @@
 #include "app/wire_commands.h"
 
+#include "editor/command_stand_ins.h"
 #include "editor/command_wiring.h"
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
@@ -29,6 +30,8 @@ void wireCommands()
     registerCommandConnector(Connect_Link_Commands);
     registerCommandConnector(Connect_Popup_Commands);
     registerCommandConnector(Connect_Cascade_Menu_Commands);
+    // Last: only items that no command took.
+    registerCommandConnector(Connect_Stand_In_Commands);
 }
 
 } // namespace veld

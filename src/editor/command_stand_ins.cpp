@@ -7,6 +7,10 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
+#include "pages/page_commands.h"
+
+#include <QAction>
+#include <QWidget>
 #include <QProgressBar>
 
 namespace veld::standin {
@@ -60,3 +64,137 @@ void frm_player_Clicca()
 }
 
 } // namespace veld::standin
+
+namespace veld {
+
+namespace {
+
+struct StandInRow {
+    const char *item;    // object name of the menu item
+    const char *caption; // what "... is not available yet." names
+    void (*handler)();   // a stand-in of the same command elsewhere, else nullptr
+};
+
+const StandInRow kStandIns[] = {
+    // File
+    {"Salva_Modello", "Save Interface Model", nullptr},
+    {"mnu_our_domain", nullptr, standin::mnu_our_domain_Click},
+    {"mnu_your_domain", "Publish on Your Web Host", nullptr},
+    {"mnu_rilascio_ftp", "Create folder for FTP release", nullptr},
+    {"copiaprog", nullptr, standin::frm_player_Clicca},
+    // Edit
+    {"mnu_dim_imm", nullptr, standin::mnu_dim_imm_Click},
+    {"mnu_pos_imm", nullptr, standin::mnu_pos_imm_Click},
+    {"mnu_resize_popup", nullptr, standin::Resize_Popup},
+    {"mnu_cancella_file", "Delete File", nullptr},
+    // Pages
+    {"mnu_rinomina_pagina", nullptr, standin::mnu_rinomina_pagina_Click},
+    {"Add_Pag", nullptr, standin::Add_Pag_Click},
+    {"Erase_Vid", "Delete Page", nullptr},
+    // Links
+    {"Rendi_inter", nullptr, standin::Rendi_inter_Click},
+    {"mnu_link_popup1", nullptr, standin::mnu_link_popup_Click},
+    {"Edit_Remoto", "Remote External Link", nullptr},
+    {"Elim_Coll", "Delete Link", nullptr},
+    {"mnu_delete_link_popup2", nullptr, standin::Delete_Popup_Link},
+    // Insert
+    {"Mod_Fondo", "Background", nullptr},
+    {"mnu_sfondo_prog", "Background to the whole Website", nullptr},
+    {"mnu_ins_marchio", nullptr, standin::mnu_ins_marchio_Click},
+    {"mnu_riproduci_marchio", "Reproduce Image", nullptr},
+    {"mnu_sposta_marchio", "Move Image", nullptr},
+    {"mnu_canc_marchio", "Delete Image", nullptr},
+    {"mnu_ins_marchio1", "Insert Logo", nullptr},
+    {"mnu_riproduci_marchio1", "Reproduce Logo", nullptr},
+    {"mnu_sposta_marchio1", "Move Logo", nullptr},
+    {"mnu_canc_marchio1", "Delete Logo", nullptr},
+    {"mnu_doppia_immagine", "Double-Image", nullptr},
+    {"mnu_immagine_interattiva", "Active Image", nullptr},
+    {"Ins_Area", nullptr, standin::Ins_Area_Click},
+    {"mnu_didascalia", nullptr, standin::mnu_didascalia_Click},
+    {"Ins_Area_Scorr", "Scrolling Text", nullptr},
+    {"mnu_orologio", "Date and Time", nullptr},
+    {"mnu_create_popup", "Create Popup", nullptr},
+    {"mnu_link_popup", nullptr, standin::mnu_link_popup_Click},
+    {"mnu_resize_popup2", nullptr, standin::Resize_Popup},
+    {"mnu_delete_link_popup", nullptr, standin::Delete_Popup_Link},
+    {"Ins_Mapp", "InterActive Area", nullptr},
+    {"Ins_Audio", "Audio", nullptr},
+    {"Ins_Video_Internet", "Video", nullptr},
+    {"Ins_Video_Cd", "Video", nullptr},
+    {"mnu_flash", "Flash Animation File", nullptr},
+    {"mnu_ins_pulsante", "Active Button", nullptr},
+    {"mnu_riproduci", "Reproduce Active Button", nullptr},
+    {"mnu_sposta", "Move Active Button", nullptr},
+    {"mnu_canc_pulsante", "Delete Active Button", nullptr},
+    {"mnu_motore_ricerca", nullptr, standin::mnu_motore_ricerca_Click},
+    {"mnu_indirizzo_email", nullptr, standin::mnu_indirizzo_email_Click},
+    {"mnu_metatag", "Automatic Insert into Search Engines", nullptr},
+    {"mnu_crea_menu", "Create Menu", nullptr},
+    {"mnu_marchio_switch2", "Move Menu to the whole Website", nullptr},
+    {"mnu_management_menu", nullptr, standin::mnu_management_menu_Click},
+    {"mnu_web_esterna", "External Web Page", nullptr},
+    {"mnu_file_esterni", "Download Files", nullptr},
+    {"mnu_nuova_area_riservata", "Create new Protected Page", nullptr},
+    {"mnu_login", "Insert Login Area", nullptr},
+    {"mnu_management_area", "Protected Page Management", nullptr},
+    {"mnu_external_html", "External HTML", nullptr},
+    {"mnu_ecommerce", "E-Commerce with PayPal", nullptr},
+    // The site tree's pop-up menu; its New Page and Photo-Show Page are the
+    // Pages and Insert commands themselves.
+    {"mnu_treeopen", "Open Page", nullptr},
+    {"mnu_treerename", nullptr, standin::mnu_rinomina_pagina_Click},
+    {"mnu_treedelete", "Delete Page", nullptr},
+    {"mnu_treenewpage", nullptr, Nuova_Vid_M_Click},
+    {"mnu_treeslide", nullptr, Ins_SlideShow_Click},
+    {"mnu_treeprotected", "Create new Protected Page", nullptr},
+    {"mnu_treeexternal", "External Web Page", nullptr},
+};
+
+// QObject::receivers is protected; a pointer to it, named through a class
+// that makes it public, may be applied to any object.
+struct ReceiverCount : QObject {
+    using QObject::receivers;
+};
+
+int triggeredReceivers(const QAction *item)
+{
+    constexpr auto receivers = &ReceiverCount::receivers;
+    return (item->*receivers)(SIGNAL(triggered(bool)));
+}
+
+// The menus an item stands in listen to it themselves: an item runs a command
+// when it has more listeners than a new item in the same menus.
+bool runsACommand(QAction *item)
+{
+    QAction probe;
+    for (QObject *owner : item->associatedObjects())
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            widget->addAction(&probe);
+    const int own = triggeredReceivers(&probe);
+    for (QObject *owner : item->associatedObjects())
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            widget->removeAction(&probe);
+    return triggeredReceivers(item) > own;
+}
+
+} // namespace
+
+void Connect_Stand_In_Commands(MainForm &form)
+{
+    for (const StandInRow &row : kStandIns) {
+        QAction *item = form.menuItem(QString::fromLatin1(row.item));
+        if (!item || runsACommand(item))
+            continue;
+        const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
+        void (*handler)() = row.handler;
+        QObject::connect(item, &QAction::triggered, &form, [caption, handler] {
+            if (handler)
+                handler();
+            else
+                standin::Not_Available_Yet(caption);
+        });
+    }
+}
+
+} // namespace veld

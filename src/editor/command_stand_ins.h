@@ -31,3 +31,16 @@ void mnu_our_domain_Click(); // "Publish on the Internet"
 void frm_player_Clicca();    // the multimedia CD-ROM export
 
 } // namespace veld::standin
+
+namespace veld {
+
+class MainForm;
+
+// The menu items whose commands are not built yet, in one table: each says that
+// it is not available yet. An item that already runs a command of its own when
+// this is called (connected earlier) keeps it alone, so a real command replaces
+// its row simply by being connected; delete the row with it. Called once, after
+// every other command of the window is connected.
+void Connect_Stand_In_Commands(MainForm &form);
+
+} // namespace veld

@@ -1,0 +1,273 @@
+// Every menu item and toolbar button of the main window, clicked by a user who
+// backs out of every question, must do something the user can see: a box, a
+// window, a dialog, a changed page, file, mode or setting. An item connected to
+// nothing fails here by name.
+#include "websites/new_website.h"
+#include "websites/open_website.h"
+#include "websites_fixture.h"
+
+#include "common/shared_state.h"
+#include "editor/command_stand_ins.h"
+#include "editor/command_tables.h"
+#include "editor/modes.h"
+#include "pages/site_tree.h"
+#include "platform/browser/web_browser.h"
+#include "platform/settings/registry_store.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace veld;
+
+namespace {
+
+// What the user is pointing at when the item is clicked.
+enum class Pointing { Caret, Picture, Text };
+
+const char *pointingName(Pointing p)
+{
+    switch (p) {
+    case Pointing::Caret: return "caret";
+    case Pointing::Picture: return "picture";
+    case Pointing::Text: return "text";
+    }
+    return "";
+}
+
+const QString kHome = QStringLiteral("\u00E7index.htm");
+
+QString homePage()
+{
+    return QStringLiteral(
+        "<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
+        "<IMG style=\"Z-INDEX: 2; LEFT: 245px; WIDTH: 100px; POSITION: absolute; TOP: 220px; "
+        "HEIGHT: 80px\" alt=\"\" src=\"media/img/model_photo.jpg\" name=mc1>\r\n"
+        "<SPAN style=\"Z-INDEX: 3; LEFT: 20px; WIDTH: 300px; POSITION: absolute; TOP: 20px; "
+        "HEIGHT: 60px\" name=mt1><FONT face=Verdana size=2>Hello visitors</FONT></SPAN>\r\n"
+        "</BODY></HTML>");
+}
+
+// One clickable thing: a menu item with the menus that lead to it, or a toolbar button.
+struct Clickable {
+    QAction *action = nullptr;
+    QList<QMenu *> menus; // outermost first; empty for a toolbar button
+    QString label;        // "Insert > Media > Audio", "toolbar salva"
+};
+
+QString plainCaption(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('&'));
+    return t;
+}
+
+void collect(QMenu *menu, QList<QMenu *> path, const QString &label, QList<Clickable> &out)
+{
+    path.append(menu);
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString here = label + QStringLiteral(" > ") + plainCaption(a->text());
+        if (a->menu())
+            collect(a->menu(), path, here, out);
+        else
+            out.append({a, path, here});
+    }
+}
+
+QList<Clickable> clickables(MainForm &form)
+{
+    QList<Clickable> all;
+    for (QAction *top : form.menuBar()->actions())
+        if (top->menu())
+            collect(top->menu(), {}, plainCaption(top->text()), all);
+    collect(form.mnu, {}, QStringLiteral("site tree menu"), all);
+    for (QAction *button : form.Toolbar1->actions()) {
+        // Separators and the font lists' places are not buttons.
+        if (!qobject_cast<QToolButton *>(form.Toolbar1->widgetForAction(button)))
+            continue;
+        all.append({button, {}, QStringLiteral("toolbar ") + Toolbar_Key(button)});
+    }
+    return all;
+}
+
+class CommandWalkTest : public test::WebsitesFixture,
+                        public ::testing::WithParamInterface<Pointing> {
+protected:
+    const QString shop = site(QStringLiteral("Shop"));
+
+    void SetUp() override
+    {
+        ui->setDecline(true);
+        answerNames({QStringLiteral("Shop")});
+        Nuovo_Website_Click();
+        ASSERT_TRUE(bConferma) << lastBox().toStdString();
+        drive.putText(shop + kHome, homePage());
+        // The open page is this one, so the saves on the way keep it.
+        ASSERT_EQ(form->DHTMLEdit1->LoadDocument(shop + kHome), 0u);
+        settle();
+    }
+
+    static void settle(int ms = 20)
+    {
+        QElapsedTimer t;
+        t.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (t.elapsed() < ms);
+    }
+
+    // The website open in Create mode on its home page, the user pointing as asked.
+    void ready(Pointing pointing)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != form.get() && w->isVisible())
+                w->close();
+        answerSelection(&Frm_Apri_nuovo::optApriEsistente, QStringLiteral("Shop"));
+        Apri_Website_Click();
+        ASSERT_TRUE(form->surfaceVisible());
+        // The home page as it was, whatever the click before did to it.
+        drive.putText(shop + kHome, homePage());
+        EditingSurface *surface = form->DHTMLEdit1;
+        ASSERT_EQ(surface->LoadDocument(shop + kHome), 0u);
+        // The user has closed the site-tree panel.
+        form->Tree1->hide();
+        settle();
+        switch (pointing) {
+        case Pointing::Caret: {
+            TextRange r = surface->DOM().body().createTextRange();
+            ASSERT_TRUE(r.findText(QStringLiteral("visitors")));
+            r.collapse(true);
+            r.select();
+            break;
+        }
+        case Pointing::Picture:
+            ASSERT_TRUE(surface->selectElementByName(QStringLiteral("mc1")));
+            break;
+        case Pointing::Text: {
+            TextRange r = surface->DOM().body().createTextRange();
+            ASSERT_TRUE(r.findText(QStringLiteral("Hello")));
+            r.select();
+            break;
+        }
+        }
+        settle();
+    }
+
+    // Everything a click could change that the user would notice, one line each.
+    QStringList observe() const
+    {
+        QStringList seen;
+        const test::ScriptedUi &u = *ui;
+        seen << QStringLiteral("boxes %1 modals %2 files %3 folders %4 colours %5 fonts %6 prints %7")
+                    .arg(u.boxes().size()).arg(u.modals().size()).arg(u.fileRequests().size())
+                    .arg(u.folderRequests().size()).arg(u.colorRequests()).arg(u.fontRequests())
+                    .arg(u.printed().size());
+        seen << QStringLiteral("shell %1 %2 %3")
+                    .arg(shell->opened.size()).arg(shell->started.size()).arg(shell->refused.size());
+        seen << QStringLiteral("program end %1").arg(endRequests);
+        EditingSurface *surface = form->DHTMLEdit1;
+        seen << QStringLiteral("page ") + surface->CurrentDocumentPath()
+                    + QString::fromLatin1(QCryptographicHash::hash(surface->DocumentHTML().toUtf8(),
+                                                                   QCryptographicHash::Md5).toHex());
+        // Latches and what Undo would take back.
+        for (int command : {decmd::UNDO, decmd::LOCK_ELEMENT, decmd::BOLD, decmd::ITALIC,
+                            decmd::JUSTIFYLEFT, decmd::JUSTIFYCENTER, decmd::JUSTIFYRIGHT})
+            seen << QStringLiteral("status %1 %2").arg(command).arg(surface->QueryStatus(command));
+        const HtmlSelection selection = surface->DOM().selection();
+        seen << QStringLiteral("selection ") + selection.type() + QLatin1Char(' ')
+                    + selection.createRange().text();
+        seen << QStringLiteral("browser %1 ").arg(form->WebBrowser1->Visible())
+                    + form->WebBrowser1->LocationURL();
+        seen << QStringLiteral("surface %1").arg(form->surfaceVisible());
+        seen << QStringLiteral("window ") + form->windowTitle() + QLatin1Char('|') + form->Titolo->text()
+                    + QLatin1Char('|') + sPercorsoSito;
+        for (int i = 1; i <= 4; ++i)
+            seen << QStringLiteral("panel %1 ").arg(i) + form->StatusBar1->panelText(i);
+        seen << QStringLiteral("tree %1 %2 ").arg(form->Tree1->isHidden()).arg(Tree_Nodes(form->Tree1).size())
+                    + (form->Tree1->currentItem() ? form->Tree1->currentItem()->text(0) : QString());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != form.get() && w->isVisible())
+                seen << QStringLiteral("shown ") + QString::fromLatin1(w->metaObject()->className())
+                            + QLatin1Char(' ') + w->windowTitle();
+        seen << QStringLiteral("clipboard ") + QApplication::clipboard()->text();
+        QString checked;
+        for (QAction *a : form->findChildren<QAction *>())
+            if (a->isCheckable() && a->isChecked())
+                checked += a->objectName() + QLatin1Char(' ');
+        seen << QStringLiteral("checked ") + checked;
+        QCryptographicHash files(QCryptographicHash::Md5);
+        const auto all = tree(QStringLiteral("C:\\"));
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            files.addData(it.key().toUtf8());
+            files.addData(it.value());
+        }
+        seen << QStringLiteral("drive %1 ").arg(all.size()) + QString::fromLatin1(files.result().toHex());
+        QFile settings(drive.root() + QStringLiteral("/registry.ini"));
+        settings.open(QIODevice::ReadOnly);
+        seen << QStringLiteral("settings ") + QString::fromUtf8(settings.readAll());
+        return seen;
+    }
+
+    // Clicks the item as the user would: opens its menus first (their opening
+    // handlers set the items), then clicks it when it is shown and enabled.
+    // Answers false when it could not be clicked.
+    bool click(const Clickable &c)
+    {
+        for (QMenu *menu : c.menus) {
+            emit menu->aboutToShow();
+            if (!menu->menuAction()->isVisible() && menu != form->mnu)
+                return false;
+            if (!menu->menuAction()->isEnabled())
+                return false;
+        }
+        if (!c.action->isVisible() || !c.action->isEnabled())
+            return false;
+        // Choosing what is already chosen (the mode in use) changes nothing.
+        if (c.action->isCheckable() && c.action->isChecked() && !c.menus.isEmpty())
+            return false;
+        if (c.menus.isEmpty())
+            static_cast<QToolButton *>(form->Toolbar1->widgetForAction(c.action))->click();
+        else
+            c.action->trigger();
+        settle();
+        return true;
+    }
+};
+
+TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
+{
+    const Pointing pointing = GetParam();
+    QStringList silent;
+    int clicked = 0;
+    const QList<Clickable> all = clickables(*form);
+    ASSERT_FALSE(all.isEmpty());
+    for (const Clickable &c : all) {
+        ready(pointing);
+        if (HasFatalFailure())
+            return;
+        const QStringList before = observe();
+        if (!click(c))
+            continue;
+        ++clicked;
+        if (observe() == before)
+            silent << c.label;
+    }
+    EXPECT_GT(clicked, 0);
+    EXPECT_TRUE(silent.isEmpty()) << "items that do nothing when clicked with the "
+                                  << pointingName(pointing) << " in the page:\n  "
+                                  << silent.join(QStringLiteral("\n  ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointing, CommandWalkTest,
+                         ::testing::Values(Pointing::Caret, Pointing::Picture, Pointing::Text),
+                         [](const auto &info) { return std::string(pointingName(info.param)); });
+
+} // namespace
