@@ -3,6 +3,7 @@
 #include "common/startup.h"
 #include "editor/main_form.h"
 #include "platform/browser/browser_view.h"
+#include "platform/browser/font_aliases.h"
 #include "platform/browser/veld_scheme.h"
 #include "platform/browser/web_browser.h"
 #include "platform/surface/surface_view.h"
@@ -42,6 +43,7 @@ void attachViews(veld::MainForm *form)
 
 int main(int argc, char **argv)
 {
+    veld::Install_Font_Aliases();
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

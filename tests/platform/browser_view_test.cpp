@@ -148,3 +148,40 @@ TEST(VeldScheme, WindowsPathsAndTheirUrlsMapBothWays)
     EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("veld-file:///etc/passwd"))), QString());
     EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("file:///C:/x.gif"))), QString());
 }
+
+TEST_F(BrowserViewTest, FacesPagesNameShowInAnInstalledFaceOfTheSameKind)
+{
+    // Each family a page names, side by side with the face it must show in.
+    QString body;
+    const struct {
+        const char *family;
+        const char *face;
+    } cases[] = {
+        {"Verdana", "DejaVu Sans"},          {"Tahoma", "DejaVu Sans"},
+        {"Arial", "Liberation Sans"},        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},  {"Georgia", "DejaVu Serif"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        for (const char *family : {c.family, c.face})
+            body += QStringLiteral("<SPAN id=f%1 style=\"font-family: '%2'; font-size: 20px; white-space: nowrap\">"
+                                   "Welcome to my Website 0123</SPAN><BR>\r\n")
+                        .arg(n++)
+                        .arg(QString::fromLatin1(family));
+    }
+    body += QStringLiteral("<SPAN id=serif style=\"font-family: serif; font-size: 20px; white-space: nowrap\">"
+                           "Welcome to my Website 0123</SPAN>\r\n");
+    drive.putText(kSite + QStringLiteral("fonts.htm"),
+                  QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>\r\n"));
+    open(kSite + QStringLiteral("fonts.htm"));
+    n = 0;
+    for (const auto &c : cases) {
+        const int named = elementRect(view->page(), QStringLiteral("#f%1").arg(n++)).width();
+        const int installed = elementRect(view->page(), QStringLiteral("#f%1").arg(n++)).width();
+        EXPECT_GT(named, 0) << c.family;
+        EXPECT_EQ(named, installed) << c.family << " is not shown in " << c.face;
+    }
+    // Without the mapping a sans face would fall back to the serif default.
+    EXPECT_NE(elementRect(view->page(), QStringLiteral("#f0")).width(),
+              elementRect(view->page(), QStringLiteral("#serif")).width());
+}

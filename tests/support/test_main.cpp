@@ -1,4 +1,5 @@
 #include "app/wire_commands.h"
+#include "platform/browser/font_aliases.h"
 #include "platform/browser/veld_scheme.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    // The views show the faces pages name as the program does.
+    veld::Install_Font_Aliases();
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -1,0 +1,78 @@
+#include "platform/browser/font_aliases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QString>
+
+namespace veld {
+
+const FontAlias kFontAliases[] = {
+    // Same metrics: the text takes the room it takes on the visitor's screen.
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    // The same kind of face.
+    {"Verdana", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans"},
+    {"Trebuchet MS", "DejaVu Sans"},
+    {"Geneva", "DejaVu Sans"},
+    {"Century Gothic", "DejaVu Sans"},
+    {"Lucida Sans Unicode", "DejaVu Sans"},
+    {"MS Sans Serif", "DejaVu Sans"},
+    {"Segoe UI", "DejaVu Sans"},
+    {"Comic Sans MS", "DejaVu Sans"},
+    {"Georgia", "DejaVu Serif"},
+    {"Book Antiqua", "DejaVu Serif"},
+    {"Palatino Linotype", "DejaVu Serif"},
+    {"Garamond", "DejaVu Serif"},
+    {"Lucida Console", "DejaVu Sans Mono"},
+};
+const int kFontAliasCount = int(std::size(kFontAliases));
+
+QString Font_Alias_Config(const QString &base)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                  "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
+    text += QStringLiteral("  <include ignore_missing=\"yes\">") + base.toHtmlEscaped()
+        + QStringLiteral("</include>\n");
+    for (const FontAlias &alias : kFontAliases) {
+        text += QStringLiteral("  <alias binding=\"same\"><family>")
+            + QString::fromLatin1(alias.family)
+            + QStringLiteral("</family><prefer><family>") + QString::fromLatin1(alias.face)
+            + QStringLiteral("</family></prefer></alias>\n");
+    }
+    return text + QStringLiteral("</fontconfig>\n");
+}
+
+bool Install_Font_Aliases()
+{
+    QString base = qEnvironmentVariable("FONTCONFIG_FILE");
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QString folder = cache + QStringLiteral("/morvane-veld");
+    const QString path = folder + QStringLiteral("/fonts.conf");
+    // Started again from a process that already points here: keep its base.
+    if (base == path)
+        return true;
+    if (base.isEmpty())
+        base = QStringLiteral("/etc/fonts/fonts.conf");
+    const QByteArray text = Font_Alias_Config(base).toUtf8();
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly) || current.readAll() != text) {
+        current.close();
+        QSaveFile file(path);
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
+            || !file.commit())
+            return false;
+    }
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
+    return true;
+}
+
+} // namespace veld
