@@ -3,6 +3,7 @@
 #include "common/element_ids.h"
 #include "common/help.h"
 #include "common/shared_state.h"
+#include "editor/app_icons.h"
 #include "editor/command_rules.h"
 #include "editor/command_stand_ins.h"
 #include "editor/command_wiring.h"
@@ -16,12 +17,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFont>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolBar>
 #include <QWidget>
 
@@ -35,60 +32,44 @@ const char *const kEnabledProperty = "intendedEnabled";
 struct ButtonSpec {
     const char *key;     // "" for a separator
     const char *tooltip;
-    const char *picture; // a few letters drawn as the button's picture
     bool hidden;
 };
 
 // The binding order: other code addresses buttons by position.
 const ButtonSpec kButtons[32] = {
-    {"Font", "Tipo di carattere", nullptr, false},
-    {"FontSize", "Dimensione di carattere", nullptr, false},
-    {"Bold", "Bold", "B", false},
-    {"Italic", "Italic", "I", false},
-    {"Color", "Color", "A", false},
-    {"", "", nullptr, false},
-    {"Numbers", "Numbers", "1.", true},
-    {"Bullets", "Bullets", "*", true},
-    {"Outdent", "Outdent", "<", true},
-    {"Indent", "Indent", ">", true},
-    {"LeftJustify", "Leftv Justify", "L", false},
-    {"Center", "Center", "C", false},
-    {"RightJustify", "Right Justify", "R", false},
-    {"", "", nullptr, false},
-    {"salva", "Save", "Sv", false},
-    {"player", "player", "CD", false},
-    {"pubblica", "Publish on the Internet", "www", false},
-    {"", "", nullptr, false},
-    {"sopra", "&Bring Up", "Up", false},
-    {"sotto", "&Bring Down", "Dn", false},
-    {"", "", nullptr, false},
-    {"rinomina", "Rename Page", "Rn", false},
-    {"collegamento", "Create Link", "Ln", false},
-    {"aggiungi", "Add Page", "+P", false},
-    {"", "", nullptr, false},
-    {"immagine", "Insert Image", "Im", false},
-    {"slide", "Insert Photo-Show Page", "Ph", false},
-    {"testo", "Insert Text", "T", false},
-    {"motore", "Insert Search Engine", "Se", false},
-    {"email", "Insert E-Mail", "@", false},
-    {"", "", nullptr, false},
-    {"menu", "Menu Management", "Mn", false},
+    {"Font", "Tipo di carattere", false},
+    {"FontSize", "Dimensione di carattere", false},
+    {"Bold", "Bold", false},
+    {"Italic", "Italic", false},
+    {"Color", "Color", false},
+    {"", "", false},
+    {"Numbers", "Numbers", true},
+    {"Bullets", "Bullets", true},
+    {"Outdent", "Outdent", true},
+    {"Indent", "Indent", true},
+    {"LeftJustify", "Leftv Justify", false},
+    {"Center", "Center", false},
+    {"RightJustify", "Right Justify", false},
+    {"", "", false},
+    {"salva", "Save", false},
+    {"player", "player", false},
+    {"pubblica", "Publish on the Internet", false},
+    {"", "", false},
+    {"sopra", "&Bring Up", false},
+    {"sotto", "&Bring Down", false},
+    {"", "", false},
+    {"rinomina", "Rename Page", false},
+    {"collegamento", "Create Link", false},
+    {"aggiungi", "Add Page", false},
+    {"", "", false},
+    {"immagine", "Insert Image", false},
+    {"slide", "Insert Photo-Show Page", false},
+    {"testo", "Insert Text", false},
+    {"motore", "Insert Search Engine", false},
+    {"email", "Insert E-Mail", false},
+    {"", "", false},
+    {"menu", "Menu Management", false},
 };
-
-QIcon letterIcon(const QString &letters, bool bold, bool italic)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setPixelSize(letters.size() > 2 ? 7 : (letters.size() > 1 ? 9 : 12));
-    f.setBold(bold);
-    f.setItalic(italic);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(pm.rect(), Qt::AlignCenter, letters);
-    return QIcon(pm);
-}
 
 void buildButtons(MainForm &form)
 {
@@ -108,16 +89,14 @@ void buildButtons(MainForm &form)
                                1);
             button = bar->addWidget(room);
         } else {
-            button = bar->addAction(letterIcon(QString::fromLatin1(entry.picture),
-                                               key == QStringLiteral("Bold"),
-                                               key == QStringLiteral("Italic")),
-                                    QString::fromUtf8(entry.tooltip));
+            button = bar->addAction(App_Icon(key), QString::fromUtf8(entry.tooltip));
             button->setCheckable(true);
         }
         button->setObjectName(QStringLiteral("Toolbar1_") + (key.isEmpty() ? QStringLiteral("sep") : key));
         button->setProperty(kKeyProperty, key);
         button->setData(key);
-        button->setToolTip(QString::fromUtf8(entry.tooltip));
+        // A tooltip shows "&" as it is: the access-key marks are the menus' only.
+        button->setToolTip(QString::fromUtf8(entry.tooltip).remove(QLatin1Char('&')));
         Set_Button_Enabled(button, true);
         if (entry.hidden)
             button->setVisible(false);
@@ -328,11 +307,17 @@ void Agg_Coord()
     MainForm &form = mainForm();
     try {
         EditingSurface *surface = form.DHTMLEdit1;
+        // Without an element selected as a whole, no position or size is shown:
+        // a click into text clears what a picture showed.
+        const auto clear = [&form] {
+            form.StatusBar1->setPanelText(2, QString());
+            form.StatusBar1->setPanelText(3, QString());
+        };
         if (!Command_Available(surface->QueryStatus(decmd::COPY)))
-            return;
+            return clear();
         const HtmlSelection selection = surface->DOM().selection();
         if (selection.type() != QStringLiteral("Control"))
-            return;
+            return clear();
         const HtmlElement element = selection.createRange().commonParentElement();
         if (element.isNull())
             return;

@@ -78,8 +78,10 @@ QString StatusPanels::panelText(int i) const
 
 void StatusPanels::setPanelText(int i, const QString &text)
 {
-    if (i >= 1 && i <= 4)
-        m_labels[i - 1]->setText(text);
+    if (i < 1 || i > 4)
+        return;
+    m_labels[i - 1]->setText(text);
+    place();
 }
 
 int StatusPanels::panelWidth(int i) const
@@ -97,10 +99,15 @@ void StatusPanels::setPanelWidth(int i, int twips)
 
 void StatusPanels::place()
 {
+    // A panel keeps its width in twips for the layout rules, but is shown at
+    // least as wide as its text, so a wide font never cuts the text short.
     int left = 0;
     for (int i = 0; i < 4; ++i) {
-        m_labels[i]->setGeometry(px(left), 0, px(m_widths[i]), px(315));
-        left += m_widths[i];
+        QLabel *label = m_labels[i];
+        const int width = label->text().isEmpty() ? px(m_widths[i])
+                                                  : qMax(px(m_widths[i]), label->sizeHint().width());
+        label->setGeometry(left, 0, width, px(315));
+        left += width;
     }
 }
 
@@ -186,6 +193,7 @@ void MainForm::buildControls()
     Tree1 = new QTreeWidget(m_client);
     Tree1->setObjectName(QStringLiteral("Tree1"));
     Tree1->setHeaderHidden(true);
+    Tree1->setUniformRowHeights(true);
     Tree2 = new QTreeWidget(m_client);
     Tree2->setObjectName(QStringLiteral("Tree2"));
     Tree2->setHeaderHidden(true);

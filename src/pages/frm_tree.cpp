@@ -176,6 +176,7 @@ frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     Tree1 = new QTreeWidget(this);
     Tree1->setObjectName(QStringLiteral("Tree1"));
     Tree1->setHeaderHidden(true);
+    Tree1->setUniformRowHeights(true);
     Tree1->setGeometry(twipRect(45, 840, 3090, 7980));
     Tree1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree2 = new QTreeWidget(this);

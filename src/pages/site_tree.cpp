@@ -2,16 +2,15 @@
 
 #include "common/registry.h"
 #include "common/shared_state.h"
+#include "editor/app_icons.h"
 #include "editor/main_form.h"
 #include "pages/frm_tree.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -23,19 +22,18 @@ constexpr int kKeyRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 const char *const kLabelEditProperty = "LabelEdit";
 
-// The four pictures of the trees' image list.
-QIcon treeIcon(int image)
+// The four pictures of the trees' image list, made once and shared by every node.
+const QIcon &treeIcon(int image)
 {
-    QStyle *style = QApplication::style();
     switch (image) {
     case ImgWebsite:
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
+        return App_Icon(QStringLiteral("website"));
     case ImgFolderClosed:
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
+        return App_Icon(QStringLiteral("folder"));
     case ImgFolderOpen:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
+        return App_Icon(QStringLiteral("folder-open"));
     default:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return App_Icon(QStringLiteral("page"));
     }
 }
 

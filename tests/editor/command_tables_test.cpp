@@ -10,6 +10,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
+#include <QHash>
+#include <QImage>
+#include <QCryptographicHash>
 
 using namespace veld;
 
@@ -57,7 +61,24 @@ TEST_F(ToolbarTest, ThirtyTwoButtonsInTheirBindingOrder)
         EXPECT_TRUE(Button_Enabled(b)) << pos;
     }
     EXPECT_EQ(button("LeftJustify")->toolTip(), QStringLiteral("Leftv Justify"));
-    EXPECT_EQ(button("sopra")->toolTip(), QStringLiteral("&Bring Up"));
+    // Tooltips read as text: no access-key "&".
+    EXPECT_EQ(button("sopra")->toolTip(), QStringLiteral("Bring Up"));
+    EXPECT_EQ(button("sotto")->toolTip(), QStringLiteral("Bring Down"));
+    // Every button shows a picture, and no two buttons of different commands the same one.
+    QHash<QByteArray, QString> pictures;
+    for (QAction *b : form.Toolbar1->actions()) {
+        if (!qobject_cast<QToolButton *>(form.Toolbar1->widgetForAction(b)))
+            continue;
+        EXPECT_FALSE(b->icon().isNull()) << Toolbar_Key(b).toStdString();
+        const QImage image = b->icon().pixmap(16, 16).toImage();
+        const QByteArray picture = QCryptographicHash::hash(
+            QByteArrayView(image.constBits(), image.sizeInBytes()), QCryptographicHash::Md5);
+        if (!b->isVisible())
+            continue;
+        EXPECT_FALSE(pictures.contains(picture))
+            << Toolbar_Key(b).toStdString() << " looks like " << pictures.value(picture).toStdString();
+        pictures.insert(picture, Toolbar_Key(b));
+    }
     EXPECT_EQ(form.menuItem(QStringLiteral("salva")), form.salva); // the key does not shadow the menu item
 
     form.Disable_Toolbar();
@@ -103,10 +124,24 @@ TEST_F(ToolbarTest, DisplayChangeFollowsTheSelection)
     EXPECT_TRUE(Button_Enabled(button("sopra")));
     EXPECT_TRUE(Button_Enabled(button("sotto")));
 
-    // Nothing selected: the panels keep their text.
+    // The panels show their whole text, whatever the font.
+    for (int i : {2, 3}) {
+        const QLabel *panel = form.StatusBar1->findChildren<QLabel *>().at(i - 1);
+        EXPECT_EQ(panel->text(), form.StatusBar1->panelText(i));
+        EXPECT_GE(panel->width(), panel->sizeHint().width()) << i;
+    }
+
+    // A click into text: no element, so no position or size stays shown.
+    selectText(QStringLiteral("Hello"));
+    TextRange caret = form.DHTMLEdit1->DOM().selection().createRange();
+    caret.collapse();
+    caret.select();
+    displayChange();
+    EXPECT_EQ(form.StatusBar1->panelText(2), QString());
+    EXPECT_EQ(form.StatusBar1->panelText(3), QString());
     form.DHTMLEdit1->clearSelection();
     displayChange();
-    EXPECT_EQ(form.StatusBar1->panelText(2), QStringLiteral("Position: Horizontal=245  Vertical=520  pixel"));
+    EXPECT_EQ(form.StatusBar1->panelText(2), QString());
     EXPECT_FALSE(Button_Enabled(button("collegamento")));
 }
 
