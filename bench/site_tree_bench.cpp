@@ -1,6 +1,8 @@
 // Loading the site trees of a website: the docked tree (editing twins) and the
-// floating tree (published copies) over generated sites of 10, 100 and 1000
-// pages. A load of a 1000-page website must stay under half a second.
+// floating tree (published copies) over generated sites of 250, 1000 and 4000
+// pages, each loaded again and again; and the first load in a fresh process,
+// with the memory it takes per node. The first load of a 1000-page website
+// must stay under 0.2 s and take under 10 KB per node.
 #include "bench_support.h"
 #include "app/wire_commands.h"
 #include "common/shared_state.h"
@@ -11,10 +13,15 @@
 #include "platform/files/win_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -76,12 +83,79 @@ void BM_FloatingTree(benchmark::State &state)
         state.SkipWithError("the floating tree does not hold every page");
 }
 
-BENCHMARK(BM_DockedTree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloatingTree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Resident memory of this process in KB.
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// In a child process, over the site the parent made: the window is built,
+// then the one load that counts. Prints "seconds kilobytes-per-node".
+int firstLoad(const QString &driveRoot, const QString &folder, int pages)
+{
+    drives::setDriveRoot(driveRoot);
+    sPercorsoSito = folder;
+    MainForm &f = form();
+    QCoreApplication::processEvents();
+    const long before = residentKb();
+    QElapsedTimer timer;
+    timer.start();
+    CaricaTree();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const long after = residentKb();
+    const int nodes = int(Tree_Nodes(f.Tree1).size());
+    std::printf("%.6f %.3f\n", seconds, double(after - before) / nodes);
+    return nodes == pages + 2 ? 0 : 1;
+}
+
+// Each iteration starts this program again for one first load.
+void BM_FirstLoadInAFreshProcess(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const Site &made = site(pages);
+    double kbPerNode = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-load"), made.root.path(), made.folder,
+                     QString::number(pages)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child load failed");
+            return;
+        }
+        const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+        if (answer.size() != 2) {
+            state.SkipWithError("the child gave no figures");
+            return;
+        }
+        state.SetIterationTime(answer[0].toDouble());
+        kbPerNode = answer[1].toDouble();
+    }
+    state.counters["KB_per_node"] = kbPerNode;
+}
+
+BENCHMARK(BM_DockedTree)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloatingTree)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadInAFreshProcess)
+    ->RangeMultiplier(4)
+    ->Range(250, 4000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && QByteArray(argv[1]) == "--first-load") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return firstLoad(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         QByteArray(argv[4]).toInt());
+    }
     return veld::bench::runBenchmarks(argc, argv);
 }
