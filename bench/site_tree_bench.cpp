@@ -138,12 +138,13 @@ void BM_FirstLoadInAFreshProcess(benchmark::State &state)
     state.counters["KB_per_node"] = kbPerNode;
 }
 
-BENCHMARK(BM_DockedTree)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloatingTree)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DockedTree)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloatingTree)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstLoadInAFreshProcess)
-    ->RangeMultiplier(4)
-    ->Range(250, 4000)
-    ->Iterations(3)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

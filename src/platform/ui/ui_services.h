@@ -60,8 +60,13 @@ public:
     virtual bool chooseFont(QFont &font) = 0;
     virtual void doEvents() = 0;
     // Prints the image on the default printer, scaled to the page; false when
-    // there is no printer or printing fails.
-    virtual bool printImage(const QImage &image) = 0;
+    // there is no printer or printing fails. Only the Qt services print: any
+    // other implementation answers "no printer" unless it says otherwise.
+    virtual bool printImage(const QImage &image)
+    {
+        Q_UNUSED(image);
+        return false;
+    }
 };
 
 UiServices &ui();
