@@ -411,7 +411,8 @@ TEST_F(ToolbarTest, PhotoShowArrowIsPlacedThroughItsPositionDialog)
     EXPECT_EQ(caption, QStringLiteral("Right Button Position"));
     EXPECT_EQ(left, QStringLiteral("600"));
     EXPECT_EQ(top, QStringLiteral("540"));
-    EXPECT_EQ(form.StatusBar1->panelText(2), QStringLiteral("Position: Horizontal=600  Vertical=540  pixel"));
+    // The arrow moved and the page was loaded again: no old position stays shown.
+    EXPECT_EQ(form.StatusBar1->panelText(2), QString());
     const QString stored = text(gallery);
     EXPECT_TRUE(stored.contains(QStringLiteral("LEFT: 300px; POSITION: absolute; TOP: 500px\"><A href=\"#\"><IMG "
                                                "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\dx.gif\"")))
