@@ -86,11 +86,6 @@ const StandInRow kStandIns[] = {
     {"mnu_dim_imm", nullptr, standin::mnu_dim_imm_Click},
     {"mnu_pos_imm", nullptr, standin::mnu_pos_imm_Click},
     {"mnu_resize_popup", nullptr, standin::Resize_Popup},
-    {"mnu_cancella_file", "Delete File", nullptr},
-    // Pages
-    {"mnu_rinomina_pagina", nullptr, standin::mnu_rinomina_pagina_Click},
-    {"Add_Pag", nullptr, standin::Add_Pag_Click},
-    {"Erase_Vid", "Delete Page", nullptr},
     // Links
     {"Rendi_inter", nullptr, standin::Rendi_inter_Click},
     {"mnu_link_popup1", nullptr, standin::mnu_link_popup_Click},
@@ -144,7 +139,6 @@ const StandInRow kStandIns[] = {
     // Pages and Insert commands themselves.
     {"mnu_treeopen", "Open Page", nullptr},
     {"mnu_treerename", nullptr, standin::mnu_rinomina_pagina_Click},
-    {"mnu_treedelete", "Delete Page", nullptr},
     {"mnu_treenewpage", nullptr, Nuova_Vid_M_Click},
     {"mnu_treeslide", nullptr, Ins_SlideShow_Click},
     {"mnu_treeprotected", "Create new Protected Page", nullptr},
