@@ -72,30 +72,30 @@ namespace {
 struct StandInRow {
     const char *item;    // object name of the menu item
     const char *caption; // what "... is not available yet." names
-    void (*handler)();   // a stand-in of the same command elsewhere, else nullptr
+    void (*handler)();   // the command itself where another item already runs it, else nullptr
 };
 
 const StandInRow kStandIns[] = {
     // File
     {"Salva_Modello", "Save Interface Model", nullptr},
-    {"mnu_our_domain", nullptr, standin::mnu_our_domain_Click},
+    {"mnu_our_domain", "Publish on the Internet", nullptr},
     {"mnu_your_domain", "Publish on Your Web Host", nullptr},
     {"mnu_rilascio_ftp", "Create folder for FTP release", nullptr},
-    {"copiaprog", nullptr, standin::frm_player_Clicca},
+    {"copiaprog", "Create Multimedia (for CD-ROM)", nullptr},
     // Edit
-    {"mnu_dim_imm", nullptr, standin::mnu_dim_imm_Click},
-    {"mnu_pos_imm", nullptr, standin::mnu_pos_imm_Click},
-    {"mnu_resize_popup", nullptr, standin::Resize_Popup},
+    {"mnu_dim_imm", "Image Size", nullptr},
+    {"mnu_pos_imm", "Image Position", nullptr},
+    {"mnu_resize_popup", "Resize Popup", nullptr},
     // Links
-    {"Rendi_inter", nullptr, standin::Rendi_inter_Click},
-    {"mnu_link_popup1", nullptr, standin::mnu_link_popup_Click},
+    {"Rendi_inter", "Create Link", nullptr},
+    {"mnu_link_popup1", "Link to Popup", nullptr},
     {"Edit_Remoto", "Remote External Link", nullptr},
     {"Elim_Coll", "Delete Link", nullptr},
-    {"mnu_delete_link_popup2", nullptr, standin::Delete_Popup_Link},
+    {"mnu_delete_link_popup2", "Delete Link to Popup", nullptr},
     // Insert
     {"Mod_Fondo", "Background", nullptr},
     {"mnu_sfondo_prog", "Background to the whole Website", nullptr},
-    {"mnu_ins_marchio", nullptr, standin::mnu_ins_marchio_Click},
+    {"mnu_ins_marchio", "Insert Image", nullptr},
     {"mnu_riproduci_marchio", "Reproduce Image", nullptr},
     {"mnu_sposta_marchio", "Move Image", nullptr},
     {"mnu_canc_marchio", "Delete Image", nullptr},
@@ -105,14 +105,14 @@ const StandInRow kStandIns[] = {
     {"mnu_canc_marchio1", "Delete Logo", nullptr},
     {"mnu_doppia_immagine", "Double-Image", nullptr},
     {"mnu_immagine_interattiva", "Active Image", nullptr},
-    {"Ins_Area", nullptr, standin::Ins_Area_Click},
-    {"mnu_didascalia", nullptr, standin::mnu_didascalia_Click},
+    {"Ins_Area", "Text Field", nullptr},
+    {"mnu_didascalia", "Image Caption", nullptr},
     {"Ins_Area_Scorr", "Scrolling Text", nullptr},
     {"mnu_orologio", "Date and Time", nullptr},
     {"mnu_create_popup", "Create Popup", nullptr},
-    {"mnu_link_popup", nullptr, standin::mnu_link_popup_Click},
-    {"mnu_resize_popup2", nullptr, standin::Resize_Popup},
-    {"mnu_delete_link_popup", nullptr, standin::Delete_Popup_Link},
+    {"mnu_link_popup", "Link to Popup", nullptr},
+    {"mnu_resize_popup2", "Resize Popup", nullptr},
+    {"mnu_delete_link_popup", "Delete Link to Popup", nullptr},
     {"Ins_Mapp", "InterActive Area", nullptr},
     {"Ins_Audio", "Audio", nullptr},
     {"Ins_Video_Internet", "Video", nullptr},
@@ -122,12 +122,12 @@ const StandInRow kStandIns[] = {
     {"mnu_riproduci", "Reproduce Active Button", nullptr},
     {"mnu_sposta", "Move Active Button", nullptr},
     {"mnu_canc_pulsante", "Delete Active Button", nullptr},
-    {"mnu_motore_ricerca", nullptr, standin::mnu_motore_ricerca_Click},
-    {"mnu_indirizzo_email", nullptr, standin::mnu_indirizzo_email_Click},
+    {"mnu_motore_ricerca", "Internal Search Engine", nullptr},
+    {"mnu_indirizzo_email", "E-Mail Address", nullptr},
     {"mnu_metatag", "Automatic Insert into Search Engines", nullptr},
     {"mnu_crea_menu", "Create Menu", nullptr},
     {"mnu_marchio_switch2", "Move Menu to the whole Website", nullptr},
-    {"mnu_management_menu", nullptr, standin::mnu_management_menu_Click},
+    {"mnu_management_menu", "Menu Management", nullptr},
     {"mnu_web_esterna", "External Web Page", nullptr},
     {"mnu_file_esterni", "Download Files", nullptr},
     {"mnu_nuova_area_riservata", "Create new Protected Page", nullptr},
@@ -138,7 +138,7 @@ const StandInRow kStandIns[] = {
     // The site tree's pop-up menu; its New Page and Photo-Show Page are the
     // Pages and Insert commands themselves.
     {"mnu_treeopen", "Open Page", nullptr},
-    {"mnu_treerename", nullptr, standin::mnu_rinomina_pagina_Click},
+    {"mnu_treerename", "Rename Page", nullptr},
     {"mnu_treenewpage", nullptr, Nuova_Vid_M_Click},
     {"mnu_treeslide", nullptr, Ins_SlideShow_Click},
     {"mnu_treeprotected", "Create new Protected Page", nullptr},
