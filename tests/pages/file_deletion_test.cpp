@@ -104,8 +104,9 @@ TEST_F(FileDeletionTest, RefusalsKeepEveryFile)
             return dialog->result();
         });
         mnu_cancella_file_Click();
-        if (!c.chosen.isEmpty())
+        if (!c.chosen.isEmpty()) {
             EXPECT_TRUE(files::fileExists(c.chosen)) << c.what;
+        }
     }
     EXPECT_FALSE(bConferma);
 }
