@@ -34,8 +34,9 @@ TEST(PageGroupNames, BaseNumberAndFollowOnName)
         const QString name = QString::fromUtf8(c.name);
         EXPECT_EQ(strip_tutto(name), QString::fromUtf8(c.base)) << c.name;
         EXPECT_EQ(Verifica_flag_numero(name), c.number) << c.name;
-        if (c.next)
+        if (c.next) {
             EXPECT_EQ(Follow_On_Page_Name(name, c.number), QString::fromUtf8(c.next)) << c.name;
+        }
     }
 }
 
