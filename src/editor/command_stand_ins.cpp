@@ -7,7 +7,6 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
-#include "pages/page_commands.h"
 
 #include <QAction>
 #include <QWidget>
@@ -72,77 +71,67 @@ namespace {
 struct StandInRow {
     const char *item;    // object name of the menu item
     const char *caption; // what "... is not available yet." names
-    void (*handler)();   // the command itself where another item already runs it, else nullptr
 };
 
 const StandInRow kStandIns[] = {
     // File
-    {"Salva_Modello", "Save Interface Model", nullptr},
-    {"mnu_our_domain", "Publish on the Internet", nullptr},
-    {"mnu_your_domain", "Publish on Your Web Host", nullptr},
-    {"mnu_rilascio_ftp", "Create folder for FTP release", nullptr},
-    {"copiaprog", "Create Multimedia (for CD-ROM)", nullptr},
+    {"mnu_our_domain", "Publish on the Internet"},
+    {"mnu_your_domain", "Publish on Your Web Host"},
+    {"mnu_rilascio_ftp", "Create folder for FTP release"},
+    {"copiaprog", "Create Multimedia (for CD-ROM)"},
     // Edit
-    {"mnu_dim_imm", "Image Size", nullptr},
-    {"mnu_pos_imm", "Image Position", nullptr},
-    {"mnu_resize_popup", "Resize Popup", nullptr},
+    {"mnu_dim_imm", "Image Size"},
+    {"mnu_pos_imm", "Image Position"},
+    {"mnu_resize_popup", "Resize Popup"},
     // Links
-    {"Rendi_inter", "Create Link", nullptr},
-    {"mnu_link_popup1", "Link to Popup", nullptr},
-    {"Edit_Remoto", "Remote External Link", nullptr},
-    {"Elim_Coll", "Delete Link", nullptr},
-    {"mnu_delete_link_popup2", "Delete Link to Popup", nullptr},
+    {"Rendi_inter", "Create Link"},
+    {"mnu_link_popup1", "Link to Popup"},
+    {"Edit_Remoto", "Remote External Link"},
+    {"Elim_Coll", "Delete Link"},
+    {"mnu_delete_link_popup2", "Delete Link to Popup"},
     // Insert
-    {"Mod_Fondo", "Background", nullptr},
-    {"mnu_sfondo_prog", "Background to the whole Website", nullptr},
-    {"mnu_ins_marchio", "Insert Image", nullptr},
-    {"mnu_riproduci_marchio", "Reproduce Image", nullptr},
-    {"mnu_sposta_marchio", "Move Image", nullptr},
-    {"mnu_canc_marchio", "Delete Image", nullptr},
-    {"mnu_ins_marchio1", "Insert Logo", nullptr},
-    {"mnu_riproduci_marchio1", "Reproduce Logo", nullptr},
-    {"mnu_sposta_marchio1", "Move Logo", nullptr},
-    {"mnu_canc_marchio1", "Delete Logo", nullptr},
-    {"mnu_doppia_immagine", "Double-Image", nullptr},
-    {"mnu_immagine_interattiva", "Active Image", nullptr},
-    {"Ins_Area", "Text Field", nullptr},
-    {"mnu_didascalia", "Image Caption", nullptr},
-    {"Ins_Area_Scorr", "Scrolling Text", nullptr},
-    {"mnu_orologio", "Date and Time", nullptr},
-    {"mnu_create_popup", "Create Popup", nullptr},
-    {"mnu_link_popup", "Link to Popup", nullptr},
-    {"mnu_resize_popup2", "Resize Popup", nullptr},
-    {"mnu_delete_link_popup", "Delete Link to Popup", nullptr},
-    {"Ins_Mapp", "InterActive Area", nullptr},
-    {"Ins_Audio", "Audio", nullptr},
-    {"Ins_Video_Internet", "Video", nullptr},
-    {"Ins_Video_Cd", "Video", nullptr},
-    {"mnu_flash", "Flash Animation File", nullptr},
-    {"mnu_ins_pulsante", "Active Button", nullptr},
-    {"mnu_riproduci", "Reproduce Active Button", nullptr},
-    {"mnu_sposta", "Move Active Button", nullptr},
-    {"mnu_canc_pulsante", "Delete Active Button", nullptr},
-    {"mnu_motore_ricerca", "Internal Search Engine", nullptr},
-    {"mnu_indirizzo_email", "E-Mail Address", nullptr},
-    {"mnu_metatag", "Automatic Insert into Search Engines", nullptr},
-    {"mnu_crea_menu", "Create Menu", nullptr},
-    {"mnu_marchio_switch2", "Move Menu to the whole Website", nullptr},
-    {"mnu_management_menu", "Menu Management", nullptr},
-    {"mnu_web_esterna", "External Web Page", nullptr},
-    {"mnu_file_esterni", "Download Files", nullptr},
-    {"mnu_nuova_area_riservata", "Create new Protected Page", nullptr},
-    {"mnu_login", "Insert Login Area", nullptr},
-    {"mnu_management_area", "Protected Page Management", nullptr},
-    {"mnu_external_html", "External HTML", nullptr},
-    {"mnu_ecommerce", "E-Commerce with PayPal", nullptr},
-    // The site tree's pop-up menu; its New Page and Photo-Show Page are the
-    // Pages and Insert commands themselves.
-    {"mnu_treeopen", "Open Page", nullptr},
-    {"mnu_treerename", "Rename Page", nullptr},
-    {"mnu_treenewpage", nullptr, Nuova_Vid_M_Click},
-    {"mnu_treeslide", nullptr, Ins_SlideShow_Click},
-    {"mnu_treeprotected", "Create new Protected Page", nullptr},
-    {"mnu_treeexternal", "External Web Page", nullptr},
+    {"Mod_Fondo", "Background"},
+    {"mnu_sfondo_prog", "Background to the whole Website"},
+    {"mnu_ins_marchio", "Insert Image"},
+    {"mnu_riproduci_marchio", "Reproduce Image"},
+    {"mnu_sposta_marchio", "Move Image"},
+    {"mnu_canc_marchio", "Delete Image"},
+    {"mnu_ins_marchio1", "Insert Logo"},
+    {"mnu_riproduci_marchio1", "Reproduce Logo"},
+    {"mnu_sposta_marchio1", "Move Logo"},
+    {"mnu_canc_marchio1", "Delete Logo"},
+    {"mnu_doppia_immagine", "Double-Image"},
+    {"mnu_immagine_interattiva", "Active Image"},
+    {"Ins_Area", "Text Field"},
+    {"mnu_didascalia", "Image Caption"},
+    {"Ins_Area_Scorr", "Scrolling Text"},
+    {"mnu_orologio", "Date and Time"},
+    {"mnu_create_popup", "Create Popup"},
+    {"mnu_link_popup", "Link to Popup"},
+    {"mnu_resize_popup2", "Resize Popup"},
+    {"mnu_delete_link_popup", "Delete Link to Popup"},
+    {"Ins_Mapp", "InterActive Area"},
+    {"Ins_Audio", "Audio"},
+    {"Ins_Video_Internet", "Video"},
+    {"Ins_Video_Cd", "Video"},
+    {"mnu_flash", "Flash Animation File"},
+    {"mnu_ins_pulsante", "Active Button"},
+    {"mnu_riproduci", "Reproduce Active Button"},
+    {"mnu_sposta", "Move Active Button"},
+    {"mnu_canc_pulsante", "Delete Active Button"},
+    {"mnu_motore_ricerca", "Internal Search Engine"},
+    {"mnu_indirizzo_email", "E-Mail Address"},
+    {"mnu_metatag", "Automatic Insert into Search Engines"},
+    {"mnu_crea_menu", "Create Menu"},
+    {"mnu_marchio_switch2", "Move Menu to the whole Website"},
+    {"mnu_management_menu", "Menu Management"},
+    {"mnu_web_esterna", "External Web Page"},
+    {"mnu_file_esterni", "Download Files"},
+    {"mnu_nuova_area_riservata", "Create new Protected Page"},
+    {"mnu_login", "Insert Login Area"},
+    {"mnu_management_area", "Protected Page Management"},
+    {"mnu_external_html", "External HTML"},
+    {"mnu_ecommerce", "E-Commerce with PayPal"},
 };
 
 // QObject::receivers is protected; a pointer to it, named through a class
@@ -180,14 +169,9 @@ void Connect_Stand_In_Commands(MainForm &form)
         QAction *item = form.menuItem(QString::fromLatin1(row.item));
         if (!item || runsACommand(item))
             continue;
-        const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
-        void (*handler)() = row.handler;
-        QObject::connect(item, &QAction::triggered, &form, [caption, handler] {
-            if (handler)
-                handler();
-            else
-                standin::Not_Available_Yet(caption);
-        });
+        const QString caption = QString::fromUtf8(row.caption);
+        QObject::connect(item, &QAction::triggered, &form,
+                         [caption] { standin::Not_Available_Yet(caption); });
     }
 }
 
