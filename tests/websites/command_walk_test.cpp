@@ -254,7 +254,15 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
         if (HasFatalFailure())
             return;
         const QStringList before = observe();
-        if (!click(c))
+        bool clicked_ = false;
+        try {
+            clicked_ = click(c);
+        } catch (const std::exception &e) {
+            // A command must report its failures itself; one escaping it would end the program.
+            ADD_FAILURE() << c.label.toStdString() << " let a failure escape: " << e.what();
+            continue;
+        }
+        if (!clicked_)
             continue;
         ++clicked;
         if (observe() == before)
