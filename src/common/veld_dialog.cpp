@@ -1,6 +1,8 @@
 #include "common/veld_dialog.h"
 
+#include "common/shared_state.h"
 #include "platform/ui/dialog_wiring.h"
+#include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -70,6 +72,15 @@ bool VeldDialog::eventFilter(QObject *watched, QEvent *event)
         && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
         cmdHelp_MouseMove();
     return QDialog::eventFilter(watched, event);
+}
+
+bool showAnswerDialog(QDialog *dialog, const QString &windowClass)
+{
+    if (ui().showModal(dialog, windowClass) == QDialog::Accepted)
+        return true;
+    bConferma = false;
+    sRisultato.clear();
+    return false;
 }
 
 } // namespace veld

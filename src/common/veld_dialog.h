@@ -62,4 +62,10 @@ private:
     HelpTip m_tip = HelpTip::Fixed;
 };
 
+// Shows a dialog that answers through bConferma and sRisultato, modally through
+// the UI services. A dialog that ends rejected however it was closed counts as
+// cancelled: bConferma false and sRisultato empty, whatever they held before.
+// Answers whether it ended accepted.
+bool showAnswerDialog(QDialog *dialog, const QString &windowClass);
+
 } // namespace veld

@@ -7,7 +7,6 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
-
 #include <QAction>
 #include <QWidget>
 #include <QProgressBar>
@@ -80,8 +79,6 @@ const StandInRow kStandIns[] = {
     {"mnu_rilascio_ftp", "Create folder for FTP release"},
     {"copiaprog", "Create Multimedia (for CD-ROM)"},
     // Edit
-    {"mnu_dim_imm", "Image Size"},
-    {"mnu_pos_imm", "Image Position"},
     {"mnu_resize_popup", "Resize Popup"},
     // Links
     {"Rendi_inter", "Create Link"},
@@ -90,32 +87,23 @@ const StandInRow kStandIns[] = {
     {"Elim_Coll", "Delete Link"},
     {"mnu_delete_link_popup2", "Delete Link to Popup"},
     // Insert
-    {"Mod_Fondo", "Background"},
-    {"mnu_sfondo_prog", "Background to the whole Website"},
-    {"mnu_ins_marchio", "Insert Image"},
     {"mnu_riproduci_marchio", "Reproduce Image"},
     {"mnu_sposta_marchio", "Move Image"},
     {"mnu_canc_marchio", "Delete Image"},
-    {"mnu_ins_marchio1", "Insert Logo"},
     {"mnu_riproduci_marchio1", "Reproduce Logo"},
     {"mnu_sposta_marchio1", "Move Logo"},
     {"mnu_canc_marchio1", "Delete Logo"},
-    {"mnu_doppia_immagine", "Double-Image"},
-    {"mnu_immagine_interattiva", "Active Image"},
     {"Ins_Area", "Text Field"},
-    {"mnu_didascalia", "Image Caption"},
     {"Ins_Area_Scorr", "Scrolling Text"},
     {"mnu_orologio", "Date and Time"},
     {"mnu_create_popup", "Create Popup"},
     {"mnu_link_popup", "Link to Popup"},
     {"mnu_resize_popup2", "Resize Popup"},
     {"mnu_delete_link_popup", "Delete Link to Popup"},
-    {"Ins_Mapp", "InterActive Area"},
     {"Ins_Audio", "Audio"},
     {"Ins_Video_Internet", "Video"},
     {"Ins_Video_Cd", "Video"},
     {"mnu_flash", "Flash Animation File"},
-    {"mnu_ins_pulsante", "Active Button"},
     {"mnu_riproduci", "Reproduce Active Button"},
     {"mnu_sposta", "Move Active Button"},
     {"mnu_canc_pulsante", "Delete Active Button"},
@@ -127,9 +115,6 @@ const StandInRow kStandIns[] = {
     {"mnu_management_menu", "Menu Management"},
     {"mnu_web_esterna", "External Web Page"},
     {"mnu_file_esterni", "Download Files"},
-    {"mnu_nuova_area_riservata", "Create new Protected Page"},
-    {"mnu_login", "Insert Login Area"},
-    {"mnu_management_area", "Protected Page Management"},
     {"mnu_external_html", "External HTML"},
     {"mnu_ecommerce", "E-Commerce with PayPal"},
 };

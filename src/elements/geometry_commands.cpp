@@ -5,6 +5,7 @@
 #include "common/help.h"
 #include "common/media_copy.h"
 #include "common/shared_state.h"
+#include "common/veld_dialog.h"
 #include "editor/command_tables.h"
 #include "editor/frm_pos_imm.h"
 #include "editor/main_form.h"
@@ -143,7 +144,7 @@ void mnu_pos_imm_Click()
     dialog.txtOrizzantale->setText(oldLeft);
     dialog.txtVerticale->setText(oldTop);
     help("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
-    ui().showModal(&dialog, QStringLiteral("Frm_Pos_Imm"));
+    showAnswerDialog(&dialog, QStringLiteral("Frm_Pos_Imm"));
     Send_Refresh_Keystroke();
     EditingSurface *surface = form.DHTMLEdit1;
     if (bConferma) {

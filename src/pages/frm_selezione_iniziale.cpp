@@ -204,7 +204,7 @@ void showModelChooser(const QString &caption, const QString &helpPage)
     chooser.fCaricaModelli();
     chooser.setWindowTitle(caption);
     Show_Help(sPercorsoCD + helpPage, QStringLiteral("Help - ") + caption, QStringLiteral("True"));
-    ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
+    showAnswerDialog(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
 }
 
 QString Choose_Interface_Model(const QString &)
@@ -219,7 +219,7 @@ QString Choose_Interface_Model(const QString &)
 
     QString result;
     if (chooser.Elenco->count() > 0) {
-        ui().showModal(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
+        showAnswerDialog(&chooser, QStringLiteral("Frm_Selezione_Iniziale"));
         result = bConferma ? sRisultato : QString();
     } else {
         MsgBox(QStringLiteral("Create a Standard Interface before to add a page."), mb::OKOnly);

@@ -65,7 +65,7 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
         dialog.cmdHelp->setVisible(false);
         dialog.setWindowTitle(bPaginaSlide ? QStringLiteral("Name of Photo-Show Page")
                                            : QStringLiteral("Page Name"));
-        ui().showModal(&dialog, QStringLiteral("Frm_Nuova_Scheda"));
+        showAnswerDialog(&dialog, QStringLiteral("Frm_Nuova_Scheda"));
         name = sRisultato;
     } else {
         // A follow-on page: its name comes from the file name the caller made.

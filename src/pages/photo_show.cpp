@@ -154,7 +154,7 @@ void Photo_Show_Generation(const QString &P)
 
     {
         Frm_Scelta_Slide options(&form);
-        ui().showModal(&options, QStringLiteral("Frm_Scelta_Slide"));
+        showAnswerDialog(&options, QStringLiteral("Frm_Scelta_Slide"));
     }
     if (!bConferma) {
         Give_Up_Photo_Show_Page(P);
@@ -164,15 +164,22 @@ void Photo_Show_Generation(const QString &P)
 
     {
         Frm_Cartella_Slide folder(&form);
-        ui().showModal(&folder, QStringLiteral("Frm_Cartella_Slide"));
+        showAnswerDialog(&folder, QStringLiteral("Frm_Cartella_Slide"));
     }
     if (sRisultato.isEmpty()) {
         Give_Up_Photo_Show_Page(P);
         return;
     }
     // A picture whose copy failed (the copy told the user) stays out of the show.
+    QStringList pictures;
+    try {
+        pictures = Photo_Show_Pictures(sRisultato);
+    } catch (const FileError &e) {
+        Give_Up_Photo_Show_Page(P, Photo_Show_Failure_Text(e.number()));
+        return;
+    }
     QStringList copied;
-    for (const QString &picture : Photo_Show_Pictures(sRisultato)) {
+    for (const QString &picture : pictures) {
         if (files::fileExists(sPercorsoSito + QStringLiteral("media\\img\\") + Media_Site_Name(picture)))
             copied << picture;
     }

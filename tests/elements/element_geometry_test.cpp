@@ -159,8 +159,9 @@ TEST(ImageCaption, FindsThePictureByPlaceInEitherSpelling)
         const QString out = Set_Image_Caption_Html(c.html, c.left, c.top, c.zIndex, {}, QStringLiteral("Cap"), &found);
         EXPECT_EQ(found, c.found) << c.what;
         EXPECT_EQ(out.contains(QStringLiteral("ALT=\"Cap\"")), c.found) << c.what;
-        if (!c.found)
+        if (!c.found) {
             EXPECT_EQ(out, c.html) << c.what;
+        }
     }
 }
 

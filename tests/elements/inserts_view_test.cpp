@@ -105,8 +105,9 @@ protected:
         }
         // The named button's text goes with its picture.
         for (const HtmlElement &div : form.DHTMLEdit1->DOM().getElementsByTagName(QStringLiteral("DIV"))) {
-            if (div.innerHTML().contains(QStringLiteral("Cambia_Imm")))
+            if (div.innerHTML().contains(QStringLiteral("Cambia_Imm"))) {
                 ASSERT_TRUE(form.DHTMLEdit1->moveElement(div, 300, 200));
+            }
         }
     }
 

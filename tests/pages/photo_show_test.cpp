@@ -273,6 +273,34 @@ TEST_F(PhotoShowCommandTest, CancelledOptionsOrFolderLeaveNoPage)
     EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
 }
 
+// A window the window system closes gives no answer: whatever an earlier command
+// left in the shared answers (here the photo-show model's name) must not be
+// taken for one. Nothing escapes, nothing is made, the open page stays.
+TEST_F(PhotoShowCommandTest, AWindowClosedWithoutAnAnswerLeavesNoPageAndNoFailure)
+{
+    drive.put(pictures + QStringLiteral("a.jpg"), gifBytes());
+    const QStringList tree = test::treePages(form.Tree1);
+    const char *windows[] = {"Frm_Selezione_Iniziale", "Frm_Nuova_Scheda", "Frm_Scelta_Slide",
+                             "Frm_Cartella_Slide"};
+    const std::pair<const char *, void (*)()> commands[] = {
+        {"New Page", Nuova_Vid_M_Click}, {"Photo-Show Page", Ins_SlideShow_Click}};
+    for (const char *window : windows) {
+        ui->onModal(QString::fromLatin1(window), [](QDialog *) { return int(QDialog::Rejected); });
+        for (const auto &[caption, command] : commands) {
+            SCOPED_TRACE(std::string(caption) + " with " + window + " closed");
+            sRisultato = QStringLiteral("_§_2_card.htm");
+            bConferma = true;
+            EXPECT_NO_THROW(command());
+            EXPECT_FALSE(bConferma);
+            EXPECT_EQ(showPages(), QStringList());
+            EXPECT_EQ(files::list(site, QStringLiteral("§_4_*")), QStringList());
+            EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
+            EXPECT_EQ(test::treePages(form.Tree1), tree);
+        }
+    }
+    EXPECT_FALSE(ui->modals().contains(QStringLiteral("frm_Messaggio")));
+}
+
 TEST_F(PhotoShowCommandTest, APageThatCannotBeReadAfterTheCopyIsReportedAndNotMade)
 {
     drive.put(pictures + QStringLiteral("a.jpg"), gifBytes());

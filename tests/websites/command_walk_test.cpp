@@ -10,7 +10,9 @@
 #include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/modes.h"
+#include "pages/frm_tree.h"
 #include "pages/site_tree.h"
+#include "pages/tree_panel.h"
 #include "platform/browser/web_browser.h"
 #include "platform/settings/registry_store.h"
 
@@ -42,6 +44,7 @@ const char *pointingName(Pointing p)
 }
 
 const QString kHome = QStringLiteral("\u00E7index.htm");
+const QString kProducts = QStringLiteral("\u00A7_4_Products.htm");
 
 QString homePage()
 {
@@ -98,6 +101,13 @@ QList<Clickable> clickables(MainForm &form)
     return all;
 }
 
+// Items whose own rules show nothing in that state, though they stay enabled:
+// Image Caption acts on a selected picture only.
+bool silentByRule(const QString &label, Pointing pointing)
+{
+    return pointing != Pointing::Picture && label == QStringLiteral("Insert > Text > Image Caption");
+}
+
 class CommandWalkTest : public test::WebsitesFixture,
                         public ::testing::WithParamInterface<Pointing> {
 protected:
@@ -124,8 +134,9 @@ protected:
         while (t.elapsed() < ms);
     }
 
-    // The website open in Create mode on its home page, the user pointing as asked.
-    void ready(Pointing pointing)
+    // The website open in Create mode on its home page, the user pointing as asked;
+    // for an item of the site tree menu, the menu opened by a right press on a page.
+    void ready(Pointing pointing, const Clickable &c)
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != form.get() && w->isVisible())
@@ -135,6 +146,8 @@ protected:
         ASSERT_TRUE(form->surfaceVisible());
         // The home page as it was, whatever the click before did to it.
         drive.putText(shop + kHome, homePage());
+        drive.putText(shop + kProducts, homePage());
+        drive.putText(shop + kProducts.mid(1), homePage());
         EditingSurface *surface = form->DHTMLEdit1;
         ASSERT_EQ(surface->LoadDocument(shop + kHome), 0u);
         // The user has closed the site-tree panel.
@@ -158,7 +171,21 @@ protected:
             break;
         }
         }
+        if (!c.menus.isEmpty() && c.menus.first() == form->mnu)
+            pressOnProducts();
         settle();
+    }
+
+    void pressOnProducts()
+    {
+        const bool floating = frmTree::isLoaded();
+        QTreeWidget *tree = floating ? frmTree::instance().Tree1 : form->Tree1;
+        floating ? frmTree::instance().CaricaTree() : CaricaTree();
+        QTreeWidgetItem *node = Find_Tree_Node(tree, kProducts.mid(1));
+        ASSERT_NE(node, nullptr);
+        tree->setCurrentItem(node);
+        Tree1_MouseDown(tree, 2, QPoint());
+        form->mnu->hide();
     }
 
     // Everything a click could change that the user would notice, one line each.
@@ -250,7 +277,7 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
     const QList<Clickable> all = clickables(*form);
     ASSERT_FALSE(all.isEmpty());
     for (const Clickable &c : all) {
-        ready(pointing);
+        ready(pointing, c);
         if (HasFatalFailure())
             return;
         const QStringList before = observe();
@@ -265,7 +292,7 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
         if (!clicked_)
             continue;
         ++clicked;
-        if (observe() == before)
+        if (observe() == before && !silentByRule(c.label, pointing))
             silent << c.label;
     }
     EXPECT_GT(clicked, 0);
