@@ -8,7 +8,6 @@
 #include "editor/main_form.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
-#include "elements/levels_menu.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -282,7 +281,6 @@ void Connect_Menu_Commands(MainForm &form)
     QObject::connect(form.Edit, &QMenu::aboutToShow, &form, [] { Edit_Click(); });
     QObject::connect(form.Formato, &QMenu::aboutToShow, &form, [] { Formato_Click(); });
     QObject::connect(form.Strumenti, &QMenu::aboutToShow, &form, [] { strumenti_click(); });
-    QObject::connect(form.Livelli, &QMenu::aboutToShow, &form, [] { Livelli_Click(); });
     QObject::connect(form.InsertButton_g, &QMenu::aboutToShow, &form,
                      [] { InsertButton_g_Click(); });
 

@@ -165,23 +165,3 @@ TEST_F(MenuStateTest, LevelsAndItemsWithoutAnEditingCommand)
                                            QStringLiteral("Insert Table is not available yet.")}));
 }
 
-TEST_F(MenuStateTest, LevelsMenuFollowsTheLockOfTheSelectedElement)
-{
-    openInCreateMode(QStringLiteral("_4_Products.htm"));
-    const auto levels = [this] {
-        emit form.Livelli->aboutToShow();
-        QString states;
-        for (int i : {0, 1, 2, 3, 4, 5, 7})
-            states += on(form.D2DSub[i]) ? QLatin1Char('1') : QLatin1Char('0');
-        return states + QLatin1Char(' ') + form.D2DSub[7]->text();
-    };
-    // Text only: nothing can be moved up, down or locked.
-    selectText(QStringLiteral("Hello"));
-    EXPECT_EQ(levels(), QStringLiteral("0000000 Lock Position"));
-    ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
-    EXPECT_EQ(levels(), QStringLiteral("1111111 Lock Position"));
-    form.D2DSub[7]->trigger();
-    EXPECT_EQ(levels(), QStringLiteral("1111111 Unlock Position"));
-    form.D2DSub[7]->trigger();
-    EXPECT_EQ(levels(), QStringLiteral("1111111 Lock Position"));
-}
