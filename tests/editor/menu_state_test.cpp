@@ -164,4 +164,3 @@ TEST_F(MenuStateTest, LevelsAndItemsWithoutAnEditingCommand)
     EXPECT_EQ(ui->boxTexts(), QStringList({QStringLiteral("Not yet available."),
                                            QStringLiteral("Insert Table is not available yet.")}));
 }
-
