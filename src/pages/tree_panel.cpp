@@ -5,7 +5,6 @@
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
 #include "services/frm_accesso.h"
-#include "editor/command_stand_ins.h"
 #include "editor/main_form.h"
 #include "editor/modes.h"
 #include "editor/page_files.h"
