@@ -78,19 +78,10 @@ const StandInRow kStandIns[] = {
     {"mnu_your_domain", "Publish on Your Web Host"},
     {"mnu_rilascio_ftp", "Create folder for FTP release"},
     {"copiaprog", "Create Multimedia (for CD-ROM)"},
-    // Edit
-    {"mnu_resize_popup", "Resize Popup"},
-    // Links
-    {"mnu_link_popup1", "Link to Popup"},
-    {"mnu_delete_link_popup2", "Delete Link to Popup"},
     // Insert
     {"Ins_Area", "Text Field"},
     {"Ins_Area_Scorr", "Scrolling Text"},
     {"mnu_orologio", "Date and Time"},
-    {"mnu_create_popup", "Create Popup"},
-    {"mnu_link_popup", "Link to Popup"},
-    {"mnu_resize_popup2", "Resize Popup"},
-    {"mnu_delete_link_popup", "Delete Link to Popup"},
     {"Ins_Audio", "Audio"},
     {"Ins_Video_Internet", "Video"},
     {"Ins_Video_Cd", "Video"},
