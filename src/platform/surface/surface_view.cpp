@@ -4,7 +4,6 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_dom.h"
 #include "platform/surface/surface_tree_ops.h"
-#include "platform/surface/surface_view_script.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -486,12 +485,14 @@ SurfaceView::SurfaceView(QWidget *parent)
 
     QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     channelScript.open(QIODevice::ReadOnly);
+    QFile surfaceScript(QStringLiteral(":/veld/surface_view.js"));
+    surfaceScript.open(QIODevice::ReadOnly);
     QWebEngineScript script;
     script.setName(QStringLiteral("veld-surface"));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(QString::fromUtf8(channelScript.readAll()) + QString::fromUtf8(kSurfaceViewScript));
+    script.setSourceCode(QString::fromUtf8(channelScript.readAll() + surfaceScript.readAll()));
     page->scripts().insert(script);
 
     // A page whose renderer went away comes back empty and is built again.

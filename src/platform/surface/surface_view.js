@@ -1,13 +1,8 @@
-#include "platform/surface/surface_view_script.h"
-
-namespace veld {
-
-// Runs in the view's own script world; the page's scripts stay off. The body
-// shown is built from the model's tree node for node, so a path of child
-// indexes from the body names the same node on both sides. The script never
-// edits the page by itself: it reports what the user does and the model
-// answers with a new render.
-const char *const kSurfaceViewScript = R"JS(
+// The surface view's script: runs in the view's own script world; the page's
+// scripts stay off. The body shown is built from the model's tree node for
+// node, so a path of child indexes from the body names the same node on both
+// sides. The script never edits the page by itself: it reports what the user
+// does and the model answers with a new render.
 (function () {
 'use strict';
 var bridge = null;
@@ -472,6 +467,3 @@ window.veldSurface = {
   nodeAt: nodeAt
 };
 })();
-)JS";
-
-} // namespace veld
