@@ -1,15 +1,13 @@
 #include "common/access_codes.h"
 
+#include "common/access_tables.h"
+
 namespace veld {
 
-const QString kAccessCodeChars = QStringLiteral(
-    ".-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-const QString kAccessCodes = QStringLiteral(
-    "11488522599633700744811855922966034077145188256299367310478421589532690643801754912865023976"
-    "135087246198357209468320579431680542");
-const QString kAccessPasswordChars = QStringLiteral("-.ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-const QString kAccessPasswordCodes = QStringLiteral(
-    "2982358841944700530659126518712477308336894295480154076013661972257831843790");
+const QString kAccessCodeChars = QString::fromLatin1(generated::kAccessChars);
+const QString kAccessCodes = QString::fromLatin1(generated::kAccessCodes);
+const QString kAccessPasswordChars = QString::fromLatin1(generated::kPasswordChars);
+const QString kAccessPasswordCodes = QString::fromLatin1(generated::kPasswordCodes);
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QString>
 
 // Two-digit codes of the characters of protected-page records, used where
-// Access.js leaves the editor in coded form. The login script of the site
-// (data: Vantomar_System\media\JavaScript\Access.js, crypt / crypt2 /
-// decrypt) holds the same tables; a test keeps the two in step.
+// Access.js leaves the editor in coded form. The tables are written once, in
+// the sites' login script (Vantomar_System\media\JavaScript\Access.js, whose
+// crypt / crypt2 / decrypt use them); the build takes them from there.
 namespace veld {
 
 // ".", "-", A-Z, a-z, 0-9, compared exactly.

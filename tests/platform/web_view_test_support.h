@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QTest>
+#include <QStringList>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QSignalSpy>
@@ -92,6 +93,22 @@ struct OffscreenBrowser {
         return waitFor([&] { return !loaded.isEmpty(); }, timeoutMs) && loaded.first().first().toBool();
     }
     QWebEnginePage *page() const { return view.page(); }
+};
+
+// A page that keeps what the site's scripts tell the visitor (alerts and
+// console messages) instead of showing it.
+class VisitorPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QStringList alerts;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
+                                  const QString &source) override
+    {
+        alerts << source + QLatin1Char(':') + QString::number(line) + QLatin1Char(' ') + message;
+    }
 };
 
 // A real picture of the given size, as PNG bytes.

@@ -22,10 +22,11 @@
 
 using namespace veld;
 // The page's own world, where the site's scripts live.
-QVariant runScript(QWebEnginePage *page, const QString &script)
+QVariant pageScript(QWebEnginePage *page, const QString &script)
 {
     return test::runScript(page, script, QWebEngineScript::MainWorld);
 }
+using test::VisitorPage;
 using test::waitFor;
 
 namespace {
@@ -83,20 +84,6 @@ protected:
 
 };
 
-// A page that keeps what the site's scripts tell the visitor.
-class VisitorPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-    QStringList alerts;
-
-protected:
-    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
-                                  const QString &source) override
-    {
-        alerts << source + QLatin1Char(':') + QString::number(line) + QLatin1Char(' ') + message;
-    }
-};
 
 } // namespace
 
@@ -177,7 +164,7 @@ public:
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(start);
         return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool()
-            && waitFor([&] { return runScript(page, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); });
+            && waitFor([&] { return pageScript(page, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); });
     }
 
     // Types the user id and password and presses GO: true when the protected
@@ -187,7 +174,7 @@ public:
         if (!open())
             return false;
         const int alertsBefore = int(page->alerts.size());
-        runScript(page, QStringLiteral("document.forms.form2.user.value='%1';"
+        pageScript(page, QStringLiteral("document.forms.form2.user.value='%1';"
                                        "document.forms.form2.pw.value='%2';"
                                        "document.querySelector('input[value=GO]').click();")
                             .arg(user, pw));
@@ -267,9 +254,9 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     view.load(start);
     ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
     ASSERT_TRUE(loaded.first().first().toBool());
-    ASSERT_TRUE(waitFor([&] { return runScript(visitor, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); }))
+    ASSERT_TRUE(waitFor([&] { return pageScript(visitor, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); }))
         << visitor->alerts.join(u'|').toStdString()
-        << runScript(visitor, QStringLiteral("document.scripts[0].src")).toString().toStdString();
+        << pageScript(visitor, QStringLiteral("document.scripts[0].src")).toString().toStdString();
 
     // The site's codes are the editor's.
     QString all, allPasswords, allCoded;
@@ -279,17 +266,17 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     }
     for (const QChar c : kAccessPasswordChars)
         allPasswords += Encode_Access_Password(QString(c));
-    EXPECT_EQ(runScript(visitor, QStringLiteral("crypt('%1')").arg(all)).toString(), allCoded);
-    EXPECT_EQ(runScript(visitor, QStringLiteral("crypt2('%1')").arg(kAccessPasswordChars.toLower())).toString(),
+    EXPECT_EQ(pageScript(visitor, QStringLiteral("crypt('%1')").arg(all)).toString(), allCoded);
+    EXPECT_EQ(pageScript(visitor, QStringLiteral("crypt2('%1')").arg(kAccessPasswordChars.toLower())).toString(),
               allPasswords);
     QString nameCoded;
     for (const QChar c : QStringLiteral("MEMBERS-2.x"))
         nameCoded += Encode_Access_Text(QString(c));
-    EXPECT_EQ(runScript(visitor, QStringLiteral("decrypt('%1')").arg(nameCoded)).toString(),
+    EXPECT_EQ(pageScript(visitor, QStringLiteral("decrypt('%1')").arg(nameCoded)).toString(),
               QStringLiteral("MEMBERS-2.x"));
 
     const auto type = [&](const char *user, const char *pw) {
-        runScript(visitor, QStringLiteral("document.forms.form2.user.value='%1';"
+        pageScript(visitor, QStringLiteral("document.forms.form2.user.value='%1';"
                                           "document.forms.form2.pw.value='%2';")
                                .arg(QString::fromLatin1(user), QString::fromLatin1(pw)));
     };
@@ -297,21 +284,21 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     for (const auto &[user, pw] : {std::pair{"annette", "other99"}, std::pair{"annette", "secret"}}) {
         const int alertsBefore = int(visitor->alerts.size());
         type(user, pw);
-        runScript(visitor, QStringLiteral("document.querySelector('input[value=GO]').click();"));
+        pageScript(visitor, QStringLiteral("document.querySelector('input[value=GO]').click();"));
         ASSERT_TRUE(waitFor([&] { return visitor->alerts.size() > alertsBefore; })) << user << pw;
         EXPECT_EQ(view.url(), start);
     }
 
     // The right name and password, in any case, with the Enter key.
     type("ANNETTE", "secret1");
-    runScript(visitor, QStringLiteral("document.forms.form2.pw.focus();"));
+    pageScript(visitor, QStringLiteral("document.forms.form2.pw.focus();"));
     view.setFocus();
     QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
     QTest::keyClick(target, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("_0_MEMBERS.htm"); }, 15000))
         << view.url().toString().toStdString() << visitor->alerts.join(u'|').toStdString();
     ASSERT_TRUE(waitFor([&] {
-        return runScript(visitor, QStringLiteral("document.getElementById('inside') ? document.getElementById('inside').textContent : ''"))
+        return pageScript(visitor, QStringLiteral("document.getElementById('inside') ? document.getElementById('inside').textContent : ''"))
                    .toString() == QStringLiteral("Members only");
     }));
 }

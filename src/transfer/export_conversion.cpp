@@ -1,0 +1,496 @@
+#include "transfer/export_conversion.h"
+
+#include "common/external_html.h"
+#include "common/markup_escape.h"
+#include "common/registry.h"
+#include "platform/files/win_files.h"
+
+#include <stdexcept>
+
+namespace veld {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString setting(const QString &name, const QString &defaultValue)
+{
+    return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name,
+                                defaultValue);
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Applies fn to everything of a page that is not visible text (tags, comments,
+// the content of scripts and styles), so that rewrites of script references and
+// link values never change what a visitor reads.
+template <typename Fn>
+QString rewriteOutsideText(const QString &text, Fn fn)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    const qsizetype n = text.size();
+    qsizetype codeStart = -1;
+    qsizetype textStart = 0;
+    qsizetype i = 0;
+    auto flushText = [&](qsizetype end) {
+        if (end > textStart)
+            out += QStringView(text).mid(textStart, end - textStart);
+    };
+    auto flushCode = [&](qsizetype end) {
+        if (codeStart < 0)
+            return;
+        QString code = text.mid(codeStart, end - codeStart);
+        fn(code);
+        out += code;
+        codeStart = -1;
+    };
+    while (i < n) {
+        const qsizetype lt = text.indexOf(u'<', i);
+        if (lt < 0 || lt + 1 >= n)
+            break;
+        const QChar next = text.at(lt + 1);
+        if (!isAsciiLetter(next) && next != u'/' && next != u'!') {
+            i = lt + 1;
+            continue;
+        }
+        qsizetype end;
+        if (text.mid(lt, 4) == QStringLiteral("<!--")) {
+            const qsizetype close = text.indexOf(QStringLiteral("-->"), lt + 4);
+            end = close < 0 ? n : close + 3;
+        } else {
+            end = lt + 1;
+            bool quoted = false;
+            while (end < n && (quoted || text.at(end) != u'>')) {
+                if (text.at(end) == u'"')
+                    quoted = !quoted;
+                ++end;
+            }
+            end = end < n ? end + 1 : n;
+            // Script and style contents are code up to their closing tag.
+            for (const QString &raw : {QStringLiteral("script"), QStringLiteral("style")}) {
+                if (text.mid(lt + 1, raw.size()).compare(raw, Qt::CaseInsensitive) == 0
+                    && (lt + 1 + raw.size() >= n || !isAsciiLetter(text.at(lt + 1 + raw.size())))) {
+                    const qsizetype close = text.indexOf(QStringLiteral("</") + raw, end, Qt::CaseInsensitive);
+                    end = close < 0 ? n : close;
+                }
+            }
+        }
+        if (codeStart < 0) {
+            if (lt > textStart) {
+                flushText(lt);
+            }
+            codeStart = lt;
+        } else if (lt > textStart) {
+            flushCode(textStart);
+            flushText(lt);
+            codeStart = lt;
+        }
+        textStart = end;
+        i = end;
+    }
+    // The rest after the last tag is text.
+    flushCode(textStart);
+    flushText(n);
+    return out;
+}
+
+// "'Document.pa3.Document.pa3'" and the like become "'document.pa3'", for the
+// element kinds and numbers 0 to 150, in one pass.
+void collapseDoubledReferences(QString &code)
+{
+    static const QString names[] = {
+        QStringLiteral("Subjectx"), QStringLiteral("pa"), QStringLiteral("ia"), QStringLiteral("ai"),
+        QStringLiteral("di"),       QStringLiteral("pu"), QStringLiteral("ps"), QStringLiteral("mc"),
+        QStringLiteral("mr"),       QStringLiteral("sr"), QStringLiteral("rr")};
+    static const QString start = QStringLiteral("'Document.");
+    static const QString middle = QStringLiteral(".Document.");
+    qsizetype at = code.indexOf(start);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(code.size());
+    qsizetype copied = 0;
+    while (at >= 0) {
+        qsizetype matchEnd = -1;
+        QString reference;
+        const qsizetype nameAt = at + start.size();
+        for (const QString &name : names) {
+            if (QStringView(code).mid(nameAt, name.size()) != name)
+                continue;
+            qsizetype d = nameAt + name.size();
+            const qsizetype digitsAt = d;
+            while (d < code.size() && code.at(d).isDigit() && code.at(d).unicode() < 128)
+                ++d;
+            const QStringView digits = QStringView(code).mid(digitsAt, d - digitsAt);
+            if (digits.isEmpty() || digits.size() > 3 || (digits.size() > 1 && digits.at(0) == u'0')
+                || digits.toInt() > 150)
+                continue;
+            const QString single = name + digits.toString();
+            const QString tail = middle + single + u'\'';
+            if (QStringView(code).mid(d, tail.size()) == tail) {
+                matchEnd = d + tail.size();
+                reference = QStringLiteral("'document.") + single + u'\'';
+                break;
+            }
+        }
+        if (matchEnd < 0) {
+            at = code.indexOf(start, at + 1);
+            continue;
+        }
+        out += QStringView(code).mid(copied, at - copied);
+        out += reference;
+        copied = matchEnd;
+        at = code.indexOf(start, matchEnd);
+    }
+    out += QStringView(code).mid(copied);
+    code = out;
+}
+
+// Every "_<n>_" with n from 1 to last, written in decimal, removed in one pass.
+void removeKindCodes(QString &code, int last)
+{
+    qsizetype at = code.indexOf(u'_');
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(code.size());
+    qsizetype copied = 0;
+    const int maxDigits = QString::number(last).size();
+    while (at >= 0) {
+        qsizetype d = at + 1;
+        while (d < code.size() && d - at - 1 <= maxDigits && code.at(d) >= u'0' && code.at(d) <= u'9')
+            ++d;
+        const QStringView digits = QStringView(code).mid(at + 1, d - at - 1);
+        const bool canonical = !digits.isEmpty() && digits.size() <= maxDigits && digits.at(0) != u'0';
+        if (canonical && d < code.size() && code.at(d) == u'_' && digits.toInt() <= last) {
+            out += QStringView(code).mid(copied, at - copied);
+            copied = d + 1;
+            at = code.indexOf(u'_', d + 1);
+        } else {
+            at = code.indexOf(u'_', at + 1);
+        }
+    }
+    out += QStringView(code).mid(copied);
+    code = out;
+}
+
+void scriptReferences(QString &code)
+{
+    code.replace(QStringLiteral("document."), QStringLiteral("Document."));
+    code.replace(QStringLiteral(".subjectx"), QStringLiteral(".Subjectx"));
+    code.replace(QStringLiteral("t.home"), QStringLiteral("t.HOME"));
+    collapseDoubledReferences(code);
+    code.replace(QStringLiteral("'Document.HOME.Document.HOME'"), QStringLiteral("'document.HOME'"));
+    code.replace(QStringLiteral("'Document.HOMExPAGE.Document.HOMExPAGE'"),
+                 QStringLiteral("'document.HOMExPAGE'"));
+    code.replace(QStringLiteral("Document."), QStringLiteral("document."));
+}
+
+void installPaths(QString &text, const QString &siteName)
+{
+    text.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
+                 Qt::CaseInsensitive);
+    const QString lower = siteName.toLower();
+    text.remove(QStringLiteral("../") + siteName + u'/');
+    text.remove(QStringLiteral("..\\") + siteName + u'\\');
+    text.remove(QStringLiteral("../") + lower + u'/');
+    text.remove(QStringLiteral("..\\") + lower + u'\\');
+}
+
+// Rewrites the double-quoted values of one attribute (href="..." or src="...").
+template <typename Map>
+void attributeValues(QString &text, const QString &attribute, Map map)
+{
+    const QString opening = attribute + QStringLiteral("=\"");
+    qsizetype at = text.indexOf(opening);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    while (at >= 0) {
+        const qsizetype valueAt = at + opening.size();
+        const qsizetype close = text.indexOf(u'"', valueAt);
+        if (close < 0)
+            break;
+        out += QStringView(text).mid(copied, valueAt - copied);
+        out += map(text.mid(valueAt, close - valueAt));
+        copied = close;
+        at = text.indexOf(opening, close + 1);
+    }
+    out += QStringView(text).mid(copied);
+    text = out;
+}
+
+// Files of the copy have "-" for blanks; so must the pictures and media that pages load.
+QString mediaValue(const QString &value)
+{
+    if (value.contains(u':'))
+        return value;
+    return QString(value).replace(u' ', u'-');
+}
+
+QString hiddenMarkerBlock(const QString &word)
+{
+    return QStringLiteral("<DIV style=\"Z-INDEX: 133; LEFT: -118px; WIDTH: 0px; POSITION: absolute; "
+                          "TOP: -200px; HEIGHT: 16px\">\r\n"
+                          "<DIV align=center><FONT face=Arial color=#000000 size=2>")
+        + Html_Text(word) + QStringLiteral("</FONT>\r\n</DIV></DIV>\r\n</BODY>\r\n");
+}
+
+QString exportPageKey(const QString &targetName)
+{
+    QString key = targetName;
+    for (const char *code : {"ç", "§", "_2_", "_3_", "_0_", "_4_", "_x_", ".htm"})
+        key.remove(QString::fromUtf8(code));
+    return key;
+}
+
+// The number of a block file of the page, or -1 when the file belongs to
+// another page whose name starts the same way ("Art" and "Articles").
+int blockNumber(const QString &fileName, const QString &prefix)
+{
+    QString stem = fileName;
+    stem.remove(QStringLiteral(".txt"));
+    const qsizetype at = stem.indexOf(prefix);
+    QString rest = stem.mid(at + prefix.size());
+    if (rest.startsWith(QStringLiteral("_page-"))) {
+        rest = rest.mid(6);
+        const qsizetype underscore = rest.indexOf(u'_');
+        if (underscore >= 0)
+            rest = rest.mid(underscore + 1);
+    } else if (rest.isEmpty() || !rest.at(0).isDigit()) {
+        return -1;
+    }
+    bool ok = false;
+    const int number = rest.toInt(&ok);
+    if (!ok || number < -32768 || number > 32767)
+        throw std::invalid_argument("The block number of " + fileName.toStdString() + " is not a number");
+    return number;
+}
+
+} // namespace
+
+ExportVariant ExportVariant::publishing(bool updateOnly)
+{
+    ExportVariant v;
+    v.kind = ExportKind::Publishing;
+    v.updateOnly = updateOnly;
+    v.markerWord = Publishing_Marker_Word();
+    // Protected and external pages lose their codes as their files do.
+    v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
+                         QStringLiteral("_3_")};
+    return v;
+}
+
+ExportVariant ExportVariant::releaseFolder()
+{
+    ExportVariant v;
+    v.kind = ExportKind::ReleaseFolder;
+    v.markerWord = Release_Marker_Word();
+    v.appletAfterAccessScript = false;
+    v.lastKindCode = 1000;
+    v.externalHtmlBlocks = false;
+    v.pathsTwice = true;
+    v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
+                         QStringLiteral("_y_")};
+    v.convertMenuItems = false;
+    return v;
+}
+
+ExportVariant ExportVariant::cdImage()
+{
+    ExportVariant v;
+    v.kind = ExportKind::CdImage;
+    v.homeMarkerBlock = false;
+    v.lastKindCode = 1000;
+    v.popupCodeBeforeLinks = true;
+    v.externalHtmlBlocks = false;
+    v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
+                         QStringLiteral("_y_")};
+    return v;
+}
+
+QString Publishing_Marker_Word()
+{
+    return setting(QStringLiteral("Publishing Marker Word"), QStringLiteral("MorvaneWeb"));
+}
+
+QString Release_Marker_Word()
+{
+    return setting(QStringLiteral("Release Marker Word"), QStringLiteral("Morvane"));
+}
+
+QString Export_Target_Name(const QString &sourceName, bool *isProtected)
+{
+    QString name = sourceName;
+    name.replace(u' ', u'-');
+    if (isProtected)
+        *isProtected = name.startsWith(QStringLiteral("_0_"));
+    if (name.size() >= 3 && name.at(0) == u'_' && name.at(2) == u'_')
+        name.remove(0, 3);
+    return name;
+}
+
+bool Is_Export_Page(const QString &targetName)
+{
+    return targetName.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)
+        || targetName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
+}
+
+QString Export_Link_Value(const QString &value)
+{
+    if (value.contains(QStringLiteral("mailto:")))
+        return value;
+    return Export_Target_Name(value);
+}
+
+const QString kProtectedPageRedirectScript = QStringLiteral(
+    "<SCRIPT language=javascript src=\"media/img/Access.js\"></SCRIPT><APPLET width=\"1\" height=\"1\" "
+    "code=Accesso.class name=Accesso></APPLET>\r\n"
+    "<script type=\"text/javascript\">\r\n"
+    "function moveToAnchor() {\r\n"
+    "var querystring = location.search.replace(\"?\", \"\");\r\n"
+    "var user\r\n"
+    "var pw\r\n"
+    "var nomi = new Array();\r\n"
+    "nomi = querystring.split(\"&\");\r\n"
+    "for (i=0;i<nomi.length;i++) {\r\n"
+    "if (i==0) {\r\n"
+    "user = nomi[i].replace(\"user=\", \"\");\r\n"
+    "}\r\n"
+    "else if (i==1) {\r\n"
+    "pw = nomi[i].replace(\"pw=\", \"\");}}\r\n"
+    "if (user!='') {\r\n"
+    "if (pw!='') {\r\n"
+    "ChiamaAccesso2(user, pw)}\r\n"
+    "else{\r\n"
+    "document.location.href=\"index.htm\";}}\r\n"
+    "else{\r\n"
+    "document.location.href=\"index.htm\";}}\r\n"
+    "window.onload=moveToAnchor;\r\n"
+    "</script>");
+
+// The login of the exported site: what the visitor types is coded with crypt
+// and crypt2 (defined before the data block of Access.js) and compared with the
+// coded records; the protected page checks the codes it is given again.
+const QString kExportLoginScript = QStringLiteral(
+    "\r\n\r\n"
+    "function gestioneErrori1() {\r\n"
+    "\talert(\"Your browser doesn't support Java. Update now.\");\r\n"
+    "\twindow.open(\"https://www.java.com/download/\", \"Download\", "
+    "\"height=600,width=800,scrollbars=yes\");\r\n"
+    "}\r\n"
+    "\r\n"
+    "function ClickArea() {\r\n"
+    "\tif (typeof inumClick == \"undefined\") inumClick = 0;\r\n"
+    "\tif (typeof bClick == \"undefined\") bClick = false;\r\n"
+    "\tinumClick = inumClick + 1;\r\n"
+    "\tif (typeof crypt != \"function\" && inumClick > 1 && !bClick) {\r\n"
+    "\t\tgestioneErrori1();\r\n"
+    "\t} else {\r\n"
+    "\t\tChiamaAccesso();\r\n"
+    "\t}\r\n"
+    "}\r\n"
+    "\r\n"
+    "function ChiamaAccesso() {\r\n"
+    "\tvar form = document.forms[\"form2\"];\r\n"
+    "\tif (!form) return;\r\n"
+    "\tvar user = String(form.elements[\"user\"].value).toLowerCase();\r\n"
+    "\tvar pw = String(form.elements[\"pw\"].value).toLowerCase();\r\n"
+    "\tvar bErrore = false;\r\n"
+    "\tfunction gestioneErrori() {\r\n"
+    "\t\tbErrore = true;\r\n"
+    "\t\tgestioneErrori1();\r\n"
+    "\t\tinumClick = 0;\r\n"
+    "\t\treturn true;\r\n"
+    "\t}\r\n"
+    "\twindow.onerror = gestioneErrori;\r\n"
+    "\tif (typeof crypt != \"function\") { gestioneErrori(); return; }\r\n"
+    "\tvar sUser = crypt(user);\r\n"
+    "\tvar sPw = crypt2(pw);\r\n"
+    "\tbClick = true;\r\n"
+    "\tfor (var i = 1; i <= Conta; i++) {\r\n"
+    "\t\tif (sUser != \"\" && Utente[i] == sUser && Pw[i] == sPw) {\r\n"
+    "\t\t\tdocument.location.href = decrypt(Link[i]) + \".htm?user=\" + Utente[i] + \"&pw=\" + "
+    "Pw[i];\r\n"
+    "\t\t\treturn;\r\n"
+    "\t\t}\r\n"
+    "\t}\r\n"
+    "\tbClick = false;\r\n"
+    "\talert(\"Have entered an invalid UserID name or Password. Please try again\");\r\n"
+    "}\r\n"
+    "\r\n"
+    "function ChiamaAccesso2(user, pw) {\r\n"
+    "\tfor (var i = 1; i <= Conta; i++) {\r\n"
+    "\t\tif (Utente[i] == user && Pw[i] == pw) return;\r\n"
+    "\t}\r\n"
+    "\tdocument.location.href = \"index.htm\";\r\n"
+    "}");
+
+QString Export_Page_Text(const QString &source, const QString &targetName, bool isProtected,
+                         const ExportVariant &variant, const ExportPageContext &context)
+{
+    QString text = source;
+    // Home page marker.
+    if (targetName == QStringLiteral("index.htm")) {
+        text.replace(QStringLiteral("</body>"), QStringLiteral("</BODY>"));
+        text.replace(QStringLiteral("</Body>"), QStringLiteral("</BODY>"));
+        if (variant.homeMarkerBlock)
+            text.replace(QStringLiteral("</BODY>"), hiddenMarkerBlock(variant.markerWord));
+    }
+    // A protected page checks the codes it was opened with.
+    if (isProtected) {
+        text.replace(QStringLiteral("</title>"), QStringLiteral("</TITLE>"));
+        text.replace(QStringLiteral("</Title>"), QStringLiteral("</TITLE>"));
+        text.replace(QStringLiteral("</TITLE>"),
+                     QStringLiteral("</TITLE>") + kCrLf + kProtectedPageRedirectScript);
+    }
+    if (variant.appletAfterAccessScript && text.contains(QStringLiteral("Access.js\">")))
+        text.replace(QStringLiteral("Access.js\"></SCRIPT>"),
+                     QStringLiteral("Access.js\"></SCRIPT><APPLET width=\"1\" height=\"1\" "
+                                    "code=Accesso.class name=Accesso></APPLET>"));
+    installPaths(text, context.siteName);
+    text.replace(QStringLiteral("media\\audio\\"), QStringLiteral("media/audio/"));
+    text.replace(QStringLiteral("media\\img\\"), QStringLiteral("media/img/"));
+    text.replace(QStringLiteral("media\\video\\"), QStringLiteral("media/video/"));
+    text = rewriteOutsideText(text, scriptReferences);
+    // Paragraphs to blocks.
+    text.replace(QStringLiteral("<P "), QStringLiteral("<DIV "));
+    text.replace(QStringLiteral("<P>"), QStringLiteral("<DIV>"));
+    text.replace(QStringLiteral("</P>"), QStringLiteral("</DIV>"));
+    text.replace(QStringLiteral("<p "), QStringLiteral("<DIV "));
+    text.replace(QStringLiteral("<p>"), QStringLiteral("<DIV>"));
+    text.replace(QStringLiteral("</p>"), QStringLiteral("</DIV>"));
+    if (variant.popupCodeBeforeLinks)
+        text = rewriteOutsideText(text, [](QString &code) { code.remove(QStringLiteral("_x_")); });
+    attributeValues(text, QStringLiteral("href"), Export_Link_Value);
+    attributeValues(text, QStringLiteral("src"), mediaValue);
+    text = rewriteOutsideText(text, [&](QString &code) {
+        removeKindCodes(code, variant.lastKindCode);
+        if (!variant.popupCodeBeforeLinks)
+            code.remove(QStringLiteral("_x_"));
+    });
+    if (variant.pathsTwice)
+        installPaths(text, context.siteName);
+    if (variant.externalHtmlBlocks && !context.blockFiles.isEmpty()) {
+        const QString prefix = QStringLiteral("External_HTML_") + exportPageKey(targetName);
+        for (const QString &name : context.blockFiles) {
+            if (!name.contains(prefix))
+                continue;
+            const int number = blockNumber(name, prefix);
+            if (number < 0)
+                continue;
+            const QString block =
+                files::readAllText(context.siteFolder + QStringLiteral("media\\img\\") + name);
+            Expand_External_Html(text, block, qint16(number));
+        }
+    }
+    return text;
+}
+
+} // namespace veld

@@ -1,0 +1,270 @@
+#include "transfer/publication_index.h"
+
+#include "platform/files/drive_map.h"
+#include "platform/files/win_files.h"
+
+#include <QFileInfo>
+
+namespace veld {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// Recorded for a file changed too recently to trust its stamp; never equal
+// to a real one.
+const QString kUnsettledStamp = QStringLiteral("0000-00-00 00:00:00.000");
+
+} // namespace
+
+QString Site_Folder_Path(SiteFolder folder)
+{
+    switch (folder) {
+    case SiteFolder::Top:
+        return QString();
+    case SiteFolder::Img:
+        return QStringLiteral("media\\img");
+    case SiteFolder::Video:
+        return QStringLiteral("media\\video");
+    case SiteFolder::Audio:
+        return QStringLiteral("media\\audio");
+    }
+    return QString();
+}
+
+QString Site_Folder_Header(SiteFolder folder)
+{
+    switch (folder) {
+    case SiteFolder::Top:
+        return QString();
+    case SiteFolder::Img:
+        return QStringLiteral("IMG");
+    case SiteFolder::Video:
+        return QStringLiteral("VIDEO");
+    case SiteFolder::Audio:
+        return QStringLiteral("AUDIO");
+    }
+    return QString();
+}
+
+bool Is_Editor_Only_File(const QString &name)
+{
+    return name.contains(QStringLiteral("Standard Interface_card.htm"))
+        || name.contains(QStringLiteral("Standard_Interface_card.htm")) || name.contains(u'ç')
+        || name.contains(u'§') || name.contains(QStringLiteral("vuota"));
+}
+
+QString Index_Name(const QString &fileName)
+{
+    QString name = fileName;
+    return name.replace(u' ', u'-');
+}
+
+QStringList Export_Listing(const QString &siteFolder, SiteFolder folder)
+{
+    const QString site = files::withBackslash(siteFolder);
+    const QString sub = Site_Folder_Path(folder);
+    const QString dir = sub.isEmpty() ? site : site + sub + u'\\';
+    QStringList names = files::list(dir);
+    names.removeIf([&](const QString &name) {
+        const QString path = dir + name;
+        if (folder == SiteFolder::Top && Is_Editor_Only_File(name))
+            return true;
+        return files::isLink(path) && files::linkTargetWithin(path, site).isNull();
+    });
+    return names;
+}
+
+SiteSnapshot Take_Site_Snapshot(const QString &siteFolder)
+{
+    const QString site = files::withBackslash(siteFolder);
+    SiteSnapshot snapshot;
+    for (int f = 0; f < kSiteFolderCount; ++f) {
+        const auto folder = SiteFolder(f);
+        const QString sub = Site_Folder_Path(folder);
+        const QString host = drives::toHostPath(sub.isEmpty() ? site : site + sub + u'\\');
+        for (const QString &name : Export_Listing(site, folder))
+            snapshot.in(folder).append({name, QFileInfo(host + u'/' + name).lastModified()});
+    }
+    return snapshot;
+}
+
+QString Index_Date_Text(const QDateTime &moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+// ---- the two list texts ----------------------------------------------------
+
+namespace {
+
+template <typename LineOf>
+QString listText(const std::array<QStringList, kSiteFolderCount> &order, LineOf lineOf)
+{
+    QString text;
+    for (int f = 0; f < kSiteFolderCount; ++f) {
+        if (f > 0)
+            text += QStringLiteral(" ") + kCrLf + Site_Folder_Header(SiteFolder(f)) + kCrLf;
+        for (const QString &name : order[f])
+            text += lineOf(f, name) + kCrLf;
+    }
+    return text;
+}
+
+} // namespace
+
+PublicationIndex PublicationIndex::parse(const QString &text)
+{
+    PublicationIndex index;
+    auto folder = SiteFolder::Top;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        bool header = false;
+        for (int f = 1; f < kSiteFolderCount; ++f) {
+            if (line == Site_Folder_Header(SiteFolder(f))) {
+                folder = SiteFolder(f);
+                header = true;
+            }
+        }
+        if (header || line.size() < 2 || line.at(0) != u' ')
+            continue;
+        const qsizetype gap = line.indexOf(u' ', 1);
+        if (gap < 0)
+            continue;
+        const QString name = line.mid(1, gap - 1).toString();
+        // The newest line of a file stands first.
+        if (!name.isEmpty() && index.dateOf(folder, name).isNull())
+            index.set(folder, name, line.mid(gap + 1).toString());
+    }
+    return index;
+}
+
+QString PublicationIndex::text() const
+{
+    return listText(m_order, [this](int f, const QString &name) {
+        return u' ' + name + u' ' + m_dates[f].value(name);
+    });
+}
+
+QString PublicationIndex::dateOf(SiteFolder folder, const QString &indexName) const
+{
+    const auto &dates = m_dates[int(folder)];
+    const auto it = dates.constFind(indexName);
+    return it == dates.constEnd() ? QString() : *it;
+}
+
+void PublicationIndex::set(SiteFolder folder, const QString &indexName, const QString &date)
+{
+    auto &dates = m_dates[int(folder)];
+    if (!dates.contains(indexName))
+        m_order[int(folder)].append(indexName);
+    // A date is never a null text, so that dateOf tells "recorded" apart.
+    dates.insert(indexName, date.isNull() ? QStringLiteral("") : date);
+}
+
+qsizetype PublicationIndex::size() const
+{
+    qsizetype n = 0;
+    for (const auto &names : m_order)
+        n += names.size();
+    return n;
+}
+
+QString ChangeList::text() const
+{
+    return listText(m_order, [](int, const QString &name) { return u' ' + name + u' '; });
+}
+
+bool ChangeList::contains(SiteFolder folder, const QString &indexName) const
+{
+    return m_names[int(folder)].contains(indexName);
+}
+
+void ChangeList::add(SiteFolder folder, const QString &indexName)
+{
+    auto &names = m_names[int(folder)];
+    if (names.contains(indexName))
+        return;
+    names.insert(indexName, true);
+    m_order[int(folder)].append(indexName);
+}
+
+qsizetype ChangeList::size() const
+{
+    qsizetype n = 0;
+    for (const auto &names : m_order)
+        n += names.size();
+    return n;
+}
+
+// ---- comparison ---------------------------------------------------------------
+
+ChangeIndex Compare_With_Index(const SiteSnapshot &snapshot, const PublicationIndex *published,
+                               const QDateTime &now)
+{
+    ChangeIndex result;
+    result.fromScratch = published == nullptr;
+    const QDateTime unsettledFrom = now.addSecs(-1);
+    for (int f = 0; f < kSiteFolderCount; ++f) {
+        const auto folder = SiteFolder(f);
+        for (const SiteFile &file : snapshot.in(folder)) {
+            const QString name = Index_Name(file.name);
+            const QString stamp = file.modified >= unsettledFrom ? kUnsettledStamp
+                                                                 : Index_Date_Text(file.modified);
+            result.pending.set(folder, name, stamp);
+            const QString recorded = published ? published->dateOf(folder, name) : QString();
+            if (recorded.isNull() || recorded != stamp || recorded == kUnsettledStamp)
+                result.changes.add(folder, name);
+        }
+    }
+    return result;
+}
+
+bool Read_Publication_Index(const QString &siteFolder, PublicationIndex &index)
+{
+    const QString path = files::withBackslash(siteFolder) + kPublicationIndexFile;
+    if (!files::fileExists(path))
+        return false;
+    index = PublicationIndex::parse(files::readAllText(path));
+    return true;
+}
+
+void Write_Publication_Index(const QString &siteFolder, const PublicationIndex &index)
+{
+    files::writeText(files::withBackslash(siteFolder) + kPublicationIndexFile, index.text());
+}
+
+ChangeIndex Build_Change_Index(const QString &siteFolder, const SnapshotSource &snapshot,
+                               const Clock &clock)
+{
+    const QString site = files::withBackslash(siteFolder);
+    const QString changePath = site + kChangeListFile;
+    if (files::fileExists(changePath))
+        files::deleteFile(changePath);
+    PublicationIndex published;
+    const bool hasIndex = Read_Publication_Index(site, published);
+    ChangeIndex result = Compare_With_Index(snapshot(site), hasIndex ? &published : nullptr, clock());
+    files::writeText(changePath, result.changes.text());
+    return result;
+}
+
+PublicationIndex Index_After_Upload(const PublicationIndex *previous, const PublicationIndex &pending,
+                                    const ChangeList &confirmed)
+{
+    PublicationIndex index;
+    for (int f = 0; f < kSiteFolderCount; ++f) {
+        const auto folder = SiteFolder(f);
+        for (const QString &name : pending.names(folder)) {
+            if (confirmed.contains(folder, name)) {
+                index.set(folder, name, pending.dateOf(folder, name));
+            } else if (previous) {
+                const QString old = previous->dateOf(folder, name);
+                if (!old.isNull())
+                    index.set(folder, name, old);
+            }
+        }
+    }
+    return index;
+}
+
+} // namespace veld

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+// What was published, and what changed since: the publication index
+// "§_elenco.vant" (every published file with its time stamp) and the change
+// list "§_elencotemp.vant" (every file new or changed since), two text files of
+// the website folder. Both hold the top-level files first, then the parts
+// "IMG", "VIDEO" and "AUDIO", each after a line holding one blank; a file is
+// written as a blank, its name with "-" for every blank, and (in the index) a
+// blank and its time stamp.
+namespace veld {
+
+inline const QString kPublicationIndexFile = QStringLiteral("§_elenco.vant");
+inline const QString kChangeListFile = QStringLiteral("§_elencotemp.vant");
+
+// The four folders a publication sends, in the order of the files.
+enum class SiteFolder { Top = 0, Img = 1, Video = 2, Audio = 3 };
+inline constexpr int kSiteFolderCount = 4;
+// "" for the top, "media\img" and so on below it.
+QString Site_Folder_Path(SiteFolder folder);
+// "IMG", "VIDEO", "AUDIO" ("" for the top).
+QString Site_Folder_Header(SiteFolder folder);
+
+// Top-level files that never leave the editor: editing twins and models ("ç",
+// "§"), the list files, blank pages and the standard interface model, however
+// its name is written.
+bool Is_Editor_Only_File(const QString &name);
+// The name as the lists write it: every blank as "-".
+QString Index_Name(const QString &fileName);
+
+struct SiteFile {
+    QString name;       // as on disk
+    QDateTime modified; // last change
+};
+
+// The files of a website that a publication looks at: the top-level files that
+// leave the editor and every file of the three media folders, in listing order.
+struct SiteSnapshot {
+    std::array<QList<SiteFile>, kSiteFolderCount> files;
+    const QList<SiteFile> &in(SiteFolder folder) const { return files[int(folder)]; }
+    QList<SiteFile> &in(SiteFolder folder) { return files[int(folder)]; }
+};
+
+// Plain files of a folder of the website, leaving out hidden files and
+// symbolic links that lead outside the website (their target is not the
+// user's to publish). siteFolder ends in "\".
+QStringList Export_Listing(const QString &siteFolder, SiteFolder folder);
+// The snapshot of the website on disk.
+SiteSnapshot Take_Site_Snapshot(const QString &siteFolder);
+
+using SnapshotSource = std::function<SiteSnapshot(const QString &siteFolder)>;
+using Clock = std::function<QDateTime()>;
+
+// A time stamp as the index writes it: one fixed form whatever the locale,
+// in UTC, to the millisecond.
+QString Index_Date_Text(const QDateTime &moment);
+
+// The publication index, keyed by folder and name; each folder keeps the order
+// in which its files were added.
+class PublicationIndex {
+public:
+    static PublicationIndex parse(const QString &text);
+    // The file's text (without the line end the write adds).
+    QString text() const;
+
+    // The recorded time stamp, or a null text when the file is not recorded.
+    QString dateOf(SiteFolder folder, const QString &indexName) const;
+    // Records (or re-dates) a file; a new one goes after the folder's others.
+    void set(SiteFolder folder, const QString &indexName, const QString &date);
+    qsizetype size() const;
+    const QStringList &names(SiteFolder folder) const { return m_order[int(folder)]; }
+
+private:
+    std::array<QStringList, kSiteFolderCount> m_order;
+    std::array<QHash<QString, QString>, kSiteFolderCount> m_dates;
+};
+
+// The files new or changed since the last publication.
+class ChangeList {
+public:
+    QString text() const;
+    bool contains(SiteFolder folder, const QString &indexName) const;
+    void add(SiteFolder folder, const QString &indexName);
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    const QStringList &names(SiteFolder folder) const { return m_order[int(folder)]; }
+
+private:
+    std::array<QStringList, kSiteFolderCount> m_order;
+    std::array<QHash<QString, bool>, kSiteFolderCount> m_names;
+};
+
+struct ChangeIndex {
+    PublicationIndex pending; // the website as it is now, to record once uploads are confirmed
+    ChangeList changes;
+    bool fromScratch = false; // no index on disk: everything is new
+};
+
+// Compares the snapshot with the index on disk (null: none). A file changed
+// within the last second before now is recorded so that the next comparison
+// counts it as changed again: a later change inside the same stamp would
+// otherwise go unnoticed. Files gone from the website are not carried over.
+ChangeIndex Compare_With_Index(const SiteSnapshot &snapshot, const PublicationIndex *published,
+                               const QDateTime &now);
+
+// Reads the website's index (when there is one), compares, and writes the
+// change list anew. The index itself is not written here: only a completed
+// upload writes it (Index_After_Upload, Write_Publication_Index). File errors
+// are thrown (FileError).
+ChangeIndex Build_Change_Index(const QString &siteFolder,
+                               const SnapshotSource &snapshot = Take_Site_Snapshot,
+                               const Clock &clock = [] { return QDateTime::currentDateTimeUtc(); });
+
+// The index to write after an upload: the pending stamp for every file whose
+// upload was confirmed, the previous stamp for every other file still in the
+// website that was published before; files never confirmed are left out.
+PublicationIndex Index_After_Upload(const PublicationIndex *previous, const PublicationIndex &pending,
+                                    const ChangeList &confirmed);
+
+// Reads the index on disk; false when the website has none.
+bool Read_Publication_Index(const QString &siteFolder, PublicationIndex &index);
+void Write_Publication_Index(const QString &siteFolder, const PublicationIndex &index);
+
+} // namespace veld

@@ -1,0 +1,322 @@
+#include "transfer/staging_copy.h"
+
+#include "common/access_codes.h"
+#include "common/folder_ops.h"
+#include "platform/files/file_error.h"
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
+#include "services/script_data_block.h"
+
+#include <QSet>
+
+#include <stdexcept>
+
+namespace veld {
+
+namespace sd = veld::scriptdata;
+
+namespace {
+
+const QString kAccessFile = QStringLiteral("Access.js");
+const QString kSearchFile = QStringLiteral("SearchEngine.js");
+const QString kMenuItemsFile = QStringLiteral("menu_items.js");
+
+// A failure of one file, with the file's name for the message.
+struct ExportFailure {
+    QString file;
+    QString reason;
+};
+
+QString entryValue(const QString &text, const QString &key, int index, const QString &what)
+{
+    const QString prefix = sd::entryPrefix(key, index);
+    const qsizetype at = text.indexOf(prefix);
+    if (at < 0)
+        throw std::runtime_error(QStringLiteral("the %1 of record %2 is missing")
+                                     .arg(what)
+                                     .arg(index)
+                                     .toStdString());
+    const qsizetype valueAt = at + prefix.size();
+    const qsizetype cr = text.indexOf(u'\r', valueAt);
+    if (cr < 0)
+        throw std::runtime_error(QStringLiteral("the %1 of record %2 is cut short")
+                                     .arg(what)
+                                     .arg(index)
+                                     .toStdString());
+    QString value = text.mid(valueAt, cr - valueAt);
+    value.remove(u'"');
+    return value;
+}
+
+template <typename Encode>
+QString encoded(const QString &value, Encode encode)
+{
+    QString code;
+    for (const QChar c : value)
+        code += encode(QString(c));
+    return code;
+}
+
+QString withBlanksAsDashes(QString text)
+{
+    return text.replace(u' ', u'-');
+}
+
+void progressAt(const ExportRun &run, int value)
+{
+    if (run.progress)
+        run.progress(value);
+}
+
+void ensureFolder(const QString &path)
+{
+    if (!files::folderExists(path))
+        files::makeFolder(path);
+}
+
+// The script file of the copy's media\img when it was copied under exactly this name.
+bool copiedScript(const QString &imgFolder, const QString &name)
+{
+    return files::list(imgFolder).contains(name);
+}
+
+void convertScript(const QString &path, const std::function<QString(const QString &)> &convert)
+{
+    const QString text = files::readAllText(path);
+    files::writeText(path, convert(text));
+}
+
+// One pass of the copy; throws ExportFailure.
+void writeCopy(const ExportRun &run, const QString &site, const QString &target)
+{
+    const auto takes = [&](SiteFolder folder, const QString &name) {
+        return !run.variant.updateOnly || (run.changes && run.changes->contains(folder, Index_Name(name)));
+    };
+    QString current;
+    try {
+        ExportPageContext context{site, run.siteName, {}};
+        if (run.variant.externalHtmlBlocks) {
+            for (const QString &name : Export_Listing(site, SiteFolder::Img))
+                if (name.contains(QStringLiteral("External_HTML_")))
+                    context.blockFiles.append(name);
+        }
+        const QStringList topFiles = Export_Listing(site, SiteFolder::Top);
+        for (const QString &name : topFiles) {
+            progressAt(run, 6);
+            if (!takes(SiteFolder::Top, name))
+                continue;
+            current = name;
+            bool isProtected = false;
+            const QString targetName = Export_Target_Name(name, &isProtected);
+            const QString targetPath = target + targetName;
+            if (!Is_Export_Page(targetName)) {
+                files::copyFile(site + name, targetPath, true);
+                continue;
+            }
+            const QString page = files::readAllText(site + name);
+            files::writeText(targetPath,
+                             Export_Page_Text(page, targetName, isProtected, run.variant, context));
+        }
+        current.clear();
+        ensureFolder(target + QStringLiteral("media"));
+        for (int f = 1; f < kSiteFolderCount; ++f)
+            ensureFolder(target + Site_Folder_Path(SiteFolder(f)));
+        progressAt(run, 7);
+        for (const auto folder : {SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video}) {
+            const QString sub = Site_Folder_Path(folder) + u'\\';
+            for (const QString &name : Export_Listing(site, folder)) {
+                if (!takes(folder, name))
+                    continue;
+                current = sub + name;
+                files::copyFile(site + sub + name, target + sub + name, true);
+            }
+        }
+        const QString img = target + QStringLiteral("media\\img\\");
+        if (copiedScript(img, kAccessFile)) {
+            progressAt(run, 8);
+            current = QStringLiteral("media\\img\\") + kAccessFile;
+            convertScript(img + kAccessFile, Export_Access_Script);
+        }
+        if (copiedScript(img, kSearchFile)) {
+            progressAt(run, 8);
+            current = QStringLiteral("media\\img\\") + kSearchFile;
+            convertScript(img + kSearchFile, [&](const QString &text) {
+                return Export_Search_Script(text, run.variant.searchFileCodes);
+            });
+        }
+        if (run.variant.convertMenuItems && copiedScript(img, kMenuItemsFile)) {
+            progressAt(run, 8);
+            current = QStringLiteral("media\\img\\") + kMenuItemsFile;
+            convertScript(img + kMenuItemsFile,
+                          [&](const QString &text) { return Export_Menu_Items(text, topFiles); });
+        }
+    } catch (const FileError &e) {
+        throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, e.description()};
+    } catch (const std::exception &e) {
+        throw ExportFailure{current, QString::fromStdString(e.what())};
+    }
+}
+
+QString failureText(const QString &target, const ExportFailure &failure)
+{
+    QString text = QStringLiteral("The copy of the Website could not be completed in '") + target
+        + QStringLiteral("'.");
+    if (!failure.file.isEmpty())
+        text += QStringLiteral("\r\n") + failure.file + QStringLiteral(": ") + failure.reason;
+    else if (!failure.reason.isEmpty())
+        text += QStringLiteral("\r\n") + failure.reason;
+    return text;
+}
+
+} // namespace
+
+QString Export_Access_Script(const QString &source)
+{
+    const QString closing = QStringLiteral("// a qui");
+    if (!sd::hasMarkers(source, closing))
+        throw std::runtime_error("the markers of its data block are missing");
+    if (!source.contains(QString::fromLatin1(sd::kCountPrefix)))
+        return source;
+    const std::optional<int> count = sd::readCount(source);
+    if (!count || *count < 0 || *count > 32767)
+        throw std::runtime_error("its count of records is not a number");
+    QString text = source;
+    for (int i = 1; i <= *count; ++i) {
+        QString page = entryValue(text, QStringLiteral("Link"), i, QStringLiteral("page"));
+        page.remove(QStringLiteral("_0_"));
+        if (page.isEmpty())
+            throw std::runtime_error(QStringLiteral("the page of record %1 is empty").arg(i).toStdString());
+        const QString shortName = withBlanksAsDashes(QString(page).remove(QStringLiteral(".htm")));
+        text.replace(page, shortName);
+        const QString linkPrefix = sd::entryPrefix(QStringLiteral("Link"), i);
+        text.replace(linkPrefix + QStringLiteral("_0_") + shortName,
+                     linkPrefix + encoded(shortName, Encode_Access_Text));
+
+        const QString userPrefix = sd::entryPrefix(QStringLiteral("Utente"), i);
+        const QString user = entryValue(text, QStringLiteral("Utente"), i, QStringLiteral("user id"));
+        text.replace(userPrefix + user, userPrefix + encoded(user.toUpper(), Encode_Access_Text));
+
+        const QString pwPrefix = sd::entryPrefix(QStringLiteral("Pw"), i);
+        const QString pw = entryValue(text, QStringLiteral("Pw"), i, QStringLiteral("password"));
+        text.replace(pwPrefix + pw, pwPrefix + encoded(pw.toUpper(), Encode_Access_Password));
+    }
+    const qsizetype end = text.indexOf(closing);
+    return text.left(end + closing.size()) + kExportLoginScript;
+}
+
+QString Export_Search_Script(const QString &source, const QStringList &codes)
+{
+    QString text = source;
+    QSet<QString> seen;
+    const QString entry = QStringLiteral("Perc [");
+    for (qsizetype s = text.indexOf(entry); s >= 0; s = text.indexOf(entry, s + 1)) {
+        const qsizetype quote = text.indexOf(u'"', s);
+        const qsizetype end = text.indexOf(QStringLiteral(".htm\""), s);
+        if (quote < 0 || end < 0 || end < quote)
+            throw std::runtime_error("a page of the search index lacks its \".htm\"");
+        QString page = text.mid(quote + 1, end + 4 - quote - 1);
+        page.remove(u'\r');
+        if (page.contains(u' ') && !seen.contains(page)) {
+            seen.insert(page);
+            text.replace(page, withBlanksAsDashes(page));
+        }
+    }
+    for (const QString &code : codes)
+        text.remove(code);
+    return text;
+}
+
+QString Export_Menu_Items(const QString &source, const QStringList &siteFiles)
+{
+    QString text = source;
+    for (const QString &name : siteFiles)
+        if (name.contains(u' ') && text.contains(name))
+            text.replace(name, withBlanksAsDashes(name));
+    // Every page loses its kind code, as its file does.
+    for (const char *code : {"_4_", "_2_", "_0_", "_3_", "_x_", "_y_"})
+        text.remove(QString::fromLatin1(code));
+    return text;
+}
+
+ExportOutcome Write_Export_Copy(const ExportRun &run)
+{
+    ExportOutcome outcome;
+    if (run.siteFolder.isEmpty())
+        return outcome;
+    const QString site = files::withBackslash(run.siteFolder);
+    QString target = run.target;
+    const QString targetPath = files::withBackslash(target);
+    try {
+        if (files::folderExists(targetPath)) {
+            QString removing = target;
+            if (!Remove_Project_Site_Folder(removing) || files::exists(targetPath)) {
+                outcome.failure = failureText(target, {QString(), QStringLiteral(
+                    "The folder of an earlier copy could not be removed.")});
+                return outcome;
+            }
+        }
+        files::makeFolder(target);
+    } catch (const FileError &e) {
+        outcome.failure = failureText(target, {files::fileNameOf(target), e.description()});
+        return outcome;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            writeCopy(run, site, targetPath);
+            break;
+        } catch (const ExportFailure &failure) {
+            if (attempt < 2)
+                continue; // a fresh pass overwrites what the first one wrote
+            // A copy that failed never keeps the protected data in clear.
+            const QString access = targetPath + QStringLiteral("media\\img\\") + kAccessFile;
+            try {
+                if (files::fileExists(access))
+                    files::deleteFile(access);
+            } catch (const FileError &) {
+            }
+            outcome.failure = failureText(target, failure);
+            return outcome;
+        }
+    }
+    progressAt(run, 9);
+    QString normalised = target;
+    if (!Normalize_Site_Folder(normalised, true)) {
+        outcome.failure = failureText(target, {QString(), QStringLiteral(
+            "The names of the copied files could not be made ready for the web.")});
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.folder = targetPath;
+    return outcome;
+}
+
+QString Staging_Copy_Path(const QString &websiteName, bool update)
+{
+    return Install_Root + (update ? QStringLiteral("FTP") : QStringLiteral("FTP_TOTAL"))
+        + QString(websiteName).replace(u' ', u'_');
+}
+
+ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websiteName, bool update,
+                                ChangeIndex &pending, const std::function<void(int)> &progress)
+{
+    ExportOutcome outcome;
+    if (siteFolder.isEmpty())
+        return outcome;
+    try {
+        pending = Build_Change_Index(siteFolder);
+    } catch (const FileError &e) {
+        outcome.failure = QStringLiteral("The list of changed files could not be made.\r\n")
+            + files::fileNameOf(e.path()) + QStringLiteral(": ") + e.description();
+        return outcome;
+    }
+    ExportRun run;
+    run.siteFolder = siteFolder;
+    run.siteName = websiteName;
+    run.target = Staging_Copy_Path(websiteName, update);
+    run.variant = ExportVariant::publishing(update);
+    run.changes = &pending.changes;
+    run.progress = progress;
+    return Write_Export_Copy(run);
+}
+
+} // namespace veld

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "transfer/export_conversion.h"
+#include "transfer/publication_index.h"
+
+#include <QString>
+
+#include <functional>
+
+// An exported copy of a website written into a folder of its own: its pages
+// under their final names and rewritten, its media files, and its script data
+// files converted (Access.js coded, the page names of SearchEngine.js and
+// menu_items.js as the copy names its files).
+namespace veld {
+
+struct ExportRun {
+    QString siteFolder;                  // the website, Windows form
+    QString siteName;                    // as the editor shows it
+    QString target;                      // the copy's folder, Windows form, without "\"
+    ExportVariant variant;
+    const ChangeList *changes = nullptr; // what the update copy takes
+    std::function<void(int)> progress;   // 6 pages, 7 media, 8 script files, 9 names; may pump
+};
+
+struct ExportOutcome {
+    bool ok = false;
+    QString folder;  // the copy, with "\"
+    QString failure; // the message for the user: what failed, on which file
+};
+
+// Removes the folder of an earlier copy, writes the copy anew and normalises
+// its names. A file that cannot be copied, read or written stops the run after
+// one fresh retry; a clear Access.js never stays behind in a failed copy.
+ExportOutcome Write_Export_Copy(const ExportRun &run);
+
+// Access.js for an exported copy: user ids, passwords and protected page names
+// coded, the login functions of the exported site appended after the data
+// block. A file without records comes back as it is; a damaged one throws
+// std::runtime_error saying what is wrong.
+QString Export_Access_Script(const QString &text);
+// SearchEngine.js: the page names of its entries as the copy names its files.
+QString Export_Search_Script(const QString &text, const QStringList &codes);
+// menu_items.js: the website's file names as the copy names them.
+QString Export_Menu_Items(const QString &text, const QStringList &siteFiles);
+
+// "C:\Vantomar_Folder\Vantomar\FTP" (update) or "...\FTP_TOTAL" (whole
+// website) + the website's name with "_" for blanks, without "\".
+QString Staging_Copy_Path(const QString &websiteName, bool update);
+
+// One staging copy of publishing: the change index first (its change list
+// decides what the update copy takes), then the copy. pending receives the
+// index to record once the upload is confirmed.
+ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websiteName, bool update,
+                                ChangeIndex &pending,
+                                const std::function<void(int)> &progress = {});
+
+} // namespace veld

@@ -1,0 +1,171 @@
+#include "temp_drive.h"
+
+#include "platform/files/win_files.h"
+#include "transfer/publication_index.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTimeZone>
+
+using namespace veld;
+
+namespace {
+
+const QDateTime kNoon = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+SiteSnapshot snapshot(std::initializer_list<std::pair<SiteFolder, QString>> files, const QDateTime &at = kNoon)
+{
+    SiteSnapshot s;
+    for (const auto &[folder, name] : files)
+        s.in(folder).append({name, at});
+    return s;
+}
+
+QStringList listed(const ChangeList &changes)
+{
+    QStringList all;
+    for (int f = 0; f < kSiteFolderCount; ++f)
+        for (const QString &name : changes.names(SiteFolder(f)))
+            all << Site_Folder_Header(SiteFolder(f)) + u'/' + name;
+    return all;
+}
+
+const QDateTime kNow = kNoon.addSecs(3600);
+
+} // namespace
+
+TEST(PublicationIndex, FirstPublicationListsEverythingAndTheFormatsReadBack)
+{
+    const SiteSnapshot site = snapshot({{SiteFolder::Top, QStringLiteral("index.htm")},
+                                        {SiteFolder::Top, QStringLiteral("_4_My Page.htm")},
+                                        {SiteFolder::Img, QStringLiteral("my photo.jpg")},
+                                        {SiteFolder::Audio, QStringLiteral("song.mp3")}});
+    const ChangeIndex built = Compare_With_Index(site, nullptr, kNow);
+    EXPECT_TRUE(built.fromScratch);
+    EXPECT_EQ(built.changes.text(),
+              QStringLiteral(" index.htm \r\n _4_My-Page.htm \r\n \r\nIMG\r\n my-photo.jpg \r\n \r\nVIDEO\r\n \r\nAUDIO\r\n song.mp3 \r\n"));
+    EXPECT_EQ(built.pending.text(),
+              QStringLiteral(" index.htm 2026-03-01 12:00:00.000\r\n _4_My-Page.htm 2026-03-01 12:00:00.000\r\n"
+                             " \r\nIMG\r\n my-photo.jpg 2026-03-01 12:00:00.000\r\n \r\nVIDEO\r\n \r\nAUDIO\r\n"
+                             " song.mp3 2026-03-01 12:00:00.000\r\n"));
+    const PublicationIndex back = PublicationIndex::parse(built.pending.text());
+    EXPECT_EQ(back.text(), built.pending.text());
+    EXPECT_EQ(back.dateOf(SiteFolder::Img, QStringLiteral("my-photo.jpg")), QStringLiteral("2026-03-01 12:00:00.000"));
+    // Keyed by folder: the picture is not a top-level file.
+    EXPECT_TRUE(back.dateOf(SiteFolder::Top, QStringLiteral("my-photo.jpg")).isNull());
+}
+
+TEST(PublicationIndex, ComparisonListsOnlyWhatChangedAndDropsWhatVanished)
+{
+    SiteSnapshot site = snapshot({{SiteFolder::Top, QStringLiteral("index.htm")},
+                                  {SiteFolder::Top, QStringLiteral("Contacts.htm")},
+                                  {SiteFolder::Img, QStringLiteral("old name.jpg")},
+                                  {SiteFolder::Video, QStringLiteral("clip.avi")}});
+    const PublicationIndex published = Compare_With_Index(site, nullptr, kNow).pending;
+
+    struct Case {
+        const char *name;
+        std::function<void(SiteSnapshot &)> change;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](SiteSnapshot &) {}, {}},
+        {"a page touched",
+         [](SiteSnapshot &s) { s.in(SiteFolder::Top)[1].modified = kNoon.addSecs(60); },
+         {QStringLiteral("/Contacts.htm")}},
+        {"a picture renamed",
+         [](SiteSnapshot &s) { s.in(SiteFolder::Img)[0].name = QStringLiteral("new name.jpg"); },
+         {QStringLiteral("IMG/new-name.jpg")}},
+        {"a video changed", [](SiteSnapshot &s) { s.in(SiteFolder::Video)[0].modified = kNoon.addDays(1); },
+         {QStringLiteral("VIDEO/clip.avi")}},
+        {"a page moved to the picture folder's name",
+         [](SiteSnapshot &s) { s.in(SiteFolder::Img).append({QStringLiteral("Contacts.htm"), kNoon}); },
+         {QStringLiteral("IMG/Contacts.htm")}},
+    };
+    for (const Case &c : cases) {
+        SiteSnapshot now = site;
+        c.change(now);
+        const ChangeIndex built = Compare_With_Index(now, &published, kNow);
+        EXPECT_FALSE(built.fromScratch);
+        EXPECT_EQ(listed(built.changes), c.expected) << c.name;
+    }
+    // The renamed picture's old name is gone from the index to record.
+    SiteSnapshot renamed = site;
+    renamed.in(SiteFolder::Img)[0].name = QStringLiteral("new name.jpg");
+    const PublicationIndex pending = Compare_With_Index(renamed, &published, kNow).pending;
+    EXPECT_EQ(pending.names(SiteFolder::Img), QStringList{QStringLiteral("new-name.jpg")});
+}
+
+TEST(PublicationIndex, AFileChangedJustBeforeTheBuildIsListedAgainNextTime)
+{
+    const SiteSnapshot site = snapshot({{SiteFolder::Top, QStringLiteral("index.htm")}}, kNow.addMSecs(-300));
+    const ChangeIndex first = Compare_With_Index(site, nullptr, kNow);
+    // Recorded after a confirmed upload, then compared with the same stamp.
+    const PublicationIndex recorded = Index_After_Upload(nullptr, first.pending, first.changes);
+    const ChangeIndex second = Compare_With_Index(site, &recorded, kNow.addSecs(5));
+    EXPECT_EQ(listed(second.changes), QStringList{QStringLiteral("/index.htm")});
+    const PublicationIndex settled = Index_After_Upload(&recorded, second.pending, second.changes);
+    EXPECT_TRUE(Compare_With_Index(site, &settled, kNow.addSecs(10)).changes.isEmpty());
+}
+
+TEST(PublicationIndex, OnlyConfirmedUploadsAreRecorded)
+{
+    const SiteSnapshot before = snapshot({{SiteFolder::Top, QStringLiteral("a.htm")},
+                                          {SiteFolder::Top, QStringLiteral("b.htm")},
+                                          {SiteFolder::Top, QStringLiteral("gone.htm")}});
+    const PublicationIndex published = Compare_With_Index(before, nullptr, kNow).pending;
+
+    SiteSnapshot now = snapshot({{SiteFolder::Top, QStringLiteral("a.htm")},
+                                 {SiteFolder::Top, QStringLiteral("b.htm")},
+                                 {SiteFolder::Top, QStringLiteral("new.htm")},
+                                 {SiteFolder::Top, QStringLiteral("lost.htm")}},
+                                kNoon.addSecs(30));
+    const ChangeIndex built = Compare_With_Index(now, &published, kNow);
+    ASSERT_EQ(built.changes.size(), 4);
+    // a.htm and new.htm went up; b.htm and lost.htm failed.
+    ChangeList confirmed;
+    confirmed.add(SiteFolder::Top, QStringLiteral("a.htm"));
+    confirmed.add(SiteFolder::Top, QStringLiteral("new.htm"));
+    const PublicationIndex after = Index_After_Upload(&published, built.pending, confirmed);
+    EXPECT_EQ(after.names(SiteFolder::Top),
+              (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("new.htm")}));
+    EXPECT_EQ(after.dateOf(SiteFolder::Top, QStringLiteral("b.htm")), QStringLiteral("2026-03-01 12:00:00.000"));
+    // The next publication sends again exactly what failed.
+    EXPECT_EQ(listed(Compare_With_Index(now, &after, kNow).changes),
+              (QStringList{QStringLiteral("/b.htm"), QStringLiteral("/lost.htm")}));
+}
+
+TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
+{
+    test::TempDrive drive;
+    const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\");
+    for (const char *name : {"çindex.htm", "index.htm", "§_4_My Page.htm", "_4_My Page.htm", "_§_1_card.htm",
+                             "vuota.htm", "Standard_Interface_card.htm", "Standard Interface_card.htm",
+                             "§_elencotemp.vant", ".hidden"})
+        drive.putText(site + QString::fromUtf8(name), QStringLiteral("x"));
+    drive.putText(site + QStringLiteral("media\\img\\a b.jpg"), QStringLiteral("x"));
+    drive.putText(site + QStringLiteral("media\\video\\v.avi"), QStringLiteral("x"));
+    files::makeFolder(site + QStringLiteral("media\\audio"));
+    // A link leading out of the website is not published.
+    QFile::link(QStringLiteral("/etc/hostname"), drive.host(site + QStringLiteral("media\\img\\out.jpg")));
+
+    const SiteSnapshot taken = Take_Site_Snapshot(site);
+    QStringList top;
+    for (const SiteFile &f : taken.in(SiteFolder::Top))
+        top << f.name;
+    EXPECT_EQ(top, (QStringList{QStringLiteral("_4_My Page.htm"), QStringLiteral("index.htm")}));
+    ASSERT_EQ(taken.in(SiteFolder::Img).size(), 1);
+    EXPECT_EQ(taken.in(SiteFolder::Img)[0].name, QStringLiteral("a b.jpg"));
+    EXPECT_TRUE(taken.in(SiteFolder::Img)[0].modified.isValid());
+
+    // The change list is written; the index is not, until an upload ends.
+    const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
+    const ChangeIndex built = Build_Change_Index(site, Take_Site_Snapshot, later);
+    EXPECT_TRUE(built.fromScratch);
+    EXPECT_EQ(files::readAllText(site + kChangeListFile), built.changes.text() + QStringLiteral("\r\n"));
+    Write_Publication_Index(site, Index_After_Upload(nullptr, built.pending, built.changes));
+    const ChangeIndex again = Build_Change_Index(site, Take_Site_Snapshot, later);
+    EXPECT_FALSE(again.fromScratch);
+    EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
+}

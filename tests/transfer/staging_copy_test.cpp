@@ -1,0 +1,256 @@
+#include "temp_drive.h"
+
+#include "common/access_codes.h"
+#include "common/folder_ops.h"
+#include "editor/page_publish.h"
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
+#include "platform/web_view_test_support.h"
+#include "services/access_file.h"
+#include "services/protected_pages.h"
+#include "transfer/staging_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace veld;
+using test::waitFor;
+
+namespace {
+
+
+QByteArray dataFile(const QString &relative)
+{
+    QFile f(QStringLiteral(VELD_SOURCE_DIR "/data/") + relative);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return f.readAll();
+}
+
+// A website "My Shop" as the editor leaves it: twins and their published
+// copies (made by the editor's own conversion), a protected page with its
+// user, a popup page, pictures with blanks in their names.
+class StagingTest : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+    const QString site = Install_Root + QStringLiteral("My Shop\\");
+    const QString name = QStringLiteral("My Shop");
+
+    StagingTest()
+    {
+        drive.createSettingsKey();
+        files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
+        files::makeFolder(Install_Root);
+        for (const char *f : {"", "media", "media\\img", "media\\audio", "media\\video"})
+            files::makeFolder(site + QString::fromLatin1(f));
+        drive.put(site + QStringLiteral("media\\img\\my photo.png"), test::pngBytes(40, 30));
+        drive.put(site + QStringLiteral("media\\audio\\song one.mp3"), QByteArray("ID3"));
+        QString access = QString::fromLatin1(dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/Access.js")));
+        EXPECT_EQ(access::addAccessRecord(access, QStringLiteral("Annette"), QStringLiteral("Secret1"),
+                                          QStringLiteral("MEMBERS")),
+                  access::Outcome::Done);
+        access::writeAccessFile(site + QStringLiteral("media\\img\\Access.js"), access);
+
+        const QString root = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Shop\\");
+        const QString picture = QStringLiteral("<SPAN style=\"Z-INDEX: 101; LEFT: 20px; WIDTH: 40px; POSITION: absolute; TOP: 10px; HEIGHT: 30px\">"
+                                               "<IMG id=ph alt=\"\" src=\"") + root + QStringLiteral("media\\img\\my photo.png\" border=0></SPAN>\r\n");
+        savePage(QStringLiteral("çindex.htm"),
+                 QStringLiteral("<BODY>\r\n") + picture
+                     + QStringLiteral("<A href=\"") + root + QStringLiteral("_4_My Page.htm\">My Page</A>\r\n")
+                     + QStringLiteral("<!--area-->\r\n</BODY>"),
+                 QStringLiteral("index"), true);
+        savePage(QStringLiteral("§_4_My Page.htm"),
+                 QStringLiteral("<BODY>\r\n<P>The _4_ page</P><A href=\"") + root + QStringLiteral("index.htm\">Home</A>\r\n<A href=\"")
+                     + root + QStringLiteral("_x_Pop.htm\">Pop</A>\r\n<A href=\"") + root
+                     + QStringLiteral("_0_MEMBERS.htm\">Members</A>\r\n") + picture + QStringLiteral("</BODY>"),
+                 QStringLiteral("My Page"));
+        savePage(QStringLiteral("§_x_Pop.htm"), QStringLiteral("<BODY><P id=pop>Popup</P></BODY>"), QStringLiteral("Pop"));
+        savePage(QStringLiteral("§_0_MEMBERS.htm"), QStringLiteral("<BODY><P id=inside>Members only</P></BODY>"),
+                 QStringLiteral("MEMBERS"));
+        drive.putText(site + QStringLiteral("_§_1_card.htm"), QStringLiteral("<HTML></HTML>"));
+        drive.putText(site + QStringLiteral("vuota.htm"), QStringLiteral("<HTML></HTML>"));
+        drive.putText(site + QStringLiteral("Standard_Interface_card.htm"), QStringLiteral("<HTML></HTML>"));
+    }
+
+    // Writes the twin and its published copy as the save does.
+    void savePage(const QString &twin, const QString &body, const QString &title, bool login = false)
+    {
+        QString text = QStringLiteral("<HTML><HEAD><TITLE>") + title + QStringLiteral("</TITLE></HEAD>\r\n") + body
+            + QStringLiteral("</HTML>\r\n");
+        if (login)
+            text = Prepare_Login_Page(text, site).replace(QStringLiteral("<!--area-->"), Login_Area_Html());
+        drive.putText(site + twin, text);
+        const Publication published = publishPage(site + twin, text, name);
+        ASSERT_TRUE(published.published()) << published.reason.toStdString();
+        drive.putText(publishedPathOf(site + twin), published.text);
+    }
+
+    QString host(const QString &path) const { return drive.host(path); }
+
+    QStringList filesUnder(const QString &folder) const
+    {
+        QStringList all;
+        QDirIterator it(host(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << QDir(host(folder)).relativeFilePath(it.next());
+        all.sort();
+        return all;
+    }
+};
+
+
+} // namespace
+
+TEST_F(StagingTest, WholeCopyNamesEveryFileAndEveryReferenceResolves)
+{
+    ChangeIndex pending;
+    const ExportOutcome staged = Make_Staging_Copy(site, name, false, pending);
+    ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
+    EXPECT_EQ(staged.folder, Install_Root + QStringLiteral("FTP_TOTALMy_Shop\\"));
+    EXPECT_EQ(filesUnder(staged.folder),
+              (QStringList{QStringLiteral("MEMBERS.htm"), QStringLiteral("My-Page.htm"), QStringLiteral("Pop.htm"),
+                           QStringLiteral("index.htm"), QStringLiteral("media/audio/song-one.mp3"),
+                           QStringLiteral("media/img/Access.js"), QStringLiteral("media/img/my-photo.png")}));
+
+    // Every href and src of the staged pages leads to a staged file.
+    const QRegularExpression reference(QStringLiteral(R"~((?:href|src)="([^"]*)")~"), QRegularExpression::CaseInsensitiveOption);
+    int followed = 0;
+    for (const QString &page : filesUnder(staged.folder)) {
+        if (!page.endsWith(QStringLiteral(".htm")))
+            continue;
+        const QString text = files::readAllText(staged.folder + page);
+        for (auto m = reference.globalMatch(text); m.hasNext();) {
+            QString target = m.next().captured(1);
+            if (target.startsWith(QStringLiteral("mailto:")) || target.startsWith(QStringLiteral("http")))
+                continue;
+            ++followed;
+            EXPECT_TRUE(QFile::exists(host(staged.folder) + u'/' + QUrl::fromPercentEncoding(target.toUtf8())))
+                << page.toStdString() << " -> " << target.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("Vantomar_Folder"), Qt::CaseInsensitive)) << page.toStdString();
+    }
+    EXPECT_GE(followed, 8);
+    // Visible words keep what looks like a code.
+    EXPECT_TRUE(files::readAllText(staged.folder + QStringLiteral("My-Page.htm")).contains(QStringLiteral("The _4_ page")));
+
+    // The user file travels only coded.
+    const QString access = files::readAllText(staged.folder + QStringLiteral("media\\img\\Access.js"));
+    QString user, pw, link;
+    for (const QChar c : QStringLiteral("ANNETTE"))
+        user += Encode_Access_Text(QString(c));
+    for (const QChar c : QStringLiteral("secret1"))
+        pw += Encode_Access_Password(QString(c));
+    for (const QChar c : QStringLiteral("MEMBERS"))
+        link += Encode_Access_Text(QString(c));
+    EXPECT_TRUE(access.contains(QStringLiteral("Utente [1] = \"") + user + u'"'));
+    EXPECT_TRUE(access.contains(QStringLiteral("Pw [1] = \"") + pw + u'"'));
+    EXPECT_TRUE(access.contains(QStringLiteral("Link [1] = \"") + link + u'"'));
+    EXPECT_FALSE(access.contains(QStringLiteral("annette"), Qt::CaseInsensitive));
+    EXPECT_FALSE(access.contains(QStringLiteral("secret1"), Qt::CaseInsensitive));
+    EXPECT_TRUE(access.contains(QStringLiteral("function ChiamaAccesso2")));
+
+    // The website itself is untouched but for the change list.
+    EXPECT_TRUE(files::readAllText(site + QStringLiteral("media\\img\\Access.js")).contains(QStringLiteral("annette")));
+    EXPECT_TRUE(files::fileExists(site + kChangeListFile));
+    EXPECT_FALSE(files::fileExists(site + kPublicationIndexFile));
+}
+
+TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)
+{
+    ChangeIndex pending;
+    ASSERT_TRUE(Make_Staging_Copy(site, name, false, pending).ok);
+    Write_Publication_Index(site, Index_After_Upload(nullptr, pending.pending, pending.changes));
+    // Stamps of the last second count as unsettled: age the files first.
+    QDirIterator it(host(site), QDir::Files, QDirIterator::Subdirectories);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(Make_Staging_Copy(site, name, false, pending).ok);
+    Write_Publication_Index(site, Index_After_Upload(nullptr, pending.pending, pending.changes));
+
+    ExportOutcome update = Make_Staging_Copy(site, name, true, pending);
+    ASSERT_TRUE(update.ok) << update.failure.toStdString();
+    EXPECT_EQ(update.folder, Install_Root + QStringLiteral("FTPMy_Shop\\"));
+    EXPECT_EQ(filesUnder(update.folder), QStringList());
+
+    // One page touched: only it is staged.
+    QFile page(host(site + QStringLiteral("_4_My Page.htm")));
+    page.open(QIODevice::ReadWrite);
+    page.setFileTime(old.addSecs(30), QFileDevice::FileModificationTime);
+    page.close();
+    update = Make_Staging_Copy(site, name, true, pending);
+    ASSERT_TRUE(update.ok);
+    EXPECT_EQ(filesUnder(update.folder), QStringList{QStringLiteral("My-Page.htm")});
+}
+
+TEST_F(StagingTest, ADamagedUserFileFailsTheCopyAndLeavesNoClearCopy)
+{
+    const QString access = site + QStringLiteral("media\\img\\Access.js");
+    QString text = files::readAllText(access);
+    text.remove(QStringLiteral("// a qui"));
+    access::writeAccessFile(access, text);
+    ChangeIndex pending;
+    const ExportOutcome staged = Make_Staging_Copy(site, name, false, pending);
+    EXPECT_FALSE(staged.ok);
+    EXPECT_TRUE(staged.failure.contains(QStringLiteral("media\\img\\Access.js: the markers of its data block are missing")))
+        << staged.failure.toStdString();
+    EXPECT_FALSE(staged.failure.contains(QStringLiteral("Disconnection")));
+    EXPECT_FALSE(files::fileExists(Install_Root + QStringLiteral("FTP_TOTALMy_Shop\\media\\img\\Access.js")));
+}
+
+TEST_F(StagingTest, TheStagedSiteWorksForAVisitor)
+{
+    test::prepareWebEngine();
+    ChangeIndex pending;
+    const ExportOutcome staged = Make_Staging_Copy(site, name, false, pending);
+    ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
+
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *page = new test::VisitorPage(&profile, &view);
+    view.setPage(page);
+    view.resize(900, 700);
+    view.show();
+    const auto open = [&](const QUrl &url) {
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(url);
+        return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+    };
+    const auto run = [&](const QString &script) { return test::runScript(page, script, QWebEngineScript::MainWorld); };
+    const QString folder = host(staged.folder);
+
+    ASSERT_TRUE(open(QUrl::fromLocalFile(folder + QStringLiteral("/index.htm"))));
+    EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('ph').naturalWidth")).toInt() == 40; }));
+
+    // A wrong password stays; the right one opens the protected page, which lets the visitor in.
+    run(QStringLiteral("document.forms.form2.user.value='annette';document.forms.form2.pw.value='wrong';ClickArea();"));
+    EXPECT_TRUE(waitFor([&] { return !page->alerts.isEmpty(); }));
+    EXPECT_EQ(page->alerts.value(0), QStringLiteral("Have entered an invalid UserID name or Password. Please try again"));
+    EXPECT_EQ(view.url().fileName(), QStringLiteral("index.htm"));
+    run(QStringLiteral("document.forms.form2.user.value='ANNETTE';document.forms.form2.pw.value='Secret1';ClickArea();"));
+    ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("MEMBERS.htm"); }, 15000))
+        << view.url().toString().toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(view.url().fileName(), QStringLiteral("MEMBERS.htm"));
+    EXPECT_EQ(run(QStringLiteral("document.getElementById('inside').textContent")).toString(), QStringLiteral("Members only"));
+
+    // Opened without the codes, the protected page sends the visitor home.
+    ASSERT_TRUE(open(QUrl::fromLocalFile(folder + QStringLiteral("/MEMBERS.htm"))));
+    EXPECT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm"); }, 15000));
+
+    // The links of the staged pages lead to the staged pages.
+    ASSERT_TRUE(open(QUrl::fromLocalFile(folder + QStringLiteral("/My-Page.htm"))));
+    run(QStringLiteral("document.querySelector('a[href=\"Pop.htm\"]').click();"));
+    EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('pop') ? 1 : 0")).toInt() == 1; }, 15000));
+}
