@@ -87,7 +87,8 @@ void convertScript(const QString &path, const std::function<QString(const QStrin
 }
 
 // One pass of the copy; throws ExportFailure.
-void writeCopy(const ExportRun &run, const QString &site, const QString &target)
+void writeCopy(const ExportRun &run, const QString &site, const QString &target,
+               QHash<QString, QString> &sourceOf)
 {
     const auto takes = [&](SiteFolder folder, const QString &name) {
         return !run.variant.updateOnly || (run.changes && run.changes->contains(folder, Index_Name(name)));
@@ -109,6 +110,7 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target)
             bool isProtected = false;
             const QString targetName = Export_Target_Name(name, &isProtected);
             const QString targetPath = target + targetName;
+            sourceOf.insert(targetName, Index_Name(name));
             if (!Is_Export_Page(targetName)) {
                 files::copyFile(site + name, targetPath, true);
                 continue;
@@ -262,7 +264,8 @@ ExportOutcome Write_Export_Copy(const ExportRun &run)
     }
     for (int attempt = 1;; ++attempt) {
         try {
-            writeCopy(run, site, targetPath);
+            outcome.sourceOf.clear();
+            writeCopy(run, site, targetPath, outcome.sourceOf);
             break;
         } catch (const ExportFailure &failure) {
             if (attempt < 2)

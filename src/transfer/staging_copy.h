@@ -3,6 +3,7 @@
 #include "transfer/export_conversion.h"
 #include "transfer/publication_index.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,8 @@ struct ExportOutcome {
     bool ok = false;
     QString folder;  // the copy, with "\"
     QString failure; // the message for the user: what failed, on which file
+    // Top-level files of the copy: the name the publication index records each under.
+    QHash<QString, QString> sourceOf;
 };
 
 // Removes the folder of an earlier copy, writes the copy anew and normalises

@@ -1,0 +1,80 @@
+// Staging a website and finding what changed since its last publication: each
+// file is listed, read and written once, so both grow linearly with the site.
+#include "bench_support.h"
+#include "transfer/publication_index.h"
+#include "transfer/staging_copy.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace veld;
+
+// Pages with pictures, links to the next page, script references and a
+// paragraph of text; one picture per page in media\img.
+struct Site : bench::BenchDrive {
+    QString name;
+
+    explicit Site(int count)
+        : BenchDrive(QStringLiteral("Export %1").arg(count))
+        , name(QStringLiteral("Export %1").arg(count))
+    {
+        const QString filler(3000, QLatin1Char('x'));
+        files::makeFolder(folder + QStringLiteral("media"));
+        for (const char *sub : {"media\\img", "media\\audio", "media\\video"})
+            files::makeFolder(folder + QString::fromLatin1(sub));
+        for (int i = 0; i < count; ++i) {
+            const QString page = QStringLiteral("Page %1").arg(i, 4, 10, QLatin1Char('0'));
+            const QString next = QStringLiteral("Page %1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            const QString text = QStringLiteral("<HTML><HEAD><TITLE>") + page
+                + QStringLiteral("</TITLE></HEAD><BODY><P>") + filler
+                + QStringLiteral("</P><A href=\"../") + name + QStringLiteral("/_4_") + next
+                + QStringLiteral(".htm\">next</A><IMG onmouseover=\"Cambia('document.pa3.document.pa3')\" src=\"../")
+                + name + QStringLiteral("/media/img/p%1.jpg\"></BODY></HTML>").arg(i);
+            files::writeText(folder + QStringLiteral("§_4_") + page + QStringLiteral(".htm"), text);
+            files::writeText(folder + QStringLiteral("_4_") + page + QStringLiteral(".htm"), text);
+            files::writeText(folder + QStringLiteral("media\\img\\p%1.jpg").arg(i), filler);
+        }
+        files::writeText(folder + QStringLiteral("index.htm"), QStringLiteral("<HTML><BODY></BODY></HTML>"));
+    }
+};
+
+void BM_StageWholeWebsite(benchmark::State &state)
+{
+    Site &s = bench::cachedSite<Site>(int(state.range(0)));
+    for (auto _ : state) {
+        ChangeIndex pending;
+        if (!Make_Staging_Copy(s.folder, s.name, false, pending).ok) {
+            state.SkipWithError("staging failed");
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StageWholeWebsite)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// After a publication nothing changed: the comparison lists nothing.
+void BM_ChangeListOfUnchangedWebsite(benchmark::State &state)
+{
+    Site &s = bench::cachedSite<Site>(int(state.range(0)));
+    const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
+    const ChangeIndex first = Build_Change_Index(s.folder, Take_Site_Snapshot, later);
+    Write_Publication_Index(s.folder, Index_After_Upload(nullptr, first.pending, first.changes));
+    for (auto _ : state) {
+        const ChangeIndex built = Build_Change_Index(s.folder, Take_Site_Snapshot, later);
+        if (!built.changes.isEmpty()) {
+            state.SkipWithError("unchanged files were listed");
+            break;
+        }
+    }
+    files::deleteFile(s.folder + kPublicationIndexFile);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ChangeListOfUnchangedWebsite)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return veld::bench::runBenchmarks(argc, argv);
+}

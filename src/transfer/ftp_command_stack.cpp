@@ -1,0 +1,388 @@
+#include "transfer/ftp_command_stack.h"
+
+#include "platform/files/win_files.h"
+
+namespace veld {
+
+namespace {
+
+const QString kConnected = QStringLiteral("Connected.");
+const QString kServerError = QStringLiteral("The server signalled an error!");
+
+QString afterWord(const QString &command)
+{
+    const qsizetype blank = command.indexOf(u' ');
+    return blank < 0 ? QString() : command.mid(blank + 1);
+}
+
+bool isMediaFolderEntry(const QString &entry)
+{
+    return entry == QStringLiteral("media/") || entry == QStringLiteral("audio/")
+        || entry == QStringLiteral("img/") || entry == QStringLiteral("video/");
+}
+
+} // namespace
+
+FtpCommandStack::FtpCommandStack(ftp::TransferControl &control, QObject *parent)
+    : QObject(parent)
+    , m_control(control)
+{
+    connect(&m_control, &ftp::TransferControl::StateChanged, this, &FtpCommandStack::onStateChanged);
+}
+
+bool FtpCommandStack::Is_Busy() const
+{
+    return m_running || m_control.StillExecuting();
+}
+
+void FtpCommandStack::connetti(const QString &host, const QString &user, const QString &password)
+{
+    if (Is_Busy())
+        return;
+    m_stack.clear();
+    m_uploading = false;
+    m_deleting = false;
+    m_remotePath.clear();
+    m_groupDepth.clear();
+    cmdSelEnabled = cmdUpdateEnabled = cmdDeselEnabled = false;
+    m_control.setURL(host);
+    m_control.setUserName(user);
+    m_control.setPassword(password);
+    m_control.setProtocol(ftp::TransferControl::icFTP);
+    // The listing of public_html follows, so that Update is offered when a
+    // website was published there before.
+    push({QStringLiteral("DIR"), Kind::Listing, 0});
+    push({QStringLiteral("CD public_html"), Kind::Cd, 0});
+    Aggiorna_Contatore();
+}
+
+void FtpCommandStack::Disconnect()
+{
+    m_stack.clear();
+    m_uploading = false;
+    m_deleting = false;
+    cmdSelEnabled = cmdUpdateEnabled = cmdDeselEnabled = false;
+    Remoto.clear();
+    lblProgress.clear();
+    m_running = m_control.Execute(QStringLiteral("CLOSE"));
+    if (m_running)
+        m_current = {QStringLiteral("CLOSE"), Kind::Plain, 0};
+    emit changed();
+}
+
+bool FtpCommandStack::Send_Website(const QString &stagingFolder, const QHash<QString, QString> &sourceOf)
+{
+    if (Is_Busy() || !isConnected() || !m_stack.isEmpty())
+        return false;
+    m_uploading = true;
+    m_deleting = false;
+    m_chainFailed = false;
+    m_confirmed = ChangeList();
+    m_failures.clear();
+    m_groupDepth.clear();
+    const QString staging = files::withBackslash(stagingFolder);
+    // Pushed in the reverse of their running order: the top, then media\img,
+    // media\audio, media\video, and one listing at the end.
+    push({QStringLiteral("DIR"), Kind::Listing, 0});
+    const qsizetype before = m_stack.size();
+    invio_cartella(staging, SiteFolder::Video, 4, sourceOf);
+    invio_cartella(staging, SiteFolder::Audio, 3, sourceOf);
+    invio_cartella(staging, SiteFolder::Img, 2, sourceOf);
+    if (m_stack.size() > before)
+        push({QStringLiteral("MKDIR media"), Kind::Mkdir, 0});
+    invio_cartella(staging, SiteFolder::Top, 1, sourceOf);
+    Prog_Etichetta.clear();
+    Aggiorna_Contatore();
+    return true;
+}
+
+void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, int group,
+                                     const QHash<QString, QString> &sourceOf)
+{
+    const QString sub = Site_Folder_Path(folder);
+    const QString local = sub.isEmpty() ? staging : staging + sub + u'\\';
+    QStringList names = files::list(local);
+    names.removeIf([](const QString &name) {
+        return name.toUpper() == QStringLiteral("THUMBS.DB") || name.contains(u'ç') || name.contains(u'§')
+            || name.contains(u' ');
+    });
+    if (names.isEmpty())
+        return;
+    const QString part = sub.mid(sub.lastIndexOf(u'\\') + 1);
+    if (folder != SiteFolder::Top) {
+        push({QStringLiteral("CDUP"), Kind::Cdup, group});
+        push({QStringLiteral("CDUP"), Kind::Cdup, group});
+    }
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        const QString &name = names.at(i);
+        const QString indexName = folder == SiteFolder::Top ? sourceOf.value(name, name) : name;
+        push({QStringLiteral("SEND ") + local + name + u' ' + name, Kind::Send, group, folder, indexName});
+    }
+    if (folder != SiteFolder::Top) {
+        push({QStringLiteral("CD ") + part, Kind::Cd, group});
+        push({QStringLiteral("MKDIR ") + part, Kind::Mkdir, group});
+        push({QStringLiteral("CD media"), Kind::Cd, group});
+    }
+}
+
+bool FtpCommandStack::Delete_Website()
+{
+    if (Is_Busy() || !isConnected() || !m_stack.isEmpty())
+        return false;
+    m_uploading = false;
+    m_deleting = true;
+    m_chainFailed = false;
+    m_failures.clear();
+    m_tried.clear();
+    m_groupDepth.clear();
+    push({QStringLiteral("DIR"), Kind::Listing, 0});
+    Aggiorna_Contatore();
+    return true;
+}
+
+void FtpCommandStack::Build_Delete_Commands(const QString &listing)
+{
+    const QString here = m_remotePath.join(u'/');
+    QStringList folders, names;
+    for (const QString &entry : Listing_Lines(listing)) {
+        if (!ftp::isSafeRemoteName(entry))
+            continue;
+        const QString path = here + u'/' + entry;
+        if (m_tried.contains(path))
+            continue;
+        m_tried.insert(path);
+        if (entry.endsWith(u'/')) {
+            if (isMediaFolderEntry(entry))
+                folders << entry;
+        } else {
+            names << entry;
+        }
+    }
+    // Folders after the files; each folder's own content is listed when it is entered.
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        const QString name = folders.at(i).chopped(1);
+        const int group = ++m_nextGroup;
+        push({QStringLiteral("RMDIR ") + name, Kind::Rmdir, group});
+        push({QStringLiteral("CDUP"), Kind::Cdup, group});
+        push({QStringLiteral("DIR"), Kind::Listing, group});
+        push({QStringLiteral("CD ") + name, Kind::Cd, group});
+    }
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        Push_Listing_Entry(names.at(i));
+}
+
+void FtpCommandStack::Push_Listing_Entry(const QString &entry)
+{
+    if (entry.contains(u' ') || entry == QStringLiteral("domain.txt") || entry == QStringLiteral("dominio.txt"))
+        return;
+    push({QStringLiteral("DELETE ") + entry, Kind::Delete, 0});
+}
+
+QStringList FtpCommandStack::Listing_Lines(const QString &reply)
+{
+    QStringList lines;
+    for (QString line : reply.split(u'\n')) {
+        line.remove(u'\r');
+        if (line.isEmpty() || line == QStringLiteral("cgi-bin/") || line == QStringLiteral("dominio.txt")
+            || line.contains(QStringLiteral("./")) || line.contains(QStringLiteral("ftpquota")))
+            continue;
+        lines << line;
+    }
+    return lines;
+}
+
+void FtpCommandStack::riempi_lista(const QString &reply)
+{
+    const QStringList lines = Listing_Lines(reply);
+    if (!lines.isEmpty() || reply.contains(u'\r'))
+        Remoto = lines;
+    cmdUpdateEnabled = false;
+    if (isConnected() && m_remotePath.isEmpty()) {
+        for (const QString &entry : Remoto) {
+            if (entry.contains(QStringLiteral("index.htm"))) {
+                cmdUpdateEnabled = true;
+                break;
+            }
+        }
+    }
+}
+
+void FtpCommandStack::Aggiorna_Contatore()
+{
+    if (m_stack.isEmpty()) {
+        endChain();
+        return;
+    }
+    const Command c = m_stack.takeLast();
+    QString shown = c.text;
+    if (c.kind == Kind::Send) {
+        const QString local = afterWord(c.text);
+        shown = QStringLiteral("SEND ") + local.mid(local.lastIndexOf(u' ') + 1);
+    }
+    lblProgress = shown;
+    if (m_stack.size() >= 10)
+        Prog_Etichetta = QStringLiteral("Please wait..");
+    m_current = c;
+    m_running = m_control.Execute(c.text);
+    if (!m_running) {
+        // The connection is gone: nothing more of this chain can run.
+        m_stack.append(c);
+        for (const Command &left : std::as_const(m_stack))
+            if (left.kind == Kind::Send || left.kind == Kind::Delete)
+                m_failures << left.text.section(u' ', 0, 0) + u' ' + left.text.section(u' ', -1);
+        m_stack.clear();
+        m_chainFailed = true;
+        Info = kServerError;
+        endChain();
+    }
+    emit changed();
+}
+
+void FtpCommandStack::commandFailed()
+{
+    const Command c = m_current;
+    switch (c.kind) {
+    case Kind::Mkdir:
+    case Kind::Plain:
+        return; // a folder that exists already; the CD into it decides
+    case Kind::Listing:
+        if (m_deleting) {
+            m_failures << QStringLiteral("DIR ") + m_remotePath.join(u'/');
+            m_chainFailed = true;
+        }
+        return;
+    case Kind::Send:
+    case Kind::Delete:
+    case Kind::Rmdir:
+        m_failures << c.text.section(u' ', 0, 0) + u' ' + c.text.section(u' ', -1);
+        m_chainFailed = true;
+        return;
+    case Kind::Cd:
+    case Kind::Cdup:
+        break;
+    }
+    // A folder that cannot be entered or left: its group is given up, and the
+    // folders the group entered are left again, so that nothing lands in the
+    // wrong folder and nothing climbs above public_html.
+    m_failures << c.text;
+    m_chainFailed = true;
+    if (c.kind == Kind::Cdup || c.group == 0) {
+        for (const Command &left : std::as_const(m_stack))
+            if (left.kind == Kind::Send)
+                m_failures << QStringLiteral("SEND ") + left.text.section(u' ', -1);
+        m_stack.clear();
+        return;
+    }
+    QVector<Command> kept;
+    for (const Command &left : std::as_const(m_stack)) {
+        if (left.group != c.group)
+            kept.append(left);
+        else if (left.kind == Kind::Send)
+            m_failures << QStringLiteral("SEND ") + left.text.section(u' ', -1);
+    }
+    m_stack = kept;
+    for (int i = m_groupDepth.value(c.group); i > 0; --i)
+        push({QStringLiteral("CDUP"), Kind::Cdup, -1});
+    m_groupDepth.remove(c.group);
+}
+
+void FtpCommandStack::onStateChanged(int state)
+{
+    cmdSelEnabled = false;
+    cmdDeselEnabled = false;
+    switch (state) {
+    case 1:
+        Info = QStringLiteral("Wait for search of the Host..");
+        break;
+    case 2:
+        Info = QStringLiteral("Name of Host resolved..");
+        break;
+    case 3:
+        Info = QStringLiteral("Connecting..");
+        break;
+    case 4:
+        Info = kConnected;
+        break;
+    case 5:
+    case 6:
+    case 7:
+        Info = QStringLiteral("Waiting for reply from Server..");
+        break;
+    case 8:
+        Info = QStringLiteral("Reply received..");
+        break;
+    case 9:
+        Info = QStringLiteral("Disconnecting from the Server..");
+        break;
+    case 10:
+        Info = QStringLiteral("Disconnected");
+        m_running = false;
+        m_remotePath.clear();
+        break;
+    case 11:
+        Info = kServerError;
+        m_running = false;
+        commandFailed();
+        if (m_current.kind == Kind::Cd && m_current.group == 0) {
+            // Not even public_html: the connection is of no use.
+            endChain();
+            break;
+        }
+        Aggiorna_Contatore();
+        return;
+    case 12: {
+        m_running = false;
+        const Command c = m_current;
+        switch (c.kind) {
+        case Kind::Send:
+            m_confirmed.add(c.folder, c.indexName);
+            break;
+        case Kind::Cd:
+            if (c.text != QStringLiteral("CD public_html")) {
+                m_remotePath.append(afterWord(c.text));
+                m_groupDepth[c.group] += 1;
+            }
+            break;
+        case Kind::Cdup:
+            if (!m_remotePath.isEmpty())
+                m_remotePath.removeLast();
+            m_groupDepth[c.group] -= 1;
+            break;
+        default:
+            break;
+        }
+        QString reply;
+        for (QString piece = m_control.GetChunk(1024); !piece.isEmpty(); piece = m_control.GetChunk(1024))
+            reply += piece;
+        Info = kConnected;
+        cmdSelEnabled = true;
+        cmdDeselEnabled = true;
+        if (c.kind == Kind::Listing) {
+            if (m_deleting && !reply.isEmpty())
+                Build_Delete_Commands(reply);
+            riempi_lista(reply);
+        }
+        Aggiorna_Contatore();
+        return;
+    }
+    default:
+        break;
+    }
+    emit changed();
+}
+
+void FtpCommandStack::endChain()
+{
+    lblProgress.clear();
+    Prog_Etichetta.clear();
+    if (m_uploading) {
+        m_uploading = false;
+        emit uploadFinished(!m_chainFailed);
+    } else if (m_deleting) {
+        m_deleting = false;
+        emit deleteFinished(!m_chainFailed);
+    }
+    emit changed();
+}
+
+} // namespace veld

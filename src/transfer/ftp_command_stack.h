@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ftp/transfer_control.h"
+#include "transfer/publication_index.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+
+// The chain of single FTP commands behind the publish window: an operation
+// (connect, upload a staging copy, delete the remote website) pushes its
+// commands on a stack, last to run first, and every completed reply of the
+// transfer control runs the next one. What the window shows (state text,
+// remote listing, current command, which operations are offered) is kept here
+// so that it can be tested without the window.
+namespace veld {
+
+class FtpCommandStack : public QObject {
+    Q_OBJECT
+public:
+    explicit FtpCommandStack(ftp::TransferControl &control, QObject *parent = nullptr);
+
+    // What the window shows.
+    QString Info = QStringLiteral("Inactive link.");
+    QStringList Remoto;
+    QString lblProgress;
+    QString Prog_Etichetta;
+    bool cmdSelEnabled = false;
+    bool cmdUpdateEnabled = false;
+    bool cmdDeselEnabled = false;
+
+    // True while an exchange runs.
+    bool Is_Busy() const;
+    bool isConnected() const { return Info == QStringLiteral("Connected."); }
+
+    // Opens the connection and goes to public_html (the commands and stack of
+    // an earlier operation are dropped).
+    void connetti(const QString &host, const QString &user, const QString &password);
+    // Closes the connection; waiting commands are dropped.
+    void Disconnect();
+
+    // Queues the upload of a staging copy (folder with "\") and starts it.
+    // sourceOf gives, for a top-level file of the copy, the name the index
+    // records it under. False when not connected.
+    bool Send_Website(const QString &stagingFolder, const QHash<QString, QString> &sourceOf);
+    // Starts the removal of the published website: every listing from here
+    // on becomes delete commands.
+    bool Delete_Website();
+
+    // The outcome of the last upload: the files the server confirmed, and one
+    // line for each command that failed.
+    const ChangeList &confirmed() const { return m_confirmed; }
+    const QStringList &failures() const { return m_failures; }
+    bool deleting() const { return m_deleting; }
+    qsizetype waiting() const { return m_stack.size(); }
+
+    // The listing reply as the window shows it: its lines, without the
+    // entries the user must not see. Public for tests.
+    static QStringList Listing_Lines(const QString &reply);
+
+signals:
+    // The upload chain ended: ok when every command of it succeeded.
+    void uploadFinished(bool ok);
+    // The delete pass ended (nothing more to list or delete).
+    void deleteFinished(bool ok);
+    // Something the window shows changed.
+    void changed();
+
+private:
+    enum class Kind { Plain, Send, Cd, Cdup, Mkdir, Delete, Rmdir, Listing };
+    struct Command {
+        QString text;
+        Kind kind = Kind::Plain;
+        int group = 0;               // commands of one folder, aborted together
+        SiteFolder folder = SiteFolder::Top;
+        QString indexName;           // SEND: the file as the index records it
+    };
+
+    void push(const Command &command) { m_stack.append(command); }
+    void invio_cartella(const QString &stagingFolder, SiteFolder folder, int group,
+                        const QHash<QString, QString> &sourceOf);
+    void Build_Delete_Commands(const QString &listing);
+    void Push_Listing_Entry(const QString &entry);
+    void Aggiorna_Contatore();
+    void riempi_lista(const QString &reply);
+    void onStateChanged(int state);
+    void commandFailed();
+    void endChain();
+
+    ftp::TransferControl &m_control;
+    QVector<Command> m_stack;
+    bool m_running = false;       // a request of ours is under way
+    Command m_current;            // the command under way
+    bool m_uploading = false;
+    bool m_deleting = false;
+    bool m_chainFailed = false;
+    ChangeList m_confirmed;
+    QStringList m_failures;
+    QStringList m_remotePath;     // folders entered below public_html
+    QHash<int, int> m_groupDepth; // folders a group went into
+    int m_nextGroup = 100;        // delete pass: one group per folder entered
+    QSet<QString> m_tried;        // delete pass: remote paths already given a command
+};
+
+} // namespace veld

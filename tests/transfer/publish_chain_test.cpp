@@ -1,0 +1,202 @@
+#include "temp_drive.h"
+
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
+#include "platform/ftp/ftp_transfer.h"
+#include "platform/ftp_test_support.h"
+#include "platform/web_view_test_support.h"
+#include "transfer/ftp_command_stack.h"
+#include "transfer/staging_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace veld;
+
+namespace {
+
+// A website of 50 pages with pictures, published to a real FTP server on
+// loopback through the command chain.
+class PublishTest : public ::testing::Test {
+protected:
+    test::TempDrive drive;
+    test::FtpTestServer server;
+    ftp::FtpTransfer control;
+    FtpCommandStack chain{control};
+    const QString site = Install_Root + QStringLiteral("Shop\\");
+    QString why;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        QDir(server.root()).mkpath(QStringLiteral("public_html"));
+        control.setRemotePort(server.port());
+        control.setTimeouts(5000, 5000);
+        files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
+        files::makeFolder(Install_Root);
+        for (int i = 0; i < 50; ++i)
+            page(QStringLiteral("_4_Page %1.htm").arg(i));
+        drive.putText(site + QStringLiteral("index.htm"), QStringLiteral("<HTML><BODY>Home</BODY></HTML>"));
+        for (int i = 0; i < 5; ++i)
+            drive.put(site + QStringLiteral("media\\img\\pic %1.jpg").arg(i), QByteArray(3000 + i, char('a' + i)));
+        drive.put(site + QStringLiteral("media\\audio\\song.mp3"), QByteArray(5000, 'm'));
+        files::makeFolder(site + QStringLiteral("media\\video"));
+        age(site, 600);
+    }
+
+    void page(const QString &name)
+    {
+        drive.putText(site + name, QStringLiteral("<HTML><BODY><A href=\"../Shop/index.htm\">") + name
+                                       + QStringLiteral("</A></BODY></HTML>"));
+    }
+
+    // Dates the files back, so that their stamps count as settled.
+    void age(const QString &folder, int seconds)
+    {
+        QDirIterator it(drive.host(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
+        }
+    }
+
+    bool connectToServer()
+    {
+        chain.connetti(server.host(), server.user(), server.password());
+        return test::waitFor([&] { return !chain.Is_Busy() && chain.waiting() == 0; }, 20000) && chain.isConnected();
+    }
+
+    // Stages, uploads and records the index as a completed upload does; true when it completed.
+    bool publish(bool update)
+    {
+        ChangeIndex pending;
+        const ExportOutcome staged = Make_Staging_Copy(site, QStringLiteral("Shop"), update, pending);
+        EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
+        QSignalSpy finished(&chain, &FtpCommandStack::uploadFinished);
+        EXPECT_TRUE(chain.Send_Website(staged.folder, staged.sourceOf));
+        EXPECT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 60000));
+        PublicationIndex previous;
+        const bool hadIndex = Read_Publication_Index(site, previous);
+        Write_Publication_Index(site, Index_After_Upload(hadIndex ? &previous : nullptr, pending.pending, chain.confirmed()));
+        return !finished.isEmpty() && finished.first().first().toBool();
+    }
+
+    QMap<QString, QByteArray> tree(const QString &hostFolder) const
+    {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(hostFolder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            f.open(QIODevice::ReadOnly);
+            all.insert(QDir(hostFolder).relativeFilePath(f.fileName()), f.readAll());
+        }
+        return all;
+    }
+    QString remote() const { return server.root() + QStringLiteral("/public_html"); }
+};
+
+QStringList sent(const ChangeList &confirmed)
+{
+    QStringList all;
+    for (int f = 0; f < kSiteFolderCount; ++f)
+        all << confirmed.names(SiteFolder(f));
+    return all;
+}
+
+} // namespace
+
+TEST_F(PublishTest, WholeWebsiteThenOnlyWhatChanged)
+{
+    ASSERT_TRUE(connectToServer()) << chain.Info.toStdString();
+    EXPECT_FALSE(chain.cmdUpdateEnabled);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(publish(false)) << chain.failures().join(u'|').toStdString();
+    const qint64 wholeMs = clock.elapsed();
+    EXPECT_LT(wholeMs, 5000);
+    // The server holds exactly the staged copy, byte for byte.
+    const auto staged = tree(drive.host(Staging_Copy_Path(QStringLiteral("Shop"), false)));
+    EXPECT_EQ(tree(remote()), staged);
+    EXPECT_EQ(staged.size(), 57);
+    EXPECT_TRUE(chain.cmdUpdateEnabled);
+
+    // Two pages touched: exactly they go up.
+    for (const char *name : {"_4_Page 7.htm", "_4_Page 31.htm"}) {
+        page(QString::fromLatin1(name));
+        QFile f(drive.host(site + QString::fromLatin1(name)));
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(publish(true));
+    EXPECT_EQ(sent(chain.confirmed()), (QStringList{QStringLiteral("_4_Page-31.htm"), QStringLiteral("_4_Page-7.htm")}));
+    const auto update = tree(drive.host(Staging_Copy_Path(QStringLiteral("Shop"), true)));
+    EXPECT_EQ(update.keys(), (QStringList{QStringLiteral("Page-31.htm"), QStringLiteral("Page-7.htm")}));
+    EXPECT_EQ(tree(remote()).value(QStringLiteral("Page-7.htm")), update.value(QStringLiteral("Page-7.htm")));
+    // Nothing changed: nothing is sent.
+    ASSERT_TRUE(publish(true));
+    EXPECT_TRUE(sent(chain.confirmed()).isEmpty());
+}
+
+TEST_F(PublishTest, ARefusedFileFailsThePublicationAndGoesUpNextTime)
+{
+    // The server cannot store Page-3.htm (a folder stands in its place).
+    QDir(remote()).mkpath(QStringLiteral("Page-3.htm"));
+    ASSERT_TRUE(connectToServer());
+    EXPECT_FALSE(publish(false));
+    EXPECT_EQ(chain.failures(), QStringList{QStringLiteral("SEND Page-3.htm")});
+    PublicationIndex index;
+    ASSERT_TRUE(Read_Publication_Index(site, index));
+    EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
+    EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-4.htm")).isNull());
+
+    QDir(remote()).rmdir(QStringLiteral("Page-3.htm"));
+    ASSERT_TRUE(publish(true));
+    EXPECT_EQ(sent(chain.confirmed()), QStringList{QStringLiteral("_4_Page-3.htm")});
+    EXPECT_TRUE(QFile::exists(remote() + QStringLiteral("/Page-3.htm")));
+}
+
+TEST_F(PublishTest, AFolderThatCannotBeEnteredLeavesTheOthersInPlace)
+{
+    // "media" is a file on the server: no picture may land in public_html.
+    QFile blocker(remote() + QStringLiteral("/media"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(connectToServer());
+    EXPECT_FALSE(publish(false));
+    EXPECT_TRUE(chain.failures().contains(QStringLiteral("CD media")));
+    EXPECT_TRUE(chain.failures().contains(QStringLiteral("SEND pic-0.jpg")));
+    EXPECT_FALSE(QFile::exists(remote() + QStringLiteral("/pic-0.jpg")));
+    EXPECT_TRUE(QFile::exists(remote() + QStringLiteral("/index.htm")));
+    EXPECT_FALSE(QFile::exists(server.root() + QStringLiteral("/pic-0.jpg")));
+}
+
+TEST_F(PublishTest, DeleteWholeWebsiteEmptiesTheRemoteSiteAndEnds)
+{
+    ASSERT_TRUE(connectToServer());
+    ASSERT_TRUE(publish(false));
+    // Kept: names with a blank, the host's own files and folders.
+    for (const char *kept : {"my notes.txt", "domain.txt", "dominio.txt", "media/img/keep me.jpg"}) {
+        QFile f(remote() + u'/' + QString::fromLatin1(kept));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(remote()).mkpath(QStringLiteral("cgi-bin"));
+
+    QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
+    ASSERT_TRUE(chain.Delete_Website());
+    ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 60000));
+    // media/img holds a file that stays, so media/img and media cannot go: reported, not retried.
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(chain.failures(), (QStringList{QStringLiteral("RMDIR img"), QStringLiteral("RMDIR media")}));
+    QStringList left;
+    for (auto it = QDirIterator(remote(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        left << QDir(remote()).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("cgi-bin"), QStringLiteral("domain.txt"), QStringLiteral("dominio.txt"),
+                                 QStringLiteral("media"), QStringLiteral("media/img"), QStringLiteral("media/img/keep me.jpg"),
+                                 QStringLiteral("my notes.txt")}));
+    EXPECT_EQ(chain.waiting(), 0);
+}
