@@ -2,6 +2,8 @@
 
 #include "common/markup_escape.h"
 
+#include <QRegularExpression>
+
 namespace veld {
 
 namespace {
@@ -285,6 +287,27 @@ QString Set_Build_Menu_Colours(const QString &script, const MenuColours &colours
     return out;
 }
 
+// Rewrites one rule's colour and the number kept after it as "//N". "//" is no
+// comment in CSS, so an empty block follows it: the stray text then forms a rule
+// of its own that browsers drop, instead of swallowing the next rule. A number
+// (and block) left by an earlier write is replaced, not stacked.
+static void setCssColour(QString &css, const QString &key, const QString &end, const QString &colour, const QString &number)
+{
+    const qsizetype at = css.indexOf(key);
+    if (at < 0)
+        return;
+    const qsizetype close = css.indexOf(end, at + key.size());
+    if (close < 0)
+        return;
+    qsizetype tail = close + end.size();
+    static const QRegularExpression oldNumber(QStringLiteral(" *//\\d* *(\\{\\} *)?"));
+    const QRegularExpressionMatch m =
+        oldNumber.match(css, tail, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch())
+        tail += m.capturedLength();
+    css.replace(at, tail - at, key + colour + end + QStringLiteral(" //") + number + QStringLiteral(" {} "));
+}
+
 QString Set_Menu_Css_Colours(const QString &css, const MenuColours &colours)
 {
     QString out = css;
@@ -293,15 +316,10 @@ QString Set_Menu_Css_Colours(const QString &css, const MenuColours &colours)
         out += kCrLf + kMenuCssText + QStringLiteral("#000000}") + kCrLf;
     if (!out.contains(kMenuCssHover) || between(out, kMenuCssHover, hoverEnd).isNull())
         out += kCrLf + kMenuCssHover + QStringLiteral("#000000") + hoverEnd + kCrLf;
-    if (!colours.textNumber.isEmpty()) {
-        const QString old = between(out, kMenuCssText, QStringLiteral("}"));
-        out.replace(kMenuCssText + old + u'}', kMenuCssText + colours.text + QStringLiteral("} //") + colours.textNumber + u' ');
-    }
-    if (!colours.textHighlightedNumber.isEmpty()) {
-        const QString old = between(out, kMenuCssHover, hoverEnd);
-        out.replace(kMenuCssHover + old + hoverEnd, kMenuCssHover + colours.textHighlighted + QStringLiteral("; font-size: 8pt} //")
-                                                         + colours.textHighlightedNumber + u' ');
-    }
+    if (!colours.textNumber.isEmpty())
+        setCssColour(out, kMenuCssText, QStringLiteral("}"), colours.text, colours.textNumber);
+    if (!colours.textHighlightedNumber.isEmpty())
+        setCssColour(out, kMenuCssHover, hoverEnd, colours.textHighlighted, colours.textHighlightedNumber);
     return out;
 }
 

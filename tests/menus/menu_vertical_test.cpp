@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -269,6 +270,40 @@ TEST_F(MenuViewTest, VisitorSeesTheMenuOpensASubmenuAndFollowsALink)
     ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }, 20000));
     EXPECT_TRUE(browser.view.url().toString().endsWith(QStringLiteral("_4_Hats.htm"))) << browser.view.url().toString().toStdString();
     EXPECT_EQ(test::runScript(p, QStringLiteral("document.getElementById('page').textContent")).toString(), QStringLiteral("Hats"));
+}
+
+} // namespace
+
+namespace {
+
+// The colour numbers kept after the menu rules must not cost a browser the rules that follow.
+TEST_F(MenuViewTest, ColourNumbersKeepEveryRuleForTheBrowser)
+{
+    MenuColours c;
+    c.text = QStringLiteral("#000000");
+    c.textNumber = QStringLiteral("0");
+    c.textHighlighted = QStringLiteral("#FF0000");
+    c.textHighlightedNumber = QStringLiteral("255");
+    QString css = Set_Menu_Css_Colours(QStringLiteral(".vm-bar { COLOR: 1 }\r\n"), c);
+    c.textHighlighted = QStringLiteral("#00FF00");
+    c.textHighlightedNumber = QStringLiteral("65280");
+    css = Set_Menu_Css_Colours(css, c); // written again: one number per rule, the new one
+    EXPECT_EQ(css.count(QStringLiteral("//")), 2) << css.toStdString();
+    EXPECT_EQ(Read_Menu_Colours(QString(), css).textHighlightedNumber, QStringLiteral("65280"));
+    css += QStringLiteral("\r\n#after {color: rgb(1, 2, 3)}\r\n");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<html><head><style>%1</style></head><body><a class=menu href=#>x</a></body></html>").arg(css).toUtf8());
+    f.close();
+    test::OffscreenBrowser browser;
+    ASSERT_TRUE(browser.open(page));
+    const QString selectors = test::runScript(browser.page(), QStringLiteral(
+        "Array.from(document.styleSheets[0].cssRules).map(function(r){return r.selectorText;}).filter(Boolean).join('|')")).toString();
+    EXPECT_EQ(selectors.toStdString(), ".vm-bar|a.menu|a:hover|#after");
 }
 
 } // namespace
