@@ -10,6 +10,7 @@
 #include "menus/menu_commands.h"
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
+#include "transfer/frm_pubblica_vantomar_domain.h"
 #include "websites/catalog.h"
 #include "websites/save_website_as.h"
 #include "websites/website_commands.h"
@@ -30,6 +31,7 @@ void wireCommands()
     registerCommandConnector(Connect_Link_Commands);
     registerCommandConnector(Connect_Popup_Commands);
     registerCommandConnector(Connect_Cascade_Menu_Commands);
+    registerCommandConnector(Connect_Transfer_Commands);
     // Last: only items that no command took.
     registerCommandConnector(Connect_Stand_In_Commands);
 }

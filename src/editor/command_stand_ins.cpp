@@ -51,11 +51,6 @@ void Install_Search_Engine_Files()
     bar->setValue(90);
 }
 
-void mnu_our_domain_Click()
-{
-    Not_Available_Yet(QStringLiteral("Publish on the Internet"));
-}
-
 void frm_player_Clicca()
 {
     Not_Available_Yet(QStringLiteral("Create Multimedia (for CD-ROM)"));
@@ -74,7 +69,6 @@ struct StandInRow {
 
 const StandInRow kStandIns[] = {
     // File
-    {"mnu_our_domain", "Publish on the Internet"},
     {"mnu_your_domain", "Publish on Your Web Host"},
     {"mnu_rilascio_ftp", "Create folder for FTP release"},
     {"copiaprog", "Create Multimedia (for CD-ROM)"},

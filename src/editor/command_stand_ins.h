@@ -27,7 +27,6 @@ void mnu_motore_ricerca_Click(); // "Internal Search Engine"
 void Install_Search_Engine_Files();
 
 // Remote transfer and export.
-void mnu_our_domain_Click(); // "Publish on the Internet"
 void frm_player_Clicca();    // the multimedia CD-ROM export
 
 } // namespace veld::standin

@@ -398,7 +398,6 @@ void setEditorToolbarHandlers(MainForm &form)
         {"Color", [] { Apply_Text_Colour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR); }},
         {"salva", [] { salva_Click(); }},
         {"player", [] { standin::frm_player_Clicca(); }},
-        {"pubblica", [] { standin::mnu_our_domain_Click(); }},
         {"sopra", [] { D2DSub_Click(0); }},
         {"sotto", [] { D2DSub_Click(1); }},
         {"testo", [] { standin::Ins_Area_Click(); }},

@@ -1,0 +1,353 @@
+#include "transfer/frm_pubblica_vantomar_domain.h"
+
+#include "common/folder_ops.h"
+#include "common/frm_progress.h"
+#include "common/help.h"
+#include "common/registry.h"
+#include "common/shared_state.h"
+#include "editor/command_wiring.h"
+#include "editor/main_form.h"
+#include "editor/neighbour_windows.h"
+#include "editor/page_save.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/dialog_wiring.h"
+#include "platform/ui/ui_services.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace veld {
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("Connecting before or wait for the end of the operations");
+constexpr qint64 kSizeLimit = 20000000;
+
+QString setting(const QString &name)
+{
+    return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name, QString());
+}
+
+} // namespace
+
+WebSpaceAccount WebSpaceAccount::fromSettings()
+{
+    WebSpaceAccount a;
+    a.host = setting(QStringLiteral("Web Space Host"));
+    a.user = setting(QStringLiteral("Web Space User"));
+    a.password = setting(QStringLiteral("Web Space Password"));
+    a.subDomain = setting(QStringLiteral("Web Space Sub-domain"));
+    a.caFile = setting(QStringLiteral("Web Space CA File"));
+    bool ok = false;
+    const int port = setting(QStringLiteral("Web Space Port")).toInt(&ok);
+    if (ok && port > 0 && port < 65536)
+        a.port = port;
+    a.plain = setting(QStringLiteral("Web Space Plain FTP")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    return a;
+}
+
+bool Is_Valid_Sub_Domain(const QString &subDomain)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    return subDomain.size() <= 253 && pattern.match(subDomain).hasMatch();
+}
+
+qint64 FindFilesAPI(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(drives::toHostPath(files::withBackslash(folder)), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
+    : VeldDialog(parent)
+    , account(WebSpaceAccount::fromSettings())
+{
+    setWindowTitle(QStringLiteral("Publish on the Internet - Vantomar FREE Web Host"));
+    Remoto = new QListWidget(this);
+    Info = new QPlainTextEdit(this);
+    Info->setReadOnly(true);
+    lblProgress = new QLabel(this);
+    lblProgress->setStyleSheet(QStringLiteral("color: red"));
+    Prog_Etichetta = new QLabel(this);
+    Prog_Etichetta->setStyleSheet(QStringLiteral("color: blue; font-weight: bold"));
+    lblSecurity = new QLabel(this);
+    Collegati = new QPushButton(QStringLiteral("Connect"), this);
+    OKButton = new QPushButton(QStringLiteral("Disconnect"), this);
+    cmdSel = new QPushButton(QStringLiteral("Publish whole Website"), this);
+    cmdUpdate = new QPushButton(QStringLiteral("Update Website"), this);
+    cmdDesel = new QPushButton(QStringLiteral("Delete whole Website"), this);
+    cmdAnnulla = new QPushButton(QStringLiteral("Close"), this);
+
+    auto *connection = new QGroupBox(QStringLiteral("Connection"), this);
+    auto *left = new QVBoxLayout(connection);
+    left->addWidget(Remoto);
+    left->addWidget(lblSecurity);
+    left->addLayout(Right_Aligned_Row({Collegati, OKButton}));
+    auto *replies = new QGroupBox(QStringLiteral("Server Replies"), this);
+    auto *right = new QVBoxLayout(replies);
+    right->addWidget(Info);
+    right->addWidget(Prog_Etichetta);
+    right->addWidget(lblProgress);
+    auto *top = new QHBoxLayout;
+    top->addWidget(connection);
+    top->addWidget(replies);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(Right_Aligned_Row({cmdSel, cmdUpdate, cmdDesel, cmdAnnulla}));
+
+    connect(Collegati, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::Collegati_Click);
+    connect(OKButton, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::OKButton_Click);
+    connect(cmdSel, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdSel_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdUpdate_Click);
+    connect(cmdDesel, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdDesel_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click);
+    connect(&stack, &FtpCommandStack::changed, this, &frm_Pubblica_Vantomar_Domain::refresh);
+    connect(&stack, &FtpCommandStack::uploadFinished, this, &frm_Pubblica_Vantomar_Domain::uploadEnded);
+    connect(&stack, &FtpCommandStack::deleteFinished, this, &frm_Pubblica_Vantomar_Domain::deleteEnded);
+    refresh();
+}
+
+frm_Pubblica_Vantomar_Domain::~frm_Pubblica_Vantomar_Domain()
+{
+    Form_Unload();
+}
+
+void frm_Pubblica_Vantomar_Domain::refresh()
+{
+    Info->setPlainText(stack.Info);
+    Remoto->clear();
+    Remoto->addItems(stack.Remoto);
+    lblProgress->setText(stack.lblProgress);
+    Prog_Etichetta->setText(stack.Prog_Etichetta);
+    Prog_Etichetta->setVisible(!stack.Prog_Etichetta.isEmpty());
+    cmdSel->setEnabled(stack.cmdSelEnabled);
+    cmdUpdate->setEnabled(stack.cmdUpdateEnabled);
+    cmdDesel->setEnabled(stack.cmdDeselEnabled);
+    lblSecurity->setText(account.plain ? QStringLiteral("Warning: this connection is not encrypted.")
+                                       : QStringLiteral("Encrypted connection (TLS)."));
+}
+
+QString frm_Pubblica_Vantomar_Domain::fCaricaPath(bool bAggiorna)
+{
+    if (percorso_PRJ.isEmpty())
+        return QString();
+    percorso_PRJ = files::withBackslash(percorso_PRJ);
+    const ExportOutcome staged = Make_Staging_Copy(percorso_PRJ, OrigWebsite, bAggiorna, m_pending, [](int value) {
+        if (frmProgress::isLoaded())
+            frmProgress::instance()->ProgressBar1->setValue(value);
+        DoEvents();
+    });
+    if (!staged.ok) {
+        MsgBox(staged.failure, mb::Exclamation | mb::OKOnly);
+        return QString();
+    }
+    m_sourceOf[bAggiorna ? 1 : 0] = staged.sourceOf;
+    return staged.folder;
+}
+
+void frm_Pubblica_Vantomar_Domain::Collegati_Click()
+{
+    if (stack.Is_Busy())
+        return;
+    Inet1.setRemotePort(account.port);
+    Inet1.setUseTls(!account.plain);
+    if (!account.caFile.isEmpty())
+        Inet1.setCaFile(account.caFile);
+    stack.connetti(account.host, account.user, account.password);
+    refresh();
+}
+
+void frm_Pubblica_Vantomar_Domain::OKButton_Click()
+{
+    stack.Disconnect();
+    refresh();
+}
+
+bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
+{
+    if (stack.Is_Busy())
+        return false;
+    if (!stack.isConnected()) {
+        MsgBox(kNotConnected, mb::OKOnly);
+        return false;
+    }
+    const bool started = stack.Send_Website(Staging_Copy_Path(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
+    refresh();
+    return started;
+}
+
+void frm_Pubblica_Vantomar_Domain::cmdSel_Click()
+{
+    if (FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
+        OKButton_Click();
+        MsgBox(QStringLiteral("The Website is larger than the 20 MB of the free web space: it cannot be published."),
+               mb::Exclamation | mb::OKOnly);
+        reject();
+        return;
+    }
+    startUpload(false);
+}
+
+void frm_Pubblica_Vantomar_Domain::cmdUpdate_Click()
+{
+    startUpload(true);
+}
+
+void frm_Pubblica_Vantomar_Domain::cmdDesel_Click()
+{
+    if (stack.Is_Busy())
+        return;
+    if (!stack.isConnected()) {
+        MsgBox(kNotConnected, mb::OKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Do you want to delete all files contained in the remote server?"), mb::YesNoCancel)
+        != mb::Yes)
+        return;
+    // Whatever the pass removes, the next publication must send everything.
+    try {
+        for (const QString &name : {kPublicationIndexFile, kChangeListFile})
+            if (files::fileExists(percorso_PRJ + name))
+                files::deleteFile(percorso_PRJ + name);
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The list of published files could not be removed: ") + e.description(),
+               mb::Exclamation | mb::OKOnly);
+        return;
+    }
+    stack.Delete_Website();
+    refresh();
+}
+
+void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
+{
+    // The index records what the server confirmed, also after a failure.
+    try {
+        PublicationIndex previous;
+        const bool had = Read_Publication_Index(percorso_PRJ, previous);
+        Write_Publication_Index(percorso_PRJ,
+                                Index_After_Upload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()));
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),
+               mb::Exclamation | mb::OKOnly);
+        ok = false;
+    }
+    refresh();
+    if (!ok) {
+        MsgBox(QStringLiteral("The publication was not completed. The server did not accept:\r\n")
+                   + stack.failures().join(QStringLiteral("\r\n"))
+                   + QStringLiteral("\r\nPublish again to send what is missing."),
+               mb::Exclamation | mb::OKOnly);
+        return;
+    }
+    const QString domain = account.subDomain.trimmed();
+    if (Is_Valid_Sub_Domain(domain)) {
+        frmApriSito notice(this);
+        notice.Label1->setText(QStringLiteral("Your Website has been published. Connect to site:"));
+        notice.lblSito->setText(domain);
+        notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
+        ui().showModal(&notice, QStringLiteral("frmApriSito"));
+    } else {
+        MsgBox(QStringLiteral("Your Website has been published."), mb::Information | mb::OKOnly);
+    }
+    hide();
+    accept();
+}
+
+void frm_Pubblica_Vantomar_Domain::deleteEnded(bool ok)
+{
+    refresh();
+    if (!ok)
+        MsgBox(QStringLiteral("Some files could not be deleted from the server:\r\n")
+                   + stack.failures().join(QStringLiteral("\r\n")),
+               mb::Exclamation | mb::OKOnly);
+}
+
+void frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click()
+{
+    reject();
+}
+
+void frm_Pubblica_Vantomar_Domain::unloadOnClose(bool)
+{
+}
+
+void frm_Pubblica_Vantomar_Domain::Form_Unload()
+{
+    if (m_unloaded || OrigWebsite.isEmpty())
+        return;
+    m_unloaded = true;
+    for (const bool update : {true, false}) {
+        QString folder = Staging_Copy_Path(OrigWebsite, update);
+        try {
+            if (files::folderExists(folder))
+                Remove_Project_Site_Folder(folder);
+        } catch (const FileError &) {
+            // Nothing of the user's is in a staging copy.
+        }
+    }
+}
+
+void mnu_our_domain_Click()
+{
+    MainForm &f = mainForm();
+    const QString name = f.Titolo->text();
+    if (name.startsWith(u'_') || sPercorsoSito.isEmpty())
+        return;
+    frm_Pubblica_Vantomar_Domain window(&f);
+    {
+        ProgressWindowScope progress;
+        progress.bar()->setMaximum(10);
+        progress.bar()->setValue(1);
+        DoEvents();
+        if (!Save_Until_Done())
+            return;
+        const QString site = files::withBackslash(sPercorsoSito);
+        for (const char *folder : {"", "media\\", "media\\img\\", "media\\audio\\", "media\\video\\"}) {
+            const QString log = site + QString::fromLatin1(folder) + QStringLiteral("WS_FTP.LOG");
+            try {
+                if (files::fileExists(log))
+                    files::deleteFile(log);
+            } catch (const FileError &) {
+                // An outside program's log: it is not published either way.
+            }
+        }
+        window.percorso_PRJ = site;
+        window.Website = QString(name).replace(u' ', u'_');
+        window.OrigWebsite = name;
+        progress.bar()->setValue(4);
+        DoEvents();
+        if (window.fCaricaPath(true).isEmpty() || window.fCaricaPath(false).isEmpty())
+            return;
+        progress.bar()->setValue(10);
+    }
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Send Web.htm"), QStringLiteral("Help - Publish on the Internet"),
+              QStringLiteral("True"));
+    ui().showModal(&window, QStringLiteral("frm_Pubblica_Vantomar_Domain"));
+}
+
+void Connect_Transfer_Commands(MainForm &form)
+{
+    QObject::connect(form.mnu_our_domain, &QAction::triggered, &form, [] { mnu_our_domain_Click(); });
+    setToolbarHandler(form, QStringLiteral("pubblica"), [] { mnu_our_domain_Click(); });
+}
+
+} // namespace veld

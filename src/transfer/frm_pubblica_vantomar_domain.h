@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/veld_dialog.h"
+#include "platform/ftp/ftp_transfer.h"
+#include "transfer/ftp_command_stack.h"
+#include "transfer/staging_copy.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace veld {
+
+// The account of the web space: settings, empty by default. The connection
+// is encrypted (explicit TLS, certificate checked) unless "Web Space Plain
+// FTP" is "True".
+struct WebSpaceAccount {
+    QString host, user, password, subDomain, caFile;
+    int port = 21;
+    bool plain = false;
+    static WebSpaceAccount fromSettings();
+};
+
+// Whether a sub-domain may become part of an address: letters, digits, "-"
+// and "." only, no empty label.
+bool Is_Valid_Sub_Domain(const QString &subDomain);
+
+// Bytes of every file under a folder, sub-folders included (64-bit).
+qint64 FindFilesAPI(const QString &folder);
+
+// The publish window: connect to the web space, publish the whole website or
+// what changed, delete the published website, follow the server's replies.
+class frm_Pubblica_Vantomar_Domain : public VeldDialog {
+    Q_OBJECT
+public:
+    explicit frm_Pubblica_Vantomar_Domain(QWidget *parent = nullptr);
+    ~frm_Pubblica_Vantomar_Domain() override;
+
+    QString percorso_PRJ; // the website folder, with "\"
+    QString Website;      // its name with "_" for blanks
+    QString OrigWebsite;  // its name as shown
+
+    QListWidget *Remoto;
+    QPlainTextEdit *Info;
+    QLabel *lblProgress;
+    QLabel *Prog_Etichetta;
+    QLabel *lblSecurity;
+    QPushButton *Collegati;
+    QPushButton *OKButton;
+    QPushButton *cmdSel;
+    QPushButton *cmdUpdate;
+    QPushButton *cmdDesel;
+    QPushButton *cmdAnnulla;
+
+    ftp::FtpTransfer Inet1;
+    FtpCommandStack stack{Inet1};
+    WebSpaceAccount account;
+
+    // Builds a staging copy (true: what changed, false: the whole website);
+    // its path, or an empty text after telling the user why it failed.
+    QString fCaricaPath(bool bAggiorna);
+
+    void Collegati_Click();
+    void OKButton_Click();
+    void cmdSel_Click();
+    void cmdUpdate_Click();
+    void cmdDesel_Click();
+    void cmdAnnulla_Click();
+
+    // Removes both staging copies.
+    void Form_Unload();
+
+protected:
+    void unloadOnClose(bool closeBox) override;
+
+private:
+    void refresh();
+    void uploadEnded(bool ok);
+    void deleteEnded(bool ok);
+    bool startUpload(bool update);
+
+    ChangeIndex m_pending;
+    QHash<QString, QString> m_sourceOf[2]; // 0 whole, 1 update
+    bool m_unloaded = false;
+};
+
+// File > Publish on the Internet > Vantomar FREE Web Space.
+void mnu_our_domain_Click();
+
+class MainForm;
+void Connect_Transfer_Commands(MainForm &form);
+
+} // namespace veld
