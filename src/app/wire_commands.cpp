@@ -4,6 +4,8 @@
 #include "editor/command_wiring.h"
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
+#include "elements/media_inserts.h"
+#include "elements/text_inserts.h"
 #include "elements/repeat_commands.h"
 #include "links/page_links.h"
 #include "links/popup_commands.h"
@@ -26,6 +28,8 @@ void wireCommands()
     registerCommandConnector(Connect_Element_Commands);
     registerCommandConnector(Connect_Geometry_Commands);
     registerCommandConnector(Connect_Repeat_Commands);
+    registerCommandConnector(Connect_Text_Insert_Commands);
+    registerCommandConnector(Connect_Media_Commands);
     registerCommandConnector(Connect_Protected_Commands);
     registerCommandConnector(Connect_Link_Commands);
     registerCommandConnector(Connect_Popup_Commands);

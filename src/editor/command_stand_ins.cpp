@@ -18,21 +18,6 @@ void Not_Available_Yet(const QString &caption)
     MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
 }
 
-void Ins_Area_Click()
-{
-    Not_Available_Yet(QStringLiteral("Text Field"));
-}
-
-void mnu_indirizzo_email_Click()
-{
-    Not_Available_Yet(QStringLiteral("E-Mail Address"));
-}
-
-void InsertTableDlg()
-{
-    Not_Available_Yet(QStringLiteral("Insert Table"));
-}
-
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag)
 {
     // The photo-show picture is the named SPAN "slide": the same read and write.

@@ -401,8 +401,6 @@ void setEditorToolbarHandlers(MainForm &form)
         {"pubblica", [] { standin::mnu_our_domain_Click(); }},
         {"sopra", [] { D2DSub_Click(0); }},
         {"sotto", [] { D2DSub_Click(1); }},
-        {"testo", [] { standin::Ins_Area_Click(); }},
-        {"email", [] { standin::mnu_indirizzo_email_Click(); }},
         {"motore", [] { standin::mnu_motore_ricerca_Click(); }},
     };
     for (const auto &[key, handler] : handlers)

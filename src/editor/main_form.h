@@ -197,6 +197,8 @@ public:
     QString sPendingPrevArrow;
     // Pastes the previous-page arrow into the open page (set by the pages commands).
     std::function<void()> insertPrevArrow;
+    // Table > Crea..: the table dialog of the page elements.
+    std::function<void()> insertTableDialog;
     QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
     QString PLarghezzaPop; // popup window size of the open popup page, in pixels
     QString PAltezzaPop;
