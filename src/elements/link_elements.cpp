@@ -5,20 +5,10 @@
 #include "editor/template_boxes.h"
 #include "elements/geometry_commands.h"
 #include "elements/picture_check.h"
+#include "elements/repeated_elements.h"
 #include "platform/ui/ui_services.h"
 
 namespace veld {
-
-QString Insert_After_Body(const QString &page, const QString &element)
-{
-    const qsizetype body = page.indexOf(QStringLiteral("<BODY"));
-    if (body < 0)
-        return {};
-    const qsizetype end = page.indexOf(u'>', body);
-    if (end < 0)
-        return {};
-    return page.left(end + 1) + element + page.mid(end + 1);
-}
 
 QString Text_Link_Element(const QString &textTemplate, const QString &opening, const QString &linkText)
 {

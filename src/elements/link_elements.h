@@ -6,10 +6,6 @@
 // picture, and the page-file write that puts it right after the BODY tag.
 namespace veld {
 
-// The page text with the element put directly after the first ">" that follows
-// the first "<BODY"; "" when the text holds no "<BODY" or no ">" after it.
-QString Insert_After_Body(const QString &page, const QString &element);
-
 // The text template with its words "Insert Text" made the link: the opening,
 // ">", the link text as page text, "</A>" (the template's dots stay behind).
 QString Text_Link_Element(const QString &textTemplate, const QString &opening, const QString &linkText);
