@@ -12,6 +12,7 @@
 #include "menus/menu_commands.h"
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
+#include "services/search_engine.h"
 #include "websites/catalog.h"
 #include "websites/save_website_as.h"
 #include "websites/website_commands.h"
@@ -31,6 +32,7 @@ void wireCommands()
     registerCommandConnector(Connect_Text_Insert_Commands);
     registerCommandConnector(Connect_Media_Commands);
     registerCommandConnector(Connect_Protected_Commands);
+    registerCommandConnector(Connect_Search_Commands);
     registerCommandConnector(Connect_Link_Commands);
     registerCommandConnector(Connect_Popup_Commands);
     registerCommandConnector(Connect_Cascade_Menu_Commands);

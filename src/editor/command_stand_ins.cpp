@@ -1,6 +1,5 @@
 #include "editor/command_stand_ins.h"
 
-#include "common/frm_progress.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/mode_toolbar.h"
@@ -9,7 +8,6 @@
 
 #include <QAction>
 #include <QWidget>
-#include <QProgressBar>
 
 namespace veld::standin {
 
@@ -22,18 +20,6 @@ QString Set_Element_Position_Html(QString &html, QString &left, QString &top, co
 {
     // The photo-show picture is the named SPAN "slide": the same read and write.
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
-}
-
-void mnu_motore_ricerca_Click()
-{
-    Not_Available_Yet(QStringLiteral("Internal Search Engine"));
-}
-
-void Install_Search_Engine_Files()
-{
-    QProgressBar *bar = frmProgress::instance()->ProgressBar1;
-    bar->setValue(qMin(bar->value() + 1, 100));
-    bar->setValue(90);
 }
 
 void mnu_our_domain_Click()
@@ -63,20 +49,6 @@ const StandInRow kStandIns[] = {
     {"mnu_your_domain", "Publish on Your Web Host"},
     {"mnu_rilascio_ftp", "Create folder for FTP release"},
     {"copiaprog", "Create Multimedia (for CD-ROM)"},
-    // Insert
-    {"Ins_Area", "Text Field"},
-    {"Ins_Area_Scorr", "Scrolling Text"},
-    {"mnu_orologio", "Date and Time"},
-    {"Ins_Audio", "Audio"},
-    {"Ins_Video_Internet", "Video"},
-    {"Ins_Video_Cd", "Video"},
-    {"mnu_flash", "Flash Animation File"},
-    {"mnu_motore_ricerca", "Internal Search Engine"},
-    {"mnu_indirizzo_email", "E-Mail Address"},
-    {"mnu_metatag", "Automatic Insert into Search Engines"},
-    {"mnu_file_esterni", "Download Files"},
-    {"mnu_external_html", "External HTML"},
-    {"mnu_ecommerce", "E-Commerce with PayPal"},
 };
 
 // QObject::receivers is protected; a pointer to it, named through a class

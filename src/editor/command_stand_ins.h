@@ -17,12 +17,6 @@ void Not_Available_Yet(const QString &caption);
 // left and top are both empty, else written.
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
 
-// Site services.
-void mnu_motore_ricerca_Click(); // "Internal Search Engine"
-// Advances the shared progress bar as the search files' install would; installs
-// nothing yet.
-void Install_Search_Engine_Files();
-
 // Remote transfer and export.
 void mnu_our_domain_Click(); // "Publish on the Internet"
 void frm_player_Clicca();    // the multimedia CD-ROM export

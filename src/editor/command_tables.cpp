@@ -401,7 +401,6 @@ void setEditorToolbarHandlers(MainForm &form)
         {"pubblica", [] { standin::mnu_our_domain_Click(); }},
         {"sopra", [] { D2DSub_Click(0); }},
         {"sotto", [] { D2DSub_Click(1); }},
-        {"motore", [] { standin::mnu_motore_ricerca_Click(); }},
     };
     for (const auto &[key, handler] : handlers)
         setToolbarHandler(form, QString::fromLatin1(key), handler);
