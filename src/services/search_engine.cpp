@@ -229,6 +229,9 @@ bool Index_Search_Page(const QString &pageText, const QString &pageName, int &co
         text.replace(QString::fromLatin1(from), QStringLiteral("<BODY"));
     for (const char *from : {"<Br>", "<br>"})
         text.replace(QString::fromLatin1(from), QStringLiteral("<BR>"));
+    // Hand-written pages close their FONTs in any case.
+    for (const char *from : {"</font>", "</Font>"})
+        text.replace(QString::fromLatin1(from), QStringLiteral("</FONT>"));
     const qsizetype body = text.indexOf(QStringLiteral("<BODY"));
     if (body < 0)
         return false;

@@ -17,14 +17,30 @@ struct Entry {
     bool operator==(const Entry &) const = default;
 };
 
+// A value of the script as the visitor's browser reads it (\u escapes decoded).
+QString scriptText(const QString &value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && value.mid(i + 1, 1) == u"u") {
+            out += QChar(value.mid(i + 2, 4).toUShort(nullptr, 16));
+            i += 5;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
 // The entries of an index text, in order.
 QList<Entry> entriesOf(const QString &text)
 {
     QList<Entry> out;
     const int count = scriptdata::readCount(text).value_or(-1);
     for (int i = 1; i <= count; ++i)
-        out.append({scriptdata::readValue(text, QStringLiteral("Chiave"), i), scriptdata::readValue(text, QStringLiteral("Descr"), i),
-                    scriptdata::readValue(text, QStringLiteral("Perc"), i)});
+        out.append({scriptText(scriptdata::readValue(text, QStringLiteral("Chiave"), i)),
+                    scriptText(scriptdata::readValue(text, QStringLiteral("Descr"), i)),
+                    scriptText(scriptdata::readValue(text, QStringLiteral("Perc"), i))});
     return out;
 }
 
@@ -120,17 +136,19 @@ TEST_F(SearchEngineTest, IndexHoldsEachWordOncePerPage)
     EXPECT_TRUE(body.contains(QStringLiteral("PercImg1 = \"media/img/sfumato_bianco_nero.jpg\"")));
     const QList<Entry> entries = entriesOf(body);
     const QList<Entry> expected = {
-        {QStringLiteral("cheese"), QStringLiteral("cheese and \\u0142\\u00f3d\\u017a mice"), QStringLiteral("_4_Products.htm")},
-        {QStringLiteral("and"), QStringLiteral("cheese and \\u0142\\u00f3d\\u017a mice"), QStringLiteral("_4_Products.htm")},
-        {QStringLiteral("\\u0142\\u00f3d\\u017a"), QStringLiteral("cheese and \\u0142\\u00f3d\\u017a mice"),
+        {QStringLiteral("cheese"), QString::fromUtf8("cheese and łódź mice"), QStringLiteral("_4_Products.htm")},
+        {QStringLiteral("and"), QString::fromUtf8("cheese and łódź mice"), QStringLiteral("_4_Products.htm")},
+        {QString::fromUtf8("łódź"), QString::fromUtf8("cheese and łódź mice"),
          QStringLiteral("_4_Products.htm")},
-        {QStringLiteral("mice"), QStringLiteral("cheese and \\u0142\\u00f3d\\u017a mice"), QStringLiteral("_4_Products.htm")},
+        {QStringLiteral("mice"), QString::fromUtf8("cheese and łódź mice"), QStringLiteral("_4_Products.htm")},
         {QStringLiteral("welcome"), QStringLiteral("welcome to cheese"), QStringLiteral("index.htm")},
         {QStringLiteral("cheese"), QStringLiteral("welcome to cheese"), QStringLiteral("index.htm")},
     };
     EXPECT_EQ(entries.size(), expected.size()) << body.toStdString();
+    // Outside ASCII the script file holds escapes, so its code page loses nothing.
+    EXPECT_TRUE(body.contains(QStringLiteral("\"\\u0142\\u00f3d\\u017a\"")));
     for (const Entry &e : expected)
-        EXPECT_TRUE(entries.contains(e)) << e.word.toStdString() << " " << e.page.toStdString();
+        EXPECT_TRUE(entries.contains(e)) << e.word.toStdString() << " " << e.page.toStdString() << "\n" << body.toStdString();
     // The template's own script stays after the block.
     EXPECT_TRUE(body.contains(QStringLiteral("function ChiamaMotore()")));
 }
@@ -166,7 +184,8 @@ TEST_F(SearchEngineTest, InsertPutsTheFormAndTheScriptHookOnceAndBrowseRebuildsT
     EXPECT_TRUE(twin.contains(QStringLiteral("Search the word...")));
     // The published copy names the script relative to the page.
     const QString published = text(site + QStringLiteral("_4_Products.htm"));
-    EXPECT_TRUE(published.contains(QStringLiteral("src=\"media/img/SearchEngine.js\""))) << published.toStdString();
+    EXPECT_TRUE(published.contains(QStringLiteral("media/img/SearchEngine.js\"></SCRIPT>"))) << published.toStdString();
+    EXPECT_FALSE(published.contains(QStringLiteral("C:")));
 
     ui->answer(mb::Yes);
     mnu_motore_ricerca_Click();

@@ -5,6 +5,8 @@
 #include "platform/web_view_test_support.h"
 #include "services/search_engine.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -94,7 +96,14 @@ TEST_F(SearchViewTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensIt
         ASSERT_FALSE(box.isEmpty());
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box.center());
         run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value='';"));
-        QTest::keyClicks(view.focusProxy(), c.typed);
+        // The test's key presses are ASCII only; other letters go in as a paste would.
+        bool ascii = true;
+        for (QChar ch : c.typed)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(view.focusProxy(), c.typed);
+        else
+            run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;").arg(QString::fromUtf8(QJsonDocument(QJsonArray{c.typed}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
         ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value")).toString() == c.typed; }));
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, go.center());
         ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));

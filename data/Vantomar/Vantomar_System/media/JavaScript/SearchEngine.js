@@ -1,10 +1,11 @@
 // Site search: the index block below is written by the editor from the words
 // of the published pages; ChiamaMotore looks up the word typed in the search
 // form and lists the pages that hold it.
-var PercImg1 = "", PercImg2 = "", PercImg3 = "", PercImg4 = "";
-var Conta = 0;
+var PercImg1, PercImg2, PercImg3, PercImg4;
+var Conta;
 var Chiave = new Array(), Descr = new Array(), Perc = new Array();
 // da qui
+
 // a qui
 
 // The form must not be sent anywhere: Enter only starts the search.
@@ -43,7 +44,7 @@ function ChiamaMotore() {
   oLista.appendChild(oTitolo);
   var nTrovati = 0;
   if (sParola.length > 0) {
-    for (var i = 1; i <= Conta; i++) {
+    for (var i = 1; i <= (Conta || 0); i++) {
       if (Chiave[i] != sParola) continue;
       nTrovati++;
       var oRiga = document.createElement("DIV");
