@@ -5,7 +5,6 @@
 #include "common/shared_state.h"
 #include "editor/command_wiring.h"
 #include "editor/main_form.h"
-#include "editor/modes.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
 #include "elements/positioned_elements.h"
@@ -181,12 +180,6 @@ bool buildOnce(const QString &templateText)
     return true;
 }
 
-void giveUp()
-{
-    Save_Until_Done();
-    Modalità_edit(QString());
-}
-
 } // namespace
 
 int &nTentativiIndice()
@@ -284,10 +277,10 @@ void Build_Search_Index(const QString &templateText)
 {
     while (!buildOnce(templateText)) {
         ++g_attempts;
-        if (g_attempts > 2) {
-            giveUp();
+        // After three attempts the site keeps the plain script; the caller goes
+        // on in the mode it was in.
+        if (g_attempts > 2)
             return;
-        }
     }
     g_attempts = 0;
 }

@@ -36,7 +36,7 @@ QString Search_Script_Text(const QString &templateText, const QString &block);
 
 // Builds the index of the open website into its SearchEngine.js from the
 // script template; on failure tries again, at most three times in all, then
-// gives up (the page goes back to Create mode).
+// gives up, leaving the plain script and the mode as they are.
 void Build_Search_Index(const QString &templateText);
 // Copies the script and its pictures into the website and builds the index.
 void Install_Search_Engine_Files();

@@ -167,7 +167,6 @@ TEST_F(SearchEngineTest, ABrokenPageIsTriedThreeTimesThenGivenUp)
     Install_Search_Engine_Files();
     EXPECT_EQ(nTentativiIndice(), 0);
     EXPECT_GT(scriptdata::readCount(text(script)).value_or(0), 0);
-    EXPECT_TRUE(form.Modo_edit->isChecked());
 }
 
 TEST_F(SearchEngineTest, InsertPutsTheFormAndTheScriptHookOnceAndBrowseRebuildsTheIndex)
