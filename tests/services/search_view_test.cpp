@@ -105,6 +105,8 @@ TEST_F(SearchViewTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensIt
         else
             run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;").arg(QString::fromUtf8(QJsonDocument(QJsonArray{c.typed}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
         ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value")).toString() == c.typed; }));
+        // The list of the search before goes, so only this search's list is read.
+        run(p, QStringLiteral("var old=document.getElementById('RisultatiRicerca'); if(old) old.remove();"));
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, go.center());
         ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));
         const QVariantList rows = run(p, QStringLiteral(
