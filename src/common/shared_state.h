@@ -16,6 +16,7 @@ inline QString sRisultato3;
 inline QString sPercorsoSito; // open website folder, with a trailing backslash
 inline QString sPercorsoCD;
 inline QString sVersioneIE = QStringLiteral("5.5");
+inline QString sImmSegnaposto; // size picture of the media insert under way
 // bMediaVideo, bMediaAudio and bMediaImg are declared with the folder routines.
 // Install_Root, Vantomar_System and Vantomar_Tools: platform/files/install_root.h.
 

@@ -1,6 +1,5 @@
 #include "editor/command_stand_ins.h"
 
-#include "common/frm_progress.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/mode_toolbar.h"
@@ -9,7 +8,6 @@
 
 #include <QAction>
 #include <QWidget>
-#include <QProgressBar>
 
 namespace veld::standin {
 
@@ -18,37 +16,10 @@ void Not_Available_Yet(const QString &caption)
     MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
 }
 
-void Ins_Area_Click()
-{
-    Not_Available_Yet(QStringLiteral("Text Field"));
-}
-
-void mnu_indirizzo_email_Click()
-{
-    Not_Available_Yet(QStringLiteral("E-Mail Address"));
-}
-
-void InsertTableDlg()
-{
-    Not_Available_Yet(QStringLiteral("Insert Table"));
-}
-
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag)
 {
     // The photo-show picture is the named SPAN "slide": the same read and write.
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
-}
-
-void mnu_motore_ricerca_Click()
-{
-    Not_Available_Yet(QStringLiteral("Internal Search Engine"));
-}
-
-void Install_Search_Engine_Files()
-{
-    QProgressBar *bar = frmProgress::instance()->ProgressBar1;
-    bar->setValue(qMin(bar->value() + 1, 100));
-    bar->setValue(90);
 }
 
 void frm_player_Clicca()
@@ -72,20 +43,6 @@ const StandInRow kStandIns[] = {
     {"mnu_your_domain", "Publish on Your Web Host"},
     {"mnu_rilascio_ftp", "Create folder for FTP release"},
     {"copiaprog", "Create Multimedia (for CD-ROM)"},
-    // Insert
-    {"Ins_Area", "Text Field"},
-    {"Ins_Area_Scorr", "Scrolling Text"},
-    {"mnu_orologio", "Date and Time"},
-    {"Ins_Audio", "Audio"},
-    {"Ins_Video_Internet", "Video"},
-    {"Ins_Video_Cd", "Video"},
-    {"mnu_flash", "Flash Animation File"},
-    {"mnu_motore_ricerca", "Internal Search Engine"},
-    {"mnu_indirizzo_email", "E-Mail Address"},
-    {"mnu_metatag", "Automatic Insert into Search Engines"},
-    {"mnu_file_esterni", "Download Files"},
-    {"mnu_external_html", "External HTML"},
-    {"mnu_ecommerce", "E-Commerce with PayPal"},
 };
 
 // QObject::receivers is protected; a pointer to it, named through a class

@@ -13,18 +13,9 @@ namespace veld::standin {
 void Not_Available_Yet(const QString &caption);
 
 // Page elements.
-void Ins_Area_Click();            // "Text Field"
-void mnu_indirizzo_email_Click(); // "E-Mail Address"
-void InsertTableDlg();            // "Insert Table"
 // The LEFT and TOP of the photo-show picture's SPAN ("name=slide"): read when
 // left and top are both empty, else written.
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
-
-// Site services.
-void mnu_motore_ricerca_Click(); // "Internal Search Engine"
-// Advances the shared progress bar as the search files' install would; installs
-// nothing yet.
-void Install_Search_Engine_Files();
 
 // Remote transfer and export.
 void frm_player_Clicca();    // the multimedia CD-ROM export

@@ -400,9 +400,6 @@ void setEditorToolbarHandlers(MainForm &form)
         {"player", [] { standin::frm_player_Clicca(); }},
         {"sopra", [] { D2DSub_Click(0); }},
         {"sotto", [] { D2DSub_Click(1); }},
-        {"testo", [] { standin::Ins_Area_Click(); }},
-        {"email", [] { standin::mnu_indirizzo_email_Click(); }},
-        {"motore", [] { standin::mnu_motore_ricerca_Click(); }},
     };
     for (const auto &[key, handler] : handlers)
         setToolbarHandler(form, QString::fromLatin1(key), handler);

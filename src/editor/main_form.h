@@ -197,6 +197,10 @@ public:
     QString sPendingPrevArrow;
     // Pastes the previous-page arrow into the open page (set by the pages commands).
     std::function<void()> insertPrevArrow;
+    // Table > Crea..: the table dialog of the page elements.
+    std::function<void()> insertTableDialog;
+    // The site search's script files and index, renewed by the switch to Browse mode.
+    std::function<void()> installSearchEngineFiles;
     QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
     QString PLarghezzaPop; // popup window size of the open popup page, in pixels
     QString PAltezzaPop;

@@ -261,7 +261,8 @@ void TableSub_Click(int index)
 {
     MainForm &form = mainForm();
     if (index == 0) {
-        standin::InsertTableDlg();
+        if (form.insertTableDialog)
+            form.insertTableDialog();
         return;
     }
     if (index < 0 || index >= form.Table_Command_Table.size())

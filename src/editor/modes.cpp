@@ -3,7 +3,6 @@
 #include "common/frm_progress.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
-#include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
 #include "editor/menu_state.h"
@@ -267,7 +266,8 @@ void pBrowse_Click()
         ProgressWindowScope progress;
         DoEvents();
         progress.bar()->setValue(10);
-        standin::Install_Search_Engine_Files();
+        if (form.installSearchEngineFiles)
+            form.installSearchEngineFiles();
         if (frmProgress::isLoaded())
             progress.bar()->setValue(100);
     }

@@ -161,6 +161,6 @@ TEST_F(MenuStateTest, LevelsAndItemsWithoutAnEditingCommand)
     form.Ripristina->setEnabled(true);
     form.Ripristina->trigger();
     TableSub_Click(0);
-    EXPECT_EQ(ui->boxTexts(), QStringList({QStringLiteral("Not yet available."),
-                                           QStringLiteral("Insert Table is not available yet.")}));
+    EXPECT_EQ(ui->boxTexts(), QStringList({QStringLiteral("Not yet available.")}));
+    EXPECT_EQ(ui->modals(), QStringList({QStringLiteral("InsertTableDlg")}));
 }

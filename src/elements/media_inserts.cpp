@@ -1,0 +1,329 @@
+#include "elements/media_inserts.h"
+
+#include "common/choose_files.h"
+#include "common/help.h"
+#include "common/markup_escape.h"
+#include "common/media_copy.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/modes.h"
+#include "elements/frm_did_imm.h"
+#include "elements/frm_video.h"
+#include "elements/picture_check.h"
+#include "elements/positioned_elements.h"
+#include "platform/files/file_error.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+namespace veld {
+
+// clang-format off
+const QString kTagImgVideoFull = QString::fromUtf8(
+    R"(<IMG src="C:\Vantomar\Vantomar_System\media\)" "\r\n"
+    R"(video\video.jpg"  )" "\r\n"
+    R"(name="S000" style="LEFT: 144px ;POSITION: absolute; )" "\r\n"
+    R"(TOP: 88px; Z-INDEX: 901" >)" "\r\n");
+
+const QString kTagImgFlash = QString::fromUtf8(
+    R"(<IMG src="C:\Vantomar\Vantomar_System\media\video\flash.jpg"  )" "\r\n"
+    R"(style="LEFT: 144px ;POSITION: absolute; TOP: 88px; Z-INDEX: 901" >)" "\r\n");
+// clang-format on
+
+const QString kVideoFullDummyPath = QStringLiteral("C:\\Vantomar\\Vantomar_System\\media\\video\\video.jpg");
+const QString kFlashDummyPath = QStringLiteral("C:\\Vantomar\\Vantomar_System\\media\\video\\flash.jpg");
+
+namespace {
+
+const char *const kAudioTypes[] = {"MP3", "WAV", "SND", "AU", "AIF", "AIFC", "AIFF", "WMA", "MID", "RMI", "MIDI"};
+const char *const kVideoTypes[] = {"MPEG", "MOV", "AVI", "MPG", "WMV", "WM", "WMA",
+                                   "WMD",  "ASF", "M1V", "MP2", "MPA", "MPE", "M4V"};
+
+QString extensionOf(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+QString mediaFolder(MediaKind kind)
+{
+    return kind == MediaKind::Audio ? QStringLiteral("media\\audio\\") : QStringLiteral("media\\video\\");
+}
+
+QString allowedList(MediaKind kind)
+{
+    if (kind == MediaKind::Flash)
+        return QStringLiteral("SWF");
+    QStringList names;
+    if (kind == MediaKind::Audio)
+        for (const char *t : kAudioTypes)
+            names << QString::fromLatin1(t);
+    else
+        for (const char *t : kVideoTypes)
+            if (qstrcmp(t, "WMA") != 0) // a WMA file is filed with the sounds
+                names << QString::fromLatin1(t);
+    return names.join(QStringLiteral(", "));
+}
+
+void automaticHelp(const char *page, const char *caption)
+{
+    Show_Help(sPercorsoCD + QString::fromUtf8(page), QString::fromUtf8(caption), QStringLiteral("True"));
+}
+
+QString normalisedZIndex(QString text)
+{
+    for (const char *spelling : {"z-index", "Z-index", "z-Index"})
+        text.replace(QString::fromLatin1(spelling), QStringLiteral("Z-INDEX"));
+    return text;
+}
+
+void removeQuietly(const QString &path)
+{
+    try {
+        if (!path.isEmpty() && files::fileExists(path))
+            files::deleteFile(path);
+    } catch (const FileError &) {
+        // What cannot be removed stays; the page holds nothing that names it.
+    }
+}
+
+// What one media insert copied into the website, removed again when the user
+// cancels (files that were there before stay).
+struct MediaCopy {
+    QString mediaPath;
+    QString placeholderPath;
+    bool mediaIsNew = false;
+    bool placeholderIsNew = false;
+
+    void undo() const
+    {
+        if (mediaIsNew)
+            removeQuietly(mediaPath);
+        if (placeholderIsNew)
+            removeQuietly(placeholderPath);
+    }
+};
+
+// The common steps: choose, check, copy the media file, make the placeholder
+// picture. False when the command ends here (told to the user where it failed).
+bool copyMedia(MediaKind kind, MediaCopy &copy, QString &siteName)
+{
+    QString chosen;
+    if (kind == MediaKind::Audio)
+        chosen = Choose_Audio_File(QString());
+    else if (kind == MediaKind::Video)
+        chosen = Choose_Video_File(QString());
+    else
+        chosen = Choose_Flash_File(QString());
+    if (chosen.isEmpty())
+        return false;
+
+    const QString target = Media_Target_Path(chosen);
+    const QString folder = sPercorsoSito + mediaFolder(kind);
+    siteName = target.mid(folder.size());
+    // Only a file the player conversion takes, filed where the page will look for it.
+    if (!target.startsWith(folder) || Media_Type_Word(kind, siteName).isEmpty()) {
+        MsgBox(QStringLiteral("This file cannot be inserted here: ") + files::fileNameOf(chosen)
+                   + QStringLiteral("\r\nChoose a file of one of these types: ") + allowedList(kind) + u'.',
+               mb::OKOnly | mb::Exclamation);
+        return false;
+    }
+    if (!files::fileExists(chosen)) {
+        MsgBox(QStringLiteral("The file does not exist: ") + chosen, mb::OKOnly | mb::Exclamation);
+        return false;
+    }
+    if (!Ensure_System_Pictures({sImmSegnaposto.toUtf8().constData()}))
+        return false;
+
+    copy.mediaIsNew = !files::exists(target);
+    copy.mediaPath = Copy_Media_Into_Site(chosen);
+    if (copy.mediaPath.isEmpty())
+        return false;
+    const QString placeholderName = Placeholder_Picture_Name(sImmSegnaposto, kind, siteName);
+    copy.placeholderIsNew = !files::exists(folder + placeholderName);
+    copy.placeholderPath = copia_e_rinomina(sImmSegnaposto, placeholderName);
+    if (copy.placeholderPath.isEmpty()) {
+        copy.undo();
+        return false;
+    }
+    return true;
+}
+
+bool askPlayOptions(const QString &caption, bool panelShown)
+{
+    frm_video dialog(&mainForm());
+    dialog.setWindowTitle(caption);
+    dialog.pannello->setChecked(true);
+    dialog.pannello->setVisible(panelShown);
+    if (ui().showModal(&dialog, QStringLiteral("frm_video")) != QDialog::Accepted)
+        bConferma = false;
+    return bConferma;
+}
+
+// Fills the placeholder template, places it and saves the page (the save writes
+// the player into the published copy).
+void pastePlaceholder(QString snippet, const QString &dummyPath, const QString &placeholderPath, bool popupRule)
+{
+    snippet.remove(QStringLiteral("\r\n"));
+    snippet.replace(dummyPath, Html_Attribute(placeholderPath));
+    if (popupRule && Is_Open_Page_Popup()) {
+        snippet.replace(QStringLiteral("LEFT: 144px"), QStringLiteral("LEFT: 0px"));
+        snippet.replace(QStringLiteral("TOP: 88px"), QStringLiteral("TOP: 0px"));
+        Forget_Odd_Popup_Size(mainForm());
+    }
+    snippet = normalisedZIndex(snippet).replace(QStringLiteral("Z-INDEX: 901"), QStringLiteral("Z-INDEX: ") + FzIndex());
+    Paste_At_Body_End(snippet);
+    salva_Click();
+}
+
+void insertPlayedMedia(MediaKind kind)
+{
+    if (!Require_Open_Page())
+        return;
+    if (kind == MediaKind::Audio)
+        automaticHelp("/_HELP/_6_Ins Audio.htm", "Help - Audio Options");
+    else
+        automaticHelp("/_HELP/_6_Ins Video.htm", "Help - Video Options");
+    MediaCopy copy;
+    QString siteName;
+    if (!copyMedia(kind, copy, siteName))
+        return;
+    const bool audio = kind == MediaKind::Audio;
+    const bool panelShown = audio || siteName.endsWith(QStringLiteral(".MOV")) || siteName.endsWith(QStringLiteral(".Mov"))
+                            || siteName.endsWith(QStringLiteral(".mov"));
+    if (!askPlayOptions(audio ? QStringLiteral("Audio Options") : QStringLiteral("Video Options"), panelShown)) {
+        copy.undo();
+        return;
+    }
+    QString snippet = kTagImgVideoFull;
+    snippet.remove(QStringLiteral("\r\n"));
+    snippet.replace(QStringLiteral("\"S000\""),
+                    QStringLiteral("\"") + Play_Options_Name(sRisultato, sRisultato2, sRisultato3) + QStringLiteral("\""));
+    // A sound stays at its place on a popup page; a film goes to its corner.
+    pastePlaceholder(snippet, kVideoFullDummyPath, copy.placeholderPath, !audio);
+}
+
+} // namespace
+
+QString Media_Type_Word(MediaKind kind, const QString &fileName)
+{
+    const QString ext = extensionOf(fileName);
+    if (ext.isEmpty())
+        return {};
+    if (kind == MediaKind::Flash)
+        return ext.compare(QStringLiteral("swf"), Qt::CaseInsensitive) == 0 ? QStringLiteral("flash") : QString();
+    const QString upper = ext.toUpper();
+    if (kind == MediaKind::Audio) {
+        for (const char *t : kAudioTypes)
+            if (upper == QLatin1String(t))
+                return ext.toLower();
+    } else {
+        for (const char *t : kVideoTypes)
+            if (upper == QLatin1String(t) && upper != QStringLiteral("WMA"))
+                return ext.toLower();
+    }
+    return {};
+}
+
+QString Placeholder_Picture_Name(const QString &sizePicture, MediaKind kind, const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot < 0 ? QString() : fileName.left(dot + 1);
+    return sizePicture.left(sizePicture.size() - 4) + Media_Type_Word(kind, fileName) + base + QStringLiteral("jpg");
+}
+
+QString copia_e_rinomina(const QString &n_sorgente, const QString &n_destinazione)
+{
+    const QString source = sPercorsoSito + QStringLiteral("media\\img\\") + n_sorgente;
+    const QString folder = n_sorgente == QStringLiteral("100x100.JPG") ? QStringLiteral("media\\audio\\")
+                                                                       : QStringLiteral("media\\video\\");
+    const QString target = sPercorsoSito + folder + n_destinazione;
+    try {
+        if (files::fileExists(target))
+            files::deleteFile(target);
+        files::copyFile(source, target);
+        files::setArchiveOnly(target);
+        return target;
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("Error in copy of file ! code:") + e.description(), mb::OKOnly | mb::Exclamation);
+    }
+    return {};
+}
+
+QString Play_Options_Name(const QString &start, const QString &panel, const QString &looping)
+{
+    auto digit = [](const QString &answer) {
+        const QString number = QString::number(qRound64(answer.trimmed().toDouble()));
+        return number.right(1);
+    };
+    return QStringLiteral("S") + digit(start) + digit(panel) + digit(looping);
+}
+
+void Ins_Audio_Click()
+{
+    sImmSegnaposto = QStringLiteral("100x100.JPG");
+    insertPlayedMedia(MediaKind::Audio);
+}
+
+void Ins_Video_Internet_Click()
+{
+    sImmSegnaposto = QStringLiteral("320x240.JPG");
+    Insert_Video();
+}
+
+void Ins_Video_Cd_Click()
+{
+    sImmSegnaposto = QStringLiteral("640x480.JPG");
+    Insert_Video();
+}
+
+void Insert_Video()
+{
+    insertPlayedMedia(MediaKind::Video);
+}
+
+void mnu_flash_Click()
+{
+    if (!Require_Open_Page())
+        return;
+    sImmSegnaposto = QStringLiteral("160x160.JPG");
+    automaticHelp("/_HELP/_4_flash.htm", "Help - Flash File");
+    MediaCopy copy;
+    QString siteName;
+    if (!copyMedia(MediaKind::Flash, copy, siteName))
+        return;
+    MainForm &form = mainForm();
+    {
+        Frm_Ridim_Imm dialog(&form);
+        dialog.setWindowTitle(QStringLiteral("Flash Size"));
+        dialog.chkProporzioni->setChecked(false);
+        dialog.chkProporzioni->setVisible(false);
+        // OK and Cancel alike go on: Cancel keeps the size an earlier dialog left.
+        ui().showModal(&dialog, QStringLiteral("Frm_Ridim_Imm"));
+    }
+    QString snippet = kTagImgFlash;
+    snippet.remove(QStringLiteral("\r\n"));
+    const QString size = !form.PAltezza.isEmpty() && !form.PLarghezza.isEmpty()
+                             ? QStringLiteral("; HEIGHT: ") + form.PAltezza + QStringLiteral("px; WIDTH: ") + form.PLarghezza
+                                   + QStringLiteral("px;")
+                             : QStringLiteral("; HEIGHT: 240px; WIDTH: 292px;");
+    snippet.replace(QStringLiteral("\" >"), size + QStringLiteral("\" >"));
+    pastePlaceholder(snippet, kFlashDummyPath, copy.placeholderPath, true);
+}
+
+void Connect_Media_Commands(MainForm &form)
+{
+    form.TAG_IMG_VIDEOFULL = kTagImgVideoFull;
+    form.TAG_IMG_FLASH = kTagImgFlash;
+    auto on = [&form](QAction *item, void (*handler)()) {
+        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
+    };
+    on(form.Ins_Audio, Ins_Audio_Click);
+    on(form.Ins_Video_Internet, Ins_Video_Internet_Click);
+    on(form.Ins_Video_Cd, Ins_Video_Cd_Click);
+    on(form.mnu_flash, mnu_flash_Click);
+}
+
+} // namespace veld

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The site's own search: the search form of a page, the search script and its
+// pictures copied into the site, and the index of the words of the published
+// pages written into the script's data block.
+namespace veld {
+
+class MainForm;
+
+// The search form (CR LF inside, removed before it is pasted).
+extern const QString kTxtMotoreRicerca;
+// The files the site gets from the system's script folder, the script first.
+extern const QStringList kSearchEngineFiles;
+
+// The description of a word's entry from its context (the cleaned run it was
+// found in, lower case).
+QString Search_Entry_Description(const QString &context, const QString &word);
+
+// Indexes one published page: its words go into the entry text as entries
+// numbered after `count`. False when the page cannot be taken apart (no BODY,
+// a FONT without its end).
+bool Index_Search_Page(const QString &pageText, const QString &pageName, int &count, QString &entries);
+
+// Whether a file of the site folder is a published page the index reads.
+bool Is_Indexed_Page_Name(const QString &fileName);
+
+// The data block: the four picture paths, the count and the entries.
+QString Search_Index_Block(int count, const QString &entries);
+
+// The script text with the block placed after its opening marker; "" when the
+// template lacks a marker.
+QString Search_Script_Text(const QString &templateText, const QString &block);
+
+// Builds the index of the open website into its SearchEngine.js from the
+// script template; on failure tries again, at most three times in all, then
+// gives up, leaving the plain script and the mode as they are.
+void Build_Search_Index(const QString &templateText);
+// Copies the script and its pictures into the website and builds the index.
+void Install_Search_Engine_Files();
+// Insert > Internal Search Engine.
+void mnu_motore_ricerca_Click();
+
+// Failed attempts since the last completed build (tests reset it).
+int &nTentativiIndice();
+
+void Connect_Search_Commands(MainForm &form);
+
+} // namespace veld

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "elements_fixture.h"
+
+namespace veld::test {
+
+// The elements' website with the system pictures of the e-mail, download and
+// media inserts, and files of the user's to offer.
+class InsertsFixture : public ElementsFixture {
+protected:
+    InsertsFixture()
+    {
+        files::makeFolder(audio());
+        files::makeFolder(video());
+        for (const QString &name : {QStringLiteral("vuota.htm"), QStringLiteral("Email1.gif"), QStringLiteral("Email3.gif"),
+                                    QStringLiteral("Down1.gif"), QStringLiteral("Down2.gif")})
+            drive.put(Vantomar_System + name, dataFile(QStringLiteral("Vantomar/Vantomar_System/") + name));
+        for (const char *name : {"100x100.JPG", "320x240.JPG", "640x480.JPG", "160x160.JPG"})
+            drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
+                      dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
+        drive.put(QStringLiteral("C:\\files\\Price List.zip"), QByteArray("PK\x03\x04 zip", 10));
+        drive.put(QStringLiteral("C:\\files\\song.mp3"), QByteArray("ID3 sound"));
+        drive.put(QStringLiteral("C:\\files\\clip.avi"), QByteArray("RIFF film"));
+        drive.put(QStringLiteral("C:\\files\\talk.mov"), QByteArray("moov film"));
+        drive.put(QStringLiteral("C:\\files\\intro.swf"), QByteArray("FWS flash"));
+        drive.put(QStringLiteral("C:\\files\\tune.ogg"), QByteArray("OggS sound"));
+    }
+
+    QString audio() const { return site + QStringLiteral("media\\audio\\"); }
+    QString video() const { return site + QStringLiteral("media\\video\\"); }
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(drive.host(folder)).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace veld::test

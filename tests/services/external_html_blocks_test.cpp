@@ -1,0 +1,220 @@
+#include "elements/elements_fixture.h"
+
+#include "common/external_html.h"
+#include "common/registry.h"
+#include "editor/page_save.h"
+#include "elements/text_inserts.h"
+#include "platform/web_view_test_support.h"
+#include "services/frm_html.h"
+#include "services/frm_paypal.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace veld;
+using test::waitFor;
+
+namespace {
+
+TEST(ExternalHtml, PageKeysAndBlockNumbers)
+{
+    const QString site = QStringLiteral("C:\\S\\");
+    EXPECT_EQ(Page_Key(site + QString::fromUtf8("§_4_My Products.htm"), site), QStringLiteral("My-Products"));
+    EXPECT_EQ(Page_Key(site + QString::fromUtf8("çindex.htm"), site), QStringLiteral("index"));
+    EXPECT_EQ(Page_Key(site + QString::fromUtf8("§_y_Partner.htm"), site), QStringLiteral("_y_Partner"));
+    const QStringList names = {QStringLiteral("External_HTML_Home1.txt"), QStringLiteral("External_HTML_Home12.txt"),
+                               QStringLiteral("External_HTML_Homepage3.txt"), QStringLiteral("External_HTML_Home2.txt.bak"),
+                               QStringLiteral("External_HTML_Home_page-2_1.txt"), QStringLiteral("External_HTML_Home.txt"),
+                               QStringLiteral("EXT_HTML.JPG")};
+    EXPECT_EQ(Block_Numbers(names, QStringLiteral("Home")), (QList<int>{1, 12}));
+    EXPECT_EQ(Block_Numbers(names, QStringLiteral("Homepage")), QList<int>{3});
+}
+
+TEST(ExternalHtml, RemovingAPlaceholderTakesOnlyItsOwnNumber)
+{
+    const QString one = QStringLiteral("<IMG style=\"LEFT: 1px\" src=\"C:\\S\\media\\img\\EXT_HTML.JPG\" name=html_ext1 >");
+    const QString twelve = QStringLiteral("<IMG style=\"LEFT: 2px\" src=\"C:\\S\\media\\img\\EXT_HTML.JPG\" name=html_ext12 >");
+    const QString cart = QStringLiteral("<IMG src=\"C:\\S\\media\\img\\cart.gif\" name=html_ext2 >");
+    QString page = QStringLiteral("<BODY>") + twelve + cart + one + QStringLiteral("</BODY>");
+    EXPECT_EQ(Remove_Ext_Html_Placeholder(page, 1), QStringLiteral("<BODY>") + twelve + cart + QStringLiteral("</BODY>"));
+    EXPECT_EQ(Remove_Ext_Html_Placeholder(page, 2), QStringLiteral("<BODY>") + twelve + cart + QStringLiteral("</BODY>"));
+    EXPECT_EQ(Remove_Ext_Html_Placeholder(page, 12), QStringLiteral("<BODY>") + cart + QStringLiteral("</BODY>"));
+}
+
+class BlocksTest : public test::ElementsFixture {
+protected:
+    const QString key = QStringLiteral("Products");
+
+    BlocksTest()
+    {
+        for (const char *name : {"EXT_HTML.JPG", "cart.gif", "add-to-cart.gif"})
+            drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
+                      dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
+        Set_External_Html_Dialog([] { mnu_external_html_dialog(); });
+        Set_PayPal_Dialog([] { mnu_ecommerce_dialog(); });
+    }
+    ~BlocksTest() override
+    {
+        Set_External_Html_Dialog({});
+        Set_PayPal_Dialog({});
+    }
+
+    QString block(int n) const { return Block_File(site, key, n); }
+    QString tagOf(const QString &name) const
+    {
+        const QString h = html();
+        const qsizetype at = h.indexOf(QStringLiteral("name=") + name + u'>');
+        const qsizetype at2 = at >= 0 ? at : h.indexOf(QStringLiteral("name=") + name + u' ');
+        if (at2 < 0)
+            return {};
+        const qsizetype start = h.lastIndexOf(u'<', at2);
+        return h.mid(start, h.indexOf(u'>', at2) - start + 1);
+    }
+
+    // The dialog as the user drives it.
+    void withDialog(const std::function<void(frmHTML *)> &use)
+    {
+        ui->onModal(QStringLiteral("frmHTML"), [use](QDialog *d) {
+            use(static_cast<frmHTML *>(d));
+            return d->result();
+        });
+        mnu_external_html_click();
+    }
+    void mnu_external_html_click() { form.mnu_external_html->trigger(); }
+};
+
+TEST_F(BlocksTest, NewBlocksGetPlaceholdersAndAChosenBlockIsUpdatedInPlace)
+{
+    // An empty text makes no block.
+    withDialog([](frmHTML *d) { d->OKButton_Click(); });
+    EXPECT_FALSE(files::fileExists(block(1)));
+
+    withDialog([](frmHTML *d) {
+        EXPECT_EQ(d->cmbScript->count(), 0);
+        EXPECT_TRUE(d->cmbAdd->isHidden());
+        d->txtHtml->setPlainText(QStringLiteral("<b>one</b>\n<i>two lines</i>"));
+        d->OKButton_Click();
+    });
+    EXPECT_EQ(text(block(1)), QStringLiteral("<b>one</b>\r\n<i>two lines</i>\r\n"));
+    const QString first = tagOf(QStringLiteral("html_ext1"));
+    EXPECT_TRUE(first.contains(QStringLiteral("Z-INDEX: 12001; LEFT: 470px; POSITION: absolute; TOP: 335px"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(img + QStringLiteral("EXT_HTML.JPG")));
+    EXPECT_TRUE(text(products).contains(QStringLiteral("html_ext1"))); // saved
+
+    withDialog([](frmHTML *d) {
+        d->cmbAdd_Click();
+        d->txtHtml->setPlainText(QStringLiteral("<p>second</p>"));
+        d->OKButton_Click();
+    });
+    // Opening shows the first block; OK on it updates it and adds nothing.
+    withDialog([](frmHTML *d) {
+        EXPECT_EQ(d->cmbScript->count(), 2);
+        EXPECT_EQ(d->cmbScript->currentText(), QStringLiteral("Script HTML 1"));
+        EXPECT_EQ(d->txtHtml->toPlainText(), QStringLiteral("<b>one</b>\n<i>two lines</i>"));
+        d->txtHtml->setPlainText(QStringLiteral("<b>changed</b>"));
+        d->OKButton_Click();
+    });
+    EXPECT_EQ(text(block(1)), QStringLiteral("<b>changed</b>\r\n"));
+    EXPECT_FALSE(files::fileExists(block(3)));
+    EXPECT_FALSE(tagOf(QStringLiteral("html_ext2")).isEmpty());
+
+    // Delete takes the block and its placeholder; the page's unsaved work is saved first.
+    form.DHTMLEdit1->setDocumentHTML(html().replace(QStringLiteral("Our products"), QStringLiteral("Our new products")));
+    withDialog([](frmHTML *d) {
+        d->cmbScript->setCurrentIndex(d->cmbScript->findText(QStringLiteral("Script HTML 2")));
+        d->cmbScript_Click();
+        EXPECT_EQ(d->txtHtml->toPlainText(), QStringLiteral("<p>second</p>"));
+        d->cmdDelete_Click();
+        EXPECT_TRUE(d->txtHtml->toPlainText().isEmpty());
+        d->CancelButton_Click();
+    });
+    EXPECT_FALSE(files::fileExists(block(2)));
+    EXPECT_TRUE(tagOf(QStringLiteral("html_ext2")).isEmpty());
+    EXPECT_FALSE(tagOf(QStringLiteral("html_ext1")).isEmpty());
+    EXPECT_TRUE(html().contains(QStringLiteral("Our new products")));
+}
+
+TEST_F(BlocksTest, CartButtonsBecomeBlocksWithTheirPictures)
+{
+    ui->onModal(QStringLiteral("frmPayPal"), [](QDialog *d) {
+        auto *dialog = static_cast<frmPayPal *>(d);
+        dialog->txtAdd->setPlainText(QStringLiteral("<form action=\"https://example.com/cart\"><input type=submit value=Add></form>"));
+        dialog->txtView->setPlainText(QStringLiteral("<a href=\"https://example.com/view\">View</a>"));
+        dialog->OKButton_Click();
+        return dialog->result();
+    });
+    form.mnu_ecommerce->trigger();
+    const QString add = tagOf(QStringLiteral("html_ext1"));
+    const QString view = tagOf(QStringLiteral("html_ext2"));
+    EXPECT_TRUE(add.contains(QStringLiteral("Z-INDEX: 12001; LEFT: 470px; POSITION: absolute; TOP: 335px"))) << add.toStdString();
+    EXPECT_TRUE(add.contains(QStringLiteral("add-to-cart.gif")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Z-INDEX: 12002; LEFT: 270px; POSITION: absolute; TOP: 235px"))) << view.toStdString();
+    EXPECT_TRUE(view.contains(QStringLiteral("cart.gif")));
+    EXPECT_TRUE(text(block(2)).contains(QStringLiteral("example.com/view")));
+    EXPECT_TRUE(text(products).contains(QStringLiteral("html_ext2")));
+
+    // A View Cart button alone continues the numbers; blanks count as empty.
+    ui->onModal(QStringLiteral("frmPayPal"), [](QDialog *d) {
+        auto *dialog = static_cast<frmPayPal *>(d);
+        dialog->txtAdd->setPlainText(QStringLiteral("   "));
+        dialog->txtView->setPlainText(QStringLiteral("<a href=\"#\">View</a>"));
+        dialog->OKButton_Click();
+        return dialog->result();
+    });
+    form.mnu_ecommerce->trigger();
+    EXPECT_TRUE(files::fileExists(block(3)));
+    EXPECT_FALSE(files::fileExists(block(4)));
+}
+
+TEST_F(BlocksTest, PayPalLinksOpenOnlyTheAddressesTheSettingsHold)
+{
+    frmPayPal dialog;
+    dialog.Label6_Click();
+    EXPECT_TRUE(shell->opened.isEmpty());
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("No web address is set")));
+    Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), kPayPalButtonsSetting,
+                          QStringLiteral("https://www.example.com/buttons"));
+    dialog.Label7_Click();
+    EXPECT_EQ(shell->opened, QStringList{QStringLiteral("https://www.example.com/buttons")});
+}
+
+TEST_F(BlocksTest, ABlockWithAScriptAndAStyledDivShowsOnThePublishedPage)
+{
+    test::prepareWebEngine();
+    withDialog([](frmHTML *d) {
+        d->txtHtml->setPlainText(QStringLiteral(
+            "<div id=\"own\" style=\"width:120px;height:30px;background:rgb(0, 128, 0)\">Map & widget</div>\n"
+            "<script>document.getElementById('own').setAttribute('data-ran', 'yes');</script>"));
+        d->OKButton_Click();
+    });
+    // What the publishing export does with the block: put it in place of its placeholder.
+    QString published = text(site + QStringLiteral("_4_Products.htm"));
+    Expand_External_Html(published, text(block(1)), 1);
+    drive.putText(site + QStringLiteral("_4_Products.htm"), published);
+
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    view.setPage(new QWebEnginePage(&profile, &view));
+    view.resize(1000, 800);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm"))));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    QWebEnginePage *p = view.page();
+    const QVariantList own = test::runScript(p, QStringLiteral(
+        "(function(){var e=document.getElementById('own'); if(!e) return [];var r=e.getBoundingClientRect();"
+        "return [r.left, r.top, r.width, r.height, getComputedStyle(e).backgroundColor, e.textContent, e.getAttribute('data-ran')];})()"),
+        QWebEngineScript::MainWorld).toList();
+    ASSERT_EQ(own.size(), 7) << published.toStdString();
+    EXPECT_EQ(QRect(own[0].toInt(), own[1].toInt(), own[2].toInt(), own[3].toInt()), QRect(470, 335, 120, 30));
+    EXPECT_EQ(own[4].toString(), QStringLiteral("rgb(0, 128, 0)"));
+    EXPECT_EQ(own[5].toString(), QStringLiteral("Map & widget"));
+    EXPECT_EQ(own[6].toString(), QStringLiteral("yes"));
+}
+
+} // namespace

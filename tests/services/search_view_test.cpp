@@ -1,0 +1,144 @@
+#include "elements/elements_fixture.h"
+
+#include "common/frm_progress.h"
+#include "editor/page_save.h"
+#include "platform/web_view_test_support.h"
+#include "services/search_engine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+using namespace veld;
+using test::waitFor;
+
+namespace {
+
+QVariant run(QWebEnginePage *page, const QString &script)
+{
+    return test::runScript(page, script, QWebEngineScript::MainWorld);
+}
+
+// A site of 50 pages: page i holds "common", "page<i>", and "even" or "odd";
+// every tenth page also "Łódź". The home page holds the search form.
+class SearchViewTest : public test::ElementsFixture {
+protected:
+    void SetUp() override { test::prepareWebEngine(); }
+
+    SearchViewTest()
+    {
+        nTentativiIndice() = 0;
+        files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
+        for (const QString &name : kSearchEngineFiles)
+            drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
+                      dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+        form.txtMotoreRicerca = kTxtMotoreRicerca;
+        for (int i = 1; i <= 50; ++i) {
+            const QString name = QStringLiteral("Page%1").arg(i, 2, 10, QLatin1Char('0'));
+            QString words = QStringLiteral("Common words of page%1 and %2").arg(i).arg(i % 2 ? QStringLiteral("odd") : QStringLiteral("even"));
+            if (i % 10 == 0)
+                words += QStringLiteral(" near &#321;&oacute;d&#378;");
+            const QString html = QStringLiteral("<HTML><HEAD><TITLE>") + name + QStringLiteral("</TITLE></HEAD><BODY><FONT face=Arial>")
+                                 + words + QStringLiteral("</FONT><P id=which>") + name + QStringLiteral("</P></BODY></HTML>");
+            page(site + QStringLiteral("_4_") + name + QStringLiteral(".htm"), html);
+        }
+        page(site + QStringLiteral("çindex.htm"), QStringLiteral("<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY></BODY></HTML>"));
+        open(site + QStringLiteral("çindex.htm"));
+    }
+    ~SearchViewTest() override { frmProgress::unload(); }
+};
+
+TEST_F(SearchViewTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensItsPage)
+{
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_EQ(nTentativiIndice(), 0);
+    ASSERT_TRUE(files::fileExists(site + QStringLiteral("index.htm")));
+
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    view.setPage(new QWebEnginePage(&profile, &view));
+    view.resize(1000, 800);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    auto openHome = [&] {
+        loaded.clear();
+        view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("index.htm"))));
+        return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+    };
+    ASSERT_TRUE(openHome());
+    QWebEnginePage *p = view.page();
+
+    struct Case {
+        QString typed;
+        QStringList pages;
+    };
+    QStringList even, tenth;
+    for (int i = 2; i <= 50; i += 2)
+        even << QStringLiteral("_4_Page%1.htm").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 10; i <= 50; i += 10)
+        tenth << QStringLiteral("_4_Page%1.htm").arg(i, 2, 10, QLatin1Char('0'));
+    const Case cases[] = {
+        {QStringLiteral("page7"), {QStringLiteral("_4_Page07.htm")}},
+        {QStringLiteral("EVEN"), even},
+        {QString::fromUtf8("Łódź"), tenth},
+        {QStringLiteral("nowhere"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        // The visitor types the word and presses GO.
+        const QRect box = test::elementRect(p, QStringLiteral("input[name=ricerca]"));
+        const QRect go = test::elementRect(p, QStringLiteral("input[type=button]"));
+        ASSERT_FALSE(box.isEmpty());
+        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box.center());
+        run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value='';"));
+        // The test's key presses are ASCII only; other letters go in as a paste would.
+        bool ascii = true;
+        for (QChar ch : c.typed)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(view.focusProxy(), c.typed);
+        else
+            run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;").arg(QString::fromUtf8(QJsonDocument(QJsonArray{c.typed}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+        ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value")).toString() == c.typed; }));
+        // The list of the search before goes, so only this search's list is read.
+        run(p, QStringLiteral("var old=document.getElementById('RisultatiRicerca'); if(old) old.remove();"));
+        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, go.center());
+        ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));
+        const QVariantList rows = run(p, QStringLiteral(
+            "Array.from(document.querySelectorAll('.RisultatoRicerca')).map(function(r){"
+            "return [r.querySelector('a').getAttribute('href'), r.querySelector('.DescrizioneRicerca').textContent];})")).toList();
+        QStringList found;
+        for (const QVariant &row : rows) {
+            const QVariantList r = row.toList();
+            found << r[0].toString();
+            EXPECT_TRUE(r[1].toString().contains(c.typed.toLower())) << r[1].toString().toStdString();
+        }
+        found.sort();
+        EXPECT_EQ(found, c.pages);
+    }
+
+    // A result link opens its page.
+    run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value='page7'; ChiamaMotore();"));
+    const QRect link = test::elementRect(p, QStringLiteral(".RisultatoRicerca a"), QWebEngineScript::MainWorld);
+    ASSERT_FALSE(link.isEmpty());
+    loaded.clear();
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, link.center());
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+    EXPECT_EQ(run(p, QStringLiteral("document.getElementById('which').textContent")).toString(), QStringLiteral("Page07"));
+
+    // Enter in the box searches too, without leaving the page.
+    ASSERT_TRUE(openHome());
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, test::elementRect(p, QStringLiteral("input[name=ricerca]")).center());
+    QTest::keyClicks(view.focusProxy(), QStringLiteral("odd"));
+    loaded.clear();
+    QTest::keyClick(view.focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.querySelectorAll('.RisultatoRicerca').length")).toInt() == 25; }));
+    EXPECT_TRUE(loaded.isEmpty());
+}
+
+} // namespace
