@@ -2,6 +2,7 @@
 
 #include "editor/main_form.h"
 
+#include <QAction>
 #include <QList>
 
 namespace veld {
@@ -31,6 +32,11 @@ void runCommandConnectors(MainForm &form)
 void setToolbarHandler(MainForm &form, const QString &key, ToolbarHandler handler)
 {
     form.Toolbar_Handlers.insert(key, std::move(handler));
+}
+
+void connectItem(MainForm &form, QAction *item, void (*handler)())
+{
+    QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
 }
 
 } // namespace veld

@@ -1,5 +1,6 @@
 #include "editor/menu_state.h"
 
+#include "editor/command_wiring.h"
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/command_rules.h"
@@ -296,18 +297,15 @@ void Connect_Menu_Commands(MainForm &form)
 
     for (QAction *item : {form.mnu_leftjustify, form.mnu_centerjustify, form.mnu_rightjustify})
         item->setCheckable(true);
-    auto on = [&form](QAction *item, void (*handler)()) {
-        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
-    };
-    on(form.F_Carattere, F_Carattere_Click);
-    on(form.mnu_grassetto, mnu_grassetto_Click);
-    on(form.mnu_corsivo, mnu_corsivo_Click);
-    on(form.mnu_leftjustify, mnu_leftjustify_Click);
-    on(form.mnu_centerjustify, mnu_centerjustify_Click);
-    on(form.mnu_rightjustify, mnu_rightjustify_Click);
-    on(form.Col_For, Col_For_Click);
-    on(form.Col_Back, Col_Back_Click);
-    on(form.Ripristina, Ripristina_Click);
+    connectItem(form, form.F_Carattere, F_Carattere_Click);
+    connectItem(form, form.mnu_grassetto, mnu_grassetto_Click);
+    connectItem(form, form.mnu_corsivo, mnu_corsivo_Click);
+    connectItem(form, form.mnu_leftjustify, mnu_leftjustify_Click);
+    connectItem(form, form.mnu_centerjustify, mnu_centerjustify_Click);
+    connectItem(form, form.mnu_rightjustify, mnu_rightjustify_Click);
+    connectItem(form, form.Col_For, Col_For_Click);
+    connectItem(form, form.Col_Back, Col_Back_Click);
+    connectItem(form, form.Ripristina, Ripristina_Click);
 }
 
 } // namespace veld

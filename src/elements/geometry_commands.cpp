@@ -1,5 +1,6 @@
 #include "elements/geometry_commands.h"
 
+#include "editor/command_wiring.h"
 #include "common/editor_html.h"
 #include "common/frm_progress.h"
 #include "common/help.h"
@@ -343,14 +344,11 @@ void mnu_sfondo_prog_Click()
 
 void Connect_Geometry_Commands(MainForm &form)
 {
-    auto on = [&form](QAction *item, void (*handler)()) {
-        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
-    };
-    on(form.mnu_dim_imm, mnu_dim_imm_Click);
-    on(form.mnu_pos_imm, mnu_pos_imm_Click);
-    on(form.mnu_didascalia, mnu_didascalia_Click);
-    on(form.Mod_Fondo, Mod_Fondo_Click);
-    on(form.mnu_sfondo_prog, mnu_sfondo_prog_Click);
+    connectItem(form, form.mnu_dim_imm, mnu_dim_imm_Click);
+    connectItem(form, form.mnu_pos_imm, mnu_pos_imm_Click);
+    connectItem(form, form.mnu_didascalia, mnu_didascalia_Click);
+    connectItem(form, form.Mod_Fondo, Mod_Fondo_Click);
+    connectItem(form, form.mnu_sfondo_prog, mnu_sfondo_prog_Click);
     QObject::connect(form.Livelli, &QMenu::aboutToShow, &form, [] { Livelli_Click(); });
 }
 

@@ -191,16 +191,13 @@ void mnu_immagine_interattiva_Click()
 
 void Connect_Element_Commands(MainForm &form)
 {
-    auto on = [&form](QAction *item, void (*handler)()) {
-        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
-    };
-    on(form.mnu_ins_marchio, mnu_ins_marchio_Click);
-    on(form.mnu_ins_marchio1, mnu_ins_marchio1_Click);
-    on(form.Ins_Imm_Liv, Ins_Imm_Liv_Click);
-    on(form.mnu_ins_pulsante, mnu_ins_pulsante_Click);
-    on(form.Ins_Mapp, Ins_Mapp_Click);
-    on(form.mnu_doppia_immagine, mnu_doppia_immagine_Click);
-    on(form.mnu_immagine_interattiva, mnu_immagine_interattiva_Click);
+    connectItem(form, form.mnu_ins_marchio, mnu_ins_marchio_Click);
+    connectItem(form, form.mnu_ins_marchio1, mnu_ins_marchio1_Click);
+    connectItem(form, form.Ins_Imm_Liv, Ins_Imm_Liv_Click);
+    connectItem(form, form.mnu_ins_pulsante, mnu_ins_pulsante_Click);
+    connectItem(form, form.Ins_Mapp, Ins_Mapp_Click);
+    connectItem(form, form.mnu_doppia_immagine, mnu_doppia_immagine_Click);
+    connectItem(form, form.mnu_immagine_interattiva, mnu_immagine_interattiva_Click);
     setToolbarHandler(form, QStringLiteral("immagine"), [] { mnu_ins_marchio_Click(); });
 }
 

@@ -1,5 +1,6 @@
 #include "elements/media_inserts.h"
 
+#include "editor/command_wiring.h"
 #include "common/choose_files.h"
 #include "common/help.h"
 #include "common/markup_escape.h"
@@ -317,13 +318,10 @@ void Connect_Media_Commands(MainForm &form)
 {
     form.TAG_IMG_VIDEOFULL = kTagImgVideoFull;
     form.TAG_IMG_FLASH = kTagImgFlash;
-    auto on = [&form](QAction *item, void (*handler)()) {
-        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
-    };
-    on(form.Ins_Audio, Ins_Audio_Click);
-    on(form.Ins_Video_Internet, Ins_Video_Internet_Click);
-    on(form.Ins_Video_Cd, Ins_Video_Cd_Click);
-    on(form.mnu_flash, mnu_flash_Click);
+    connectItem(form, form.Ins_Audio, Ins_Audio_Click);
+    connectItem(form, form.Ins_Video_Internet, Ins_Video_Internet_Click);
+    connectItem(form, form.Ins_Video_Cd, Ins_Video_Cd_Click);
+    connectItem(form, form.mnu_flash, mnu_flash_Click);
 }
 
 } // namespace veld

@@ -1,5 +1,6 @@
 #include "elements/repeat_commands.h"
 
+#include "editor/command_wiring.h"
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -164,18 +165,15 @@ void mnu_pulsante_prog_Click()
 
 void Connect_Repeat_Commands(MainForm &form)
 {
-    auto on = [&form](QAction *item, void (*handler)()) {
-        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
-    };
-    on(form.mnu_riproduci_marchio, mnu_riproduci_marchio_Click);
-    on(form.mnu_sposta_marchio, mnu_sposta_marchio_Click);
-    on(form.mnu_canc_marchio, mnu_canc_marchio_Click);
-    on(form.mnu_riproduci_marchio1, mnu_riproduci_marchio1_Click);
-    on(form.mnu_sposta_marchio1, mnu_sposta_marchio1_Click);
-    on(form.mnu_canc_marchio1, mnu_canc_marchio1_Click);
-    on(form.mnu_riproduci, mnu_riproduci_Click);
-    on(form.mnu_sposta, mnu_sposta_Click);
-    on(form.mnu_canc_pulsante, mnu_canc_pulsante_Click);
+    connectItem(form, form.mnu_riproduci_marchio, mnu_riproduci_marchio_Click);
+    connectItem(form, form.mnu_sposta_marchio, mnu_sposta_marchio_Click);
+    connectItem(form, form.mnu_canc_marchio, mnu_canc_marchio_Click);
+    connectItem(form, form.mnu_riproduci_marchio1, mnu_riproduci_marchio1_Click);
+    connectItem(form, form.mnu_sposta_marchio1, mnu_sposta_marchio1_Click);
+    connectItem(form, form.mnu_canc_marchio1, mnu_canc_marchio1_Click);
+    connectItem(form, form.mnu_riproduci, mnu_riproduci_Click);
+    connectItem(form, form.mnu_sposta, mnu_sposta_Click);
+    connectItem(form, form.mnu_canc_pulsante, mnu_canc_pulsante_Click);
     QObject::connect(form.mnu_pulsante_prog, &QMenu::aboutToShow, &form, [] { mnu_pulsante_prog_Click(); });
 }
 

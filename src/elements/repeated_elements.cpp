@@ -174,6 +174,29 @@ QString folderOf(const QString &folder)
     return files::withBackslash(folder);
 }
 
+// Every page but the open one: the element named newName is replaced (or
+// removed when deleting) where the page refers to it, and put at the body's
+// start where it does not and insertMissing asks for it.
+void walkOtherPages(SitePass &pass, ElementForm form, const QString &newName, QString element, bool reproduce,
+                    bool deleting, bool insertMissing)
+{
+    const QString reference = QStringLiteral("document.") + newName;
+    for (SitePage &page : pass.pages()) {
+        if (page.current)
+            continue;
+        if (reproduce)
+            element = Raise_Z_Index(element, page.text, false);
+        if (Find_Whole_Name(page.text, reference) >= 0) {
+            const ElementSpan copy = Find_Element(page.text, form, newName);
+            if (copy.found())
+                setText(page, deleting ? Remove_Element(page.text, copy)
+                                       : replaceSpan(page.text, copy, forPage(page, element)));
+        } else if (insertMissing) {
+            insertAtBodyStart(pass, page, element);
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -470,21 +493,7 @@ QString Propagate_Active_Button(SitePass &pass, const QString &name, bool keepNa
     if (deleting && !repeated)
         return newName;
 
-    const QString reference = QStringLiteral("document.") + newName;
-    for (SitePage &page : pass.pages()) {
-        if (page.current)
-            continue;
-        if (reproduce)
-            element = Raise_Z_Index(element, page.text, false);
-        if (Find_Whole_Name(page.text, reference) >= 0) {
-            const ElementSpan copy = Find_Element(page.text, form, newName);
-            if (copy.found())
-                setText(page, deleting ? Remove_Element(page.text, copy)
-                                       : replaceSpan(page.text, copy, forPage(page, element)));
-        } else if (reproduce) {
-            insertAtBodyStart(pass, page, element);
-        }
-    }
+    walkOtherPages(pass, form, newName, element, reproduce, deleting, reproduce);
     return newName;
 }
 
@@ -566,21 +575,7 @@ void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, 
     if (newName == QStringLiteral("Tasto_Stampa") || newName.contains(QStringLiteral("sr")))
         element.replace(u'\\', u'/');
 
-    const QString reference = QStringLiteral("document.") + newName;
-    for (SitePage &page : pass.pages()) {
-        if (page.current)
-            continue;
-        if (reproduce)
-            element = Raise_Z_Index(element, page.text, false);
-        if (Find_Whole_Name(page.text, reference) >= 0) {
-            const ElementSpan copy = Find_Element(page.text, form, newName);
-            if (copy.found())
-                setText(page, deleting ? Remove_Element(page.text, copy)
-                                       : replaceSpan(page.text, copy, forPage(page, element)));
-        } else if (!deleting) {
-            insertAtBodyStart(pass, page, element);
-        }
-    }
+    walkOtherPages(pass, form, newName, element, reproduce, deleting, !deleting);
 }
 
 // ---------------------------------------------------------------------------

@@ -188,17 +188,14 @@ void Connect_Text_Insert_Commands(MainForm &form)
 {
     form.TAG_AREA_SCORR = kTagAreaScorr;
     form.txtOrario = kTxtOrario;
-    auto on = [&form](QAction *item, void (*handler)()) {
-        QObject::connect(item, &QAction::triggered, &form, [handler] { handler(); });
-    };
-    on(form.Ins_Area, Ins_Area_Click);
-    on(form.Ins_Area_Scorr, Ins_Area_Scorr_Click);
-    on(form.mnu_orologio, mnu_orologio_Click);
-    on(form.mnu_indirizzo_email, mnu_indirizzo_email_Click);
-    on(form.mnu_file_esterni, mnu_file_esterni_Click);
-    on(form.mnu_metatag, mnu_metatag_Click);
-    on(form.mnu_external_html, mnu_external_html_Click);
-    on(form.mnu_ecommerce, mnu_ecommerce_Click);
+    connectItem(form, form.Ins_Area, Ins_Area_Click);
+    connectItem(form, form.Ins_Area_Scorr, Ins_Area_Scorr_Click);
+    connectItem(form, form.mnu_orologio, mnu_orologio_Click);
+    connectItem(form, form.mnu_indirizzo_email, mnu_indirizzo_email_Click);
+    connectItem(form, form.mnu_file_esterni, mnu_file_esterni_Click);
+    connectItem(form, form.mnu_metatag, mnu_metatag_Click);
+    connectItem(form, form.mnu_external_html, mnu_external_html_Click);
+    connectItem(form, form.mnu_ecommerce, mnu_ecommerce_Click);
     setToolbarHandler(form, QStringLiteral("testo"), [] { Ins_Area_Click(); });
     setToolbarHandler(form, QStringLiteral("email"), [] { mnu_indirizzo_email_Click(); });
     form.insertTableDialog = [] { Show_Insert_Table_Dialog(); };
