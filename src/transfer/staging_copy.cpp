@@ -159,6 +159,30 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
     }
 }
 
+// Two files of one folder of the website that the copy would store under one
+// name (the kind codes of pages dropped, blanks made "-"): one would overwrite
+// the other, and the pages' links could no longer tell them apart.
+QString nameClash(const QString &site)
+{
+    for (int f = 0; f < kSiteFolderCount; ++f) {
+        const auto folder = SiteFolder(f);
+        const QString sub = Site_Folder_Path(folder);
+        QHash<QString, QString> byTarget;
+        for (const QString &name : Export_Listing(site, folder)) {
+            const QString target = folder == SiteFolder::Top ? Export_Target_Name(name) : withBlanksAsDashes(name);
+            const auto other = byTarget.constFind(target);
+            if (other == byTarget.constEnd()) {
+                byTarget.insert(target, name);
+                continue;
+            }
+            const QString where = sub.isEmpty() ? QString() : sub + u'\\';
+            return QStringLiteral("'%1' and '%2' would both become '%3' in the copy. Rename one of them and export again.")
+                .arg(where + *other, where + name, where + target);
+        }
+    }
+    return {};
+}
+
 QString failureText(const QString &target, const ExportFailure &failure)
 {
     QString text = QStringLiteral("The copy of the Website could not be completed in '") + target
@@ -249,6 +273,11 @@ ExportOutcome Write_Export_Copy(const ExportRun &run)
     QString target = run.target;
     const QString targetPath = files::withBackslash(target);
     try {
+        const QString clash = nameClash(site);
+        if (!clash.isEmpty()) {
+            outcome.failure = failureText(target, {QString(), clash});
+            return outcome;
+        }
         if (files::folderExists(targetPath)) {
             QString removing = target;
             if (!Remove_Project_Site_Folder(removing) || files::exists(targetPath)) {

@@ -29,14 +29,16 @@ protected:
     ScopedFakeShell shell;
     MainForm form;
     int endRequests = 0;
-    const QString site = Install_Root + QStringLiteral("Shop\\");
+    const QString siteName;
+    const QString site;
 
-    PageFixture()
+    explicit PageFixture(const QString &name = QStringLiteral("Shop"))
+        : siteName(name), site(Install_Root + name + u'\\')
     {
         drive.createSettingsKey();
         setEndProgramHook([this] { ++endRequests; });
         sPercorsoSito = site;
-        form.Titolo->setText(QStringLiteral("Shop"));
+        form.Titolo->setText(siteName);
         files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
         files::makeFolder(Install_Root);
         files::makeFolder(site);

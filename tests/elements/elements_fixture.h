@@ -24,7 +24,7 @@ protected:
     const QString products = site + QStringLiteral("§_4_Products.htm");
     const QString img = site + QStringLiteral("media\\img\\");
 
-    ElementsFixture()
+    explicit ElementsFixture(const QString &siteName = QStringLiteral("Shop")) : PageFixture(siteName)
     {
         files::makeFolder(site + QStringLiteral("media"));
         files::makeFolder(img);

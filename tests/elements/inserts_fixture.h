@@ -8,7 +8,7 @@ namespace veld::test {
 // media inserts, and files of the user's to offer.
 class InsertsFixture : public ElementsFixture {
 protected:
-    InsertsFixture()
+    explicit InsertsFixture(const QString &siteName = QStringLiteral("Shop")) : ElementsFixture(siteName)
     {
         files::makeFolder(audio());
         files::makeFolder(video());

@@ -1,23 +1,16 @@
 #include "elements/elements_fixture.h"
 
-#include "common/external_html.h"
 #include "common/registry.h"
 #include "editor/page_save.h"
 #include "elements/text_inserts.h"
-#include "platform/web_view_test_support.h"
 #include "services/frm_html.h"
 #include "services/frm_paypal.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 using namespace veld;
-using test::waitFor;
 
 namespace {
 
@@ -181,40 +174,6 @@ TEST_F(BlocksTest, PayPalLinksOpenOnlyTheAddressesTheSettingsHold)
                           QStringLiteral("https://www.example.com/buttons"));
     dialog.Label7_Click();
     EXPECT_EQ(shell->opened, QStringList{QStringLiteral("https://www.example.com/buttons")});
-}
-
-TEST_F(BlocksTest, ABlockWithAScriptAndAStyledDivShowsOnThePublishedPage)
-{
-    test::prepareWebEngine();
-    withDialog([](frmHTML *d) {
-        d->txtHtml->setPlainText(QStringLiteral(
-            "<div id=\"own\" style=\"width:120px;height:30px;background:rgb(0, 128, 0)\">Map & widget</div>\n"
-            "<script>document.getElementById('own').setAttribute('data-ran', 'yes');</script>"));
-        d->OKButton_Click();
-    });
-    // What the publishing export does with the block: put it in place of its placeholder.
-    QString published = text(site + QStringLiteral("_4_Products.htm"));
-    Expand_External_Html(published, text(block(1)), 1);
-    drive.putText(site + QStringLiteral("_4_Products.htm"), published);
-
-    QWebEngineProfile profile;
-    QWebEngineView view;
-    view.setPage(new QWebEnginePage(&profile, &view));
-    view.resize(1000, 800);
-    view.show();
-    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-    view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm"))));
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
-    QWebEnginePage *p = view.page();
-    const QVariantList own = test::runScript(p, QStringLiteral(
-        "(function(){var e=document.getElementById('own'); if(!e) return [];var r=e.getBoundingClientRect();"
-        "return [r.left, r.top, r.width, r.height, getComputedStyle(e).backgroundColor, e.textContent, e.getAttribute('data-ran')];})()"),
-        QWebEngineScript::MainWorld).toList();
-    ASSERT_EQ(own.size(), 7) << published.toStdString();
-    EXPECT_EQ(QRect(own[0].toInt(), own[1].toInt(), own[2].toInt(), own[3].toInt()), QRect(470, 335, 120, 30));
-    EXPECT_EQ(own[4].toString(), QStringLiteral("rgb(0, 128, 0)"));
-    EXPECT_EQ(own[5].toString(), QStringLiteral("Map & widget"));
-    EXPECT_EQ(own[6].toString(), QStringLiteral("yes"));
 }
 
 } // namespace

@@ -254,3 +254,36 @@ TEST_F(StagingTest, TheStagedSiteWorksForAVisitor)
     run(QStringLiteral("document.querySelector('a[href=\"Pop.htm\"]').click();"));
     EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('pop') ? 1 : 0")).toInt() == 1; }, 15000));
 }
+
+TEST_F(StagingTest, TwoFilesThatWouldShareOneNameStopTheCopyAndAreBothNamed)
+{
+    struct Case {
+        QString extra;    // a file of the website beside those of the fixture
+        QString existing; // the file it clashes with
+        QString shared;   // the name both would get in the copy
+    };
+    const Case cases[] = {
+        {QStringLiteral("_x_My Page.htm"), QStringLiteral("_4_My Page.htm"), QStringLiteral("My-Page.htm")},
+        {QStringLiteral("_4_Pop.htm"), QStringLiteral("_x_Pop.htm"), QStringLiteral("Pop.htm")},
+        {QStringLiteral("media\\img\\my-photo.png"), QStringLiteral("media\\img\\my photo.png"), QStringLiteral("media\\img\\my-photo.png")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.extra.toStdString());
+        drive.putText(site + c.extra, QStringLiteral("<HTML><BODY>other</BODY></HTML>"));
+        ChangeIndex pending;
+        for (const bool update : {false, true}) {
+            const ExportOutcome staged = Make_Staging_Copy(site, name, update, pending);
+            EXPECT_FALSE(staged.ok);
+            EXPECT_TRUE(staged.failure.contains(u'\'' + c.extra + u'\'')) << staged.failure.toStdString();
+            EXPECT_TRUE(staged.failure.contains(u'\'' + c.existing + u'\'')) << staged.failure.toStdString();
+            EXPECT_TRUE(staged.failure.contains(QStringLiteral("would both become '") + c.shared + u'\''))
+                << staged.failure.toStdString();
+        }
+        // Nothing of the website was lost on the way.
+        EXPECT_TRUE(files::fileExists(site + c.extra));
+        EXPECT_TRUE(files::fileExists(site + c.existing));
+        files::deleteFile(site + c.extra);
+    }
+    ChangeIndex pending;
+    EXPECT_TRUE(Make_Staging_Copy(site, name, false, pending).ok);
+}
