@@ -201,6 +201,9 @@ public:
     std::function<void()> insertTableDialog;
     // The site search's script files and index, renewed by the switch to Browse mode.
     std::function<void()> installSearchEngineFiles;
+    // The page elements' Image Position dialog (caption, prefilled left and top);
+    // answers in bConferma, POrizzontale and PVerticale.
+    std::function<void(const QString &, const QString &, const QString &)> askElementPosition;
     QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
     QString PLarghezzaPop; // popup window size of the open popup page, in pixels
     QString PAltezzaPop;

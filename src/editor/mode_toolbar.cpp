@@ -7,7 +7,6 @@
 #include "editor/command_rules.h"
 #include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
-#include "editor/frm_pos_imm.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "platform/browser/web_browser.h"
@@ -108,19 +107,19 @@ void positionDialog(MainForm &form, const QString &name)
     QString left, top;
     readPosition(html, left, top, name);
 
-    Frm_Pos_Imm dialog(&form);
-    dialog.txtOrizzantale->setText(left);
-    dialog.txtVerticale->setText(top);
     form.StatusBar1->setPanelText(2, QStringLiteral("Position: Horizontal=") + left
                                          + QStringLiteral("  Vertical=") + top
                                          + QStringLiteral("  pixel"));
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Modif Imm POS.htm"),
               QStringLiteral("Help - Image Position"), QStringLiteral("True"));
+    QString caption = QStringLiteral("Image Position");
     if (name == QStringLiteral("Freccia_Dx"))
-        dialog.setWindowTitle(QStringLiteral("Right Button Position"));
+        caption = QStringLiteral("Right Button Position");
     else if (name == QStringLiteral("Freccia_Sin"))
-        dialog.setWindowTitle(QStringLiteral("Left Button Position"));
-    ui().showModal(&dialog, QStringLiteral("Frm_Pos_Imm"));
+        caption = QStringLiteral("Left Button Position");
+    bConferma = false;
+    if (form.askElementPosition)
+        form.askElementPosition(caption, left, top);
     if (form.POrizzontale.isEmpty() && form.PVerticale.isEmpty())
         bConferma = false;
     Send_Refresh_Keystroke();

@@ -8,7 +8,7 @@
 #include "common/shared_state.h"
 #include "common/veld_dialog.h"
 #include "editor/command_tables.h"
-#include "editor/frm_pos_imm.h"
+#include "elements/frm_pos_imm.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
 #include "elements/element_geometry.h"
@@ -141,11 +141,8 @@ void mnu_pos_imm_Click()
     const QString oldLeft = QString::number(element.offsetLeft());
     const QString oldTop = QString::number(element.offsetTop());
 
-    Frm_Pos_Imm dialog(&form);
-    dialog.txtOrizzantale->setText(oldLeft);
-    dialog.txtVerticale->setText(oldTop);
     help("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
-    showAnswerDialog(&dialog, QStringLiteral("Frm_Pos_Imm"));
+    Ask_Element_Position(QString(), oldLeft, oldTop);
     Send_Refresh_Keystroke();
     EditingSurface *surface = form.DHTMLEdit1;
     if (bConferma) {
@@ -350,6 +347,7 @@ void Connect_Geometry_Commands(MainForm &form)
     connectItem(form, form.Mod_Fondo, Mod_Fondo_Click);
     connectItem(form, form.mnu_sfondo_prog, mnu_sfondo_prog_Click);
     QObject::connect(form.Livelli, &QMenu::aboutToShow, &form, [] { Livelli_Click(); });
+    form.askElementPosition = Ask_Element_Position;
 }
 
 } // namespace veld

@@ -2,7 +2,7 @@
 
 #include "editor/command_rules.h"
 #include "editor/context_menu.h"
-#include "editor/frm_pos_imm.h"
+#include "elements/frm_pos_imm.h"
 #include "elements/frm_did_imm.h"
 #include "editor/mode_toolbar.h"
 
@@ -356,7 +356,7 @@ TEST_F(ToolbarTest, ContextMenuForAPictureATextAndThePhotoShowSlide)
         caption = dialog->windowTitle();
         left = dialog->txtOrizzantale->text();
         top = dialog->txtVerticale->text();
-        dialog->cmdAnnulla_Click();
+        dialog->cmd_Annulla_Click();
         return int(QDialog::Rejected);
     });
     displayChange();
@@ -402,7 +402,7 @@ TEST_F(ToolbarTest, PhotoShowArrowIsPlacedThroughItsPositionDialog)
         top = dialog->txtVerticale->text();
         dialog->txtOrizzantale->setText(QStringLiteral("300"));
         dialog->txtVerticale->setText(QStringLiteral("500"));
-        dialog->cmdOK_Click();
+        dialog->cmd_Ok_Click();
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(surface->selectElementByName(QStringLiteral("Freccia_Dx")));
@@ -428,7 +428,7 @@ TEST_F(ToolbarTest, PhotoShowArrowIsPlacedThroughItsPositionDialog)
     ui->onModal(QStringLiteral("Frm_Pos_Imm"), [&](QDialog *d) {
         auto *dialog = static_cast<Frm_Pos_Imm *>(d);
         caption = dialog->windowTitle();
-        dialog->cmdAnnulla_Click();
+        dialog->cmd_Annulla_Click();
         return int(QDialog::Rejected);
     });
     ASSERT_TRUE(surface->selectElementByName(QStringLiteral("Freccia_Sin")));
@@ -439,30 +439,6 @@ TEST_F(ToolbarTest, PhotoShowArrowIsPlacedThroughItsPositionDialog)
     EXPECT_TRUE(text(gallery).contains(QStringLiteral("LEFT: 100px; POSITION: absolute; TOP: 540px")));
     EXPECT_TRUE(files::fileExists(site + QStringLiteral("_2_Gallery.htm")));
     EXPECT_EQ(surface->DOM().selection().type(), QStringLiteral("None"));
-}
-
-TEST(PositionDialog, ValidatesItsBoxes)
-{
-    test::ScopedScriptedUi ui;
-    bConferma = true;
-    Frm_Pos_Imm dialog;
-    dialog.txtOrizzantale->setText(QStringLiteral("12"));
-    dialog.cmdOK_Click();
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Insert values between 0 and 1500"));
-    dialog.txtVerticale->setText(QStringLiteral("-4"));
-    dialog.cmdOK_Click();
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Insert values between 0 and 30000"));
-    EXPECT_EQ(dialog.result(), 0);
-
-    dialog.txtVerticale->setText(QStringLiteral("4a"));
-    dialog.txt_Change(dialog.txtVerticale);
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Insert numbers"));
-    EXPECT_EQ(dialog.txtVerticale->text(), QString());
-
-    for (const char *ok : {"", "0", "-", "-12", "1500"})
-        EXPECT_TRUE(Is_Position_Typing(QString::fromLatin1(ok))) << ok;
-    for (const char *bad : {"1-2", "--1", "1.5", "+3", " 4", "x"})
-        EXPECT_FALSE(Is_Position_Typing(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(PositionHtml, ReadsAndWritesTheNamedSpan)

@@ -1,6 +1,6 @@
 #include "elements_fixture.h"
 
-#include "editor/frm_pos_imm.h"
+#include "elements/frm_pos_imm.h"
 #include "elements/frm_did_imm.h"
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
@@ -35,7 +35,7 @@ protected:
             auto *dialog = static_cast<Frm_Pos_Imm *>(d);
             dialog->txtOrizzantale->setText(left);
             dialog->txtVerticale->setText(top);
-            dialog->cmdOK_Click();
+            dialog->cmd_Ok_Click();
             return dialog->result();
         });
     }

@@ -1,7 +1,7 @@
 #include "elements_fixture.h"
 
 #include "common/frm_progress.h"
-#include "editor/frm_pos_imm.h"
+#include "elements/frm_pos_imm.h"
 #include "editor/page_save.h"
 #include "elements/element_snippets.h"
 #include "elements/geometry_commands.h"
@@ -223,7 +223,7 @@ TEST_F(RepeatedSiteTest, LogoReproducedMovedAndDeletedOnEveryPage)
         auto *dialog = static_cast<Frm_Pos_Imm *>(d);
         dialog->txtOrizzantale->setText(QStringLiteral("333"));
         dialog->txtVerticale->setText(QStringLiteral("44"));
-        dialog->cmdOK_Click();
+        dialog->cmd_Ok_Click();
         return dialog->result();
     });
     mnu_pos_imm_Click();
