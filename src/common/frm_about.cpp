@@ -78,7 +78,7 @@ bool frmAbout::GetKeyValue(int KeyRoot, const QString &KeyName, const QString &S
     return true;
 }
 
-QString Find_Linux_System_Info_Tool()
+QString findSystemInfoTool()
 {
     for (const char *tool : {"hardinfo", "gnome-system-monitor", "plasma-systemmonitor"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
@@ -114,7 +114,7 @@ void frmAbout::StartSysInfo()
         }
     }
     // What this system offers in place of the Windows tool.
-    const QString tool = Find_Linux_System_Info_Tool();
+    const QString tool = findSystemInfoTool();
     if (!tool.isEmpty() && shell().startProgram(drives::toWindowsPath(tool), {}))
         return;
     MsgBox(kUnavailable, mb::OKOnly);

@@ -30,6 +30,6 @@ protected:
 };
 
 // Tools this system offers in place of the Windows one, searched on PATH.
-QString Find_Linux_System_Info_Tool();
+QString findSystemInfoTool();
 
 } // namespace veld
