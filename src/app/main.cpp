@@ -43,7 +43,7 @@ void attachViews(veld::MainForm *form)
 
 int main(int argc, char **argv)
 {
-    veld::Install_Font_Aliases();
+    veld::installFontAliases();
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -5,7 +5,7 @@
 
 namespace veld {
 
-const char *Caption_Help_Page(CaptionHelpTable table, const QString &caption)
+const char *captionHelpPage(CaptionHelpTable table, const QString &caption)
 {
     for (const CaptionHelp &h : table) {
         if (caption == QLatin1String(h.caption))
@@ -14,16 +14,16 @@ const char *Caption_Help_Page(CaptionHelpTable table, const QString &caption)
     return nullptr;
 }
 
-void Show_Caption_Help(CaptionHelpTable table, const QString &caption)
+void showCaptionHelp(CaptionHelpTable table, const QString &caption)
 {
-    if (const char *page = Caption_Help_Page(table, caption))
+    if (const char *page = captionHelpPage(table, caption))
         Show_Help(sPercorsoCD + QLatin1String(page), QStringLiteral("Help - ") + caption,
                   QStringLiteral("False"));
 }
 
-QString Caption_Help_Tip(CaptionHelpTable table, const QString &caption)
+QString captionHelpTip(CaptionHelpTable table, const QString &caption)
 {
-    if (!Caption_Help_Page(table, caption))
+    if (!captionHelpPage(table, caption))
         return {};
     return QStringLiteral("Help ") + caption;
 }

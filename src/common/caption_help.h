@@ -13,13 +13,13 @@ struct CaptionHelp {
 using CaptionHelpTable = std::span<const CaptionHelp>;
 
 // The caption's help page, nullptr when the table has none for it.
-const char *Caption_Help_Page(CaptionHelpTable table, const QString &caption);
+const char *captionHelpPage(CaptionHelpTable table, const QString &caption);
 
 // What the "?" button and F1 do: the caption's page under "Help - " + caption,
 // asked for explicitly; nothing when the caption has no page.
-void Show_Caption_Help(CaptionHelpTable table, const QString &caption);
+void showCaptionHelp(CaptionHelpTable table, const QString &caption);
 
 // The "?" button's tooltip under that caption: "Help " + caption, empty when it has no page.
-QString Caption_Help_Tip(CaptionHelpTable table, const QString &caption);
+QString captionHelpTip(CaptionHelpTable table, const QString &caption);
 
 } // namespace veld

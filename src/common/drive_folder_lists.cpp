@@ -11,7 +11,7 @@
 
 namespace veld {
 
-QStringList Mapped_Drives()
+QStringList mappedDrives()
 {
     QStringList drives{QStringLiteral("c:")};
     const QDir root(drives::driveRoot());
@@ -39,7 +39,7 @@ void DriveFolderLists::fillDrives()
 {
     const QSignalBlocker block(m_drives);
     m_drives->clear();
-    for (const QString &d : Mapped_Drives())
+    for (const QString &d : mappedDrives())
         m_drives->addItem(d == u"z:" ? QStringLiteral("z: [/]") : d, d);
     m_drives->setCurrentIndex(0);
 }

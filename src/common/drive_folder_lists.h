@@ -57,6 +57,6 @@ private:
 
 // The drive letters in use, in order: "c:", the other letters the drive root
 // holds a folder for, then "z:".
-QStringList Mapped_Drives();
+QStringList mappedDrives();
 
 } // namespace veld

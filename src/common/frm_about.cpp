@@ -7,7 +7,6 @@
 #include "platform/ui/ui_services.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -19,11 +18,11 @@ namespace {
 const QString kUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
 }
 
-frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
+frmAbout::frmAbout(QWidget *parent)
+    : VeldDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                             | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("About Vantomar Morvane VELD"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     auto *info = new QLabel(QStringLiteral(
@@ -43,15 +42,6 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     layout->addLayout(row);
     connect(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
-}
-
-void frmAbout::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmAbout::cmdOk_Click()
@@ -78,7 +68,7 @@ bool frmAbout::GetKeyValue(int KeyRoot, const QString &KeyName, const QString &S
     return true;
 }
 
-QString Find_Linux_System_Info_Tool()
+QString findSystemInfoTool()
 {
     for (const char *tool : {"hardinfo", "gnome-system-monitor", "plasma-systemmonitor"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
@@ -114,7 +104,7 @@ void frmAbout::StartSysInfo()
         }
     }
     // What this system offers in place of the Windows tool.
-    const QString tool = Find_Linux_System_Info_Tool();
+    const QString tool = findSystemInfoTool();
     if (!tool.isEmpty() && shell().startProgram(drives::toWindowsPath(tool), {}))
         return;
     MsgBox(kUnavailable, mb::OKOnly);

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
 
 class QPushButton;
-class QKeyEvent;
 
 namespace veld {
 
 inline constexpr int HKEY_LOCAL_MACHINE = 2;
 
 // The About box; "System Info..." starts the system-information tool.
-class frmAbout : public QDialog {
+class frmAbout : public VeldDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);
@@ -24,12 +23,9 @@ public:
     // Reads a text value of the settings store; KeyVal is "" when it fails.
     bool GetKeyValue(int KeyRoot, const QString &KeyName, const QString &SubKeyRef,
                      QString &KeyVal);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Tools this system offers in place of the Windows one, searched on PATH.
-QString Find_Linux_System_Info_Tool();
+QString findSystemInfoTool();
 
 } // namespace veld

@@ -84,7 +84,7 @@ void frmAdvertising::cmdStampa_Click()
 
 void frmAdvertising::lblLink_Click()
 {
-    Open_Address(Maker_Home_Address());
+    openAddress(Maker_Home_Address());
 }
 
 frmAdvertising *frmAdvertising::instance()

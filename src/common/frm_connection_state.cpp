@@ -40,20 +40,21 @@ QPushButton *addOkButton(QDialog *dialog, QVBoxLayout *layout)
     return ok;
 }
 
-void setNoticeFlags(QDialog *dialog, int widthTwips, int heightTwips)
+constexpr Qt::WindowFlags kNoticeFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+void setNoticeSize(QDialog *dialog, int widthTwips, int heightTwips)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
     dialog->setModal(true);
     dialog->resize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
 }
 
 } // namespace
 
-frmConnectionState::frmConnectionState(QWidget *parent) : QDialog(parent)
+frmConnectionState::frmConnectionState(QWidget *parent) : VeldDialog(parent, kNoticeFlags)
 {
     setWindowTitle(QStringLiteral("Connection State"));
-    setNoticeFlags(this, 7005, 3690);
+    setNoticeSize(this, 7005, 3690);
     auto *layout = new QVBoxLayout(this);
     Label2 = addLine(layout, QStringLiteral("Local system is not connected to the Internet."), true,
                      false, 12);
@@ -75,10 +76,10 @@ void frmConnectionState::OKButton_Click()
     accept();
 }
 
-frmConnectionState1::frmConnectionState1(QWidget *parent) : QDialog(parent)
+frmConnectionState1::frmConnectionState1(QWidget *parent) : VeldDialog(parent, kNoticeFlags)
 {
     setWindowTitle(QStringLiteral("Connection Advise"));
-    setNoticeFlags(this, 7200, 3030);
+    setNoticeSize(this, 7200, 3030);
     auto *layout = new QVBoxLayout(this);
     addLine(layout, QStringLiteral("NOTICE:"), true, true);
     addLine(layout,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/veld_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ namespace veld {
 
 // "Connection State": shown modally wherever an online operation finds the
 // network down. Callers may set Label2 before showing it.
-class frmConnectionState : public QDialog {
+class frmConnectionState : public VeldDialog {
     Q_OBJECT
 public:
     explicit frmConnectionState(QWidget *parent = nullptr);
@@ -21,7 +21,7 @@ public:
 };
 
 // "Connection Advise": shown once at every start by the main window's load.
-class frmConnectionState1 : public QDialog {
+class frmConnectionState1 : public VeldDialog {
     Q_OBJECT
 public:
     explicit frmConnectionState1(QWidget *parent = nullptr);

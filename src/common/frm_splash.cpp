@@ -111,7 +111,7 @@ void frmSplash::TimerStart_Timer()
                                                 QStringLiteral("Parametri"),
                                                 QStringLiteral("Wizard"), QString());
     if (wizard != QStringLiteral("0"))
-        Wizard_Setup(W, H);
+        wizardSetup(W, H);
 
     close();
 }

@@ -101,7 +101,7 @@ void frmWizard::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-bool Wizard_Setup(double W, double H)
+bool wizardSetup(double W, double H)
 {
     frmWizard *wizard = frmWizard::instance();
     wizard->leftTwips = W - W * 81 / 100 - 500;
@@ -121,10 +121,10 @@ bool Wizard_Setup(double W, double H)
     return true;
 }
 
-bool Wizard_Setup()
+bool wizardSetup()
 {
     const QSizeF screen = screenTwips();
-    return Wizard_Setup(screen.width(), qRound(screen.height()));
+    return wizardSetup(screen.width(), qRound(screen.height()));
 }
 
 } // namespace veld

@@ -20,7 +20,7 @@ public:
     WebBrowser *WebBrowser1; // the page shown; an on-screen view may follow it
     QString sPercorso;
     QTimer *Timer1;          // 1 ms: takes the focus on its first two ticks
-    // Where Wizard_Setup placed the window, in twips.
+    // Where wizardSetup placed the window, in twips.
     double leftTwips = 0;
     double topTwips = 0;
 
@@ -44,8 +44,8 @@ private:
 
 // Places and captions the wizard and, while the network is up, shows it and
 // writes "Wizard On" = "True". W and H: the screen size in twips. True when shown.
-bool Wizard_Setup(double W, double H);
+bool wizardSetup(double W, double H);
 // The same on the current screen.
-bool Wizard_Setup();
+bool wizardSetup();
 
 } // namespace veld

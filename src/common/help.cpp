@@ -46,7 +46,7 @@ QString localeNumber(double value, int significantDigits)
 
 } // namespace
 
-const std::vector<HelpTopic> &Help_Topic_Values()
+const std::vector<HelpTopic> &helpTopicValues()
 {
     static const std::vector<HelpTopic> topics = {
         {QStringLiteral("External HTML"), QStringLiteral("_4_Ext_HTML.htm")},
@@ -112,7 +112,7 @@ const std::vector<HelpTopic> &Help_Topic_Values()
     return topics;
 }
 
-const QStringList &Other_Help_Pages()
+const QStringList &otherHelpPages()
 {
     static const QStringList pages = {
         QStringLiteral("_6_Ins ButtonLIST.htm"), // the button dialog's "Buttons List"
@@ -138,7 +138,7 @@ QSizeF screenTwips()
     return QSizeF(screen->size()) * 15.0;
 }
 
-QString Help_Viewer_Left(double screenWidthTwips)
+QString helpViewerLeft(double screenWidthTwips)
 {
     // Single precision on purpose: the left edge keeps its fraction (2918.4).
     const float w = static_cast<float>(screenWidthTwips);
@@ -147,7 +147,7 @@ QString Help_Viewer_Left(double screenWidthTwips)
     return localeNumber(static_cast<double>(x), 7);
 }
 
-QString Help_Viewer_Top(double screenHeightTwips)
+QString helpViewerTop(double screenHeightTwips)
 {
     const double h = std::nearbyint(screenHeightTwips);
     const double y = h - h * 87.5 / 100.0;
@@ -160,8 +160,8 @@ QString Help_Parameters(const QString &pagePath, const QString &caption, const Q
     help_line::HelpRequest request;
     request.page = pagePath;
     request.caption = caption;
-    request.left = Help_Viewer_Left(screen.width());
-    request.top = Help_Viewer_Top(screen.height());
+    request.left = helpViewerLeft(screen.width());
+    request.top = helpViewerTop(screen.height());
     request.show = showFlag;
     return help_line::build(request);
 }
@@ -200,7 +200,7 @@ void Show_Help(const QString &pagePath, const QString &caption, const QString &s
     }
 }
 
-HelpMenuState Help_Menu_State()
+HelpMenuState helpMenuState()
 {
     HelpMenuState state;
     const bool on = setting(QStringLiteral("Automatic Help")).isEmpty();
@@ -209,15 +209,15 @@ HelpMenuState Help_Menu_State()
     return state;
 }
 
-void Enable_Automatic_Help()
+void turnAutomaticHelpOn()
 {
-    for (const HelpTopic &topic : Help_Topic_Values())
+    for (const HelpTopic &topic : helpTopicValues())
         Write_Registry_String(kKey, kSection, topic.name, QString());
 }
 
-void Disable_Automatic_Help()
+void turnAutomaticHelpOff()
 {
-    for (const HelpTopic &topic : Help_Topic_Values())
+    for (const HelpTopic &topic : helpTopicValues())
         Write_Registry_String(kKey, kSection, topic.name, QStringLiteral("0"));
 }
 

@@ -20,10 +20,10 @@ struct HelpTopic {
 };
 
 // The 59 topic settings, in the order "Enable/Disable Automatic Help" writes them.
-const std::vector<HelpTopic> &Help_Topic_Values();
+const std::vector<HelpTopic> &helpTopicValues();
 // Help pages the callers show under captions that name no topic setting, or
 // besides a topic's own page (the button list, the page picker, the contents, the wizard).
-const QStringList &Other_Help_Pages();
+const QStringList &otherHelpPages();
 
 // The viewer in the tools folder; the shell lets it start like a document.
 inline const QString &kHelpViewerProgram = kHelpViewerPath;
@@ -33,8 +33,8 @@ inline const QString kOfflineHelpNotice =
 
 // The viewer's left and top edges in twips as the locale writes numbers, from
 // the screen size in twips.
-QString Help_Viewer_Left(double screenWidthTwips);
-QString Help_Viewer_Top(double screenHeightTwips);
+QString helpViewerLeft(double screenWidthTwips);
+QString helpViewerTop(double screenHeightTwips);
 
 // "/PERCORSO:" page "+/CAPTION:" caption "+/LEFT:" x "+/TOP:" y "+/SHOW:" flag,
 // with x and y placed on the current screen.
@@ -50,11 +50,11 @@ struct HelpMenuState {
     bool enableAutomaticHelp = false;  // "Enable Automatic Help"
     bool disableAutomaticHelp = false; // "Disable Automatic Help"
 };
-HelpMenuState Help_Menu_State();
+HelpMenuState helpMenuState();
 // "Enable Automatic Help": "" to every topic setting (the wizard comes back too).
-void Enable_Automatic_Help();
+void turnAutomaticHelpOn();
 // "Disable Automatic Help": "0" to every topic setting (the wizard stops too).
-void Disable_Automatic_Help();
+void turnAutomaticHelpOff();
 
 // Screen size in twips; the primary screen (15 twips per pixel) unless replaced.
 // An empty function restores the default.

@@ -33,17 +33,17 @@ QString Hosting_Home_Address()
     return setting("Hosting Home Address", "http://www.vantomarpeople.com/");
 }
 
-QString Visit_Maker_Caption()
+QString visitMakerCaption()
 {
     return QStringLiteral("Visit ") + hostOf(Maker_Home_Address());
 }
 
-QString Visit_Hosting_Caption()
+QString visitHostingCaption()
 {
     return QStringLiteral("Visit ") + hostOf(Hosting_Home_Address());
 }
 
-void Open_Address(const QString &address)
+void openAddress(const QString &address)
 {
     // The outcome is not tested: a browser that cannot start gives no message.
     shell().openDocument(address);
@@ -51,12 +51,12 @@ void Open_Address(const QString &address)
 
 void mnu_VisitVantomar_Click()
 {
-    Open_Address(Maker_Home_Address());
+    openAddress(Maker_Home_Address());
 }
 
 void mnu_VisitVantomarPeople_Click()
 {
-    Open_Address(Hosting_Home_Address());
+    openAddress(Hosting_Home_Address());
 }
 
 } // namespace veld

@@ -8,10 +8,10 @@ namespace veld {
 QString Maker_Home_Address();
 QString Hosting_Home_Address();
 // The captions of the Help menu's two "Visit" items.
-QString Visit_Maker_Caption();
-QString Visit_Hosting_Caption();
+QString visitMakerCaption();
+QString visitHostingCaption();
 
-void Open_Address(const QString &address);
+void openAddress(const QString &address);
 void mnu_VisitVantomar_Click();
 void mnu_VisitVantomarPeople_Click();
 

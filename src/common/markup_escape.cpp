@@ -24,17 +24,17 @@ QString escapeMarkup(const QString &text, bool attribute)
 
 } // namespace
 
-QString Html_Text(const QString &text)
+QString escapeHtmlText(const QString &text)
 {
     return escapeMarkup(text, false);
 }
 
-QString Html_Attribute(const QString &text)
+QString escapeHtmlAttribute(const QString &text)
 {
     return escapeMarkup(text, true);
 }
 
-QString Js_String(const QString &text)
+QString escapeJsString(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -58,9 +58,9 @@ QString Js_String(const QString &text)
     return out;
 }
 
-QString Js_In_Attribute(const QString &text)
+QString escapeJsInAttribute(const QString &text)
 {
-    return Html_Attribute(Js_String(text));
+    return escapeHtmlAttribute(escapeJsString(text));
 }
 
 } // namespace veld

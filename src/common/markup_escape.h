@@ -7,14 +7,14 @@
 namespace veld {
 
 // Element content: & < > become entities.
-QString Html_Text(const QString &text);
+QString escapeHtmlText(const QString &text);
 // A double- or single-quoted attribute value: & < > " ' become entities.
-QString Html_Attribute(const QString &text);
+QString escapeHtmlAttribute(const QString &text);
 // The inside of a single- or double-quoted JavaScript string: backslash, quotes,
 // line ends and "</" are escaped.
-QString Js_String(const QString &text);
+QString escapeJsString(const QString &text);
 // A JavaScript string literal's inside that itself stands in an attribute value
 // (an event handler): first for the script, then for the attribute.
-QString Js_In_Attribute(const QString &text);
+QString escapeJsInAttribute(const QString &text);
 
 } // namespace veld

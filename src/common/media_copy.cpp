@@ -46,22 +46,22 @@ bool isSameFile(const QString &source, const QString &target)
 
 } // namespace
 
-QString Media_Site_Name(const QString &fileName)
+QString mediaSiteName(const QString &fileName)
 {
     return Sanitize_File_Name(QString(fileName).replace(u'_', u'-').toLower());
 }
 
-QString Media_Target_Path(const QString &sourcePath)
+QString mediaTargetPath(const QString &sourcePath)
 {
     // A path without "." yields the whole path here, which matches no extension.
     const QString extension = Text_After_Last(sourcePath, QStringLiteral(".")).toUpper();
     const QString folder = sPercorsoSito + mediaSubFolder(extension);
-    return folder + Media_Site_Name(Text_After_Last(sourcePath, QStringLiteral("\\")));
+    return folder + mediaSiteName(Text_After_Last(sourcePath, QStringLiteral("\\")));
 }
 
 QString Copy_Media_Into_Site(const QString &sourcePath)
 {
-    const QString target = Media_Target_Path(sourcePath);
+    const QString target = mediaTargetPath(sourcePath);
 
     // Both steps run; the attribute step's failure is the one reported when both fail.
     std::optional<FileError> failure;
@@ -92,12 +92,12 @@ QString Copy_Media_Into_Site(const QString &sourcePath)
     return target;
 }
 
-QStringList Copy_Media_Set(const QStringList &sourcePaths)
+QStringList copyMediaSet(const QStringList &sourcePaths)
 {
     QStringList copies;
     QStringList made; // copies that did not exist before this call
     for (const QString &source : sourcePaths) {
-        const QString target = Media_Target_Path(source);
+        const QString target = mediaTargetPath(source);
         bool existed = true;
         try {
             existed = files::fileExists(target);

@@ -14,15 +14,15 @@ QString Copy_Media_Into_Site(const QString &sourcePath);
 // The name a file gets in the website's media folder: every "_" turned into
 // "-", then the media file-name rule (lower case). The copy on disk carries
 // exactly this spelling, so pages that name it work on case-sensitive hosts.
-QString Media_Site_Name(const QString &fileName);
+QString mediaSiteName(const QString &fileName);
 
 // Where Copy_Media_Into_Site puts a file: the media folder for its extension and
 // the cleaned-up lower-case name.
-QString Media_Target_Path(const QString &sourcePath);
+QString mediaTargetPath(const QString &sourcePath);
 
 // Copies several files as one step: the copies' paths in order, or an empty list
 // after the first failure (already reported), when the copies this call made
 // anew are removed again so that a refused insert leaves nothing behind.
-QStringList Copy_Media_Set(const QStringList &sourcePaths);
+QStringList copyMediaSet(const QStringList &sourcePaths);
 
 } // namespace veld

@@ -77,13 +77,13 @@ QString decodedLinkValue(const QString &value)
 
 } // namespace
 
-QString Page_Name_Of_File(const QString &fileName)
+QString pageNameOfFile(const QString &fileName)
 {
     const int length = int(fileName.size()) - 8;
     return length > 0 ? Mid(fileName, 5, length) : QString();
 }
 
-QString Page_Title_Text(const QString &source, const QString &pageName, const QString &siteName)
+QString pageTitleText(const QString &source, const QString &pageName, const QString &siteName)
 {
     QString text = source;
 
@@ -139,11 +139,11 @@ QString Page_Title_Text(const QString &source, const QString &pageName, const QS
 void Set_Page_Title(const QString &pagePath, const QString &siteName)
 {
     const QString text = files::readAllText(pagePath);
-    const QString pageName = Page_Name_Of_File(files::fileNameOf(pagePath));
-    files::writeText(pagePath, Page_Title_Text(text, pageName, siteName));
+    const QString pageName = pageNameOfFile(files::fileNameOf(pagePath));
+    files::writeText(pagePath, pageTitleText(text, pageName, siteName));
 }
 
-QString Page_Status_Text(QString &nomeFile)
+QString pageStatusText(QString &nomeFile)
 {
     QString panel = nomeFile;
     panel.remove(u'§');
@@ -167,7 +167,7 @@ QString Page_Status_Text(QString &nomeFile)
     return panel;
 }
 
-Page_Link_Index::Page_Link_Index(const QString &site, const QString &siteName)
+pageLinkIndex::pageLinkIndex(const QString &site, const QString &siteName)
 {
     try {
         if (!files::folderExists(site)) {
@@ -202,7 +202,7 @@ Page_Link_Index::Page_Link_Index(const QString &site, const QString &siteName)
     }
 }
 
-void Page_Link_Index::collect(const QString &text, const QString &marker, QChar close, int source,
+void pageLinkIndex::collect(const QString &text, const QString &marker, QChar close, int source,
                               bool lower, std::vector<Ref> &into)
 {
     for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
@@ -213,7 +213,7 @@ void Page_Link_Index::collect(const QString &text, const QString &marker, QChar 
     }
 }
 
-bool Page_Link_Index::referenced(const std::vector<Ref> &refs, const QString &prefix,
+bool pageLinkIndex::referenced(const std::vector<Ref> &refs, const QString &prefix,
                                  const QString &ownStem) const
 {
     auto it = std::lower_bound(refs.begin(), refs.end(), Ref{prefix, -1});
@@ -223,7 +223,7 @@ bool Page_Link_Index::referenced(const std::vector<Ref> &refs, const QString &pr
     return false;
 }
 
-bool Page_Link_Index::isLinked(const QString &pageName) const
+bool pageLinkIndex::isLinked(const QString &pageName) const
 {
     if (m_noSite || m_broken)
         return true;
@@ -248,7 +248,7 @@ bool Page_Link_Index::isLinked(const QString &pageName) const
 
 bool Is_Page_Linked(const QString &pageName, const QString &siteName)
 {
-    return Page_Link_Index(sPercorsoSito, siteName).isLinked(pageName);
+    return pageLinkIndex(sPercorsoSito, siteName).isLinked(pageName);
 }
 
 } // namespace veld

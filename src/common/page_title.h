@@ -14,14 +14,14 @@ namespace veld {
 // read or write failure throws FileError.
 void Set_Page_Title(const QString &pagePath, const QString &siteName);
 // The same on a page text: pageName from the file name, siteName the website's.
-QString Page_Title_Text(const QString &text, const QString &pageName, const QString &siteName);
+QString pageTitleText(const QString &text, const QString &pageName, const QString &siteName);
 // The page name of a page file name: without its first four and last four
 // characters ("§_4_Products.htm" gives "Products").
-QString Page_Name_Of_File(const QString &fileName);
+QString pageNameOfFile(const QString &fileName);
 
 // The status-panel text for a page file name: its name with its kind tag. A name
 // that does not end with ".htm" gets it, the argument too.
-QString Page_Status_Text(QString &nomeFile);
+QString pageStatusText(QString &nomeFile);
 
 // Whether another published page of the open website links to the page (a
 // published name such as "_4_Products.htm"), or the cascade menu names it.
@@ -31,9 +31,9 @@ bool Is_Page_Linked(const QString &pageName, const QString &siteName);
 
 // One reading of the website's published pages for asking the same of many
 // pages: each page is read once, so a pass over the site stays linear.
-class Page_Link_Index {
+class pageLinkIndex {
 public:
-    Page_Link_Index(const QString &site, const QString &siteName);
+    pageLinkIndex(const QString &site, const QString &siteName);
     bool isLinked(const QString &pageName) const;
 
 private:

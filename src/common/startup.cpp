@@ -32,7 +32,7 @@ void Main(MainWindowFactory loadMainForm)
     splash->show();
 }
 
-QWidget *Main_Window()
+QWidget *startedMainWindow()
 {
     return g_mainWindow;
 }
@@ -55,7 +55,7 @@ void Tray_Remove_Icon()
     shell().removeTrayIcon();
 }
 
-void End_Program()
+void endProgram()
 {
     // An open wizard closes with the program and records that it is closed;
     // otherwise "Wizard On" would stay "True" and keep automatic help off.

@@ -18,7 +18,7 @@ using MainWindowFactory = std::function<QWidget *()>;
 void Main(MainWindowFactory loadMainForm);
 
 // The main window loaded by the start, or nullptr before.
-QWidget *Main_Window();
+QWidget *startedMainWindow();
 void setMainWindow(QWidget *window);
 
 // The notification-area icon. `carrier` receives the icon's mouse events as the
@@ -29,7 +29,7 @@ void Tray_Remove_Icon();
 
 // Ends the program at once. Tests install a hook that records the request instead
 // (an empty hook restores the real end).
-void End_Program();
+void endProgram();
 void setEndProgramHook(std::function<void()> hook);
 
 } // namespace veld

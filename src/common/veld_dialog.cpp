@@ -15,7 +15,7 @@ VeldDialog::VeldDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent,
 
 QPushButton *VeldDialog::createHelpButton(const QString &toolTip, HelpTip tip)
 {
-    cmdHelp = New_Help_Button(this, toolTip);
+    cmdHelp = newHelpButton(this, toolTip);
     m_tip = tip;
     cmdHelp->installEventFilter(this);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -32,14 +32,14 @@ void VeldDialog::Form_KeyDown(int KeyCode)
 
 void VeldDialog::cmdHelp_Click()
 {
-    Show_Caption_Help(m_captionHelp, windowTitle());
+    showCaptionHelp(m_captionHelp, windowTitle());
 }
 
 void VeldDialog::cmdHelp_MouseMove()
 {
     if (m_tip != HelpTip::FollowsCaption || !cmdHelp)
         return;
-    const QString tip = Caption_Help_Tip(m_captionHelp, windowTitle());
+    const QString tip = captionHelpTip(m_captionHelp, windowTitle());
     if (!tip.isEmpty())
         cmdHelp->setToolTip(tip);
 }
@@ -53,7 +53,7 @@ void VeldDialog::unloadOnClose(bool) {}
 
 void VeldDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (const int code = Dialog_Key_Code(event))
+    if (const int code = dialogKeyCode(event))
         Form_KeyDown(code);
     else
         QDialog::keyPressEvent(event);

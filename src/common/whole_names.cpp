@@ -11,7 +11,7 @@ bool isWordChar(QChar c)
 
 } // namespace
 
-qsizetype Find_Whole_Name(const QString &text, const QString &name, qsizetype from)
+qsizetype findWholeName(const QString &text, const QString &name, qsizetype from)
 {
     if (name.isEmpty())
         return -1;
@@ -25,14 +25,14 @@ qsizetype Find_Whole_Name(const QString &text, const QString &name, qsizetype fr
     return -1;
 }
 
-bool Contains_Whole_Name(const QString &text, const QString &name)
+bool containsWholeName(const QString &text, const QString &name)
 {
-    return Find_Whole_Name(text, name) >= 0;
+    return findWholeName(text, name) >= 0;
 }
 
-QString Replace_Whole_Name(const QString &text, const QString &oldName, const QString &newName)
+QString replaceWholeName(const QString &text, const QString &oldName, const QString &newName)
 {
-    qsizetype at = Find_Whole_Name(text, oldName);
+    qsizetype at = findWholeName(text, oldName);
     if (at < 0)
         return text;
     QString out;
@@ -42,7 +42,7 @@ QString Replace_Whole_Name(const QString &text, const QString &oldName, const QS
         out += QStringView(text).mid(done, at - done);
         out += newName;
         done = at + oldName.size();
-        at = Find_Whole_Name(text, oldName, done);
+        at = findWholeName(text, oldName, done);
     }
     out += QStringView(text).mid(done);
     return out;

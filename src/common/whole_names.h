@@ -8,9 +8,9 @@
 namespace veld {
 
 // The index of the first whole occurrence at or after from, -1 without one.
-qsizetype Find_Whole_Name(const QString &text, const QString &name, qsizetype from = 0);
-bool Contains_Whole_Name(const QString &text, const QString &name);
+qsizetype findWholeName(const QString &text, const QString &name, qsizetype from = 0);
+bool containsWholeName(const QString &text, const QString &name);
 // Every whole occurrence of oldName replaced; what is inserted is not searched again.
-QString Replace_Whole_Name(const QString &text, const QString &oldName, const QString &newName);
+QString replaceWholeName(const QString &text, const QString &oldName, const QString &newName);
 
 } // namespace veld

@@ -513,8 +513,8 @@ void MainForm::buildMenus()
     mnu_advertising = item(Help, "mnu_advertising", QStringLiteral("Advertising pop-up"));
     Info = item(Help, "Info", QStringLiteral("About Vantomar Morvane"));
     sep(Help);
-    mnu_VisitVantomar = item(Help, "mnu_VisitVantomar", Visit_Maker_Caption());
-    mnu_VisitVantomarPeople = item(Help, "mnu_VisitVantomarPeople", Visit_Hosting_Caption());
+    mnu_VisitVantomar = item(Help, "mnu_VisitVantomar", visitMakerCaption());
+    mnu_VisitVantomarPeople = item(Help, "mnu_VisitVantomarPeople", visitHostingCaption());
 
     // The site tree's pop-up menu.
     mnu = new QMenu(QStringLiteral("mnu"), this);
@@ -542,8 +542,8 @@ void MainForm::connectHandlers()
             [] { mnu_VisitVantomarPeople_Click(); });
     connect(mnu_show_structure, &QAction::triggered, this, &MainForm::mnu_show_structure_Click);
     connect(Help, &QMenu::aboutToShow, this, &MainForm::Help_Click);
-    connect(mnu_enable_help, &QAction::triggered, this, [] { Enable_Automatic_Help(); });
-    connect(mnu_disable_help, &QAction::triggered, this, [] { Disable_Automatic_Help(); });
+    connect(mnu_enable_help, &QAction::triggered, this, [] { turnAutomaticHelpOn(); });
+    connect(mnu_disable_help, &QAction::triggered, this, [] { turnAutomaticHelpOff(); });
 
     connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
 
@@ -657,7 +657,7 @@ bool MainForm::Form_Load()
         m_timer1Ticks = 0;
         Timer1->start();
     } catch (...) {
-        End_Program();
+        endProgram();
         return false;
     }
     return true;
@@ -777,12 +777,12 @@ void MainForm::mnu_primi_passi_Click()
         ui().showModal(&notice, QStringLiteral("frmConnectionState"));
         return;
     }
-    Wizard_Setup();
+    wizardSetup();
 }
 
 void MainForm::Help_Click()
 {
-    const HelpMenuState state = Help_Menu_State();
+    const HelpMenuState state = helpMenuState();
     mnu_enable_help->setEnabled(state.enableAutomaticHelp);
     mnu_disable_help->setEnabled(state.disableAutomaticHelp);
 }
@@ -860,7 +860,7 @@ bool MainForm::Show_Start_Page()
         MsgBox(QStringLiteral("Incorrect installation.\r\nInsert the Vantomar CD-ROM and install the "
                               "COMPONENTS"),
                mb::OKOnly);
-        End_Program();
+        endProgram();
     }
     return shown;
 }

@@ -58,7 +58,7 @@ void frmApriSito::lblSito_Click()
     QString address = lblSito->text().trimmed();
     if (!address.contains(QStringLiteral("://")))
         address = QStringLiteral("http://") + address;
-    Open_Address(address);
+    openAddress(address);
     accept();
 }
 

@@ -111,7 +111,7 @@ QString Leggi_Nome_Doc_Cor()
 
 void Show_Page_Name_In_Status(QString &nomeFile)
 {
-    const QString panel = Page_Status_Text(nomeFile);
+    const QString panel = pageStatusText(nomeFile);
     if (hasMainForm())
         mainForm().StatusBar1->setPanelText(4, panel);
 }

@@ -241,7 +241,7 @@ QString Set_Image_Caption_Html(const QString &html, const QString &left, const Q
         *found = true;
 
     // The caption in the attribute: escaped, its line ends kept as character references.
-    QString value = withAnsiReferences(Html_Attribute(newCaption));
+    QString value = withAnsiReferences(escapeHtmlAttribute(newCaption));
     value.replace(QStringLiteral("\r\n"), QStringLiteral("&#13;&#10;"));
     Q_UNUSED(oldCaption);
     QString changed = withoutAttribute(tag, QStringLiteral("alt"));
@@ -274,8 +274,8 @@ QString Write_Background_Html(const QString &html, const QString &colour, const 
         return html;
     const QString tag = html.mid(at, end + 1 - at);
     const QString attribute = picture.isEmpty()
-        ? QStringLiteral("bgcolor=\"") + Html_Attribute(colour) + u'"'
-        : QStringLiteral("background=\"") + Html_Attribute(picture) + u'"';
+        ? QStringLiteral("bgcolor=\"") + escapeHtmlAttribute(colour) + u'"'
+        : QStringLiteral("background=\"") + escapeHtmlAttribute(picture) + u'"';
     // The body's own background attributes give way to the new one.
     QString changed = withoutAttribute(withoutAttribute(tag, QStringLiteral("background")), QStringLiteral("bgcolor"));
     changed.insert(5, u' ' + attribute);

@@ -11,12 +11,12 @@ namespace {
 
 QString attr(const QString &s)
 {
-    return Html_Attribute(s);
+    return escapeHtmlAttribute(s);
 }
 
 QString js(const QString &s)
 {
-    return Js_In_Attribute(s);
+    return escapeJsInAttribute(s);
 }
 
 // The rollover pair of an anchor: the element shows `over` under the pointer and
@@ -64,7 +64,7 @@ QString Button_With_Name_Text(const QString &name, const QString &normal, const 
     out += hypertext ? QStringLiteral("<a href=\"") : QStringLiteral("<a style='text-decoration: none;' href=\"");
     out += attr(link) + QStringLiteral("\" onMouseOut=\"Cambia_Imm('") + js(normal) + ref
         + QStringLiteral(" onMouseOver=\"Cambia_Imm('") + js(active) + ref
-        + QStringLiteral("><FONT COLOR=#9A9A9A FACE=ARIAL SIZE=2><STRONG>") + Html_Text(caption)
+        + QStringLiteral("><FONT COLOR=#9A9A9A FACE=ARIAL SIZE=2><STRONG>") + escapeHtmlText(caption)
         + QStringLiteral("</STRONG></FONT></a></div>");
     return out;
 }

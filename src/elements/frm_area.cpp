@@ -86,7 +86,7 @@ frm_area::frm_area(QWidget *parent) : VeldDialog(parent)
     grid->addWidget(cmdHelp, 0, 1, Qt::AlignRight);
     grid->addWidget(shapes, 1, 0, 1, 2);
     grid->addWidget(url, 2, 0, 1, 2);
-    grid->addLayout(Right_Aligned_Row({OKButton, CancelButton}), 3, 0, 1, 2);
+    grid->addLayout(rightAlignedRow({OKButton, CancelButton}), 3, 0, 1, 2);
 
     connect(Collega, &QPushButton::clicked, this, &frm_area::Collega_Click);
     connect(OKButton, &QPushButton::clicked, this, &frm_area::OKButton_Click);

@@ -101,7 +101,7 @@ frm_bottone::frm_bottone(QWidget *parent) : VeldDialog(parent)
     grid->addWidget(mostra_collegamento, 2, 1, 1, 2);
     grid->addWidget(Label1, 3, 0);
     grid->addWidget(Nome_Tasto, 3, 1, 1, 2);
-    grid->addLayout(Right_Aligned_Row({OKButton, CancelButton}), 4, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({OKButton, CancelButton}), 4, 0, 1, 3);
 
     connect(Option1, &QRadioButton::clicked, this, &frm_bottone::Option1_Click);
     connect(option_senza_nome, &QRadioButton::clicked, this, &frm_bottone::option_senza_nome_Click);
@@ -275,7 +275,7 @@ void frm_bottone::OKButton_Click()
             return;
         }
     }
-    const QStringList copies = Copy_Media_Set({m_active, m_normal});
+    const QStringList copies = copyMediaSet({m_active, m_normal});
     if (copies.isEmpty())
         return;
     const QString active = Site_Relative_Path(copies.at(0));

@@ -98,7 +98,7 @@ Frm_Cartella_Slide::Frm_Cartella_Slide(QWidget *parent)
     layout->addWidget(Drive1);
     layout->addWidget(Cartelle, 1);
     layout->addWidget(lblNumImm);
-    layout->addLayout(Right_Aligned_Row({Command1, CancelButton}));
+    layout->addLayout(rightAlignedRow({Command1, CancelButton}));
     setFixedSize(QSize(420, 420).expandedTo(sizeHint()));
 
     connect(m_lists, &DriveFolderLists::pathChanged, this, &Frm_Cartella_Slide::Cartelle_Change);

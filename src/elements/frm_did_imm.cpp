@@ -44,7 +44,7 @@ Frm_Did_Imm::Frm_Did_Imm(QWidget *parent) : VeldDialog(parent)
     setCaptionHelp(kCaptionHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(Right_Aligned_Row({cmd_Ok, cmd_Annulla, cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmd_Ok, cmd_Annulla, cmdHelp}));
     connect(cmd_Ok, &QPushButton::clicked, this, &Frm_Did_Imm::cmd_Ok_Click);
     connect(cmd_Annulla, &QPushButton::clicked, this, &Frm_Did_Imm::cmd_Annulla_Click);
 }
@@ -122,7 +122,7 @@ Frm_Ridim_Imm::Frm_Ridim_Imm(QWidget *parent) : VeldDialog(parent)
     grid->addWidget(txtAltezza, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("in pixel"), this), 1, 2);
     grid->addWidget(chkProporzioni, 2, 0, 1, 3);
-    grid->addLayout(Right_Aligned_Row({cmdOK, cmdAnnulla, cmdHelp}), 3, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({cmdOK, cmdAnnulla, cmdHelp}), 3, 0, 1, 3);
     connect(cmdOK, &QPushButton::clicked, this, &Frm_Ridim_Imm::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &Frm_Ridim_Imm::cmdAnnulla_Click);
     connect(txtLarghezza, &QLineEdit::textChanged, this, &Frm_Ridim_Imm::txtLarghezza_Change);

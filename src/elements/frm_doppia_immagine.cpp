@@ -76,7 +76,7 @@ frm_Doppia_Immagine::frm_Doppia_Immagine(bool interattiva, QWidget *parent)
     grid->addWidget(Label3, 2, 0);
     grid->addWidget(mostra_collegamento, 2, 1);
     grid->addWidget(Collega, 2, 2);
-    grid->addLayout(Right_Aligned_Row({OKButton, CancelButton}), 3, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({OKButton, CancelButton}), 3, 0, 1, 3);
 
     connect(chkImmagine1, &QPushButton::clicked, this, &frm_Doppia_Immagine::chkImmagine1_Click);
     connect(chkImmagine2, &QPushButton::clicked, this, &frm_Doppia_Immagine::chkImmagine2_Click);
@@ -152,7 +152,7 @@ void frm_Doppia_Immagine::OKButton_Click()
             return;
         }
     }
-    const QStringList copies = Copy_Media_Set({m_image1, m_image2});
+    const QStringList copies = copyMediaSet({m_image1, m_image2});
     if (copies.isEmpty())
         return;
     const QString first = Site_Relative_Path(copies.at(0));

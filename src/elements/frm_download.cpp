@@ -80,7 +80,7 @@ frm_Download::frm_Download(QWidget *parent) : VeldDialog(parent)
     auto *compulsory = new QLabel(QStringLiteral("* Compulsory Data"), this);
     compulsory->setVisible(false);
     layout->addWidget(compulsory);
-    layout->addLayout(Right_Aligned_Row({cmdConferma, cmdAnnulla, cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdConferma, cmdAnnulla, cmdHelp}));
 
     connect(OptFile, &QRadioButton::clicked, this, &frm_Download::OptFile_Click);
     connect(Option1, &QRadioButton::clicked, this, &frm_Download::Option1_Click);
@@ -170,7 +170,7 @@ void frm_Download::cmdConferma_Click()
         copiedTarget = Copy_Media_Into_Site(target);
         if (copiedTarget.isEmpty())
             return;
-        const QString opening = QStringLiteral("<A href=\"") + Html_Attribute(copiedTarget) + u'"';
+        const QString opening = QStringLiteral("<A href=\"") + escapeHtmlAttribute(copiedTarget) + u'"';
         element = Text_Link_Element(TAG_TESTO, opening, txtTextDown->text());
     } else {
         const QString copiedPicture = Copy_Link_Picture(picture);
@@ -179,7 +179,7 @@ void frm_Download::cmdConferma_Click()
         copiedTarget = Copy_Media_Into_Site(target);
         if (copiedTarget.isEmpty())
             return;
-        const QString opening = QStringLiteral("<A href=\"") + Html_Attribute(copiedTarget) + u'"';
+        const QString opening = QStringLiteral("<A href=\"") + escapeHtmlAttribute(copiedTarget) + u'"';
         element = Picture_Link_Element(opening, copiedPicture, FzIndex());
     }
     if (!Write_Element_Into_Open_Page(html, element))

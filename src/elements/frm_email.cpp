@@ -109,7 +109,7 @@ QString Email_Link_Opening(const QString &address, const QString &subject, const
             target += QStringLiteral("&body=") + mailtoPart(withCrLf(message));
         target += QStringLiteral("  ");
     }
-    return QStringLiteral("<A href=\"") + Html_Attribute(target) + u'"';
+    return QStringLiteral("<A href=\"") + escapeHtmlAttribute(target) + u'"';
 }
 
 frmEmail::frmEmail(QWidget *parent) : VeldDialog(parent)
@@ -154,7 +154,7 @@ frmEmail::frmEmail(QWidget *parent) : VeldDialog(parent)
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("* Required Data"), this));
     layout->addWidget(chkSalva);
-    layout->addLayout(Right_Aligned_Row({cmdConferma, cmdAnnulla, cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdConferma, cmdAnnulla, cmdHelp}));
 
     connect(Option1, &QRadioButton::clicked, this, &frmEmail::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &frmEmail::Option2_Click);

@@ -81,7 +81,7 @@ Frm_Inserisci_Imm::Frm_Inserisci_Imm(QWidget *parent) : VeldDialog(parent)
     grid->addWidget(optImmagine1, 2, 0);
     grid->addWidget(optPersonalized, 3, 0);
     grid->addWidget(Icona_Normale, 1, 1, 3, 2);
-    grid->addLayout(Right_Aligned_Row({cmdConferma, cmdAnnulla}), 4, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({cmdConferma, cmdAnnulla}), 4, 0, 1, 3);
 
     connect(Option2, &QPushButton::clicked, this, &Frm_Inserisci_Imm::Option2_Click);
     connect(optImmagine1, &QPushButton::clicked, this, &Frm_Inserisci_Imm::optImmagine1_Click);

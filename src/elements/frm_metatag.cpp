@@ -25,7 +25,7 @@ QString metaValue(const QString &text)
     folded.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     folded.replace(u'\r', u' ');
     folded.replace(u'\n', u' ');
-    return Html_Attribute(folded);
+    return escapeHtmlAttribute(folded);
 }
 
 QString metaTag(const char *name, const QString &value)
@@ -70,7 +70,7 @@ frm_MetaTag::frm_MetaTag(QWidget *parent) : VeldDialog(parent)
     layout->addWidget(txtDescr);
     layout->addWidget(new QLabel(QStringLiteral("Keywords       (separated by spaces)"), this));
     layout->addWidget(txtParole);
-    layout->addLayout(Right_Aligned_Row({cmdConferma, cmdAnnulla, cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdConferma, cmdAnnulla, cmdHelp}));
     connect(cmdConferma, &QPushButton::clicked, this, &frm_MetaTag::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frm_MetaTag::cmdAnnulla_Click);
 }

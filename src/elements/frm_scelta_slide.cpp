@@ -106,9 +106,9 @@ Frm_Scelta_Slide::Frm_Scelta_Slide(QWidget *parent)
     grid->addWidget(Label_Incrociata, 3, 0);
     grid->addWidget(incrociata, 3, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addLayout(grid);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton}));
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
     setTabOrder(Automatico, durata);
     setTabOrder(durata, Interattivo);

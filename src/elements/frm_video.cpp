@@ -40,7 +40,7 @@ frm_video::frm_video(QWidget *parent) : VeldDialog(parent)
     layout->addWidget(avvia);
     layout->addWidget(ripeti);
     layout->addWidget(pannello);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton, cmdHelp}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton, cmdHelp}));
     connect(OKButton, &QPushButton::clicked, this, &frm_video::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frm_video::CancelButton_Click);
 }

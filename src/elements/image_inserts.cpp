@@ -83,7 +83,7 @@ void insertPicture(PictureInsert kind)
         if (popup)
             Forget_Odd_Popup_Size(form);
     }
-    snippet.replace(kTagImgDummyPath, Html_Attribute(copy));
+    snippet.replace(kTagImgDummyPath, escapeHtmlAttribute(copy));
     if (kind != PictureInsert::Hidden)
         snippet.replace(QStringLiteral("<IMG"), QStringLiteral("<IMG name=\"")
                                                     + Clean_Element_Name(Page_Element_Name(QStringLiteral("marchio")))

@@ -46,7 +46,7 @@ InsertTableDlg::InsertTableDlg(QWidget *parent) : VeldDialog(parent)
     form->addRow(QStringLiteral("Attributi di cella:"), CellAttrs);
     form->addRow(QStringLiteral("Nome:"), TableCaption);
     layout->addLayout(form);
-    layout->addLayout(Right_Aligned_Row({OkCmd, CancelCmd}));
+    layout->addLayout(rightAlignedRow({OkCmd, CancelCmd}));
     connect(OkCmd, &QPushButton::clicked, this, &InsertTableDlg::OkCmd_Click);
     connect(CancelCmd, &QPushButton::clicked, this, &InsertTableDlg::CancelCmd_Click);
 }

@@ -13,7 +13,7 @@ namespace veld {
 QString Text_Link_Element(const QString &textTemplate, const QString &opening, const QString &linkText)
 {
     QString element = textTemplate;
-    return element.replace(QStringLiteral("Insert Text"), opening + u'>' + Html_Text(linkText) + QStringLiteral("</A>"));
+    return element.replace(QStringLiteral("Insert Text"), opening + u'>' + escapeHtmlText(linkText) + QStringLiteral("</A>"));
 }
 
 QString Picture_Link_Element(const QString &opening, const QString &picturePath, const QString &zIndex,
@@ -23,7 +23,7 @@ QString Picture_Link_Element(const QString &opening, const QString &picturePath,
     picture.replace(QStringLiteral("LEFT: 238px"), QStringLiteral("LEFT: ") + left + QStringLiteral("px"));
     picture.replace(QStringLiteral("TOP: 108px"), QStringLiteral("TOP: ") + top + QStringLiteral("px"));
     picture.replace(QStringLiteral("Z-INDEX: 100"), QStringLiteral("Z-INDEX: ") + zIndex);
-    picture.replace(kTagImgDummyPath, Html_Attribute(picturePath));
+    picture.replace(kTagImgDummyPath, escapeHtmlAttribute(picturePath));
     return opening + u'>' + picture + QStringLiteral("</A>");
 }
 

@@ -121,7 +121,7 @@ bool copyMedia(MediaKind kind, MediaCopy &copy, QString &siteName)
     if (chosen.isEmpty())
         return false;
 
-    const QString target = Media_Target_Path(chosen);
+    const QString target = mediaTargetPath(chosen);
     const QString folder = sPercorsoSito + mediaFolder(kind);
     siteName = target.mid(folder.size());
     // Only a file the player conversion takes, filed where the page will look for it.
@@ -168,7 +168,7 @@ bool askPlayOptions(const QString &caption, bool panelShown)
 void pastePlaceholder(QString snippet, const QString &dummyPath, const QString &placeholderPath, bool popupRule)
 {
     snippet.remove(QStringLiteral("\r\n"));
-    snippet.replace(dummyPath, Html_Attribute(placeholderPath));
+    snippet.replace(dummyPath, escapeHtmlAttribute(placeholderPath));
     if (popupRule && Is_Open_Page_Popup()) {
         snippet.replace(QStringLiteral("LEFT: 144px"), QStringLiteral("LEFT: 0px"));
         snippet.replace(QStringLiteral("TOP: 88px"), QStringLiteral("TOP: 0px"));

@@ -85,7 +85,7 @@ QString uniqueName(SitePass &pass, const QString &candidate, const QString &kind
     qulonglong next = 1;
     for (const SitePage &page : pass.pages()) {
         next = std::max(next, nextNumber(page.text, kindWord));
-        if (!clash && page.path != pass.current()->path && Find_Whole_Name(page.text, candidate) >= 0)
+        if (!clash && page.path != pass.current()->path && findWholeName(page.text, candidate) >= 0)
             clash = true;
     }
     return clash ? candidate.left(2) + QString::number(next) : candidate;
@@ -186,7 +186,7 @@ void walkOtherPages(SitePass &pass, ElementForm form, const QString &newName, QS
             continue;
         if (reproduce)
             element = Raise_Z_Index(element, page.text, false);
-        if (Find_Whole_Name(page.text, reference) >= 0) {
+        if (findWholeName(page.text, reference) >= 0) {
             const ElementSpan copy = Find_Element(page.text, form, newName);
             if (copy.found())
                 setText(page, deleting ? Remove_Element(page.text, copy)
@@ -213,7 +213,7 @@ bool Name_Holds_Any(const QString &name, std::initializer_list<const char *> mar
 ElementSpan Find_Element(const QString &text, ElementForm form, const QString &name, const QString &after,
                          const QString &also)
 {
-    for (qsizetype at = Find_Whole_Name(text, name); at >= 0; at = Find_Whole_Name(text, name, at + 1)) {
+    for (qsizetype at = findWholeName(text, name); at >= 0; at = findWholeName(text, name, at + 1)) {
         if (!after.isEmpty() && QStringView(text).mid(at + name.size(), after.size()) != after)
             continue;
         const ElementSpan span = spanAround(text, form, at);
@@ -434,7 +434,7 @@ void Propagate_Image(SitePass &pass, QString &name, bool keepName, const QString
 
     QString text = current->text;
     if (reproduce)
-        text = Replace_Whole_Name(text, name, newName);
+        text = replaceWholeName(text, name, newName);
     name = newName;
 
     const ElementSpan span = Find_Element(text, ElementForm::Picture, newName);
@@ -453,7 +453,7 @@ void Propagate_Image(SitePass &pass, QString &name, bool keepName, const QString
             continue;
         if (reproduce)
             element = Raise_Z_Index(element, page.text, false);
-        if (Find_Whole_Name(page.text, newName) >= 0) {
+        if (findWholeName(page.text, newName) >= 0) {
             const ElementSpan copy = Find_Element(page.text, ElementForm::Picture, newName);
             if (!copy.found())
                 continue;
@@ -476,7 +476,7 @@ QString Propagate_Active_Button(SitePass &pass, const QString &name, bool keepNa
     if (!repeated && !deleting)
         newName = siteWideName(pass, QStringLiteral("pulsante_ripetuto"));
 
-    QString text = Replace_Whole_Name(current->text, name, newName);
+    QString text = replaceWholeName(current->text, name, newName);
     const ElementForm form = Name_Holds_Any(name, {"Tasto_Stampa", "ps"}) ? ElementForm::Anchor : ElementForm::Picture;
     const ElementSpan span = Find_Element(text, form, newName);
     QString element;
@@ -526,7 +526,7 @@ void Propagate_Button_Text(SitePass &pass, const QString &oldName, bool keepName
             continue;
         if (!label.isEmpty())
             Find_Wrapped_Text(page.text, label);
-        const bool holds = Find_Whole_Name(page.text, reference) >= 0;
+        const bool holds = findWholeName(page.text, reference) >= 0;
         const bool fileHoldsLabel = label.isEmpty() || page.name.contains(label);
         const ElementSpan picture = Find_Element(page.text, ElementForm::Picture, newName);
         if (holds || !fileHoldsLabel) {
@@ -562,7 +562,7 @@ void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, 
     else if (name.contains(QStringLiteral("ps")))
         newName = siteWideName(pass, QStringLiteral("senza_ripetuto"));
 
-    QString text = Replace_Whole_Name(current->text, name, newName);
+    QString text = replaceWholeName(current->text, name, newName);
     const ElementForm form =
         Name_Holds_Any(name, {"rr", "ps", "sr", "Tasto_Stampa"}) ? ElementForm::Anchor : ElementForm::Picture;
     const ElementSpan span = Find_Element(text, form, newName);

@@ -238,7 +238,7 @@ private:
 
 QString quoted(const QString &value)
 {
-    return QStringLiteral("\"") + Html_Attribute(value) + QStringLiteral("\"");
+    return QStringLiteral("\"") + escapeHtmlAttribute(value) + QStringLiteral("\"");
 }
 
 } // namespace

@@ -90,7 +90,7 @@ PickerRow documentRow(const QString &N)
 
 } // namespace
 
-QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtro,
+QList<PickerRow> pagePickerRows(const QStringList &names, const QString &filtro,
                                   const QString &mode, bool notLinked)
 {
     QList<PickerRow> rows;
@@ -107,7 +107,7 @@ QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtr
     return rows;
 }
 
-QList<PickerRow> Popup_Picker_Rows(const QStringList &names, const QString &filtro)
+QList<PickerRow> popupPickerRows(const QStringList &names, const QString &filtro)
 {
     QList<PickerRow> rows;
     for (const QString &N : names) {
@@ -152,9 +152,9 @@ frm_collegamento::frm_collegamento(QWidget *parent, bool popup)
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(Frame1, 1);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton}));
     setFixedSize(322, 378);
     // Typing goes to the filter at once: with the "?" button first in the tab order
     // the dialog would otherwise hand the focus to its default button.
@@ -230,7 +230,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             lstLink.AddItem(name);
         }
         QStringList unlinked;
-        const Page_Link_Index links(sPercorsoSito, mainForm().Titolo->text());
+        const pageLinkIndex links(sPercorsoSito, mainForm().Titolo->text());
         for (const QString &name : lstLink.items()) {
             QString published = name;
             published.remove(QStringLiteral("ç"));
@@ -239,7 +239,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
                 continue;
             unlinked.append(name);
         }
-        rows = Page_Picker_Rows(unlinked, filtro, m_mode, true);
+        rows = pagePickerRows(unlinked, filtro, m_mode, true);
     } else {
         for (const QString &N : File1) {
             if (N != QStringLiteral("§_1_vuota") && N != kBlankPage)
@@ -256,7 +256,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             } catch (const FileError &) {
             }
         }
-        rows = m_popup ? Popup_Picker_Rows(File1, filtro) : Page_Picker_Rows(File1, filtro, m_mode, false);
+        rows = m_popup ? popupPickerRows(File1, filtro) : pagePickerRows(File1, filtro, m_mode, false);
     }
 
     for (int i = 0; i < rows.size(); ++i) {

@@ -24,10 +24,10 @@ struct PickerRow {
 // order), the upper-cased filter and the mode word ("VAI", "COLLEGA",
 // "CANCELLAZIONE"; anything else counts as "VAI"). notLinked: the names of the
 // not-linked listing (already reduced to the unlinked ones).
-QList<PickerRow> Page_Picker_Rows(const QStringList &names, const QString &filtro,
+QList<PickerRow> pagePickerRows(const QStringList &names, const QString &filtro,
                                   const QString &mode, bool notLinked = false);
 // The rows of the popup picker: the popup pages only.
-QList<PickerRow> Popup_Picker_Rows(const QStringList &names, const QString &filtro);
+QList<PickerRow> popupPickerRows(const QStringList &names, const QString &filtro);
 
 // The page picker "List of the Pages" / "Link to Page": lists the website's
 // pages for the mode word that sRisultato holds when it is created, and

@@ -54,7 +54,7 @@ frmExternalLink::frmExternalLink(QWidget *parent) : VeldDialog(parent)
     row->addWidget(txtLink, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton}));
     txtLink->setFocus();
 
     connect(OKButton, &QPushButton::clicked, this, &frmExternalLink::OKButton_Click);

@@ -118,7 +118,7 @@ bool Link_Selected_Text_Element()
     for (const HtmlElement &inner : openSurface().DOM().getElementsByTagName(QStringLiteral("A")))
         if (isLink(inner) && holds(parent, inner))
             HtmlElement(inner).setOuterHTML(inner.innerHTML());
-    return HtmlElement(parent).setOuterHTML(QStringLiteral("<A href=\"") + Html_Attribute(sRisultato)
+    return HtmlElement(parent).setOuterHTML(QStringLiteral("<A href=\"") + escapeHtmlAttribute(sRisultato)
                                             + QStringLiteral("\">") + parent.outerHTML()
                                             + QStringLiteral("</A>"));
 }

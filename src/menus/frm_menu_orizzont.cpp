@@ -227,7 +227,7 @@ frmMenuOrizzont::frmMenuOrizzont(QWidget *parent) : VeldDialog(parent)
     grid->addWidget(colours, 1, 1);
     grid->addWidget(text, 1, 2);
     grid->addWidget(menu, 2, 0, 1, 3);
-    grid->addLayout(Right_Aligned_Row({OKButton, CancelButton}), 3, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({OKButton, CancelButton}), 3, 0, 1, 3);
 
     connect(Check1, &QCheckBox::clicked, this, &frmMenuOrizzont::Check1_Click);
     connect(Check2, &QPushButton::clicked, this, &frmMenuOrizzont::Check2_Click);
@@ -610,7 +610,7 @@ void frmMenuOrizzont::OKButton_Click()
             if (!origin.isEmpty())
                 origins << origin;
         if (!origins.isEmpty()) {
-            const QStringList copies = Copy_Media_Set(origins);
+            const QStringList copies = copyMediaSet(origins);
             if (copies.isEmpty())
                 return;
             int at = 0;

@@ -53,7 +53,7 @@ frmVoceMenu::frmVoceMenu(QWidget *parent) : VeldDialog(parent)
         b->setAutoDefault(false);
     auto *grid = new QGridLayout(this);
     grid->addWidget(frame, 0, 0);
-    grid->addLayout(Right_Aligned_Row({cmdOk, cmdCancel}), 1, 0);
+    grid->addLayout(rightAlignedRow({cmdOk, cmdCancel}), 1, 0);
     connect(Collega, &QPushButton::clicked, this, &frmVoceMenu::Collega_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmVoceMenu::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmVoceMenu::cmdCancel_Click);

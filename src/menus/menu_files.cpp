@@ -74,7 +74,7 @@ QString Get_Setting_Value(const QString &text, const QString &key)
 
 QString Menu_Text_For_File(const QString &text)
 {
-    const QString escaped = Js_String(text);
+    const QString escaped = escapeJsString(text);
     QString out;
     out.reserve(escaped.size());
     for (const QChar c : escaped) {

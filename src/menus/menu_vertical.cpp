@@ -15,7 +15,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString q(const QString &value)
 {
     QString out = QStringLiteral("\"");
-    for (const QChar c : Js_String(value)) {
+    for (const QChar c : escapeJsString(value)) {
         if (c.unicode() < 0x7F)
             out += c;
         else

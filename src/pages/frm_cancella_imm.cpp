@@ -177,10 +177,10 @@ Frm_Cancella_Imm::Frm_Cancella_Imm(QWidget *parent) : VeldDialog(parent)
     middle->addWidget(Frame1);
     middle->addWidget(Icona_Normale);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addLayout(middle);
     layout->addWidget(lblPercorso);
-    layout->addLayout(Right_Aligned_Row({cmdConferma, cmdAnnulla}));
+    layout->addLayout(rightAlignedRow({cmdConferma, cmdAnnulla}));
 
     connect(Option1, &QPushButton::clicked, this, &Frm_Cancella_Imm::Option1_Click);
     connect(Option2, &QPushButton::clicked, this, &Frm_Cancella_Imm::Option2_Click);

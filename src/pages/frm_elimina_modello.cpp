@@ -106,9 +106,9 @@ Frm_Elimina_Modello::Frm_Elimina_Modello(QWidget *parent) : VeldDialog(parent)
     Ok->setDefault(true);
     Annulla = new QPushButton(QStringLiteral("Cancel"), this);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(Elenco);
-    layout->addLayout(Right_Aligned_Row({Ok, Annulla}));
+    layout->addLayout(rightAlignedRow({Ok, Annulla}));
     setFixedSize(sizeHint().expandedTo(QSize(320, 260)));
 
     connect(Ok, &QPushButton::clicked, this, &Frm_Elimina_Modello::Ok_Click);

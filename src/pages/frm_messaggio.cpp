@@ -49,7 +49,7 @@ frm_Messaggio::frm_Messaggio(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Label2);
-    layout->addLayout(Right_Aligned_Row({cmdOK, cmdAnnulla}));
+    layout->addLayout(rightAlignedRow({cmdOK, cmdAnnulla}));
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 
     connect(cmdOK, &QPushButton::clicked, this, &frm_Messaggio::cmdOK_Click);

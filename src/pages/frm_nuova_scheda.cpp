@@ -82,9 +82,9 @@ Frm_Nuova_Scheda::Frm_Nuova_Scheda(QWidget *parent)
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(Frame1);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton}));
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
     // Typing goes to the name at once: with the "?" button first in the tab order
     // the dialog would otherwise hand the focus to its default button.

@@ -44,10 +44,10 @@ frm_Page_No_Link::frm_Page_No_Link(QWidget *parent)
     CancelButton = new QPushButton(QStringLiteral("Ignore"), this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(Label2);
     layout->addWidget(lstElenco, 1);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton}));
     setFixedSize(322, 367);
 
     connect(OKButton, &QPushButton::clicked, this, &frm_Page_No_Link::OKButton_Click);

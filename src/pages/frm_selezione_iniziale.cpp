@@ -94,10 +94,10 @@ Frm_Selezione_Iniziale::Frm_Selezione_Iniziale(QWidget *parent)
     Annulla = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(Frame1);
     layout->addWidget(Frame2, 1);
-    layout->addLayout(Right_Aligned_Row({Ok, Annulla}));
+    layout->addLayout(rightAlignedRow({Ok, Annulla}));
     resize(380, 340);
 
     connect(Ok, &QPushButton::clicked, this, &Frm_Selezione_Iniziale::Ok_Click);

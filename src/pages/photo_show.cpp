@@ -111,7 +111,7 @@ QStringList Photo_Show_Pictures(const QString &folder)
 QString Photo_Show_Picture_Url(const QString &fileName)
 {
     return QStringLiteral("media/img/")
-        + QString::fromLatin1(QUrl::toPercentEncoding(Media_Site_Name(fileName)));
+        + QString::fromLatin1(QUrl::toPercentEncoding(mediaSiteName(fileName)));
 }
 
 QString Fill_Photo_Show(QString text, const QStringList &pictures, const PhotoShowOptions &options,
@@ -180,7 +180,7 @@ void Photo_Show_Generation(const QString &P)
     }
     QStringList copied;
     for (const QString &picture : pictures) {
-        if (files::fileExists(sPercorsoSito + QStringLiteral("media\\img\\") + Media_Site_Name(picture)))
+        if (files::fileExists(sPercorsoSito + QStringLiteral("media\\img\\") + mediaSiteName(picture)))
             copied << picture;
     }
     if (copied.isEmpty()) {

@@ -110,9 +110,9 @@ frmAccesso::frmAccesso(QWidget *parent)
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(Frame1);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton}));
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
     txtUser->setFocus();
 

@@ -194,9 +194,9 @@ frmHTML::frmHTML(QWidget *parent) : VeldDialog(parent)
     setCaptionHelp(kCaptionHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Script HTML"), this));
-    layout->addLayout(Right_Aligned_Row({cmbScript, cmbAdd, cmdDelete}));
+    layout->addLayout(rightAlignedRow({cmbScript, cmbAdd, cmdDelete}));
     layout->addWidget(txtHtml);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton, cmdHelp}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton, cmdHelp}));
     cmbAdd->setVisible(false);
     cmdDelete->setVisible(false);
     connect(cmbScript, &QComboBox::activated, this, [this] { cmbScript_Click(); });

@@ -73,10 +73,10 @@ frmManArea::frmManArea(QWidget *parent)
     fields->addWidget(Label2, 3, 0);
     fields->addWidget(txtLink, 3, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Right_Aligned_Row({cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addWidget(GridAccesso);
     layout->addLayout(fields);
-    layout->addLayout(Right_Aligned_Row({cmdUpdate, cmdDelete, Annulla}));
+    layout->addLayout(rightAlignedRow({cmdUpdate, cmdDelete, Annulla}));
     resize(560, 420);
 
     connect(cmdUpdate, &QPushButton::clicked, this, &frmManArea::Update_Protected_Password);

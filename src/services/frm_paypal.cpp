@@ -83,7 +83,7 @@ frmPayPal::frmPayPal(QWidget *parent) : VeldDialog(parent)
     layout->addWidget(new QLabel(QStringLiteral("View Cart Button"), this));
     layout->addWidget(new QLabel(QStringLiteral("Paste \"View Cart Button\" Code:"), this));
     layout->addWidget(txtView);
-    layout->addLayout(Right_Aligned_Row({OKButton, CancelButton, cmdHelp}));
+    layout->addLayout(rightAlignedRow({OKButton, CancelButton, cmdHelp}));
     connect(OKButton, &QPushButton::clicked, this, &frmPayPal::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmPayPal::CancelButton_Click);
     connect(Label6, &QLabel::linkActivated, this, &frmPayPal::Label6_Click);

@@ -43,7 +43,7 @@ QLabel *titleLabel(QWidget *parent)
 
 QHBoxLayout *buttonRow(QPushButton *back, QPushButton *next, QPushButton *cancel)
 {
-    return Right_Aligned_Row({back, next, cancel});
+    return rightAlignedRow({back, next, cancel});
 }
 
 } // namespace
@@ -134,7 +134,7 @@ void frmContratto::cmdAnnulla_Click()
 
 void frmContratto::keyPressEvent(QKeyEvent *event)
 {
-    if (Dialog_Key_Code(event) == 27) {
+    if (dialogKeyCode(event) == 27) {
         exit = PageExit::Escape;
         done(QDialog::Rejected);
         return;
@@ -204,7 +204,7 @@ void frmContratto2::cmdAnnulla_Click()
 
 void frmContratto2::keyPressEvent(QKeyEvent *event)
 {
-    if (Dialog_Key_Code(event) == 27) {
+    if (dialogKeyCode(event) == 27) {
         bAccetto = false;
         exit = PageExit::Escape;
         done(QDialog::Rejected);

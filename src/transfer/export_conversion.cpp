@@ -239,7 +239,7 @@ QString hiddenMarkerBlock(const QString &word)
     return QStringLiteral("<DIV style=\"Z-INDEX: 133; LEFT: -118px; WIDTH: 0px; POSITION: absolute; "
                           "TOP: -200px; HEIGHT: 16px\">\r\n"
                           "<DIV align=center><FONT face=Arial color=#000000 size=2>")
-        + Html_Text(word) + QStringLiteral("</FONT>\r\n</DIV></DIV>\r\n</BODY>\r\n");
+        + escapeHtmlText(word) + QStringLiteral("</FONT>\r\n</DIV></DIV>\r\n</BODY>\r\n");
 }
 
 QString exportPageKey(const QString &targetName)

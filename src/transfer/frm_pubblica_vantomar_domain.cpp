@@ -101,7 +101,7 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     auto *left = new QVBoxLayout(connection);
     left->addWidget(Remoto);
     left->addWidget(lblSecurity);
-    left->addLayout(Right_Aligned_Row({Collegati, OKButton}));
+    left->addLayout(rightAlignedRow({Collegati, OKButton}));
     auto *replies = new QGroupBox(QStringLiteral("Server Replies"), this);
     auto *right = new QVBoxLayout(replies);
     right->addWidget(Info);
@@ -112,7 +112,7 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     top->addWidget(replies);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(Right_Aligned_Row({cmdSel, cmdUpdate, cmdDesel, cmdAnnulla}));
+    layout->addLayout(rightAlignedRow({cmdSel, cmdUpdate, cmdDesel, cmdAnnulla}));
 
     connect(Collegati, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::Collegati_Click);
     connect(OKButton, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::OKButton_Click);

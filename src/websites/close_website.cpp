@@ -124,7 +124,7 @@ void Form_QueryUnload(bool &Cancel, int)
             for (const QString &name : files::list(site, files::ListKind::PlainFiles))
                 if (Is_Link_Candidate(name))
                     f.lstLink.AddItem(name);
-            const Page_Link_Index links(sPercorsoSito, f.Titolo->text());
+            const pageLinkIndex links(sPercorsoSito, f.Titolo->text());
             for (const QString &name : f.lstLink.items()) {
                 if (links.isLinked(name))
                     continue;
@@ -167,7 +167,7 @@ void Form_QueryUnload(bool &Cancel, int)
         // The program ends all the same.
     }
     Tray_Remove_Icon();
-    End_Program();
+    endProgram();
 }
 
 void Erase_Proj_Click()

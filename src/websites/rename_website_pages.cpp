@@ -148,8 +148,8 @@ QString Replace_Title_Placeholders(const QString &text, const QString &newName,
     for (qsizetype i = oldName.indexOf(QLatin1Char(' ')); i >= 0;
          i = oldName.indexOf(QLatin1Char(' '), i + 1)) {
         const QString rest = oldName.mid(i + 1);
-        out = Replace_Whole_Name(out, oldName.left(i + 1) + kCrLf + rest, newName);
-        out = Replace_Whole_Name(out, oldName.left(i) + kCrLf + QLatin1Char(' ') + rest, newName);
+        out = replaceWholeName(out, oldName.left(i + 1) + kCrLf + rest, newName);
+        out = replaceWholeName(out, oldName.left(i) + kCrLf + QLatin1Char(' ') + rest, newName);
     }
     return out;
 }
@@ -165,14 +165,14 @@ QString Rename_Page_Name(const QString &fileName)
 bool Rename_Page_Text(QString &text, const QString &fileName, const QString &oldName,
                       const QString &newName)
 {
-    if (!Contains_Whole_Name(text, oldName))
+    if (!containsWholeName(text, oldName))
         return false;
     QString out = text;
     normaliseTitleTags(out);
     out = quoteBackgrounds(out);
     // The old name goes first, so a new name that holds the old one as a word
     // is not replaced a second time inside the titles set below.
-    out = Replace_Whole_Name(out, oldName, newName);
+    out = replaceWholeName(out, oldName, newName);
     setTitle(out, fileName, newName);
     text = Replace_Title_Placeholders(out, newName, oldName);
     return true;
@@ -211,7 +211,7 @@ void Rename_Menu_Settings(const QString &folder, const QString &oldName, const Q
         if (!files::fileExists(path))
             return;
         const QString text = files::readAllText(path);
-        files::writeText(path, Replace_Whole_Name(text, oldName, newName));
+        files::writeText(path, replaceWholeName(text, oldName, newName));
     } catch (const FileError &) {
     }
 }

@@ -121,7 +121,7 @@ Outcome runOnce()
 {
     MainForm &f = mainForm();
 
-    // 1. The branch is chosen by the open website's name.
+    // A website whose name starts with "_" is a template: the new website comes from it.
     const bool fromTemplate = f.Titolo->text().startsWith(QLatin1Char('_'));
     // Without a template server the catalogue on disk holds each whole template:
     // the new website is copied from it as any other website is.
@@ -133,19 +133,19 @@ Outcome runOnce()
         return Outcome::Done;
     }
 
-    // 2. The source website's page is saved first; when the user gives that
+    // The source website's page is saved first; when the user gives that
     // up, nothing is copied (the typed text would be in neither website).
     if (!fromTemplate && f.surfaceVisible() && !Save_Until_Done())
         return Outcome::Done;
 
-    // 3. Caption and automatic help.
+    // Caption and automatic help.
     const QString caption = fromTemplate ? kCaptionFromTemplate : kCaptionSaveAs;
     Show_Help(sPercorsoCD
                   + (fromTemplate ? QStringLiteral("/_HELP/_6_File Crea Proj.htm")
                                   : QStringLiteral("/_HELP/_6_File Save As.htm")),
               QStringLiteral("Help - ") + caption, QStringLiteral("True"));
 
-    // 4. and 5. The new name.
+    // The new name.
     const QString oldName = f.Titolo->text();
     {
         Frm_Nuovo dialog(&f);
@@ -158,12 +158,12 @@ Outcome runOnce()
         return Outcome::Done;
     }
 
-    // 6. Progress.
+    // Progress.
     ProgressWindowScope progress;
     DoEvents();
     progress.bar()->setValue(1);
 
-    // 7. and 8. The name and its folders.
+    // The name and its folders must be new.
     const QString newName = f.Titolo->text();
     if (newName.startsWith(QLatin1Char('_'))) {
         MsgBox(QStringLiteral("Insert the Website\u2019s name without the underscore '_' before it."));
@@ -180,7 +180,7 @@ Outcome runOnce()
 
     int failure = 0;
     if (download) {
-        // 9. The download.
+        // The download.
         if (!downloadTemplate(dlFolder, newName, oldName)) {
             removeDownloadFolder(dlFolder);
             const bool again = sRisultato != QStringLiteral("CANCEL");
@@ -196,7 +196,7 @@ Outcome runOnce()
             }
         }
     } else {
-        // 10. The copy.
+        // The copy.
         try {
             files::makeFolder(newFolder);
             QString source = Install_Root + oldName;
@@ -209,7 +209,7 @@ Outcome runOnce()
         }
     }
 
-    // 11. Normalise a copy of the folder text, so ours keeps no trailing backslash.
+    // Normalise a copy of the folder text, so ours keeps no trailing backslash.
     if (failure == 0) {
         QString folder = newFolder;
         try {
@@ -220,20 +220,20 @@ Outcome runOnce()
         }
     }
 
-    // 12. What was created so far stays.
+    // What was created so far stays.
     if (failure != 0) {
         restore(oldName);
         return creationFailure(failure);
     }
 
-    // 13. and 14. The new name into the pages.
+    // The new name into the pages.
     progress.bar()->setMaximum(200);
     progress.bar()->setValue(1);
     progress.bar()->setMinimum(0);
     progress.bar()->setVisible(true);
     Rename_Website_Pages(newFolder, oldName, newName);
 
-    // 15. The new website in Create mode.
+    // The new website in Create mode.
     f.menu_stato(true);
     f.WebBrowser1->setVisible(false);
     f.setSurfaceVisible(true);
@@ -241,10 +241,10 @@ Outcome runOnce()
     f.setWindowTitle(kMainCaption + QStringLiteral(" - ") + newName);
     f.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
 
-    // 16. The cascade menu's settings name the website.
+    // The cascade menu's settings name the website.
     Rename_Menu_Settings(newFolder, oldName, newName);
 
-    // 17. and 18.
+    // The answer to the caller; the CD path is read back for a copied website.
     bConferma = true;
     sRisultato = QStringLiteral("index.htm");
     if (!fromTemplate)
@@ -254,7 +254,7 @@ Outcome runOnce()
     f.DHTMLEdit1->LoadDocument(newFolder + QStringLiteral("\\\u00E7index.htm"));
     sPercorsoSito = newFolder + QStringLiteral("\\");
 
-    // 19.
+    // The progress window closes and the tree shows the new website.
     progress.close();
     Reload_Site_Tree();
     return Outcome::Done;

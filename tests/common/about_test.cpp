@@ -53,7 +53,7 @@ TEST_F(AboutFixture, SystemInfoStartsTheRegisteredTool)
 
 TEST_F(AboutFixture, SystemInfoUnavailableWithoutATool)
 {
-    if (!Find_Linux_System_Info_Tool().isEmpty())
+    if (!findSystemInfoTool().isEmpty())
         GTEST_SKIP() << "this machine has a system-information tool";
     // Neither value, then only the folder value with no program in it.
     for (bool withFolder : {false, true}) {
@@ -132,5 +132,5 @@ TEST_F(AboutFixture, VisitItemsOpenTheAddressesOfTheSettings)
     mnu_VisitVantomar_Click();
     mnu_VisitVantomarPeople_Click();
     EXPECT_EQ(shell->opened, QStringList({Maker_Home_Address(), QStringLiteral("http://hosting.example/")}));
-    EXPECT_EQ(Visit_Hosting_Caption(), QStringLiteral("Visit hosting.example"));
+    EXPECT_EQ(visitHostingCaption(), QStringLiteral("Visit hosting.example"));
 }

@@ -99,8 +99,8 @@ TEST_F(HelpTest, ViewerPositionFollowsScreenAndLocale)
     };
     for (const Case &c : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
-        EXPECT_EQ(Help_Viewer_Left(c.width), QLatin1String(c.left)) << c.width << " " << c.locale;
-        EXPECT_EQ(Help_Viewer_Top(c.height), QLatin1String(c.top)) << c.height << " " << c.locale;
+        EXPECT_EQ(helpViewerLeft(c.width), QLatin1String(c.left)) << c.width << " " << c.locale;
+        EXPECT_EQ(helpViewerTop(c.height), QLatin1String(c.top)) << c.height << " " << c.locale;
     }
     QLocale::setDefault(QLocale::c());
     setScreenTwips([] { return QSizeF(12000, 9000); });
@@ -169,15 +169,15 @@ TEST_F(HelpTest, ExplicitRequestOfflineShowsTheConnectionNotice)
 
 TEST_F(HelpTest, HelpMenuSwitchesEveryTopicAndTheWizard)
 {
-    const HelpMenuState initial = Help_Menu_State();
+    const HelpMenuState initial = helpMenuState();
     EXPECT_TRUE(initial.disableAutomaticHelp);
     EXPECT_FALSE(initial.enableAutomaticHelp);
 
-    Disable_Automatic_Help();
-    for (const HelpTopic &topic : Help_Topic_Values())
+    turnAutomaticHelpOff();
+    for (const HelpTopic &topic : helpTopicValues())
         EXPECT_EQ(setting(topic.name), QStringLiteral("0")) << topic.name.toStdString();
     EXPECT_EQ(setting(QStringLiteral("Wizard")), QStringLiteral("0"));
-    const HelpMenuState off = Help_Menu_State();
+    const HelpMenuState off = helpMenuState();
     EXPECT_TRUE(off.enableAutomaticHelp);
     EXPECT_FALSE(off.disableAutomaticHelp);
 
@@ -189,10 +189,10 @@ TEST_F(HelpTest, HelpMenuSwitchesEveryTopicAndTheWizard)
               QStringLiteral("Help - List of the Pages"), QStringLiteral("True"));
     EXPECT_EQ(shell->started.size(), 1);
 
-    Enable_Automatic_Help();
-    for (const HelpTopic &topic : Help_Topic_Values())
+    turnAutomaticHelpOn();
+    for (const HelpTopic &topic : helpTopicValues())
         EXPECT_EQ(setting(topic.name), QString()) << topic.name.toStdString();
-    EXPECT_TRUE(Help_Menu_State().disableAutomaticHelp);
+    EXPECT_TRUE(helpMenuState().disableAutomaticHelp);
     Show_Help(kMenuPage, kMenuCaption, QStringLiteral("True"));
     EXPECT_EQ(shell->started.size(), 2);
 }
@@ -203,9 +203,9 @@ TEST_F(HelpTest, WithoutTheSettingsKeyTheMenuStaysOnAndHelpShows)
     test::ScopedFakeShell local;
     local->networkAlive = true;
 
-    Disable_Automatic_Help();
+    turnAutomaticHelpOff();
     EXPECT_EQ(setting(QStringLiteral("Wizard")), QString());
-    EXPECT_TRUE(Help_Menu_State().disableAutomaticHelp);
+    EXPECT_TRUE(helpMenuState().disableAutomaticHelp);
 
     // The viewer starts even though sParam.txt cannot be written.
     Show_Help(kMenuPage, kMenuCaption, QStringLiteral("True"));
@@ -215,7 +215,7 @@ TEST_F(HelpTest, WithoutTheSettingsKeyTheMenuStaysOnAndHelpShows)
 
 TEST_F(HelpTest, TopicTableHasTheFiftyNineDistinctSettings)
 {
-    const auto &topics = Help_Topic_Values();
+    const auto &topics = helpTopicValues();
     ASSERT_EQ(topics.size(), 59u);
     QSet<QString> names;
     for (const HelpTopic &t : topics)
@@ -231,8 +231,8 @@ TEST_F(HelpTest, EveryHelpPageIsInstalledAsPlainAsciiWithCrLf)
     drive.installTree();
     sPercorsoCD = QStringLiteral("C:\\Vantomar_Folder\\Vantomar");
 
-    QStringList pages = Other_Help_Pages();
-    for (const HelpTopic &t : Help_Topic_Values())
+    QStringList pages = otherHelpPages();
+    for (const HelpTopic &t : helpTopicValues())
         if (!t.page.isEmpty())
             pages << t.page;
     pages.removeDuplicates();

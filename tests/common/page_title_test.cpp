@@ -52,9 +52,9 @@ TEST(PageTitle, SubjectAndTitleOfANewPage)
         {"no title and no <head> so spelled: no title", "<HEAD></HEAD>", "§_4_P.htm", "<HEAD></HEAD>"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Page_Title_Text(c.model, Page_Name_Of_File(c.file), QStringLiteral("Shop")), c.expected)
+        EXPECT_EQ(pageTitleText(c.model, pageNameOfFile(c.file), QStringLiteral("Shop")), c.expected)
             << c.what;
-    EXPECT_EQ(Page_Name_Of_File(QStringLiteral("çindex.htm")), QStringLiteral("ex"));
+    EXPECT_EQ(pageNameOfFile(QStringLiteral("çindex.htm")), QStringLiteral("ex"));
 }
 
 TEST(PageTitle, FileIsRewrittenWithOneLineEndAndTheWebsiteNameOfTheWindow)
@@ -89,8 +89,8 @@ TEST(PageTitle, NamesOutsideTheCodePageBecomeCharacterReferences)
          u"<head><title>Café - Menü</title></head><H1>Menü</H1>"_s},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Page_Title_Text(model, Page_Name_Of_File(c.file), c.site), c.expected) << c.what;
-    EXPECT_EQ(Page_Title_Text(QStringLiteral("<title>index</title>"), QStringLiteral("index"), u"日"_s),
+        EXPECT_EQ(pageTitleText(model, pageNameOfFile(c.file), c.site), c.expected) << c.what;
+    EXPECT_EQ(pageTitleText(QStringLiteral("<title>index</title>"), QStringLiteral("index"), u"日"_s),
               QStringLiteral("<title>&#26085; - Home Page</title>"));
 }
 
@@ -143,7 +143,7 @@ TEST(PageTitle, StatusTextCarriesTheKindTag)
     };
     for (Case c : cases) {
         QString arg = c.name;
-        EXPECT_EQ(Page_Status_Text(arg), c.shown) << c.name.toStdString();
+        EXPECT_EQ(pageStatusText(arg), c.shown) << c.name.toStdString();
         EXPECT_EQ(arg, c.argument);
     }
 

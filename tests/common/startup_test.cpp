@@ -100,7 +100,7 @@ TEST_F(StartUp, MainShowsTheSplashThenItsStartTimerShowsTheMainWindow)
 
     splash->TimerStart_Timer();
     EXPECT_EQ(loads, 1);
-    EXPECT_EQ(Main_Window(), mainWindow.get());
+    EXPECT_EQ(startedMainWindow(), mainWindow.get());
     EXPECT_TRUE(mainWindow->isVisible());
     runDeferredDeletes();
     EXPECT_EQ(frmSplash::instance(), nullptr); // unloaded
@@ -194,7 +194,7 @@ TEST_F(StartUp, ClosingTheWizardWritesItsSettings)
         SCOPED_TRACE(c.ticked ? "ticked" : "not ticked");
         setSetting(QStringLiteral("Wizard"), QStringLiteral("1"));
         shell->networkAlive = true;
-        ASSERT_TRUE(Wizard_Setup());
+        ASSERT_TRUE(wizardSetup());
         EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("True"));
 
         frmWizard::instance()->chkShow->setChecked(c.ticked);
@@ -212,11 +212,11 @@ TEST_F(StartUp, EndingTheProgramWithTheWizardOpenRecordsItClosed)
     setEndProgramHook([&] { ++ends; });
     setSetting(QStringLiteral("Wizard"), QStringLiteral("1"));
     shell->networkAlive = true;
-    ASSERT_TRUE(Wizard_Setup());
+    ASSERT_TRUE(wizardSetup());
     frmWizard::instance()->chkShow->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("True"));
 
-    End_Program();
+    endProgram();
     setEndProgramHook({});
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("False"));
@@ -227,9 +227,9 @@ TEST_F(StartUp, EndingTheProgramWithTheWizardOpenRecordsItClosed)
     setSetting(QStringLiteral("Wizard"), QStringLiteral("1"));
     setSetting(QStringLiteral("Wizard On"), QStringLiteral("True"));
     shell->networkAlive = false;
-    EXPECT_FALSE(Wizard_Setup());
+    EXPECT_FALSE(wizardSetup());
     setEndProgramHook([&] { ++ends; });
-    End_Program();
+    endProgram();
     setEndProgramHook({});
     EXPECT_EQ(setting(QStringLiteral("Wizard On")), QStringLiteral("True"));
     EXPECT_EQ(setting(QStringLiteral("Wizard")), QStringLiteral("1"));

@@ -322,8 +322,8 @@ TEST_F(MainFormTest, MenusAtLoad)
     EXPECT_TRUE(form.TableSub[9]->isSeparator());
     EXPECT_TRUE(form.Modo_edit->isChecked());
     EXPECT_FALSE(form.Modo_Browse->isChecked());
-    EXPECT_EQ(form.mnu_VisitVantomar->text(), Visit_Maker_Caption());
-    EXPECT_EQ(form.mnu_VisitVantomarPeople->text(), Visit_Hosting_Caption());
+    EXPECT_EQ(form.mnu_VisitVantomar->text(), visitMakerCaption());
+    EXPECT_EQ(form.mnu_VisitVantomarPeople->text(), visitHostingCaption());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Vantomar   Morvane VELD"));
 }
 

@@ -147,12 +147,12 @@ TEST_F(ElementsPageTest, OddPopupSizesAreForgotten)
 TEST(MarkupEscape, UserTextCannotLeaveItsPlace)
 {
     const QString typed = QStringLiteral("Tom & \"Jerry\" <b>'s</b> \\ </script>\r\n");
-    EXPECT_EQ(Html_Text(typed), QStringLiteral("Tom &amp; \"Jerry\" &lt;b&gt;'s&lt;/b&gt; \\ &lt;/script&gt;\r\n"));
-    EXPECT_EQ(Html_Attribute(typed),
+    EXPECT_EQ(escapeHtmlText(typed), QStringLiteral("Tom &amp; \"Jerry\" &lt;b&gt;'s&lt;/b&gt; \\ &lt;/script&gt;\r\n"));
+    EXPECT_EQ(escapeHtmlAttribute(typed),
               QStringLiteral("Tom &amp; &quot;Jerry&quot; &lt;b&gt;&#39;s&lt;/b&gt; \\ &lt;/script&gt;\r\n"));
-    EXPECT_EQ(Js_String(typed), QStringLiteral("Tom & \\\"Jerry\\\" <b>\\'s<\\/b> \\\\ <\\/script>\\r\\n"));
-    EXPECT_EQ(Js_In_Attribute(QStringLiteral("a'b\"c")), QStringLiteral("a\\&#39;b\\&quot;c"));
-    EXPECT_EQ(Html_Attribute(QStringLiteral("Łódź.gif")), QStringLiteral("Łódź.gif"));
+    EXPECT_EQ(escapeJsString(typed), QStringLiteral("Tom & \\\"Jerry\\\" <b>\\'s<\\/b> \\\\ <\\/script>\\r\\n"));
+    EXPECT_EQ(escapeJsInAttribute(QStringLiteral("a'b\"c")), QStringLiteral("a\\&#39;b\\&quot;c"));
+    EXPECT_EQ(escapeHtmlAttribute(QStringLiteral("Łódź.gif")), QStringLiteral("Łódź.gif"));
 }
 
 TEST_F(ElementsPageTest, AFailedCopyInASetRemovesTheNewCopiesAndKeepsOlderFiles)
@@ -160,7 +160,7 @@ TEST_F(ElementsPageTest, AFailedCopyInASetRemovesTheNewCopiesAndKeepsOlderFiles)
     drive.put(QStringLiteral("C:\\pics\\new.gif"), "GIF89a-new");
     drive.put(QStringLiteral("C:\\pics\\old.gif"), "GIF89a-newer");
     drive.put(site + QStringLiteral("media\\img\\old.gif"), "GIF89a-old");
-    const QStringList copied = Copy_Media_Set({QStringLiteral("C:\\pics\\new.gif"), QStringLiteral("C:\\pics\\old.gif"),
+    const QStringList copied = copyMediaSet({QStringLiteral("C:\\pics\\new.gif"), QStringLiteral("C:\\pics\\old.gif"),
                                                QStringLiteral("C:\\pics\\missing.gif")});
     EXPECT_TRUE(copied.isEmpty());
     ASSERT_EQ(ui->boxes().size(), 1);
@@ -169,7 +169,7 @@ TEST_F(ElementsPageTest, AFailedCopyInASetRemovesTheNewCopiesAndKeepsOlderFiles)
     // A picture the website had before stays (with what was copied over it).
     EXPECT_TRUE(files::fileExists(site + QStringLiteral("media\\img\\old.gif")));
 
-    const QStringList both = Copy_Media_Set({QStringLiteral("C:\\pics\\new.gif"), QStringLiteral("C:\\pics\\old.gif")});
+    const QStringList both = copyMediaSet({QStringLiteral("C:\\pics\\new.gif"), QStringLiteral("C:\\pics\\old.gif")});
     EXPECT_EQ(both, (QStringList{site + QStringLiteral("media\\img\\new.gif"), site + QStringLiteral("media\\img\\old.gif")}));
 }
 

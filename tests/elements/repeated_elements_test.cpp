@@ -43,8 +43,8 @@ TEST(RepeatedElementText, NamesAreMatchedWhole)
         {"Shopping Shop", "Shop", 9},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Find_Whole_Name(QString::fromUtf8(c.text), QString::fromUtf8(c.name)), c.at) << c.text;
-    EXPECT_EQ(Replace_Whole_Name(QStringLiteral("mc1 mc12 document.mc1.src"), QStringLiteral("mc1"), QStringLiteral("mr3")),
+        EXPECT_EQ(findWholeName(QString::fromUtf8(c.text), QString::fromUtf8(c.name)), c.at) << c.text;
+    EXPECT_EQ(replaceWholeName(QStringLiteral("mc1 mc12 document.mc1.src"), QStringLiteral("mc1"), QStringLiteral("mr3")),
               QStringLiteral("mr3 mc12 document.mr3.src"));
 }
 

@@ -121,7 +121,7 @@ TEST_F(PagePickerTest, EachModeListsItsKindsOfFile)
                                 QStringLiteral("Price  ;  [Acrobat page]")};
     auto labels = [&](const QString &mode) {
         QStringList out;
-        for (const PickerRow &row : Page_Picker_Rows(folder, QString(), mode))
+        for (const PickerRow &row : pagePickerRows(folder, QString(), mode))
             out << row.label;
         return out;
     };

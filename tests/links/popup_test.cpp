@@ -105,11 +105,11 @@ TEST(PopupPicker, OffersPopupPagesOnly)
     const QStringList names = {QString::fromUtf8("çindex.htm"), QString::fromUtf8("§_4_Products.htm"),
                                QString::fromUtf8("§_x_Offers.htm"), QString::fromUtf8("_x_Offers.htm"),
                                QString::fromUtf8("§_x_Map.htm"), QStringLiteral("a.doc")};
-    const QList<PickerRow> rows = Popup_Picker_Rows(names, QString());
+    const QList<PickerRow> rows = popupPickerRows(names, QString());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].label, QStringLiteral("Offers  ;  [popup]"));
     EXPECT_EQ(rows[0].file, QString::fromUtf8("§_x_Offers.htm"));
-    EXPECT_EQ(Popup_Picker_Rows(names, QStringLiteral("MA")).size(), 1);
+    EXPECT_EQ(popupPickerRows(names, QStringLiteral("MA")).size(), 1);
 }
 
 class PopupTest : public test::SiteFixture {

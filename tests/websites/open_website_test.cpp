@@ -262,7 +262,7 @@ TEST_F(OpenWebsiteTest, ChooseFolderDrivesAndHighlight)
     files::makeFolder(QStringLiteral("D:\\Backup"));
     Frm_Scegli_Cartella chooser;
     EXPECT_EQ(chooser.Cartelle_Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(Mapped_Drives(), (QStringList{QStringLiteral("c:"), QStringLiteral("d:"), QStringLiteral("z:")}));
+    EXPECT_EQ(mappedDrives(), (QStringList{QStringLiteral("c:"), QStringLiteral("d:"), QStringLiteral("z:")}));
 
     chooser.Drive1_Change(QStringLiteral("d:"));
     EXPECT_EQ(chooser.Cartelle_Path(), QStringLiteral("D:\\"));

@@ -33,15 +33,15 @@ TEST(TemplateRename, OldNameIsReplacedOnlyAsAWholeWord)
     };
     for (const WordCase &c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(Replace_Whole_Name(text, QStringLiteral("Shop"), QStringLiteral("Store")),
+        EXPECT_EQ(replaceWholeName(text, QStringLiteral("Shop"), QStringLiteral("Store")),
                   QString::fromUtf8(c.expected))
             << c.text;
     }
-    EXPECT_TRUE(Contains_Whole_Name(QStringLiteral("a Shop."), QStringLiteral("Shop")));
-    EXPECT_FALSE(Contains_Whole_Name(QStringLiteral("Shopping"), QStringLiteral("Shop")));
-    EXPECT_FALSE(Contains_Whole_Name(QStringLiteral("anything"), QString()));
+    EXPECT_TRUE(containsWholeName(QStringLiteral("a Shop."), QStringLiteral("Shop")));
+    EXPECT_FALSE(containsWholeName(QStringLiteral("Shopping"), QStringLiteral("Shop")));
+    EXPECT_FALSE(containsWholeName(QStringLiteral("anything"), QString()));
     // A template name: "_" and "-" inside it, a path separator around it.
-    EXPECT_EQ(Replace_Whole_Name(QStringLiteral("..\\_M-V_0150\\index.htm _M-V_01501"),
+    EXPECT_EQ(replaceWholeName(QStringLiteral("..\\_M-V_0150\\index.htm _M-V_01501"),
                                  QStringLiteral("_M-V_0150"), QStringLiteral("My Place")),
               QStringLiteral("..\\My Place\\index.htm _M-V_01501"));
 }

@@ -34,7 +34,7 @@ const FontAlias kFontAliases[] = {
 };
 const int kFontAliasCount = int(std::size(kFontAliases));
 
-QString Font_Alias_Config(const QString &base)
+QString fontAliasConfig(const QString &base)
 {
     QString text = QStringLiteral("<?xml version=\"1.0\"?>\n"
                                   "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
@@ -49,7 +49,7 @@ QString Font_Alias_Config(const QString &base)
     return text + QStringLiteral("</fontconfig>\n");
 }
 
-bool Install_Font_Aliases()
+bool installFontAliases()
 {
     QString base = qEnvironmentVariable("FONTCONFIG_FILE");
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -62,7 +62,7 @@ bool Install_Font_Aliases()
         return true;
     if (base.isEmpty())
         base = QStringLiteral("/etc/fonts/fonts.conf");
-    const QByteArray text = Font_Alias_Config(base).toUtf8();
+    const QByteArray text = fontAliasConfig(base).toUtf8();
     QFile current(path);
     if (!current.open(QIODevice::ReadOnly) || current.readAll() != text) {
         current.close();

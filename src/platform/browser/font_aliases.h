@@ -18,12 +18,12 @@ extern const int kFontAliasCount;
 
 // The configuration text: the one in effect (the file `base`) included, then
 // the aliases.
-QString Font_Alias_Config(const QString &base);
+QString fontAliasConfig(const QString &base);
 
 // Writes the configuration under the user's cache folder and points the font
 // configuration of this process and of the web engine's processes at it. Call
 // before the application object exists. False when it could not be written
 // (the system configuration stays in use).
-bool Install_Font_Aliases();
+bool installFontAliases();
 
 } // namespace veld

@@ -4,22 +4,22 @@
 
 // The page writer: the only producer of page text. What it writes is the data
 // format that every conversion and page operation searches:
-//  1. tag names in upper case; attribute names as written in the source;
-//  2. attributes in source order, except that an IMG with a style writes the
-//     style first (the published-copy conversion cuts an image at its style and
-//     expects the source and the name behind it);
-//  3. style values as normalizeStyle() writes them (Z-INDEX first, so it is
-//     never the last property);
-//  4. style, src and href values always in double quotes; any other value bare
-//     when it holds no blank, quote, "<", ">" or backquote and is not empty,
-//     otherwise in double quotes; an empty value as "". So event handlers such
-//     as k=(document.all)?...ChiamaMotore(); stay bare, which is what the
-//     clean-up of the published copy expects when it adds its quotes;
-//  5. Windows-1252 characters raw, every other character as &#N; (a
-//     non-breaking space as &nbsp;, "&" as &amp; and in text "<" ">" as
-//     &lt; &gt;; a line break inside an attribute value as &#13;&#10;);
-//  6. line ends CR LF, no wrapping: the line breaks are those of the text;
-//  7. paths as they stand (Windows form).
+//  - tag names in upper case; attribute names as written in the source;
+//  - attributes in source order, except that an IMG with a style writes the
+//    style first (the published-copy conversion cuts an image at its style and
+//    expects the source and the name behind it);
+//  - style values as normalizeStyle() writes them (Z-INDEX first, so it is
+//    never the last property);
+//  - style, src and href values always in double quotes; any other value bare
+//    when it holds no blank, quote, "<", ">" or backquote and is not empty,
+//    otherwise in double quotes; an empty value as "". So event handlers such
+//    as k=(document.all)?...ChiamaMotore(); stay bare, which is what the
+//    clean-up of the published copy expects when it adds its quotes;
+//  - Windows-1252 characters raw, every other character as &#N; (a
+//    non-breaking space as &nbsp;, "&" as &amp; and in text "<" ">" as
+//    &lt; &gt;; a line break inside an attribute value as &#13;&#10;);
+//  - line ends CR LF, no wrapping: the line breaks are those of the text;
+//  - paths as they stand (Windows form).
 namespace veld::surface {
 
 // The whole page: doctype, <HTML>, <HEAD>, <BODY>, ending with CR LF.

@@ -6,7 +6,7 @@
 
 namespace veld {
 
-int Dialog_Key_Code(const QKeyEvent *event)
+int dialogKeyCode(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -18,7 +18,7 @@ int Dialog_Key_Code(const QKeyEvent *event)
     }
 }
 
-QPushButton *New_Help_Button(QWidget *parent, const QString &toolTip)
+QPushButton *newHelpButton(QWidget *parent, const QString &toolTip)
 {
     auto *button = new QPushButton(QStringLiteral("?"), parent);
     button->setToolTip(toolTip);
@@ -26,7 +26,7 @@ QPushButton *New_Help_Button(QWidget *parent, const QString &toolTip)
     return button;
 }
 
-QHBoxLayout *Right_Aligned_Row(std::initializer_list<QWidget *> widgets)
+QHBoxLayout *rightAlignedRow(std::initializer_list<QWidget *> widgets)
 {
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -13,12 +13,12 @@ namespace veld {
 
 // The classic key code a dialog's Form_KeyDown expects: 27 for Esc, 112 for F1,
 // 0 for any other key (left to the dialog's default handling).
-int Dialog_Key_Code(const QKeyEvent *event);
+int dialogKeyCode(const QKeyEvent *event);
 
 // The narrow "?" button at the top right of a dialog.
-QPushButton *New_Help_Button(QWidget *parent, const QString &toolTip);
+QPushButton *newHelpButton(QWidget *parent, const QString &toolTip);
 
 // A row of widgets pushed to the right edge.
-QHBoxLayout *Right_Aligned_Row(std::initializer_list<QWidget *> widgets);
+QHBoxLayout *rightAlignedRow(std::initializer_list<QWidget *> widgets);
 
 } // namespace veld
