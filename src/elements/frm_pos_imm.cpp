@@ -68,7 +68,7 @@ Frm_Pos_Imm::Frm_Pos_Imm(QWidget *parent) : VeldDialog(parent)
     createHelpButton(QStringLiteral("Help Image Position"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(Right_Aligned_Row({cmd_Ok, cmd_Annulla, cmdHelp}));
+    layout->addLayout(rightAlignedRow({cmd_Ok, cmd_Annulla, cmdHelp}));
 
     connect(cmd_Ok, &QPushButton::clicked, this, &Frm_Pos_Imm::cmd_Ok_Click);
     connect(cmd_Annulla, &QPushButton::clicked, this, &Frm_Pos_Imm::cmd_Annulla_Click);
