@@ -77,16 +77,21 @@ protected:
         return staged.folder;
     }
 
-    QString releaseFolder()
+    // The copy for any FTP program, or the website inside a CD image.
+    QString exportCopy(const ExportVariant &variant, const QString &target)
     {
         ExportRun run;
         run.siteFolder = site;
         run.siteName = siteName;
-        run.target = QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop");
-        run.variant = ExportVariant::releaseFolder();
+        run.target = target;
+        run.variant = variant;
         const ExportOutcome copy = Write_Export_Copy(run);
         EXPECT_TRUE(copy.ok) << copy.failure.toStdString();
         return copy.folder;
+    }
+    QString releaseFolder()
+    {
+        return exportCopy(ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop"));
     }
 
     // A visitor's browser whose requests outside the copy are stopped and listed;
@@ -126,6 +131,9 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
     }
     savePage(QStringLiteral("§_4_Our Page.htm"), QStringLiteral("Our Page"),
              QStringLiteral("<FONT face=Arial>Our gallery</FONT><P id=which>Our Page</P>"));
+    // A page name outside the code page of the page files.
+    savePage(QString::fromUtf8("§_4_Łódź Market.htm"), QStringLiteral("&#321;&oacute;d&#378; Market"),
+             QStringLiteral("<FONT face=Arial>Fresh market</FONT><P id=which>&#321;&oacute;d&#378; Market</P>"));
     // The user puts the search on the home page.
     open(site + QStringLiteral("çindex.htm"));
     ui->answer(mb::Yes);
@@ -143,10 +151,12 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
     const Case cases[] = {
         {QStringLiteral("page7"), {QStringLiteral("Page07.htm")}},
         {QStringLiteral("gallery"), {QStringLiteral("Our-Page.htm")}},
+        {QStringLiteral("market"), {QString::fromUtf8("Łódź-Market.htm")}},
         {QStringLiteral("EVEN"), even},
         {QStringLiteral("nowhere"), {}},
     };
-    const QString copies[] = {stagingCopy(), releaseFolder()};
+    const QString copies[] = {stagingCopy(), releaseFolder(),
+                              exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop"))};
     for (const QString &copy : copies) {
         SCOPED_TRACE(copy.toStdString());
         ASSERT_FALSE(copy.isEmpty());
@@ -174,14 +184,21 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
             EXPECT_EQ(found, c.pages);
         }
         // A result opens its exported page.
-        visitor.js(QStringLiteral("document.getElementsByName('ricerca')[0].value='gallery'; ChiamaMotore();"));
-        const QRect link = test::elementRect(p, QStringLiteral(".RisultatoRicerca a"), QWebEngineScript::MainWorld);
-        ASSERT_FALSE(link.isEmpty());
-        QSignalSpy loaded(&visitor.view, &QWebEngineView::loadFinished);
-        QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, link.center());
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
-        EXPECT_EQ(visitor.view.url().fileName(), QStringLiteral("Our-Page.htm"));
-        EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('which').textContent")).toString(), QStringLiteral("Our Page"));
+        const struct {
+            QString typed, file, shown;
+        } results[] = {{QStringLiteral("gallery"), QStringLiteral("Our-Page.htm"), QStringLiteral("Our Page")},
+                       {QStringLiteral("market"), QString::fromUtf8("Łódź-Market.htm"), QString::fromUtf8("Łódź Market")}};
+        for (const auto &result : results) {
+            ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("index.htm"))));
+            visitor.js(QStringLiteral("document.getElementsByName('ricerca')[0].value='%1'; ChiamaMotore();").arg(result.typed));
+            const QRect link = visitor.rectOf(QStringLiteral(".RisultatoRicerca a"));
+            ASSERT_FALSE(link.isEmpty());
+            QSignalSpy loaded(&visitor.view, &QWebEngineView::loadFinished);
+            QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, link.center());
+            ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+            EXPECT_EQ(visitor.view.url().fileName(), result.file);
+            EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('which').textContent")).toString(), result.shown);
+        }
         EXPECT_TRUE(visitor.guard.requests.isEmpty()) << visitor.guard.requests.join(u' ').toStdString();
     }
 }
