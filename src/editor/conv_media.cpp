@@ -217,8 +217,9 @@ std::optional<QString> videoMarkup(const QString &old, const QString &titolo)
     QString site = sPercorsoSito;
     if (site.endsWith(u'\\'))
         site.chop(1);
+    // Only the website's folder of the path: a film or a style may hold the name too.
     if (!titolo.isEmpty())
-        m.replace(titolo, site);
+        m.replace(titolo + QStringLiteral("/media/video/"), site + QStringLiteral("/media/video/"));
     m.replace(u'/', u'\\');
     for (const QString &ext : videoExtensions()) {
         if (m.contains(QStringLiteral("480") + ext) || m.contains(QStringLiteral("240") + ext)
@@ -244,8 +245,9 @@ QString audioMarkup(const QString &old, const QString &titolo)
 {
     QString m = old;
     m.remove(QStringLiteral("../"));
+    // Only the website's folder of the path ("dio/" also ends "audio/").
     if (!titolo.isEmpty())
-        m.remove(titolo + u'/');
+        m.replace(titolo + QStringLiteral("/media/audio/"), QStringLiteral("media/audio/"));
     m.replace(u'/', u'\\');
     for (const QString &ext : audioExtensions()) {
         if (m.contains(QStringLiteral("100x100") + ext)) {

@@ -298,7 +298,6 @@ ExportVariant ExportVariant::releaseFolder()
     v.pathsTwice = true;
     v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
                          QStringLiteral("_y_")};
-    v.convertMenuItems = false;
     return v;
 }
 

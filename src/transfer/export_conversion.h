@@ -23,7 +23,6 @@ struct ExportVariant {
     bool externalHtmlBlocks = true; // blocks of the user's own HTML put in place
     bool pathsTwice = false;        // install and website paths cut again at the end
     QStringList searchFileCodes;    // codes removed from SearchEngine.js
-    bool convertMenuItems = true;   // menu_items.js follows the exported names
 
     static ExportVariant publishing(bool updateOnly);
     static ExportVariant releaseFolder();

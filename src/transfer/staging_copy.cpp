@@ -20,6 +20,7 @@ namespace {
 const QString kAccessFile = QStringLiteral("Access.js");
 const QString kSearchFile = QStringLiteral("SearchEngine.js");
 const QString kMenuItemsFile = QStringLiteral("menu_items.js");
+const QString kVerticalMenuFile = QStringLiteral("menuitem.js");
 
 // A failure of one file, with the file's name for the message.
 struct ExportFailure {
@@ -146,11 +147,16 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
                 return Export_Search_Script(text, run.variant.searchFileCodes);
             });
         }
-        if (run.variant.convertMenuItems && copiedScript(img, kMenuItemsFile)) {
+        if (copiedScript(img, kMenuItemsFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kMenuItemsFile;
             convertScript(img + kMenuItemsFile,
                           [&](const QString &text) { return Export_Menu_Items(text, topFiles); });
+        }
+        if (copiedScript(img, kVerticalMenuFile)) {
+            progressAt(run, 8);
+            current = QStringLiteral("media\\img\\") + kVerticalMenuFile;
+            convertScript(img + kVerticalMenuFile, Export_Vertical_Menu_Items);
         }
     } catch (const FileError &e) {
         throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, e.description()};
@@ -262,6 +268,27 @@ QString Export_Menu_Items(const QString &source, const QStringList &siteFiles)
     for (const char *code : {"_4_", "_2_", "_0_", "_3_", "_x_", "_y_"})
         text.remove(QString::fromLatin1(code));
     return text;
+}
+
+QString Export_Vertical_Menu_Items(const QString &source)
+{
+    // A link entry: name[i] = new Array("L","caption","tip","target");
+    static const QString linkKind = QStringLiteral("new Array(\"L\",");
+    static const QString end = QStringLiteral("\");");
+    QStringList lines = source.split(QStringLiteral("\r\n"));
+    for (QString &line : lines) {
+        if (!line.contains(linkKind) || !line.endsWith(end))
+            continue;
+        const qsizetype valueAt = line.lastIndexOf(QStringLiteral(",\"")) + 2;
+        const qsizetype valueEnd = line.size() - end.size();
+        if (valueAt < 2 || valueAt > valueEnd)
+            continue;
+        const QString target = line.mid(valueAt, valueEnd - valueAt);
+        if (target.contains(u':'))
+            continue; // an outside address
+        line = line.left(valueAt) + Export_Target_Name(target) + end;
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 ExportOutcome Write_Export_Copy(const ExportRun &run)

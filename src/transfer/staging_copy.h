@@ -10,8 +10,8 @@
 
 // An exported copy of a website written into a folder of its own: its pages
 // under their final names and rewritten, its media files, and its script data
-// files converted (Access.js coded, the page names of SearchEngine.js and
-// menu_items.js as the copy names its files).
+// files converted (Access.js coded, the page names of SearchEngine.js and of
+// both menus' item files as the copy names its files).
 namespace veld {
 
 struct ExportRun {
@@ -45,6 +45,9 @@ QString Export_Access_Script(const QString &text);
 QString Export_Search_Script(const QString &text, const QStringList &codes);
 // menu_items.js: the website's file names as the copy names them.
 QString Export_Menu_Items(const QString &text, const QStringList &siteFiles);
+// menuitem.js (the vertical menu): the page of each link entry as the copy
+// names its file; captions, tips and outside addresses stay as they are.
+QString Export_Vertical_Menu_Items(const QString &text);
 
 // "C:\Vantomar_Folder\Vantomar\FTP" (update) or "...\FTP_TOTAL" (whole
 // website) + the website's name with "_" for blanks, without "\".

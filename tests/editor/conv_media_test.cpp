@@ -160,6 +160,19 @@ TEST_F(ConvMedia, SoundPlayers)
     EXPECT_TRUE(out.contains(QStringLiteral("src=\"media\\audio\\b.mp3\"")));
 }
 
+TEST_F(ConvMedia, OnlyTheWebsitesFolderOfAMediaPathIsRewritten)
+{
+    // The website's name also stands in the film's name, or inside "audio/".
+    const QString film = Conv_Mov(QStringLiteral("<IMG src=\"../Shop/media/video/640x480movShopping.jpg\" name=S000>"), kSite);
+    EXPECT_TRUE(film.startsWith(QStringLiteral(
+        "<EMBED height=\"240\" width=\"320\"  src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\Shopping.mov\" ")))
+        << film.toStdString();
+    const QString sound = Conv_Audio(QStringLiteral("<IMG src=\"../dio/media/audio/100x100mp3dio.jpg\" name=S110>"),
+                                     QStringLiteral("dio"));
+    EXPECT_TRUE(sound.startsWith(QStringLiteral("<EMBED height=\"46\" width=\"286\"  src=\"media\\audio\\dio.mp3\" ")))
+        << sound.toStdString();
+}
+
 TEST_F(ConvMedia, IdenticalPlaceholdersBothConvert)
 {
     const QString tag = QStringLiteral("<IMG src=\"../Shop/media/audio/100x100mp3song.jpg\" name=S110>");

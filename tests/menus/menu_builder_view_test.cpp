@@ -17,7 +17,6 @@
 using namespace veld;
 using test::runScript;
 using test::waitFor;
-using test::centreOf;
 
 namespace {
 
@@ -94,14 +93,8 @@ TEST_F(MenuBuilderViewTest, DesignedMenuWorksInTheBrowserAndComesBackInTheBuilde
         loaded.clear();
         view.load(published);
         ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
-        const QString top = QString::fromUtf8(t.top);
-        ASSERT_TRUE(waitFor([&] { return centreOf(page, QStringLiteral(".vm-item"), top).x() >= 0; }))
-            << text(site + QStringLiteral("_4_Products.htm")).toStdString();
-        QPoint at = centreOf(page, QStringLiteral(".vm-item"), top);
-        if (*t.sub) {
-            at = test::pointToSubItem(view.focusProxy(), page, top, QString::fromUtf8(t.sub));
-            ASSERT_GE(at.x(), 0);
-        }
+        const QPoint at = test::cascadeItemPoint(view.focusProxy(), page, QString::fromUtf8(t.top), QString::fromUtf8(t.sub));
+        ASSERT_GE(at.x(), 0) << text(site + QStringLiteral("_4_Products.htm")).toStdString();
         page->requested.clear();
         loaded.clear();
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, at);

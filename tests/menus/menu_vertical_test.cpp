@@ -2,6 +2,7 @@
 
 #include "editor/page_save.h"
 #include "menus/frm_menu_vertical.h"
+#include "menus/menu_vertical_support.h"
 #include "menus/menu_vertical.h"
 #include "platform/files/install_root.h"
 #include "platform/web_view_test_support.h"
@@ -152,23 +153,13 @@ protected:
     // Five entries on two levels, typed into the dialog; every colour chosen.
     void fill(frmMenuVertical &d)
     {
-        const std::pair<const char *, const char *> rows[] = {
-            {"Home", "index.htm"}, {"Products", ""}, {"Shoes", "_4_Shoes.htm"}, {"Hats", "_4_Hats.htm"}, {"Contacts", "_4_Contacts"}};
-        for (const auto &[caption, link] : rows) {
-            d.txtCaption->setText(QString::fromUtf8(caption));
-            d.txtToolTipText->setText(QStringLiteral("Go to ") + QString::fromUtf8(caption));
-            d.txtLink->setText(QString::fromUtf8(link));
-            d.cmdAdd_Click();
-        }
-        for (int row : {2, 3}) {
-            d.lstMenu->setCurrentRow(row);
-            d.cmdRight_Click();
-        }
-        for (QColor colour : {QColor(0xEE, 0xEE, 0xEE), QColor(0xCC, 0xDD, 0xFF), QColor(Qt::white), QColor(0x00, 0x00, 0x80),
-                              QColor(Qt::red)})
-            ui->answerColor(colour);
-        for (frmMenuVertical::ColourSlot *slot : {&d.Normal, &d.Highlighted, &d.TopLine, &d.TextColor, &d.TextHighlighted})
-            d.cmdColour_Click(*slot);
+        test::fillVerticalMenu(d, *ui,
+                               {{QStringLiteral("Home"), QStringLiteral("index.htm")},
+                                {QStringLiteral("Products"), QString()},
+                                {QStringLiteral("Shoes"), QStringLiteral("_4_Shoes.htm")},
+                                {QStringLiteral("Hats"), QStringLiteral("_4_Hats.htm")},
+                                {QStringLiteral("Contacts"), QStringLiteral("_4_Contacts")}},
+                               {2, 3});
     }
 };
 

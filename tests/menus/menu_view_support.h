@@ -51,4 +51,15 @@ inline QPoint pointToSubItem(QWidget *view, QWebEnginePage *page, const QString 
     return {-1, -1};
 }
 
+// Where a visitor clicks for a button of the cascade menu, or for one of its
+// sub-items (sub empty: the button itself); (-1, -1) when it does not show.
+inline QPoint cascadeItemPoint(QWidget *view, QWebEnginePage *page, const QString &button, const QString &sub)
+{
+    if (!waitFor([&] { return centreOf(page, QStringLiteral(".vm-item"), button).x() >= 0; }))
+        return {-1, -1};
+    if (sub.isEmpty())
+        return centreOf(page, QStringLiteral(".vm-item"), button);
+    return pointToSubItem(view, page, button, sub);
+}
+
 } // namespace veld::test

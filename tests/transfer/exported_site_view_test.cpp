@@ -6,44 +6,17 @@
 #include "elements/frm_video.h"
 #include "elements/media_inserts.h"
 #include "elements/text_inserts.h"
-#include "platform/web_view_test_support.h"
 #include "services/frm_html.h"
 #include "services/frm_paypal.h"
 #include "services/search_engine.h"
-#include "transfer/staging_copy.h"
+#include "exported_copy_support.h"
 
 #include <QPlainTextEdit>
-#include <QWebEngineUrlRequestInterceptor>
 
 using namespace veld;
 using test::waitFor;
 
 namespace {
-
-QVariant run(QWebEnginePage *page, const QString &script)
-{
-    return test::runScript(page, script, QWebEngineScript::MainWorld);
-}
-
-// Records every request that would leave the exported copy (the network, or
-// files beside the copy such as the website itself) and stops it there.
-class CopyGuard : public QWebEngineUrlRequestInterceptor {
-public:
-    QString copyFolder; // host path
-    QStringList requests;
-    bool allows(const QUrl &url)
-    {
-        if (url.isLocalFile() && QDir::cleanPath(url.toLocalFile()).startsWith(copyFolder + u'/'))
-            return true;
-        requests << url.toString();
-        return false;
-    }
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        if (!allows(info.requestUrl()))
-            info.block(true);
-    }
-};
 
 // A website "My Shop" (a blank in its name, as users write them) whose pages
 // are written and published by the editor; each test exports it and opens the
@@ -69,45 +42,15 @@ protected:
         page(publishedPathOf(site + twin), published.text);
     }
 
-    QString stagingCopy()
+    QString stagingCopy() { return test::stagingCopy(site, siteName); }
+    QString exportCopy(const ExportVariant &variant, const QString &target)
     {
-        ChangeIndex pending;
-        const ExportOutcome staged = Make_Staging_Copy(site, siteName, false, pending);
-        EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
-        return staged.folder;
+        return test::exportCopy(site, siteName, variant, target);
     }
-
     QString releaseFolder()
     {
-        ExportRun run;
-        run.siteFolder = site;
-        run.siteName = siteName;
-        run.target = QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop");
-        run.variant = ExportVariant::releaseFolder();
-        const ExportOutcome copy = Write_Export_Copy(run);
-        EXPECT_TRUE(copy.ok) << copy.failure.toStdString();
-        return copy.folder;
+        return exportCopy(ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop"));
     }
-
-    // A visitor's browser whose requests outside the copy are stopped and listed;
-    // a link or form aimed at another window opens in the same one.
-    struct Visitor : test::OffscreenBrowser {
-        struct SameWindowPage : QWebEnginePage {
-            CopyGuard *guard;
-            SameWindowPage(QWebEngineProfile *profile, QObject *parent, CopyGuard *g) : QWebEnginePage(profile, parent), guard(g) {}
-            QWebEnginePage *createWindow(WebWindowType) override { return this; }
-            bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override { return guard->allows(url); }
-        };
-        CopyGuard guard;
-        explicit Visitor(const QString &copyFolder)
-        {
-            guard.copyFolder = QDir::cleanPath(copyFolder);
-            profile.setUrlRequestInterceptor(&guard);
-            view.setPage(new SameWindowPage(&profile, &view, &guard));
-        }
-        QVariant js(const QString &script) { return run(page(), script); }
-        QRect rectOf(const QString &selector) { return test::elementRect(page(), selector, QWebEngineScript::MainWorld); }
-    };
 };
 
 TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAndOpensThem)
@@ -126,6 +69,9 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
     }
     savePage(QStringLiteral("§_4_Our Page.htm"), QStringLiteral("Our Page"),
              QStringLiteral("<FONT face=Arial>Our gallery</FONT><P id=which>Our Page</P>"));
+    // A page name outside the code page of the page files.
+    savePage(QString::fromUtf8("§_4_Łódź Market.htm"), QStringLiteral("&#321;&oacute;d&#378; Market"),
+             QStringLiteral("<FONT face=Arial>Fresh market</FONT><P id=which>&#321;&oacute;d&#378; Market</P>"));
     // The user puts the search on the home page.
     open(site + QStringLiteral("çindex.htm"));
     ui->answer(mb::Yes);
@@ -143,14 +89,16 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
     const Case cases[] = {
         {QStringLiteral("page7"), {QStringLiteral("Page07.htm")}},
         {QStringLiteral("gallery"), {QStringLiteral("Our-Page.htm")}},
+        {QStringLiteral("market"), {QString::fromUtf8("Łódź-Market.htm")}},
         {QStringLiteral("EVEN"), even},
         {QStringLiteral("nowhere"), {}},
     };
-    const QString copies[] = {stagingCopy(), releaseFolder()};
+    const QString copies[] = {stagingCopy(), releaseFolder(),
+                              exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop"))};
     for (const QString &copy : copies) {
         SCOPED_TRACE(copy.toStdString());
         ASSERT_FALSE(copy.isEmpty());
-        Visitor visitor(drive.host(copy));
+        test::CopyVisitor visitor(drive.host(copy));
         ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("index.htm"))));
         ASSERT_TRUE(waitFor([&] { return visitor.js(QStringLiteral("typeof ChiamaMotore")).toString() == QStringLiteral("function"); }))
             << "the search script did not load in the exported copy";
@@ -174,15 +122,22 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
             EXPECT_EQ(found, c.pages);
         }
         // A result opens its exported page.
-        visitor.js(QStringLiteral("document.getElementsByName('ricerca')[0].value='gallery'; ChiamaMotore();"));
-        const QRect link = test::elementRect(p, QStringLiteral(".RisultatoRicerca a"), QWebEngineScript::MainWorld);
-        ASSERT_FALSE(link.isEmpty());
-        QSignalSpy loaded(&visitor.view, &QWebEngineView::loadFinished);
-        QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, link.center());
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
-        EXPECT_EQ(visitor.view.url().fileName(), QStringLiteral("Our-Page.htm"));
-        EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('which').textContent")).toString(), QStringLiteral("Our Page"));
-        EXPECT_TRUE(visitor.guard.requests.isEmpty()) << visitor.guard.requests.join(u' ').toStdString();
+        const struct {
+            QString typed, file, shown;
+        } results[] = {{QStringLiteral("gallery"), QStringLiteral("Our-Page.htm"), QStringLiteral("Our Page")},
+                       {QStringLiteral("market"), QString::fromUtf8("Łódź-Market.htm"), QString::fromUtf8("Łódź Market")}};
+        for (const auto &result : results) {
+            ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("index.htm"))));
+            visitor.js(QStringLiteral("document.getElementsByName('ricerca')[0].value='%1'; ChiamaMotore();").arg(result.typed));
+            const QRect link = visitor.rectOf(QStringLiteral(".RisultatoRicerca a"));
+            ASSERT_FALSE(link.isEmpty());
+            QSignalSpy loaded(&visitor.view, &QWebEngineView::loadFinished);
+            QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, link.center());
+            ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+            EXPECT_EQ(visitor.view.url().fileName(), result.file);
+            EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('which').textContent")).toString(), result.shown);
+        }
+        EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
     }
 }
 
@@ -223,7 +178,7 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndS
 
     const QString copy = stagingCopy();
     ASSERT_FALSE(copy.isEmpty());
-    Visitor visitor(drive.host(copy));
+    test::CopyVisitor visitor(drive.host(copy));
     ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
     const QVariantList own = visitor.js(QStringLiteral(
         "(function(){var e=document.getElementById('own'); if(!e) return [];"
@@ -233,7 +188,7 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndS
     EXPECT_EQ(own[0].toString(), QStringLiteral("rgb(0, 128, 0)"));
     EXPECT_EQ(own[1].toString(), QStringLiteral("Map & widget"));
     EXPECT_EQ(own[2].toString(), QStringLiteral("yes"));
-    EXPECT_TRUE(visitor.guard.requests.isEmpty()) << visitor.guard.requests.join(u' ').toStdString();
+    EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
 
     ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Next.htm"))));
     const QRect add = visitor.rectOf(QStringLiteral("#addbutton"));
@@ -247,11 +202,11 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndS
     EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').target")).toString(), QStringLiteral("paypal"));
     EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').item_name.value")).toString(), QStringLiteral("Blue_4_Mug"));
     EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('view').href")).toString(), action + QStringLiteral("?cmd=_cart&display=1"));
-    EXPECT_TRUE(visitor.guard.requests.isEmpty()) << visitor.guard.requests.join(u' ').toStdString();
+    EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
     // A press on the button goes to the service only (and is stopped there).
     QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, add.center());
-    ASSERT_TRUE(waitFor([&] { return !visitor.guard.requests.isEmpty(); }));
-    EXPECT_EQ(visitor.guard.requests, QStringList{action});
+    ASSERT_TRUE(waitFor([&] { return !visitor.guard.blocked.isEmpty(); }));
+    EXPECT_EQ(visitor.guard.blocked, QStringList{action});
 }
 
 TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
@@ -280,7 +235,7 @@ TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
         const QString page = files::readAllText(copy + QStringLiteral("Products.htm"));
         EXPECT_FALSE(page.contains(QStringLiteral("Vantomar_Folder"), Qt::CaseInsensitive)) << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("My Shop"))) << page.toStdString();
-        Visitor visitor(drive.host(copy));
+        test::CopyVisitor visitor(drive.host(copy));
         ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
         const QStringList sources = visitor.js(QStringLiteral(
             "Array.from(document.querySelectorAll('embed')).map(function(e){return e.src;})")).toStringList();
@@ -291,7 +246,7 @@ TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
         EXPECT_EQ(found, (QStringList{QStringLiteral("media/video/intro.swf"), QStringLiteral("media/video/talk.mov")}));
         for (const QString &film : found)
             EXPECT_TRUE(QFile::exists(drive.host(copy) + u'/' + film)) << film.toStdString();
-        EXPECT_TRUE(visitor.guard.requests.isEmpty()) << visitor.guard.requests.join(u' ').toStdString();
+        EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
     }
 }
 

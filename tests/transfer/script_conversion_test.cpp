@@ -85,6 +85,20 @@ TEST(ExportScripts, SearchAndMenuNamesFollowTheCopysFileNames)
     const QString menu = QStringLiteral("item('Products', '_4_My Page.htm'); item('Club', '_0_Our Club.htm'); item('Pop', '_x_Pop.htm');");
     EXPECT_EQ(Export_Menu_Items(menu, {QStringLiteral("_4_My Page.htm"), QStringLiteral("_0_Our Club.htm"), QStringLiteral("index.htm")}),
               QStringLiteral("item('Products', 'My-Page.htm'); item('Club', 'Our-Club.htm'); item('Pop', 'Pop.htm');"));
+
+    // The vertical menu: only the targets of link entries change.
+    const QString vertical = QStringLiteral(
+        "var myMenu = new Array();\r\n"
+        "myMenu[0] = new Array(\"L\",\"My _4_ Page\",\"_4_My Page.htm\",\"_4_My Page.htm\");\r\n"
+        "myMenu[1] = new Array(\"M\",\"Shop\",\"\",\"menu20\");\r\n"
+        "var menu20 = new Array();\r\n"
+        "menu20[0] = new Array(\"L\",\"\\u0141\",\"\",\"_4_\\u0141\\u00f3d\\u017a.htm\");\r\n"
+        "menu20[1]  = new Array(\"L\",\"Out\",\"\",\"http://www.example.com/_4_a b.htm\");\r\n"
+        "menu20[2] = new Array(\"L\",\"Home\",\"\",\"index.htm\");\r\n");
+    EXPECT_EQ(Export_Vertical_Menu_Items(vertical),
+              QString(vertical)
+                  .replace(QStringLiteral("\"_4_My Page.htm\");"), QStringLiteral("\"My-Page.htm\");"))
+                  .replace(QStringLiteral("\"_4_\\u0141"), QStringLiteral("\"\\u0141")));
 }
 
 TEST(ExportCopy, EachExportTakesTheFilesItsVariantSays)
@@ -119,7 +133,7 @@ TEST(ExportCopy, EachExportTakesTheFilesItsVariantSays)
     };
     const Case cases[] = {
         {ExportVariant::publishing(false), Install_Root + QStringLiteral("FTP_TOTALMy_Site"), "x('My-Page.htm');\r\n", false},
-        {ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Site"), "x('_4_My Page.htm');", true},
+        {ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Site"), "x('My-Page.htm');\r\n", true},
         {ExportVariant::cdImage(), QStringLiteral("C:\\My Site Multimedia\\My Site"), "x('My-Page.htm');\r\n", true},
     };
     files::makeFolder(QStringLiteral("C:\\My Site Multimedia"));
