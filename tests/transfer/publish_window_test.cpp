@@ -250,6 +250,7 @@ TEST_F(PublishWindowTest, AWebsiteOverTheSizeLimitGetsTheSizeNotice)
 
 TEST_F(PublishWindowTest, EscClosesTheWindowAndF1OpensItsHelp)
 {
+    shell->networkAlive = true;
     frm_Pubblica_Vantomar_Domain w(&form);
     w.show();
     QTest::keyClick(&w, Qt::Key_F1);
