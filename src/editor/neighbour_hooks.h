@@ -14,4 +14,10 @@ namespace veld {
 // empty when missing). An empty result means that nothing was converted.
 QString Conv_MenuOrizzont(const QString &s, bool bMuovi);
 
+// Publishing notices (transfer/frm_apri_sito.cpp): the notice with a web
+// address, shown modally with the message and the address (its tooltip
+// "Click here to go to the Website: " + address); it opens the address when
+// the user asks.
+void Show_Address_Notice(const QString &message, const QString &address);
+
 } // namespace veld

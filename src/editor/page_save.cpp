@@ -6,7 +6,7 @@
 #include "common/text_pos.h"
 #include "editor/conv_texts.h"
 #include "editor/main_form.h"
-#include "editor/neighbour_windows.h"
+#include "editor/neighbour_hooks.h"
 #include "editor/page_publish.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
@@ -76,12 +76,8 @@ SaveOutcome versionGate()
         return SaveOutcome::Saved;
     const int number = v[0].digitValue() * 10 + v[2].digitValue();
     if (number > 60) {
-        frmApriSito notice(hasMainForm() ? &mainForm() : nullptr);
-        notice.Label1->setText(QStringLiteral("The Vantomar vesion needs to be updated.\r\n  Connect to site:"));
-        const QString address = Maker_Home_Address();
-        notice.lblSito->setText(address);
-        notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + address);
-        ui().showModal(&notice, QStringLiteral("frmApriSito"));
+        Show_Address_Notice(QStringLiteral("The Vantomar vesion needs to be updated.\r\n  Connect to site:"),
+                            Maker_Home_Address());
         return SaveOutcome::FailedAndTold;
     }
     if (number < 55) {

@@ -7,7 +7,6 @@
 #include "common/shared_state.h"
 #include "editor/command_wiring.h"
 #include "editor/main_form.h"
-#include "editor/neighbour_windows.h"
 #include "editor/page_save.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
@@ -15,18 +14,29 @@
 #include "platform/files/win_files.h"
 #include "platform/ui/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
+#include "transfer/frm_apri_sito.h"
+#include "transfer/frm_firwall.h"
+#include "transfer/frm_web_size.h"
+#include "websites/close_website.h"
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace veld {
 
@@ -58,13 +68,6 @@ WebSpaceAccount WebSpaceAccount::fromSettings()
     return a;
 }
 
-bool Is_Valid_Sub_Domain(const QString &subDomain)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
-    return subDomain.size() <= 253 && pattern.match(subDomain).hasMatch();
-}
-
 qint64 FindFilesAPI(const QString &folder)
 {
     qint64 total = 0;
@@ -82,6 +85,11 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     , account(WebSpaceAccount::fromSettings())
 {
     setWindowTitle(QStringLiteral("Publish on the Internet - Vantomar FREE Web Host"));
+    txtDomain = new QLineEdit(this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    chkSalvaDati = new QCheckBox(QStringLiteral("Save Data"), this);
+    chkDeleteData = new QCheckBox(QStringLiteral("Delete Data"), this);
     Remoto = new QListWidget(this);
     Info = new QPlainTextEdit(this);
     Info->setReadOnly(true);
@@ -100,6 +108,15 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     auto *connection = new QGroupBox(QStringLiteral("Connection"), this);
     auto *left = new QVBoxLayout(connection);
     left->addWidget(Remoto);
+    auto *saved = new QFormLayout;
+    saved->addRow(QStringLiteral("Sub-domain"), txtDomain);
+    saved->addRow(QStringLiteral("Password"), txtPassword);
+    left->addLayout(saved);
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(chkSalvaDati);
+    checks->addWidget(chkDeleteData);
+    checks->addStretch();
+    left->addLayout(checks);
     left->addWidget(lblSecurity);
     left->addLayout(rightAlignedRow({Collegati, OKButton}));
     auto *replies = new QGroupBox(QStringLiteral("Server Replies"), this);
@@ -120,10 +137,33 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     connect(cmdUpdate, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdUpdate_Click);
     connect(cmdDesel, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdDesel_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click);
+    connect(chkSalvaDati, &QCheckBox::toggled, this, &frm_Pubblica_Vantomar_Domain::chkSalvaDati_Click);
+    connect(chkDeleteData, &QCheckBox::toggled, this, &frm_Pubblica_Vantomar_Domain::chkDeleteData_Click);
     connect(&stack, &FtpCommandStack::changed, this, &frm_Pubblica_Vantomar_Domain::refresh);
     connect(&stack, &FtpCommandStack::uploadFinished, this, &frm_Pubblica_Vantomar_Domain::uploadEnded);
     connect(&stack, &FtpCommandStack::deleteFinished, this, &frm_Pubblica_Vantomar_Domain::deleteEnded);
+    Form_Load();
     refresh();
+}
+
+void frm_Pubblica_Vantomar_Domain::Form_Load()
+{
+    // A saved sub-domain comes first; else the one of the settings.
+    txtDomain->setText(account.subDomain);
+    SavedDomainPassword saved;
+    try {
+        saved = Load_Saved_Domain_Password();
+    } catch (const FileError &) {
+        return;
+    }
+    if (saved.state == SavedDomainPassword::None)
+        return;
+    txtDomain->setText(saved.subDomain);
+    txtPassword->setText(saved.password);
+    if (saved.state == SavedDomainPassword::Refused)
+        MsgBox(QStringLiteral("The saved password of ") + saved.subDomain
+                   + QStringLiteral(" could not be read. Insert it and save it again."),
+               mb::Exclamation | mb::OKOnly);
 }
 
 frm_Pubblica_Vantomar_Domain::~frm_Pubblica_Vantomar_Domain()
@@ -199,8 +239,9 @@ void frm_Pubblica_Vantomar_Domain::cmdSel_Click()
 {
     if (FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
         OKButton_Click();
-        MsgBox(QStringLiteral("The Website is larger than the 20 MB of the free web space: it cannot be published."),
-               mb::Exclamation | mb::OKOnly);
+        hide();
+        // Left loaded when its link was used; it goes with this window.
+        ui().showModal(new frmWebSize(this), QStringLiteral("frmWebSize"));
         reject();
         return;
     }
@@ -258,10 +299,9 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
                mb::Exclamation | mb::OKOnly);
         return;
     }
-    const QString domain = account.subDomain.trimmed();
+    const QString domain = txtDomain->text().trimmed();
     if (Is_Valid_Sub_Domain(domain)) {
         frmApriSito notice(this);
-        notice.Label1->setText(QStringLiteral("Your Website has been published. Connect to site:"));
         notice.lblSito->setText(domain);
         notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
         ui().showModal(&notice, QStringLiteral("frmApriSito"));
@@ -290,6 +330,58 @@ void frm_Pubblica_Vantomar_Domain::unloadOnClose(bool)
 {
 }
 
+void frm_Pubblica_Vantomar_Domain::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 27)
+        cmdAnnulla_Click();
+    else if (KeyCode == 112)
+        Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Send Web.htm"),
+                  QStringLiteral("Help - Publish on the Internet"), QStringLiteral("False"));
+}
+
+void frm_Pubblica_Vantomar_Domain::chkSalvaDati_Click()
+{
+    if (!chkSalvaDati->isChecked())
+        return;
+    const QString domain = txtDomain->text().trimmed();
+    QLineEdit *missing = domain.isEmpty() ? txtDomain : txtPassword->text().isEmpty() ? txtPassword : nullptr;
+    if (missing || !Is_Valid_Sub_Domain(domain)) {
+        MsgBox(missing ? QStringLiteral("Insert all required data")
+                       : QStringLiteral("The sub-domain may hold letters, digits, \"-\" and \".\" only."),
+               mb::OKOnly);
+        (missing ? missing : txtDomain)->setFocus();
+        return;
+    }
+    try {
+        Save_Domain_Password(domain, txtPassword->text());
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The FTP data could not be saved: ") + e.description(), mb::Exclamation | mb::OKOnly);
+    }
+}
+
+void frm_Pubblica_Vantomar_Domain::chkDeleteData_Click()
+{
+    if (!chkDeleteData->isChecked())
+        return;
+    const QString domain = txtDomain->text().trimmed();
+    if (domain.isEmpty()) {
+        MsgBox(QStringLiteral("Insert all required data"), mb::OKOnly);
+    } else if (MsgBox(QStringLiteral("Are you sure you want to definitely delete the FTP data?"), mb::YesNoCancel)
+               == mb::Yes) {
+        txtDomain->clear();
+        txtPassword->clear();
+        try {
+            if (Is_Valid_Sub_Domain(domain))
+                Delete_Domain_Password(domain);
+        } catch (const FileError &e) {
+            MsgBox(QStringLiteral("The FTP data could not be deleted: ") + e.description(),
+                   mb::Exclamation | mb::OKOnly);
+        }
+    }
+    const QSignalBlocker quiet(chkDeleteData);
+    chkDeleteData->setChecked(false);
+}
+
 void frm_Pubblica_Vantomar_Domain::Form_Unload()
 {
     if (m_unloaded || OrigWebsite.isEmpty())
@@ -312,7 +404,8 @@ void mnu_our_domain_Click()
     const QString name = f.Titolo->text();
     if (name.startsWith(u'_') || sPercorsoSito.isEmpty())
         return;
-    frm_Pubblica_Vantomar_Domain window(&f);
+    const QString site = files::withBackslash(sPercorsoSito);
+    QStringList unlinked;
     {
         ProgressWindowScope progress;
         progress.bar()->setMaximum(10);
@@ -320,34 +413,44 @@ void mnu_our_domain_Click()
         DoEvents();
         if (!Save_Until_Done())
             return;
-        const QString site = files::withBackslash(sPercorsoSito);
-        for (const char *folder : {"", "media\\", "media\\img\\", "media\\audio\\", "media\\video\\"}) {
-            const QString log = site + QString::fromLatin1(folder) + QStringLiteral("WS_FTP.LOG");
-            try {
-                if (files::fileExists(log))
-                    files::deleteFile(log);
-            } catch (const FileError &) {
-                // An outside program's log: it is not published either way.
-            }
-        }
-        window.percorso_PRJ = site;
-        window.Website = QString(name).replace(u' ', u'_');
-        window.OrigWebsite = name;
+        Remove_Ftp_Logs(site);
+        unlinked = Unlinked_Pages();
+    }
+    if (Offer_Page_Links(unlinked))
+        return;
+
+    auto window = std::make_unique<frm_Pubblica_Vantomar_Domain>(&f);
+    {
+        ProgressWindowScope progress;
+        progress.bar()->setMaximum(10);
+        progress.bar()->setValue(2);
+        DoEvents();
+        window->percorso_PRJ = site;
+        window->Website = QString(name).replace(u' ', u'_');
+        window->OrigWebsite = name;
         progress.bar()->setValue(4);
         DoEvents();
-        if (window.fCaricaPath(true).isEmpty() || window.fCaricaPath(false).isEmpty())
+        if (window->fCaricaPath(true).isEmpty() || window->fCaricaPath(false).isEmpty())
             return;
         progress.bar()->setValue(10);
     }
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Send Web.htm"), QStringLiteral("Help - Publish on the Internet"),
               QStringLiteral("True"));
-    ui().showModal(&window, QStringLiteral("frm_Pubblica_Vantomar_Domain"));
+    f.bFirwall = true;
+    ui().showModal(window.get(), QStringLiteral("frm_Pubblica_Vantomar_Domain"));
+    // Unloaded (staging copies removed); the File menu comes back on Timer1's second tick.
+    window.reset();
+    f.Gestione_File->menuAction()->setEnabled(false);
+    DoEvents();
+    f.Timer1->start();
 }
 
 void Connect_Transfer_Commands(MainForm &form)
 {
     QObject::connect(form.mnu_our_domain, &QAction::triggered, &form, [] { mnu_our_domain_Click(); });
     setToolbarHandler(form, QStringLiteral("pubblica"), [] { mnu_our_domain_Click(); });
+    QObject::connect(form.TimerTempo, &QTimer::timeout, &form, [&form] { TimerTempo_Timer(form); });
+    form.TimerTempo->start();
 }
 
 } // namespace veld

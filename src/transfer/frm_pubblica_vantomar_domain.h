@@ -3,8 +3,10 @@
 #include "common/veld_dialog.h"
 #include "platform/ftp/ftp_transfer.h"
 #include "transfer/ftp_command_stack.h"
+#include "transfer/saved_domain_password.h"
 #include "transfer/staging_copy.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,10 +26,6 @@ struct WebSpaceAccount {
     static WebSpaceAccount fromSettings();
 };
 
-// Whether a sub-domain may become part of an address: letters, digits, "-"
-// and "." only, no empty label.
-bool Is_Valid_Sub_Domain(const QString &subDomain);
-
 // Bytes of every file under a folder, sub-folders included (64-bit).
 qint64 FindFilesAPI(const QString &folder);
 
@@ -43,6 +41,10 @@ public:
     QString Website;      // its name with "_" for blanks
     QString OrigWebsite;  // its name as shown
 
+    QLineEdit *txtDomain;   // the sub-domain
+    QLineEdit *txtPassword; // the sub-domain password (saved, never sent)
+    QCheckBox *chkSalvaDati;
+    QCheckBox *chkDeleteData;
     QListWidget *Remoto;
     QPlainTextEdit *Info;
     QLabel *lblProgress;
@@ -69,6 +71,9 @@ public:
     void cmdUpdate_Click();
     void cmdDesel_Click();
     void cmdAnnulla_Click();
+    void chkSalvaDati_Click();
+    void chkDeleteData_Click();
+    void Form_KeyDown(int KeyCode) override;
 
     // Removes both staging copies.
     void Form_Unload();
@@ -77,6 +82,7 @@ protected:
     void unloadOnClose(bool closeBox) override;
 
 private:
+    void Form_Load();
     void refresh();
     void uploadEnded(bool ok);
     void deleteEnded(bool ok);

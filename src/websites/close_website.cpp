@@ -92,6 +92,59 @@ QString External_Html_Page_Key(const QString &fileName)
     return key;
 }
 
+void Remove_Ftp_Logs(const QString &siteFolder)
+{
+    const QString site = files::withBackslash(siteFolder);
+    for (const char *log : {"WS_FTP.LOG", "media\\WS_FTP.LOG", "media\\img\\WS_FTP.LOG", "media\\audio\\WS_FTP.LOG",
+                            "media\\video\\WS_FTP.LOG"}) {
+        try {
+            deleteIfThere(site + QLatin1String(log));
+        } catch (const FileError &) {
+            // An outside program's log that will not go is left where it is.
+        }
+    }
+}
+
+QStringList Unlinked_Pages()
+{
+    MainForm &f = mainForm();
+    QStringList unlinked;
+    f.lstLink.Clear();
+    for (const QString &name : files::list(files::withBackslash(sPercorsoSito), files::ListKind::PlainFiles))
+        if (Is_Link_Candidate(name))
+            f.lstLink.AddItem(name);
+    const pageLinkIndex links(sPercorsoSito, f.Titolo->text());
+    for (const QString &name : f.lstLink.items()) {
+        if (links.isLinked(name))
+            continue;
+        QString shown = name;
+        for (const char *code : {"_y_", "_4_", "_2_", "_x_"})
+            shown.remove(QLatin1String(code));
+        unlinked << shown;
+    }
+    f.lstLink.Clear();
+    return unlinked;
+}
+
+bool Offer_Page_Links(const QStringList &unlinked)
+{
+    if (unlinked.isEmpty())
+        return false;
+    Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"), QStringLiteral("Help - List of Pages to Link"),
+              QStringLiteral("True"));
+    bConferma = false;
+    {
+        frm_Page_No_Link dialog(&mainForm());
+        for (const QString &name : unlinked)
+            dialog.AddItem(name);
+        ui().showModal(&dialog, QStringLiteral("frm_Page_No_Link"));
+    }
+    if (!bConferma)
+        return false;
+    Go_Videata_Click();
+    return true;
+}
+
 void Form_QueryUnload(bool &Cancel, int)
 {
     MainForm &f = mainForm();
@@ -107,33 +160,10 @@ void Form_QueryUnload(bool &Cancel, int)
         DoEvents();
         const bool saved = Save_Until_Done();
 
-        bool offerLinks = false;
         QStringList unlinked;
         if (saved && !Is_Online_Catalogue_View()) {
-            const QString site = files::withBackslash(sPercorsoSito);
-            for (const char *log : {"WS_FTP.LOG", "media\\WS_FTP.LOG", "media\\img\\WS_FTP.LOG",
-                                    "media\\audio\\WS_FTP.LOG", "media\\video\\WS_FTP.LOG"}) {
-                try {
-                    deleteIfThere(site + QLatin1String(log));
-                } catch (const FileError &) {
-                    // An outside program's log that will not go is left where it is.
-                }
-            }
-
-            f.lstLink.Clear();
-            for (const QString &name : files::list(site, files::ListKind::PlainFiles))
-                if (Is_Link_Candidate(name))
-                    f.lstLink.AddItem(name);
-            const pageLinkIndex links(sPercorsoSito, f.Titolo->text());
-            for (const QString &name : f.lstLink.items()) {
-                if (links.isLinked(name))
-                    continue;
-                QString shown = name;
-                for (const char *code : {"_y_", "_4_", "_2_", "_x_"})
-                    shown.remove(QLatin1String(code));
-                unlinked << shown;
-                offerLinks = true;
-            }
+            Remove_Ftp_Logs(sPercorsoSito);
+            unlinked = Unlinked_Pages();
         }
         progress.close();
         QApplication::restoreOverrideCursor();
@@ -143,21 +173,9 @@ void Form_QueryUnload(bool &Cancel, int)
             Cancel = true;
             return;
         }
-        if (offerLinks) {
-            Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
-                      QStringLiteral("Help - List of Pages to Link"), QStringLiteral("True"));
-            bConferma = false;
-            {
-                frm_Page_No_Link dialog(&f);
-                for (const QString &name : unlinked)
-                    dialog.AddItem(name);
-                ui().showModal(&dialog, QStringLiteral("frm_Page_No_Link"));
-            }
-            if (bConferma) {
-                Go_Videata_Click();
-                Cancel = true;
-                return;
-            }
+        if (Offer_Page_Links(unlinked)) {
+            Cancel = true;
+            return;
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 // How a website stops being open: Delete Website, the return of the main
 // window to its no-website state, and the closing of the program. Also the
@@ -19,6 +19,18 @@ void mnu_elimina_modello_Click();
 // for links: ordinary, photo-show, popup and external pages; protected pages,
 // editing twins, models and the home page are left out.
 bool Is_Link_Candidate(const QString &fileName);
+
+// Deletes the logs an outside FTP program leaves (WS_FTP.LOG) in a website
+// folder and its media folders; one that will not go is left.
+void Remove_Ftp_Logs(const QString &siteFolder);
+
+// The candidates of the open website that no page links to, as the linking
+// dialog shows them (kind codes removed). Works through the main window's lstLink.
+QStringList Unlinked_Pages();
+
+// Offers to link the pages now ("List of Pages to Link"). True when the user
+// accepted: the Go to Page command has run and the caller stops.
+bool Offer_Page_Links(const QStringList &unlinked);
 
 // The External HTML block key of a loaded page's file name.
 QString External_Html_Page_Key(const QString &fileName);

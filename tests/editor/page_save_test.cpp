@@ -5,7 +5,7 @@
 #include "common/text_pos.h"
 #include "editor/conv_page.h"
 #include "editor/conv_texts.h"
-#include "editor/neighbour_windows.h"
+#include "transfer/frm_apri_sito.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
 

@@ -1,13 +1,22 @@
 #include "editor/page_fixture.h"
 
 #include "common/registry.h"
-#include "editor/neighbour_windows.h"
+#include "common/frm_progress.h"
+#include "pages/frm_page_no_link.h"
+#include "transfer/frm_apri_sito.h"
 #include "platform/ftp_test_support.h"
 #include "platform/web_view_test_support.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
+#include "support/page_links_answer.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
 #include <QPushButton>
+
+#include <memory>
 
 using namespace veld;
 
@@ -17,20 +26,29 @@ namespace {
 // loopback, with the user's clicks scripted in the publish window.
 class PublishWindowTest : public test::PageFixture {
 protected:
-    test::FtpTestServer server;
+    std::unique_ptr<test::FtpTestServer> serverHolder;
+    test::FtpTestServer *server = nullptr;
+
+    virtual bool tls() const { return false; }
+
+    static void set(const char *name, const QString &value)
+    {
+        Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QString::fromLatin1(name), value);
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.error().toStdString();
-        QDir(server.root()).mkpath(QStringLiteral("public_html"));
-        const auto set = [](const char *name, const QString &value) {
-            Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QString::fromLatin1(name), value);
-        };
-        set("Web Space Host", server.host());
-        set("Web Space Port", QString::number(server.port()));
-        set("Web Space User", server.user());
-        set("Web Space Password", server.password());
-        set("Web Space Plain FTP", QStringLiteral("True"));
+        serverHolder = std::make_unique<test::FtpTestServer>(test::FtpTestServer::Options{.tls = tls()});
+        server = serverHolder.get();
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+        QDir(server->root()).mkpath(QStringLiteral("public_html"));
+        set("Web Space Host", server->host());
+        set("Web Space Port", QString::number(server->port()));
+        set("Web Space User", server->user());
+        set("Web Space Password", server->password());
+        set("Web Space Plain FTP", tls() ? QStringLiteral("False") : QStringLiteral("True"));
+        if (tls())
+            set("Web Space CA File", server->caFile());
         set("Web Space Sub-domain", QStringLiteral("shop.example.org"));
         page(site + QStringLiteral("çindex.htm"), QStringLiteral("<HTML><BODY><P>Home</P></BODY></HTML>"));
         page(site + QStringLiteral("index.htm"), QStringLiteral("<HTML><BODY><P>Home</P></BODY></HTML>"));
@@ -40,16 +58,29 @@ protected:
         open(site + QStringLiteral("çindex.htm"));
     }
 
-    QString remote(const QString &name) const { return server.root() + QStringLiteral("/public_html/") + name; }
+    QString remote(const QString &name) const { return server->root() + QStringLiteral("/public_html/") + name; }
+
+    // Connects the window; true when the server let it log in.
+    static bool connectWindow(frm_Pubblica_Vantomar_Domain *w)
+    {
+        w->Collegati_Click();
+        return test::waitFor([&] { return !w->stack.Is_Busy(); }, 20000) && w->stack.isConnected();
+    }
+};
+
+class TlsPublishWindowTest : public PublishWindowTest {
+protected:
+    bool tls() const override { return true; }
 };
 
 } // namespace
 
 TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
 {
-    QString notice;
+    QString notice, message;
     ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *d) {
         notice = static_cast<frmApriSito *>(d)->lblSito->text();
+        message = static_cast<frmApriSito *>(d)->Label1->text();
         return int(QDialog::Accepted);
     });
     bool sawPlainWarning = false;
@@ -68,6 +99,7 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
     });
     mnu_our_domain_Click();
     EXPECT_TRUE(sawPlainWarning);
+    EXPECT_EQ(message, QStringLiteral("Completed publication. Click here to show updated version."));
     EXPECT_EQ(ui->boxTexts().value(0), QStringLiteral("Connecting before or wait for the end of the operations"));
     EXPECT_EQ(notice, QStringLiteral("shop.example.org"));
     for (const char *name : {"index.htm", "Page-0.htm", "Page-4.htm", "media/img/a.jpg"})
@@ -83,7 +115,7 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
 
 TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
 {
-    QDir(server.root()).mkpath(QStringLiteral("public_html/Page-2.htm"));
+    QDir(server->root()).mkpath(QStringLiteral("public_html/Page-2.htm"));
     ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
         ADD_FAILURE() << "a failed publication showed the completed notice";
         return int(QDialog::Accepted);
@@ -106,4 +138,127 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     ASSERT_TRUE(Read_Publication_Index(site, index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-2.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
+}
+
+TEST_F(TlsPublishWindowTest, PublishesOverExplicitTlsWithTheTrustedCertificate)
+{
+    ui->onModal(QStringLiteral("frmApriSito"), [](QDialog *) { return int(QDialog::Accepted); });
+    QString security;
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        security = w->lblSecurity->text();
+        EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+        w->cmdSel_Click();
+        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }, 30000));
+        return w->result();
+    });
+    mnu_our_domain_Click();
+    EXPECT_EQ(security, QStringLiteral("Encrypted connection (TLS)."));
+    QFile picture(remote(QStringLiteral("media/img/a.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), QByteArray(100, 'j'));
+    for (const char *name : {"index.htm", "Page-0.htm", "Page-4.htm"})
+        EXPECT_TRUE(QFile::exists(remote(QString::fromLatin1(name)))) << name;
+}
+
+TEST_F(TlsPublishWindowTest, AServerTheCaFileDoesNotVouchForIsRefused)
+{
+    test::FtpTestServer other({.tls = true});
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    set("Web Space CA File", other.caFile());
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_FALSE(connectWindow(w));
+        EXPECT_FALSE(w->cmdSel->isEnabled());
+        EXPECT_FALSE(w->cmdUpdate->isEnabled());
+        EXPECT_FALSE(w->cmdDesel->isEnabled());
+        w->cmdSel_Click(); // refused: not connected
+        w->cmdAnnulla_Click();
+        return int(QDialog::Rejected);
+    });
+    mnu_our_domain_Click();
+    EXPECT_TRUE(QDir(server->root() + QStringLiteral("/public_html")).isEmpty());
+    EXPECT_EQ(ui->boxTexts().value(0), QStringLiteral("Connecting before or wait for the end of the operations"));
+}
+
+TEST_F(PublishWindowTest, UnlinkedPagesAreOfferedBeforeAnythingIsStaged)
+{
+    // Page 0 links every other page; only Page 0 is left unlinked.
+    QString links;
+    for (int i = 1; i < 5; ++i)
+        links += QStringLiteral("<A href=\"_4_Page %1.htm\">%1</A>").arg(i);
+    page(site + QStringLiteral("_4_Page 0.htm"), QStringLiteral("<HTML><BODY>") + links + QStringLiteral("</BODY></HTML>"));
+    page(site + QStringLiteral("_0_Secret.htm"), QStringLiteral("<HTML><BODY>s</BODY></HTML>"));
+    drive.putText(site + QStringLiteral("WS_FTP.LOG"), QStringLiteral("log"));
+    QStringList offered;
+    test::answerPageLinks(*ui, offered, true);
+    mnu_our_domain_Click();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Page 0.htm")});
+    EXPECT_FALSE(files::exists(site + QStringLiteral("WS_FTP.LOG")));
+    // Link now: Go to Page instead; nothing staged, no publish window, no reminder.
+    EXPECT_EQ(ui->modals().last(), QStringLiteral("frm_collegamento"));
+    EXPECT_FALSE(ui->modals().contains(QStringLiteral("frm_Pubblica_Vantomar_Domain")));
+    EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTP_TOTALShop")));
+    EXPECT_FALSE(files::fileExists(site + QStringLiteral("§_elenco.vant")));
+    EXPECT_FALSE(frmProgress::isLoaded());
+    test::pumpEvents(1300);
+    EXPECT_FALSE(ui->modals().contains(QStringLiteral("frmFirwall")));
+
+    // Ignore: publishing goes on, and the firewall reminder comes within a second.
+    test::answerPageLinks(*ui, offered, false);
+    qint64 reminderAfter = -1;
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        QElapsedTimer clock;
+        clock.start();
+        test::waitFor([&] { return ui->modals().contains(QStringLiteral("frmFirwall")); }, 3000);
+        reminderAfter = clock.elapsed();
+        test::pumpEvents(1200);
+        d->reject();
+        return int(QDialog::Rejected);
+    });
+    mnu_our_domain_Click();
+    // The File menu comes back on the second tick of Timer1.
+    EXPECT_FALSE(form.Gestione_File->menuAction()->isEnabled());
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_TRUE(test::waitFor([&] { return form.Gestione_File->menuAction()->isEnabled(); }, 3500));
+    EXPECT_GE(reminderAfter, 0);
+    EXPECT_LE(reminderAfter, 1200);
+    EXPECT_EQ(ui->modals().count(QStringLiteral("frmFirwall")), 1);
+    EXPECT_FALSE(form.bFirwall);
+}
+
+TEST_F(PublishWindowTest, AWebsiteOverTheSizeLimitGetsTheSizeNotice)
+{
+    drive.put(site + QStringLiteral("media\\video\\big.avi"), QByteArray(20000001, 'v'));
+    bool hiddenBehind = false;
+    ui->onModal(QStringLiteral("frmWebSize"), [&](QDialog *d) {
+        hiddenBehind = d->parentWidget() && d->parentWidget()->isHidden();
+        return int(QDialog::Rejected);
+    });
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_TRUE(connectWindow(w));
+        w->cmdSel_Click();
+        EXPECT_FALSE(w->cmdSel->isEnabled()); // disconnected
+        return w->result();
+    });
+    mnu_our_domain_Click();
+    EXPECT_TRUE(ui->modals().contains(QStringLiteral("frmWebSize")));
+    EXPECT_TRUE(hiddenBehind);
+    EXPECT_TRUE(QDir(server->root() + QStringLiteral("/public_html")).isEmpty());
+}
+
+TEST_F(PublishWindowTest, EscClosesTheWindowAndF1OpensItsHelp)
+{
+    shell->networkAlive = true;
+    frm_Pubblica_Vantomar_Domain w(&form);
+    w.show();
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(shell->started.size(), 1);
+    EXPECT_TRUE(shell->started[0].arguments.join(u' ').contains(QStringLiteral("_6_File Send Web.htm")));
+    EXPECT_TRUE(shell->started[0].arguments.join(u' ').contains(QStringLiteral("Help - Publish on the Internet")));
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), int(QDialog::Rejected));
 }

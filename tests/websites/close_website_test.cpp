@@ -4,6 +4,7 @@
 #include "editor/modes.h"
 #include "pages/frm_page_no_link.h"
 #include "platform/browser/web_browser.h"
+#include "support/page_links_answer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -105,13 +106,7 @@ TEST_F(CloseWebsiteTest, CloseOffersUnlinkedPagesAndOkKeepsTheProgramRunning)
         drive.putText(sPercorsoSito + QLatin1String(log), QStringLiteral("log"));
 
     QStringList offered;
-    ui->onModal(QStringLiteral("frm_Page_No_Link"), [&](QDialog *d) {
-        auto *dlg = static_cast<frm_Page_No_Link *>(d);
-        for (int i = 0; i < dlg->lstElenco->count(); ++i)
-            offered << dlg->lstElenco->item(i)->text();
-        dlg->OKButton_Click();
-        return int(QDialog::Accepted);
-    });
+    test::answerPageLinks(*ui, offered, true);
     bool cancel = false;
     Form_QueryUnload(cancel, 0);
     EXPECT_EQ(offered, QStringList{QStringLiteral("Products.htm")});
@@ -126,10 +121,7 @@ TEST_F(CloseWebsiteTest, CloseOffersUnlinkedPagesAndOkKeepsTheProgramRunning)
     EXPECT_FALSE(frmProgress::isLoaded());
 
     // "Ignore" ends the program.
-    ui->onModal(QStringLiteral("frm_Page_No_Link"), [](QDialog *d) {
-        static_cast<frm_Page_No_Link *>(d)->CancelButton_Click();
-        return int(QDialog::Rejected);
-    });
+    test::answerPageLinks(*ui, offered, false);
     drive.putText(Vantomar_Tools + QStringLiteral("sParam.txt"), QStringLiteral("x"));
     cancel = false;
     Form_QueryUnload(cancel, 0);

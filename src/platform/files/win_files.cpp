@@ -425,6 +425,14 @@ void writeAllBytes(const QString &path, const QByteArray &bytes)
     writeBytes(path, bytes);
 }
 
+void writePrivateBytes(const QString &path, const QByteArray &bytes)
+{
+    replaceFile(
+        path,
+        [&](int fd) { return ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes.constData(), bytes.size()); },
+        S_IRUSR | S_IWUSR);
+}
+
 void appendText(const QString &path, const QString &text)
 {
     const QString host = drives::toHostPath(path);

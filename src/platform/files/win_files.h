@@ -37,6 +37,8 @@ void writeText(const QString &path, const QString &text);
 // The text exactly, with no line end added.
 void writeAllText(const QString &path, const QString &text);
 void writeAllBytes(const QString &path, const QByteArray &bytes);
+// The bytes in a file only its owner may read or write (mode 0600 before any byte).
+void writePrivateBytes(const QString &path, const QByteArray &bytes);
 // Append the text + CR LF.
 void appendText(const QString &path, const QString &text);
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// The sub-domain password the publish window keeps for the user: one file per
+// sub-domain in the program folder, "FTP_VANTOMAR" + sub-domain + ".txt",
+// encrypted (secretbox) under a random key of the user's own that only the
+// user may read. A file holding the password in clear between double quotes
+// (as older versions wrote it) is read too, and rewritten encrypted.
+namespace veld {
+
+// Whether a sub-domain may become part of an address or a file name: letters,
+// digits, "-" and "." only, no empty label.
+bool Is_Valid_Sub_Domain(const QString &subDomain);
+
+// The file of a sub-domain, in Windows form (the sub-domain in lower case).
+QString Saved_Domain_Password_File(const QString &subDomain);
+
+// Where the key lives: the user's own data, beside the drives, never in the
+// program folder.
+QString Saved_Password_Key_File();
+
+// Writes the password (in lower case) for a valid sub-domain. Throws FileError.
+void Save_Domain_Password(const QString &subDomain, const QString &password);
+
+struct SavedDomainPassword {
+    enum State { None, Read, Refused };
+    State state = None;
+    QString subDomain; // from the file name
+    QString password;  // empty unless Read
+    bool wasClear = false; // the file held the password in clear
+};
+
+// The first saved file at the top of the program folder, in folder order.
+// A file that cannot be opened (tampered, other key) is Refused with its
+// sub-domain and no password; a clear one is rewritten encrypted.
+SavedDomainPassword Load_Saved_Domain_Password();
+
+// Deletes the file of a valid sub-domain as given, where present. Throws FileError.
+void Delete_Domain_Password(const QString &subDomain);
+
+} // namespace veld
