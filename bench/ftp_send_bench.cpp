@@ -72,26 +72,42 @@ struct Upload {
         return times;
     }
 
-    qint64 lftpOnce(int round)
+    // One run of a peer program sending every file in one process; nanoseconds,
+    // or -1 when it failed or left a file out.
+    qint64 peerOnce(const QString &program, const QStringList &arguments, const QString &remote)
     {
-        const QString remote = QStringLiteral("l%1").arg(round);
         QDir(server.root()).mkpath(remote);
         QElapsedTimer t;
         t.start();
-        QProcess lftp;
-        lftp.setWorkingDirectory(hostFolder());
-        lftp.start(QStringLiteral("lftp"),
-                   {QStringLiteral("-u"), server.user() + u',' + server.password(), QStringLiteral("-p"),
-                    QString::number(server.port()), QStringLiteral("-e"),
-                    QStringLiteral("set ftp:ssl-allow no; set ftp:passive-mode on; cd ") + remote
-                        + QStringLiteral("; mput *.htm; quit"),
-                    server.host()});
-        lftp.waitForFinished(120000);
-        const qint64 ns = t.nsecsElapsed();
+        QProcess peer;
+        peer.setWorkingDirectory(hostFolder());
+        peer.start(program, arguments);
+        const bool ended = peer.waitForFinished(120000);
+        qint64 ns = t.nsecsElapsed();
+        const QDir sent(server.root() + u'/' + remote);
+        if (!ended || peer.exitCode() != 0 || sent.entryList(QDir::Files).size() != names.size())
+            ns = -1;
         QDir(server.root() + u'/' + remote).removeRecursively();
         return ns;
     }
+
+    qint64 lftpOnce(int round)
+    {
+        const QString remote = QStringLiteral("l%1").arg(round);
+        return peerOnce(QStringLiteral("lftp"),
+                        {QStringLiteral("-u"), server.user() + u',' + server.password(), QStringLiteral("-p"),
+                         QString::number(server.port()), QStringLiteral("-e"),
+                         QStringLiteral("set ftp:ssl-allow no; set ftp:passive-mode on; cd ") + remote
+                             + QStringLiteral("; mput *.htm; quit"),
+                         server.host()},
+                        remote);
+    }
 };
+
+double percentile(const std::vector<double> &sorted, int p)
+{
+    return sorted[std::min(sorted.size() - 1, sorted.size() * size_t(p) / 100)];
+}
 
 void BM_SendSmallFiles(benchmark::State &state)
 {
@@ -108,8 +124,8 @@ void BM_SendSmallFiles(benchmark::State &state)
     }
     std::sort(all.begin(), all.end());
     state.counters["files"] = double(state.range(0));
-    state.counters["median_us"] = all[all.size() / 2];
-    state.counters["p95_us"] = all[all.size() * 95 / 100];
+    state.counters["median_us"] = percentile(all, 50);
+    state.counters["p95_us"] = percentile(all, 95);
 }
 BENCHMARK(BM_SendSmallFiles)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -124,30 +140,38 @@ int paired(int files, int rounds)
         std::fprintf(stderr, "FTP server did not start\n");
         return 2;
     }
-    std::vector<double> ratios;
-    double oursTotal = 0, lftpTotal = 0;
+    // Paired rounds, alternating which goes first, so that neither always
+    // meets the same moment of a machine whose load changes.
+    std::vector<double> ours, lftp, ratios, requests;
     for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer t;
-        double ours = 0, peer = 0;
-        auto runOurs = [&] {
-            t.start();
-            upload.sendAll(r);
-            ours = double(t.nsecsElapsed());
-        };
-        if (r % 2 == 0) {
-            runOurs();
-            peer = double(upload.lftpOnce(r));
-        } else {
-            peer = double(upload.lftpOnce(r));
-            runOurs();
+        for (int k = 0; k < 2; ++k) {
+            if ((r + k) % 2 == 0) {
+                QElapsedTimer t;
+                t.start();
+                const auto times = upload.sendAll(r);
+                ours.push_back(double(t.nsecsElapsed()));
+                requests.insert(requests.end(), times.begin(), times.end());
+            } else {
+                lftp.push_back(double(upload.lftpOnce(r)));
+            }
         }
-        oursTotal += ours;
-        lftpTotal += peer;
-        ratios.push_back(ours / peer);
+        if (lftp.back() < 0) {
+            std::fprintf(stderr, "lftp failed to send every file\n");
+            return 1;
+        }
+        ratios.push_back(ours.back() / lftp.back());
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("FTP upload, %d small files: ours %.0f ms, lftp %.0f ms, median ratio %.2f\n", files,
-                oursTotal / 1e6 / rounds, lftpTotal / 1e6 / rounds, ratios[ratios.size() / 2]);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return percentile(v, 50);
+    };
+    std::sort(requests.begin(), requests.end());
+    std::printf("FTP upload, %d small files, %d rounds (medians): ours %.0f ms, lftp %.0f ms, "
+                "median ratio %.2f\n",
+                files, rounds, median(ours) / 1e6, median(lftp) / 1e6, median(ratios));
+    std::printf("our requests: p50 %.0f us, p90 %.0f us, p99 %.0f us, max %.0f us\n",
+                percentile(requests, 50), percentile(requests, 90), percentile(requests, 99),
+                requests.back());
     return 0;
 }
 

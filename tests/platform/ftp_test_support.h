@@ -134,13 +134,14 @@ private:
     QString m_error;
 };
 
-// Lets the event loop run for a while.
+// Lets the event loop run for a while. It sleeps between events: the timed
+// overload of processEvents() returns as soon as nothing is pending, and a loop
+// around it keeps a core busy that the server and the transfer thread need.
 inline void pumpEvents(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Records the states of a control and waits for the end of its requests.
@@ -190,9 +191,14 @@ public:
                     return states;
                 }
             }
-            if (clock.elapsed() > timeoutMs)
+            const qint64 left = timeoutMs - clock.elapsed();
+            if (left < 0)
                 return m_all.mid(m_cursor) << -1; // -1: no end within the time
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            // Sleeps until the next state (or the time is up), see pumpEvents().
+            QEventLoop loop;
+            QObject::connect(&m_control, &ftp::TransferControl::StateChanged, &loop, &QEventLoop::quit);
+            QTimer::singleShot(int(left) + 1, &loop, &QEventLoop::quit);
+            loop.exec();
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -178,6 +179,10 @@ private:
     // curl 7.88 leaves a passive data connection being opened out of its poll set
     // for a moment: short waits keep every request quick.
     static constexpr long kLongestWaitMs = 1;
+    // Calls in a row made at once while curl waits on no socket; then the
+    // loop waits again, so a state that lasts never keeps a core busy.
+    static constexpr int kImmediateCalls = 16;
+    bool hasSocketsToWaitOn();
 
     std::mutex m_multiLock; // m_multi is made and freed under it, for stop()
     CURLM *m_multi = nullptr;
@@ -275,6 +280,20 @@ void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *err
     }
 }
 
+bool CurlSession::hasSocketsToWaitOn()
+{
+    fd_set read, write, except;
+    FD_ZERO(&read);
+    FD_ZERO(&write);
+    FD_ZERO(&except);
+    int highest = -1;
+    // curl leaves out a socket numbered past the set's size; the bound on calls
+    // in a row (kImmediateCalls) keeps the loop from spinning then.
+    if (curl_multi_fdset(m_multi, &read, &write, &except, &highest) != CURLM_OK)
+        return true;
+    return highest >= 0;
+}
+
 CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode &code,
                                       bool stopOnAbort)
 {
@@ -285,6 +304,7 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
     ctx.sinceActivity.start();
     curl_multi_add_handle(m_multi, m_easy);
     End end = End::Done;
+    int withoutSockets = 0; // calls in a row that found curl waiting on no socket
     for (;;) {
         int running = 0;
         if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
@@ -322,6 +342,15 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
         curl_multi_timeout(m_multi, &wait);
         if (wait < 0 || wait > kLongestWaitMs)
             wait = kLongestWaitMs;
+        // Right after the server's passive-mode answer curl holds no socket to
+        // wait on and opens the data connection only when it is called again:
+        // waiting there would add the whole wait to every transfer.
+        if (wait > 0 && !hasSocketsToWaitOn()) {
+            if (++withoutSockets <= kImmediateCalls)
+                continue;
+        } else {
+            withoutSockets = 0;
+        }
         if (wait > 0)
             curl_multi_poll(m_multi, nullptr, 0, int(wait), nullptr);
     }

@@ -1,5 +1,6 @@
 #include "platform/surface/page_parser.h"
 
+#include "platform/surface/page_condense.h"
 #include "platform/surface/page_writer.h"
 
 #include <gumbo.h>
@@ -39,14 +40,14 @@ QString attributeName(const GumboStringPiece &p)
 }
 
 // Text of a node; the line break between elements is shared.
-QString nodeText(const char *text)
+QString nodeText(const char *text, RunExpander *runs)
 {
     static const QString crLf = QStringLiteral("\r\n");
     if (text[0] == '\r' && text[1] == '\n' && text[2] == 0)
         return crLf;
     if (text[0] == '\n' && text[1] == 0)
         return QStringLiteral("\n");
-    return QString::fromUtf8(text);
+    return runs ? runs->expand(text) : QString::fromUtf8(text);
 }
 
 QString tagName(const GumboElement &e)
@@ -116,6 +117,10 @@ struct Converter {
     unsigned flags = 0; // how the reader built the nodes (GumboParseFlags)
     // An element sits where its start tag, read again, would close an ancestor.
     bool misnested = false;
+    // Puts back the runs of a condensed page (none for a fragment).
+    RunExpander *runs = nullptr;
+
+    QString text(const char *utf8) { return runs ? runs->expand(utf8) : QString::fromUtf8(utf8); }
 
     NodePtr convertElement(const GumboNode *g, int depth, Context context);
 
@@ -133,14 +138,14 @@ struct Converter {
             case GUMBO_NODE_WHITESPACE:
                 if (hasBodyEnd && k->v.text.start_pos.offset > bodyEnd)
                     continue;
-                n = makeText(nodeText(k->v.text.text));
+                n = makeText(nodeText(k->v.text.text, runs));
                 break;
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_CDATA:
-                n = makeText(nodeText(k->v.text.text));
+                n = makeText(nodeText(k->v.text.text, runs));
                 break;
             case GUMBO_NODE_COMMENT:
-                n = makeComment(QString::fromUtf8(k->v.text.text));
+                n = makeComment(text(k->v.text.text));
                 break;
             case GUMBO_NODE_DOCUMENT:
                 break;
@@ -177,7 +182,7 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
         const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[i]);
         QString name = a->original_name.length ? attributeName(a->original_name)
                                                : QString::fromUtf8(a->name);
-        QString value = QString::fromUtf8(a->value);
+        QString value = text(a->value);
         if (name.size() == 5 && name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
             value = normalizeStyle(value);
         n->attributes.append({std::move(name), std::move(value)});
@@ -330,7 +335,37 @@ constexpr unsigned kReshaped = GUMBO_INSERTION_CONVERTED_FROM_END_TAG
                                | GUMBO_INSERTION_FOSTER_PARENTED;
 constexpr unsigned kMisnested = 1u << 30;
 
-ParsedPage readPage(const QString &text, unsigned &flags)
+// Reads parser text into `page`; false when a condensed run was not put back
+// (the page is then read again as it stands).
+bool readTree(const QByteArray &utf8, const std::vector<QStringView> &runs, ParsedPage &page,
+              unsigned &flags)
+{
+    Arena arena;
+    const GumboOptions o = options(arena);
+    GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
+    if (!out)
+        return true;
+
+    RunExpander expander(runs);
+    Converter c;
+    if (!runs.empty())
+        c.runs = &expander;
+    const GumboNode *body = findChild(out->root, GUMBO_TAG_BODY);
+    if (body && body->v.element.original_end_tag.length > 0) {
+        c.hasBodyEnd = true;
+        c.bodyEnd = body->v.element.end_pos.offset;
+    }
+    c.convertChildren(out->document->v.document.children, *page.document, 0);
+    if (!expander.allSeen() && !c.tooDeep)
+        return false;
+    page.doctype = doctypeText(out->document->v.document);
+    page.frameset = c.frameset;
+    page.tooDeep = c.tooDeep;
+    flags = c.flags | (c.misnested ? kMisnested : 0u);
+    return true;
+}
+
+ParsedPage readPage(const QString &text, PageReading reading, unsigned &flags)
 {
     ParsedPage page;
     page.document = makeDocument();
@@ -340,35 +375,23 @@ ParsedPage readPage(const QString &text, unsigned &flags)
         page.tooDeep = true;
         return page;
     }
-    const QByteArray utf8 = text.toUtf8();
-    Arena arena;
-    const GumboOptions o = options(arena);
-    GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
-    if (!out)
-        return page;
-
-    Converter c;
-    const GumboNode *body = findChild(out->root, GUMBO_TAG_BODY);
-    if (body && body->v.element.original_end_tag.length > 0) {
-        c.hasBodyEnd = true;
-        c.bodyEnd = body->v.element.end_pos.offset;
+    const CondensedPage condensed =
+        reading == PageReading::Condensed ? condensePage(text) : CondensedPage{text.toUtf8(), {}};
+    if (!readTree(condensed.utf8, condensed.runs, page, flags)) {
+        page.document = makeDocument();
+        readTree(text.toUtf8(), {}, page, flags);
     }
-    c.convertChildren(out->document->v.document.children, *page.document, 0);
-    page.doctype = doctypeText(out->document->v.document);
-    page.frameset = c.frameset;
-    page.tooDeep = c.tooDeep;
-    flags = c.flags | (c.misnested ? kMisnested : 0u);
     return page;
 }
 
 } // namespace
 
-ParsedPage parsePage(const QString &html)
+ParsedPage parsePage(const QString &html, PageReading reading)
 {
     unsigned flags = 0;
-    ParsedPage page = readPage(withoutTrailingBlanks(html), flags);
+    ParsedPage page = readPage(withoutTrailingBlanks(html), reading, flags);
     for (int round = 0; round < 2 && (flags & (kReshaped | kMisnested)) && !page.tooDeep && !page.frameset; ++round) {
-        ParsedPage again = readPage(withoutTrailingBlanks(writeDocument(*page.document, page.doctype)), flags);
+        ParsedPage again = readPage(withoutTrailingBlanks(writeDocument(*page.document, page.doctype)), reading, flags);
         again.serverScript = page.serverScript;
         page = std::move(again);
     }

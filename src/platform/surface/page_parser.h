@@ -14,7 +14,11 @@ struct ParsedPage {
     qsizetype serverScript = 0; // characters in "<% ... %>" blocks (see PageScan)
 };
 
-ParsedPage parsePage(const QString &html);
+// How page text reaches the parser: condensed (quicker, see page_condense.h)
+// or as it stands. Both give the same tree.
+enum class PageReading { Condensed, AsItStands };
+
+ParsedPage parsePage(const QString &html, PageReading reading = PageReading::Condensed);
 // Nodes of an HTML fragment read as the content of an element `contextTag`
 // (upper case, "BODY" when empty). Empty when it nests too deep.
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag);
