@@ -56,8 +56,8 @@ private:
 };
 
 // A visitor's browser over an exported copy (host folder): what lies outside
-// the copy is not loaded, every navigation is recorded, and a link or form
-// aimed at another window opens in the same one.
+// the copy is not loaded, every navigation and alert is recorded, and a link
+// or form aimed at another window opens in the same one.
 struct CopyVisitor : OffscreenBrowser {
     struct Page : QWebEnginePage {
         Page(QWebEngineProfile *profile, QObject *parent, CopyVisitor *visitor) : QWebEnginePage(profile, parent), m_visitor(visitor) {}
@@ -67,10 +67,12 @@ struct CopyVisitor : OffscreenBrowser {
             m_visitor->navigations << url;
             return m_visitor->guard.allows(url);
         }
+        void javaScriptAlert(const QUrl &, const QString &msg) override { m_visitor->alerts << msg; }
         CopyVisitor *m_visitor;
     };
     CopyGuard guard;
     QList<QUrl> navigations;
+    QStringList alerts; // what the site's scripts told the visitor
 
     explicit CopyVisitor(const QString &copyFolder) : guard(copyFolder)
     {

@@ -5,21 +5,17 @@
 #include "editor/page_publish.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
-#include "platform/web_view_test_support.h"
 #include "services/access_file.h"
 #include "services/protected_pages.h"
+#include "exported_copy_support.h"
 #include "transfer/staging_copy.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSignalSpy>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 using namespace veld;
@@ -209,50 +205,47 @@ TEST_F(StagingTest, ADamagedUserFileFailsTheCopyAndLeavesNoClearCopy)
     EXPECT_FALSE(files::fileExists(Install_Root + QStringLiteral("FTP_TOTALMy_Shop\\media\\img\\Access.js")));
 }
 
-TEST_F(StagingTest, TheStagedSiteWorksForAVisitor)
+TEST_F(StagingTest, EveryExportedCopyWorksForAVisitor)
 {
     test::prepareWebEngine();
-    ChangeIndex pending;
-    const ExportOutcome staged = Make_Staging_Copy(site, name, false, pending);
-    ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
-
-    QWebEngineProfile profile;
-    QWebEngineView view;
-    auto *page = new test::VisitorPage(&profile, &view);
-    view.setPage(page);
-    view.resize(900, 700);
-    view.show();
-    const auto open = [&](const QUrl &url) {
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        view.load(url);
-        return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+    const QString copies[] = {
+        test::stagingCopy(site, name),
+        test::exportCopy(site, name, ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop")),
+        test::exportCopy(site, name, ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop")),
     };
-    const auto run = [&](const QString &script) { return test::runScript(page, script, QWebEngineScript::MainWorld); };
-    const QString folder = host(staged.folder);
+    for (const QString &copy : copies) {
+        SCOPED_TRACE(copy.toStdString());
+        ASSERT_FALSE(copy.isEmpty());
+        test::CopyVisitor visitor(host(copy));
+        QWebEngineView &view = visitor.view;
+        const auto open = [&](const QString &file) { return visitor.open(host(copy) + u'/' + file); };
+        const auto run = [&](const QString &script) { return visitor.js(script); };
 
-    ASSERT_TRUE(open(QUrl::fromLocalFile(folder + QStringLiteral("/index.htm"))));
-    EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('ph').naturalWidth")).toInt() == 40; }));
+        ASSERT_TRUE(open(QStringLiteral("index.htm")));
+        EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('ph').naturalWidth")).toInt() == 40; }));
 
-    // A wrong password stays; the right one opens the protected page, which lets the visitor in.
-    run(QStringLiteral("document.forms.form2.user.value='annette';document.forms.form2.pw.value='wrong';ClickArea();"));
-    EXPECT_TRUE(waitFor([&] { return !page->alerts.isEmpty(); }));
-    EXPECT_EQ(page->alerts.value(0), QStringLiteral("Have entered an invalid UserID name or Password. Please try again"));
-    EXPECT_EQ(view.url().fileName(), QStringLiteral("index.htm"));
-    run(QStringLiteral("document.forms.form2.user.value='ANNETTE';document.forms.form2.pw.value='Secret1';ClickArea();"));
-    ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("MEMBERS.htm"); }, 15000))
-        << view.url().toString().toStdString();
-    QTest::qWait(500);
-    EXPECT_EQ(view.url().fileName(), QStringLiteral("MEMBERS.htm"));
-    EXPECT_EQ(run(QStringLiteral("document.getElementById('inside').textContent")).toString(), QStringLiteral("Members only"));
+        // A wrong password stays; the right one opens the protected page, which lets the visitor in.
+        run(QStringLiteral("document.forms.form2.user.value='annette';document.forms.form2.pw.value='wrong';ClickArea();"));
+        EXPECT_TRUE(waitFor([&] { return !visitor.alerts.isEmpty(); }));
+        EXPECT_EQ(visitor.alerts.value(0), QStringLiteral("Have entered an invalid UserID name or Password. Please try again"));
+        EXPECT_EQ(view.url().fileName(), QStringLiteral("index.htm"));
+        run(QStringLiteral("document.forms.form2.user.value='ANNETTE';document.forms.form2.pw.value='Secret1';ClickArea();"));
+        ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("MEMBERS.htm"); }, 15000))
+            << view.url().toString().toStdString();
+        QTest::qWait(500);
+        EXPECT_EQ(view.url().fileName(), QStringLiteral("MEMBERS.htm"));
+        EXPECT_EQ(run(QStringLiteral("document.getElementById('inside').textContent")).toString(), QStringLiteral("Members only"));
 
-    // Opened without the codes, the protected page sends the visitor home.
-    ASSERT_TRUE(open(QUrl::fromLocalFile(folder + QStringLiteral("/MEMBERS.htm"))));
-    EXPECT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm"); }, 15000));
+        // Opened without the codes, the protected page sends the visitor home.
+        ASSERT_TRUE(open(QStringLiteral("MEMBERS.htm")));
+        EXPECT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm"); }, 15000));
 
-    // The links of the staged pages lead to the staged pages.
-    ASSERT_TRUE(open(QUrl::fromLocalFile(folder + QStringLiteral("/My-Page.htm"))));
-    run(QStringLiteral("document.querySelector('a[href=\"Pop.htm\"]').click();"));
-    EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('pop') ? 1 : 0")).toInt() == 1; }, 15000));
+        // The links of the copied pages lead to the copied pages.
+        ASSERT_TRUE(open(QStringLiteral("My-Page.htm")));
+        run(QStringLiteral("document.querySelector('a[href=\"Pop.htm\"]').click();"));
+        EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('pop') ? 1 : 0")).toInt() == 1; }, 15000));
+        EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
+    }
 }
 
 TEST_F(StagingTest, TwoFilesThatWouldShareOneNameStopTheCopyAndAreBothNamed)
