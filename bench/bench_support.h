@@ -7,6 +7,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,7 @@ inline int runBenchmarks(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    veld::installQtUi();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

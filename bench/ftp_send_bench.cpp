@@ -6,6 +6,7 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/ftp/ftp_transfer.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,6 +181,7 @@ int paired(int files, int rounds)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    veld::installQtUi();
     if (argc >= 2 && QByteArray(argv[1]) == "--paired")
         return paired(argc > 2 ? std::atoi(argv[2]) : 200, argc > 3 ? std::atoi(argv[3]) : 5);
     benchmark::Initialize(&argc, argv);

@@ -53,6 +53,10 @@ public:
     QString chooseFolder(const QString &, const QString &) override { return {}; }
     bool chooseColor(QColor &) override { return false; }
     bool chooseFont(QFont &) override { return false; }
+    QString askText(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     void doEvents() override { QCoreApplication::processEvents(); }
 };
 

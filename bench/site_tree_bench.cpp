@@ -3,14 +3,15 @@
 // pages, each loaded again and again; and the first load in a fresh process,
 // with the memory it takes per node. The first load of a 1000-page website
 // must stay under 0.2 s and take under 10 KB per node.
-#include "bench_support.h"
 #include "app/wire_commands.h"
+#include "bench_support.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "pages/frm_tree.h"
 #include "pages/site_tree.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -155,6 +156,7 @@ int main(int argc, char **argv)
     if (argc == 5 && QByteArray(argv[1]) == "--first-load") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        veld::installQtUi();
         return firstLoad(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                          QByteArray(argv[4]).toInt());
     }

@@ -4,6 +4,7 @@
 // refreshed on every run so that a rebuilt one lands.
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
+#include "platform/views/qt_ui_services.h"
 #include "setup/install_engine.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    veld::installQtUi();
     if (argc < 2) {
         std::fprintf(stderr, "usage: veld-install-tree <installation medium>\n");
         return 2;

@@ -2,11 +2,12 @@
 #include "app/wire_commands.h"
 #include "common/startup.h"
 #include "editor/main_form.h"
-#include "platform/browser/browser_view.h"
 #include "platform/browser/font_aliases.h"
-#include "platform/browser/veld_scheme.h"
 #include "platform/browser/web_browser.h"
-#include "platform/surface/surface_view.h"
+#include "platform/views/browser_view.h"
+#include "platform/views/qt_ui_services.h"
+#include "platform/views/surface_view.h"
+#include "platform/views/veld_scheme.h"
 
 #include <QApplication>
 
@@ -47,14 +48,11 @@ int main(int argc, char **argv)
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Morvane VELD"));
     veld::wireCommands();
 
-    veld::setBrowserViewFactory([](veld::WebBrowser *model, QWidget *parent) -> QWidget * {
-        auto *view = new veld::BrowserView(parent);
-        view->attach(model);
-        return view;
-    });
+    veld::installBrowserViews();
     veld::Main([]() -> QWidget * {
         auto *form = new veld::MainForm;
         form->setAttribute(Qt::WA_DeleteOnClose);

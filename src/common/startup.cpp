@@ -2,7 +2,7 @@
 
 #include "common/frm_splash.h"
 #include "common/frm_wizard.h"
-#include "platform/shell/shell.h"
+#include "platform/ui/ui_services.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -44,7 +44,7 @@ void setMainWindow(QWidget *window)
 
 void Tray_Add_Icon(std::function<void(int)> carrier, const QString &tip)
 {
-    shell().showTrayIcon(tip, [carrier = std::move(carrier)] {
+    ui().showTrayIcon(tip, [carrier = std::move(carrier)] {
         if (carrier)
             carrier(WM_LBUTTONDBLCLK);
     });
@@ -52,7 +52,7 @@ void Tray_Add_Icon(std::function<void(int)> carrier, const QString &tip)
 
 void Tray_Remove_Icon()
 {
-    shell().removeTrayIcon();
+    ui().removeTrayIcon();
 }
 
 void endProgram()

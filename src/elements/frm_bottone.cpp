@@ -11,7 +11,7 @@
 #include "elements/positioned_elements.h"
 #include "links/locale1.h"
 #include "platform/files/drive_map.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCheckBox>

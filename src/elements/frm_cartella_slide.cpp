@@ -6,7 +6,7 @@
 #include "common/media_copy.h"
 #include "common/shared_state.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
 #include "platform/files/drive_map.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>

@@ -7,11 +7,11 @@
 #include "editor/template_boxes.h"
 #include "elements/link_elements.h"
 #include "elements/positioned_elements.h"
-#include "platform/browser/browser_view.h"
+#include "platform/views/browser_view.h"
 #include "platform/browser/web_browser.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGroupBox>

@@ -6,13 +6,13 @@
 #include "editor/template_boxes.h"
 #include "elements/link_elements.h"
 #include "elements/positioned_elements.h"
-#include "platform/browser/browser_view.h"
+#include "platform/views/browser_view.h"
 #include "platform/browser/web_browser.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "common/shared_state.h"
 #include "elements/picture_check.h"
 #include "platform/files/drive_map.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>

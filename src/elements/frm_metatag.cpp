@@ -3,7 +3,7 @@
 #include "common/editor_html.h"
 #include "common/markup_escape.h"
 #include "elements/geometry_commands.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "elements/frm_video.h"
 
 #include "common/shared_state.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCheckBox>

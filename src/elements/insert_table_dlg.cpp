@@ -2,7 +2,7 @@
 
 #include "editor/main_form.h"
 #include "platform/surface/decmd.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QFormLayout>

@@ -2,7 +2,8 @@
 // help parameter line ("/PERCORSO:...+/CAPTION:...+/LEFT:...+/TOP:...+/SHOW:...")
 // and does not wait for it.
 #include "platform/ui/help_parameters_parse.h"
-#include "platform/ui/help_viewer_window.h"
+#include "platform/views/help_viewer_window.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    veld::installQtUi();
 
     // The editor passes the line as one argument; a line split by a shell on its
     // blanks is joined again.

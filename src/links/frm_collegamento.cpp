@@ -7,7 +7,7 @@
 #include "links/frm_external_link.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QApplication>

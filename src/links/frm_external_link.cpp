@@ -1,7 +1,7 @@
 #include "links/frm_external_link.h"
 
 #include "common/shared_state.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "elements/element_snippets.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGridLayout>

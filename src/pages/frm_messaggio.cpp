@@ -2,7 +2,7 @@
 
 #include "common/shared_state.h"
 #include "editor/main_form.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

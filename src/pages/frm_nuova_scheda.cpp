@@ -3,7 +3,7 @@
 #include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGroupBox>

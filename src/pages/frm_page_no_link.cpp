@@ -1,7 +1,7 @@
 #include "pages/frm_page_no_link.h"
 
 #include "common/shared_state.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

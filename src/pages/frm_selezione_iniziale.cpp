@@ -4,7 +4,7 @@
 #include "common/shared_state.h"
 #include "common/single_window.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGroupBox>

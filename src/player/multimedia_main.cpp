@@ -2,12 +2,14 @@
 // as its argument) in a window.
 #include "player/player.h"
 #include "platform/ui/ui_services.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Multimedia"));
     const QStringList args = QApplication::arguments();
     const QString website = args.size() > 1

@@ -1,12 +1,14 @@
 // The project installer of a CD image, copied there under the website's name.
 #include "player/player.h"
 #include "platform/ui/ui_services.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Multimedia"));
     const QStringList failed = veld::player::Install_Project(QApplication::applicationFilePath());
     if (!failed.isEmpty()) {

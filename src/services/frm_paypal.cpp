@@ -5,7 +5,7 @@
 #include "editor/main_form.h"
 #include "editor/page_save.h"
 #include "platform/shell/shell.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 #include "services/frm_html.h"
 

@@ -1,6 +1,6 @@
 #include "setup/frm_contratto.h"
 
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 #include "setup/install_engine.h"
 

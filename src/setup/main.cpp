@@ -1,6 +1,7 @@
 // The installer: one at a time, never while the editor runs; its main window.
 #include "platform/shell/processes.h"
 #include "platform/ui/ui_services.h"
+#include "platform/views/qt_ui_services.h"
 #include "setup/frm_scelta.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Installer"));
     // A second installer ends at once, silently.
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -3,6 +3,7 @@
 // ends; setup1.exe installs the program files. The installer waits while a
 // setup1.exe runs.
 #include "platform/files/drive_map.h"
+#include "platform/views/qt_ui_services.h"
 #include "setup/install_engine.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    veld::installQtUi();
     const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toUpper();
     const QString folder = QCoreApplication::applicationDirPath();
     if (self == QStringLiteral("SETUP.EXE")) {

@@ -12,7 +12,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_apri_sito.h"
 #include "transfer/frm_firwall.h"

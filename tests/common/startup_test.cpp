@@ -249,13 +249,13 @@ TEST_F(StartUp, TrayIconCarriesDoubleClicksToTheWindow)
 {
     QList<int> events;
     Tray_Add_Icon([&](int message) { events << message; }, QStringLiteral("tip"));
-    EXPECT_TRUE(shell->trayVisible);
-    EXPECT_EQ(shell->trayTip, QStringLiteral("tip"));
-    shell->doubleClickTray();
+    EXPECT_TRUE(ui->trayVisible);
+    EXPECT_EQ(ui->trayTip, QStringLiteral("tip"));
+    ui->doubleClickTray();
     EXPECT_EQ(events, QList<int>({WM_LBUTTONDBLCLK}));
     Tray_Remove_Icon();
-    EXPECT_FALSE(shell->trayVisible);
-    shell->doubleClickTray();
+    EXPECT_FALSE(ui->trayVisible);
+    ui->doubleClickTray();
     EXPECT_EQ(events.size(), 1);
 }
 

@@ -75,8 +75,8 @@ TEST_F(MainFormTest, LoadRunsInOrderAndTimerGivesTheFileMenuBackOnItsSecondTick)
     bool noticeChecked = false;
     ui->onModal(QStringLiteral("frmConnectionState1"), [&](QDialog *) {
         noticeChecked = true;
-        EXPECT_TRUE(shell->trayVisible);
-        EXPECT_EQ(shell->trayTip, kTrayTip);
+        EXPECT_TRUE(ui->trayVisible);
+        EXPECT_EQ(ui->trayTip, kTrayTip);
         EXPECT_EQ(form.FontCombo->count(), 6);
         EXPECT_EQ(form.FontCombo->currentText(), QString());
         EXPECT_FALSE(form.FontCombo->isEnabled());
@@ -338,7 +338,7 @@ TEST_F(MainFormTest, TrayDoubleClickShowsAboutUnlessAnotherModalWindowIsOpen)
     other.setWindowModality(Qt::ApplicationModal);
     other.show();
     QCoreApplication::processEvents();
-    shell->doubleClickTray();
+    ui->doubleClickTray();
     EXPECT_EQ(ui->boxTexts(), QStringList({"First shut all open windows."}));
     EXPECT_EQ(ui->boxes().first().buttons, int(mb::OKOnly));
     EXPECT_EQ(ui->modals().size(), modalsAfterLoad);
@@ -348,7 +348,7 @@ TEST_F(MainFormTest, TrayDoubleClickShowsAboutUnlessAnotherModalWindowIsOpen)
     form.Tray_MouseMove(513); // single click: nothing
     form.Tray_MouseMove(516); // right button: nothing
     EXPECT_EQ(ui->modals().size(), modalsAfterLoad);
-    shell->doubleClickTray();
+    ui->doubleClickTray();
     EXPECT_EQ(ui->modals().mid(modalsAfterLoad), QStringList({"frmAbout"}));
     EXPECT_EQ(ui->boxes().size(), 1);
 }

@@ -1,6 +1,6 @@
-#include "platform/browser/browser_view.h"
-#include "platform/browser/veld_scheme.h"
 #include "platform/browser/web_browser.h"
+#include "platform/views/browser_view.h"
+#include "platform/views/veld_scheme.h"
 #include "support/temp_drive.h"
 #include "web_view_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "platform/files/win_files.h"
 #include "platform/ui/help_parameters_parse.h"
-#include "platform/ui/help_viewer_window.h"
+#include "platform/views/help_viewer_window.h"
 #include "support/temp_drive.h"
 
 #include <gtest/gtest.h>

@@ -183,12 +183,4 @@ TEST(FakeShell, RefusesWhatTheRealShellRefusesAndRecordsTheRest)
     EXPECT_EQ(fake->opened, (QStringList{QStringLiteral("C:\\Docs\\manual.pdf"),
                                          QStringLiteral("http://example.com")}));
     EXPECT_EQ(fake->refused, QStringList{QStringLiteral("C:\\Docs\\setup.exe")});
-
-    int clicks = 0;
-    fake->doubleClickTray();
-    shell().showTrayIcon(QStringLiteral("Vantomar"), [&] { ++clicks; });
-    fake->doubleClickTray();
-    shell().removeTrayIcon();
-    fake->doubleClickTray();
-    EXPECT_EQ(clicks, 1);
 }

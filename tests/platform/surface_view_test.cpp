@@ -1,6 +1,6 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
-#include "platform/surface/surface_view.h"
+#include "platform/views/surface_view.h"
 #include "support/temp_drive.h"
 #include "surface_test_support.h"
 #include "web_view_test_support.h"

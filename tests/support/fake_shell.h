@@ -27,9 +27,6 @@ public:
     QStringList opened;  // documents and addresses accepted, as given
     QStringList refused; // requests refused
     QList<Started> started;
-    bool trayVisible = false;
-    QString trayTip;
-    int trayShows = 0;
 
     bool openDocument(const QString &fileOrUrl) override
     {
@@ -49,30 +46,6 @@ public:
 
     QString specialFolder(int csidl) override { return folders.value(csidl); }
     bool isNetworkAlive() override { return networkAlive; }
-
-    void showTrayIcon(const QString &tip, std::function<void()> onDoubleClick) override
-    {
-        trayVisible = true;
-        trayTip = tip;
-        ++trayShows;
-        m_onDoubleClick = std::move(onDoubleClick);
-    }
-
-    void removeTrayIcon() override
-    {
-        trayVisible = false;
-        m_onDoubleClick = nullptr;
-    }
-
-    // The user double-clicks the notification-area icon (only while it is shown).
-    void doubleClickTray()
-    {
-        if (trayVisible && m_onDoubleClick)
-            m_onDoubleClick();
-    }
-
-private:
-    std::function<void()> m_onDoubleClick;
 };
 
 // Installs a fresh FakeShell for the lifetime of the object, then puts back

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ui_services.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -138,6 +139,36 @@ public:
     bool printResult = false;
     const QList<QImage> &printed() const { return m_printed; }
 
+    // The one-line question is the Qt dialog, scripted as any other window.
+    QString askText(const QString &windowClass, const QString &title, const QString &label,
+                    const QString &preset) override
+    {
+        return askTextWithDialog(*this, windowClass, title, label, preset);
+    }
+
+    // The notification-area icon: shown or not, its tip, and a double click on it.
+    bool trayVisible = false;
+    QString trayTip;
+    int trayShows = 0;
+    void showTrayIcon(const QString &tip, std::function<void()> onDoubleClick) override
+    {
+        trayVisible = true;
+        trayTip = tip;
+        ++trayShows;
+        m_onTrayDoubleClick = std::move(onDoubleClick);
+    }
+    void removeTrayIcon() override
+    {
+        trayVisible = false;
+        m_onTrayDoubleClick = nullptr;
+    }
+    // The user double-clicks the icon (only while it is shown).
+    void doubleClickTray()
+    {
+        if (trayVisible && m_onTrayDoubleClick)
+            m_onTrayDoubleClick();
+    }
+
     // Pending events really run: queued events of the views must arrive.
     void doEvents() override
     {
@@ -146,6 +177,7 @@ public:
     }
 
 private:
+    std::function<void()> m_onTrayDoubleClick;
     QQueue<int> m_answers;
     QHash<QString, ModalScript> m_scripts;
     bool m_strict = false;

@@ -1,6 +1,7 @@
 #include "app/wire_commands.h"
 #include "platform/browser/font_aliases.h"
-#include "platform/browser/veld_scheme.h"
+#include "platform/views/qt_ui_services.h"
+#include "platform/views/veld_scheme.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    veld::installQtUi();
     veld::wireCommands();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -128,7 +128,7 @@ TEST_F(CloseWebsiteTest, CloseOffersUnlinkedPagesAndOkKeepsTheProgramRunning)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(endRequests, 1);
     EXPECT_FALSE(files::exists(Vantomar_Tools + QStringLiteral("sParam.txt")));
-    EXPECT_FALSE(shell->trayVisible);
+    EXPECT_FALSE(ui->trayVisible);
 }
 
 TEST_F(CloseWebsiteTest, CloseWithEveryPageLinkedOrNoUserWebsiteAsksNothing)

@@ -14,8 +14,8 @@ namespace veld {
 class WebBrowser;
 
 // Windows that own a browser model ask this for an on-screen view of it. The
-// program installs a factory; headless (tests) there is none and the call
-// answers nullptr.
+// program installs one (installBrowserViews() of platform/views); headless
+// (tests) there is none and the call answers nullptr.
 using BrowserViewFactory = std::function<QWidget *(WebBrowser *model, QWidget *parent)>;
 void setBrowserViewFactory(BrowserViewFactory factory);
 QWidget *createBrowserView(WebBrowser *model, QWidget *parent);

@@ -3,18 +3,14 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QNetworkInterface>
-#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QSystemTrayIcon>
 
 namespace veld {
 
@@ -213,33 +209,6 @@ public:
         return false;
     }
 
-    void showTrayIcon(const QString &tip, std::function<void()> onDoubleClick) override
-    {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            return;
-        m_onDoubleClick = std::move(onDoubleClick);
-        if (!m_tray) {
-            QIcon icon = QApplication::windowIcon();
-            if (icon.isNull())
-                icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-            // Owned by the application so it goes before the application does.
-            m_tray = new QSystemTrayIcon(icon, qApp);
-            QObject::connect(m_tray.data(), &QSystemTrayIcon::activated,
-                             [this](QSystemTrayIcon::ActivationReason reason) {
-                                 if (reason == QSystemTrayIcon::DoubleClick && m_onDoubleClick)
-                                     m_onDoubleClick();
-                             });
-        }
-        m_tray->setToolTip(tip);
-        m_tray->show();
-    }
-
-    void removeTrayIcon() override
-    {
-        delete m_tray.data();
-        m_onDoubleClick = nullptr;
-    }
-
 private:
     static bool startHost(const QString &hostProgram, const QStringList &arguments)
     {
@@ -253,9 +222,6 @@ private:
             workingFolder.clear();
         return QProcess::startDetached(hostProgram, arguments, workingFolder);
     }
-
-    QPointer<QSystemTrayIcon> m_tray;
-    std::function<void()> m_onDoubleClick;
 };
 
 std::shared_ptr<Shell> &installed()

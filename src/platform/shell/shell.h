@@ -11,9 +11,8 @@
 
 namespace veld {
 
-// Opening documents and addresses, starting programs, special folders, network
-// presence and the notification-area icon. Production wraps Qt; tests install
-// a recording fake.
+// Opening documents and addresses, starting programs, special folders and
+// network presence. Production wraps Qt; tests install a recording fake.
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -27,9 +26,6 @@ public:
     // Desktop (16) and Documents (5) in Windows form without a trailing backslash; "" for others.
     virtual QString specialFolder(int csidl) = 0;
     virtual bool isNetworkAlive() = 0;
-
-    virtual void showTrayIcon(const QString &tip, std::function<void()> onDoubleClick) = 0;
-    virtual void removeTrayIcon() = 0;
 };
 
 // Folder ids of specialFolder().

@@ -6,14 +6,9 @@
 #include "platform/ui/ui_services.h"
 
 #include <QClipboard>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFont>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QVBoxLayout>
 
 namespace veld {
 
@@ -48,37 +43,6 @@ int htmlFontSize(int points)
     if (points <= 18) return 5;
     if (points <= 24) return 6;
     return 7;
-}
-
-// A one-line question dialog of the surface (find, link), shown through the
-// user-interface services so that tests can script it.
-class SurfacePromptDialog : public QDialog {
-public:
-    SurfacePromptDialog(const QString &title, const QString &label, const QString &text)
-    {
-        setWindowTitle(title);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(label, this));
-        txtValue = new QLineEdit(text, this);
-        txtValue->setObjectName(QStringLiteral("txtValue"));
-        layout->addWidget(txtValue);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    }
-    QLineEdit *txtValue = nullptr;
-};
-
-// Asks for a text; "" when cancelled.
-QString prompt(const QString &windowClass, const QString &title, const QString &label,
-               const QString &preset)
-{
-    SurfacePromptDialog dialog(title, label, preset);
-    dialog.setObjectName(windowClass);
-    if (ui().showModal(&dialog, windowClass) != QDialog::Accepted)
-        return {};
-    return dialog.txtValue->text();
 }
 
 const int kKnownCommands[] = {
@@ -800,8 +764,9 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         }
         return true;
     case decmd::FINDTEXT: {
-        const QString needle = ask ? prompt(QStringLiteral("SurfaceFindDialog"), QStringLiteral("Find"),
-                                            QStringLiteral("Find what:"), QString())
+        const QString needle = ask ? ui().askText(QStringLiteral("SurfaceFindDialog"),
+                                                  QStringLiteral("Find"), QStringLiteral("Find what:"),
+                                                  QString())
                                    : value.toString();
         Node *b = d.body();
         if (needle.isEmpty() || !b)
@@ -851,8 +816,9 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         if (Node *c = d.control())
             if (Node *a = ancestor(c, isLink, d.body()))
                 current = a->attribute(u"href");
-        argument = prompt(QStringLiteral("SurfaceLinkDialog"), QStringLiteral("Hyperlink"),
-                          QStringLiteral("URL:"), current.isEmpty() ? QStringLiteral("http://") : current);
+        argument = ui().askText(QStringLiteral("SurfaceLinkDialog"), QStringLiteral("Hyperlink"),
+                                QStringLiteral("URL:"),
+                                current.isEmpty() ? QStringLiteral("http://") : current);
         if (argument.isEmpty() || argument == QLatin1String("http://"))
             return false;
     }

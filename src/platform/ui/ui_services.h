@@ -58,6 +58,10 @@ public:
     // False when cancelled.
     virtual bool chooseColor(QColor &color) = 0;
     virtual bool chooseFont(QFont &font) = 0;
+    // A one-line question (the surface's Find and Hyperlink): the text typed, or
+    // "" when cancelled. windowClass names the window for scripts.
+    virtual QString askText(const QString &windowClass, const QString &title, const QString &label,
+                            const QString &preset) = 0;
     virtual void doEvents() = 0;
     // Prints the image on the default printer, scaled to the page; false when
     // there is no printer or printing fails. Only the Qt services print: any
@@ -67,13 +71,26 @@ public:
         Q_UNUSED(image);
         return false;
     }
+    // The notification-area icon; a double click on it runs onDoubleClick. Only
+    // the Qt services show one where the desktop has a notification area.
+    virtual void showTrayIcon(const QString &tip, std::function<void()> onDoubleClick)
+    {
+        Q_UNUSED(tip);
+        Q_UNUSED(onDoubleClick);
+    }
+    virtual void removeTrayIcon() {}
 };
 
+// The services in use: those installed with setUi, else the default. Every
+// program's main installs the Qt services as the default (installQtUi() of
+// platform/views/qt_ui_services.h); using ui() before that is a programming fault.
 UiServices &ui();
-// Installs another implementation (tests); nullptr restores the Qt one.
+// Installs another implementation (tests); nullptr restores the default.
 void setUi(std::shared_ptr<UiServices> services);
-// The implementation installed with setUi, or nullptr while the Qt one is in use.
+// The implementation installed with setUi, or nullptr while the default is in use.
 std::shared_ptr<UiServices> installedUi();
+// The implementation used when none is installed.
+void setDefaultUi(std::shared_ptr<UiServices> services);
 
 // The calls the handlers make.
 int MsgBox(const QString &text, int buttons = mb::OKOnly, const QString &title = QString());

@@ -1,4 +1,4 @@
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "platform/browser/browser_view.h"
+#include "platform/views/browser_view.h"
 
-#include "platform/browser/veld_scheme.h"
 #include "platform/browser/web_browser.h"
+#include "platform/views/veld_scheme.h"
 
 #include <QWebEngineProfile>
 
@@ -114,6 +114,15 @@ QString BrowserView::LocationName() const
 bool BrowserView::GoBack()
 {
     return m_model && m_model->GoBack();
+}
+
+void installBrowserViews()
+{
+    setBrowserViewFactory([](WebBrowser *model, QWidget *parent) -> QWidget * {
+        auto *view = new BrowserView(parent);
+        view->attach(model);
+        return view;
+    });
 }
 
 } // namespace veld

@@ -1,9 +1,9 @@
-#include "platform/surface/surface_view.h"
+#include "platform/views/surface_view.h"
 
-#include "platform/browser/veld_scheme.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_dom.h"
 #include "platform/surface/surface_tree_ops.h"
+#include "platform/views/veld_scheme.h"
 
 #include <QFile>
 #include <QJsonArray>

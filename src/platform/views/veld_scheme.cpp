@@ -1,4 +1,4 @@
-#include "platform/browser/veld_scheme.h"
+#include "platform/views/veld_scheme.h"
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"

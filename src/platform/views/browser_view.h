@@ -42,4 +42,8 @@ private:
     QUrl m_expected; // the page the model asked for last, not loaded yet
 };
 
+// Makes windows that own a browser model show it in a BrowserView (the
+// program's main; headless tests show none).
+void installBrowserViews();
+
 } // namespace veld

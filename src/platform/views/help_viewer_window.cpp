@@ -1,4 +1,4 @@
-#include "platform/ui/help_viewer_window.h"
+#include "platform/views/help_viewer_window.h"
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"

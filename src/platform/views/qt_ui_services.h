@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace veld {
+
+class UiServices;
+
+// Makes the Qt message boxes, dialogs, printing and notification-area icon the
+// default user-interface services. Every program's main calls it once, after
+// the application object exists.
+void installQtUi();
+
+// The one-line question of askText as a dialog: its text box is the child
+// "txtValue"; shown modally through `services` under windowClass, so a scripted
+// implementation can answer it as any other window. The text, or "" when cancelled.
+QString askTextWithDialog(UiServices &services, const QString &windowClass, const QString &title,
+                          const QString &label, const QString &preset);
+
+} // namespace veld
