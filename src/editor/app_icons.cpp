@@ -245,7 +245,7 @@ QIcon drawn(Draw draw)
 
 } // namespace
 
-const QIcon &App_Icon(const QString &name)
+const QIcon &appIcon(const QString &name)
 {
     static QHash<QString, QIcon> made;
     const auto found = made.constFind(name);

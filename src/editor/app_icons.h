@@ -10,6 +10,6 @@ namespace veld {
 
 // Names: the toolbar keys ("salva", "Bold", "immagine", ...) and "website",
 // "page", "folder", "folder-open" for the trees. An unknown name gives a null icon.
-const QIcon &App_Icon(const QString &name);
+const QIcon &appIcon(const QString &name);
 
 } // namespace veld

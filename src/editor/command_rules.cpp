@@ -4,17 +4,17 @@
 
 namespace veld {
 
-bool Is_External_Page(const QString &path)
+bool isExternalPage(const QString &path)
 {
     return path.contains(QStringLiteral("_y_"));
 }
 
-bool Is_Photo_Show_Page(const QString &path)
+bool isPhotoShowPage(const QString &path)
 {
     return path.contains(QStringLiteral("_2_"));
 }
 
-QString Page_Name_In_Site(const QString &path, const QString &sitePath)
+QString pageNameInSite(const QString &path, const QString &sitePath)
 {
     QString name = path;
     if (!sitePath.isEmpty())
@@ -22,14 +22,14 @@ QString Page_Name_In_Site(const QString &path, const QString &sitePath)
     return name;
 }
 
-bool Is_Popup_Page(const QString &path, const QString &sitePath)
+bool isPopupPage(const QString &path, const QString &sitePath)
 {
-    return Page_Name_In_Site(path, sitePath).startsWith(QStringLiteral("§_x_"));
+    return pageNameInSite(path, sitePath).startsWith(QStringLiteral("§_x_"));
 }
 
-ButtonState Toolbar_Button_State(int status)
+ButtonState toolbarButtonState(int status)
 {
-    return {Command_Available(status), status == decmd::Latched};
+    return {commandAvailable(status), status == decmd::Latched};
 }
 
 namespace {
@@ -59,10 +59,10 @@ constexpr std::initializer_list<const char *> kButtonNames = {
 
 } // namespace
 
-ItemStates Edit_Menu_Rules(const EditorContext &ctx, const QList<int> &editCommands)
+ItemStates editMenuRules(const EditorContext &ctx, const QList<int> &editCommands)
 {
     ItemStates s;
-    if (Is_External_Page(ctx.path)) {
+    if (isExternalPage(ctx.path)) {
         set(s, {"mnu_resize_popup", "mnu_dim_imm", "mnu_pos_imm"}, false);
         for (int i : {0, 1, 3, 4, 5, 6, 7})
             s.insert(editItem(i), false);
@@ -73,7 +73,7 @@ ItemStates Edit_Menu_Rules(const EditorContext &ctx, const QList<int> &editComma
     auto byStatus = [&](int item, int row) {
         const int command = row < editCommands.size() ? editCommands.at(row) : 0;
         if (command != 0)
-            s.insert(editItem(item), Command_Available(ctx.query(command)));
+            s.insert(editItem(item), commandAvailable(ctx.query(command)));
     };
     for (int i : {0, 1, 3, 4, 5, 6})
         byStatus(i, i);
@@ -88,12 +88,12 @@ ItemStates Edit_Menu_Rules(const EditorContext &ctx, const QList<int> &editComma
     return s;
 }
 
-ItemStates Insert_Menu_Rules(const EditorContext &ctx)
+ItemStates insertMenuRules(const EditorContext &ctx)
 {
     ItemStates s;
     set(s, {"mnu_resize_popup2", "mnu_delete_link_popup"}, false);
 
-    const bool external = Is_External_Page(ctx.path);
+    const bool external = isExternalPage(ctx.path);
     set(s,
         {"mnu_doppia_immagine", "mnu_orologio", "Ins_Audio", "Ins_Video", "mnu_motore_ricerca",
          "mnu_indirizzo_email", "mnu_metatag", "mnu_file_esterni", "Sfondo", "mnu_marchio", "Ins_Mapp",
@@ -144,20 +144,20 @@ ItemStates Insert_Menu_Rules(const EditorContext &ctx)
             set(s, {"mnu_riproduci", "mnu_sposta", "mnu_canc_pulsante"}, true);
     }
 
-    const QString inSite = Page_Name_In_Site(ctx.path, ctx.sitePath);
+    const QString inSite = pageNameInSite(ctx.path, ctx.sitePath);
     if (inSite.startsWith(QStringLiteral("§_x_")))
         s.insert(QStringLiteral("mnu_link_popup"), false);
     else if (!inSite.startsWith(QStringLiteral("§_y_")))
         s.insert(QStringLiteral("mnu_link_popup"), link == 0 || link == decmd::Enabled);
 
-    const bool plain = !Is_Photo_Show_Page(ctx.path) && !external;
+    const bool plain = !isPhotoShowPage(ctx.path) && !external;
     set(s, {"mnu_ecommerce", "mnu_external_html", "mnu_didascalia", "Ins_Video",
             "mnu_area_riservata", "mnu_flash"},
         plain);
     return s;
 }
 
-ItemStates Active_Button_Rules(const EditorContext &ctx)
+ItemStates activeButtonRules(const EditorContext &ctx)
 {
     ItemStates s;
     if (ctx.query(decmd::HYPERLINK) != decmd::Enabled) {
@@ -177,7 +177,7 @@ ItemStates Active_Button_Rules(const EditorContext &ctx)
     return s;
 }
 
-FormatMenuState Format_Menu_Rules(bool boldEnabled, bool leftPressed, bool centerPressed,
+FormatMenuState formatMenuRules(bool boldEnabled, bool leftPressed, bool centerPressed,
                                   bool rightPressed)
 {
     if (!boldEnabled)
@@ -185,7 +185,7 @@ FormatMenuState Format_Menu_Rules(bool boldEnabled, bool leftPressed, bool cente
     return {true, leftPressed, centerPressed, rightPressed};
 }
 
-ContextMenuModel Context_Menu_Model(const EditorContext &ctx)
+ContextMenuModel contextMenuModel(const EditorContext &ctx)
 {
     ContextMenuModel m;
     if (ctx.name == QStringLiteral("slide")) {
@@ -206,24 +206,24 @@ ContextMenuModel Context_Menu_Model(const EditorContext &ctx)
         for (int i = 5; i <= 13; ++i)
             m.states[i] = kMenuGrayed;
     } else {
-        m.states[5] = state(!Is_Popup_Page(ctx.path, ctx.sitePath));
+        m.states[5] = state(!isPopupPage(ctx.path, ctx.sitePath));
         for (int i = 9; i <= 13; ++i)
             m.states[i] = kMenuEnabled;
         m.states[6] = m.states[7] = state(ctx.name == QStringLiteral("pop"));
     }
-    m.states[0] = state(Command_Available(ctx.query(decmd::CUT)));
-    m.states[1] = state(Command_Available(ctx.query(decmd::COPY)));
+    m.states[0] = state(commandAvailable(ctx.query(decmd::CUT)));
+    m.states[1] = state(commandAvailable(ctx.query(decmd::COPY)));
     m.states[2] = kMenuEnabled;
     m.states[3] = kMenuEnabled;
-    m.states[4] = state(Command_Available(ctx.query(decmd::PASTE)));
-    m.states[8] = state(Command_Available(ctx.query(decmd::FONT)));
+    m.states[4] = state(commandAvailable(ctx.query(decmd::PASTE)));
+    m.states[8] = state(commandAvailable(ctx.query(decmd::FONT)));
     if (!ctx.control)
         for (int i = 9; i <= 13; ++i)
             m.states[i] = kMenuGrayed;
     return m;
 }
 
-QMap<int, bool> Mode_Toolbar_Rules(int link, int lock, const QString &pageName)
+QMap<int, bool> modeToolbarRules(int link, int lock, const QString &pageName)
 {
     QMap<int, bool> on;
     for (int pos = 15; pos <= 32; ++pos)

@@ -24,15 +24,15 @@ struct EditorContext {
 };
 
 // Page kinds, from the loaded page's path.
-bool Is_External_Page(const QString &path);   // "_y_" anywhere
-bool Is_Photo_Show_Page(const QString &path); // "_2_" anywhere
+bool isExternalPage(const QString &path);   // "_y_" anywhere
+bool isPhotoShowPage(const QString &path); // "_2_" anywhere
 // The path with every occurrence of the website folder removed.
-QString Page_Name_In_Site(const QString &path, const QString &sitePath);
+QString pageNameInSite(const QString &path, const QString &sitePath);
 // The name relative to the website folder begins with "§_x_".
-bool Is_Popup_Page(const QString &path, const QString &sitePath);
+bool isPopupPage(const QString &path, const QString &sitePath);
 
 // A command counts as available at status 3 or more.
-inline bool Command_Available(int status)
+inline bool commandAvailable(int status)
 {
     return status >= 3;
 }
@@ -43,20 +43,20 @@ struct ButtonState {
     bool pressed = false;
     bool operator==(const ButtonState &) const = default;
 };
-ButtonState Toolbar_Button_State(int status);
+ButtonState toolbarButtonState(int status);
 
 // Menu item states by item name ("EditSub(3)", "mnu_dim_imm"); an item that is
 // not in the map keeps its state.
 using ItemStates = QMap<QString, bool>;
 
 // The Edit menu when it opens (the Edit command table gives each item's command).
-ItemStates Edit_Menu_Rules(const EditorContext &ctx, const QList<int> &editCommands);
+ItemStates editMenuRules(const EditorContext &ctx, const QList<int> &editCommands);
 
 // The Insert menu when it opens.
-ItemStates Insert_Menu_Rules(const EditorContext &ctx);
+ItemStates insertMenuRules(const EditorContext &ctx);
 
 // Insert > Active Button when it opens.
-ItemStates Active_Button_Rules(const EditorContext &ctx);
+ItemStates activeButtonRules(const EditorContext &ctx);
 
 // The Format menu when it opens, from the toolbar's Bold button and the three
 // justification buttons.
@@ -65,7 +65,7 @@ struct FormatMenuState {
     bool left = false, center = false, right = false; // check marks
     bool operator==(const FormatMenuState &) const = default;
 };
-FormatMenuState Format_Menu_Rules(bool boldEnabled, bool leftPressed, bool centerPressed,
+FormatMenuState formatMenuRules(bool boldEnabled, bool leftPressed, bool centerPressed,
                                   bool rightPressed);
 
 // The editor's right-click menu: 14 texts and their states (0 enabled, 2 grayed).
@@ -77,10 +77,10 @@ struct ContextMenuModel {
     QStringList texts;
     QList<int> states;
 };
-ContextMenuModel Context_Menu_Model(const EditorContext &ctx);
+ContextMenuModel contextMenuModel(const EditorContext &ctx);
 
 // Availability of the toolbar buttons 15 to 32 (by position) from the link and
 // lock status and the page name relative to the website folder.
-QMap<int, bool> Mode_Toolbar_Rules(int link, int lock, const QString &pageName);
+QMap<int, bool> modeToolbarRules(int link, int lock, const QString &pageName);
 
 } // namespace veld

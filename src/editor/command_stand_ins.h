@@ -10,7 +10,7 @@
 namespace veld::standin {
 
 // The message every unavailable command shows: caption + " is not available yet."
-void Not_Available_Yet(const QString &caption);
+void notAvailableYet(const QString &caption);
 
 // Page elements.
 // The LEFT and TOP of the photo-show picture's SPAN ("name=slide"): read when

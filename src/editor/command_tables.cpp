@@ -89,7 +89,7 @@ void buildButtons(MainForm &form)
                                1);
             button = bar->addWidget(room);
         } else {
-            button = bar->addAction(App_Icon(key), QString::fromUtf8(entry.tooltip));
+            button = bar->addAction(appIcon(key), QString::fromUtf8(entry.tooltip));
             button->setCheckable(true);
         }
         button->setObjectName(QStringLiteral("Toolbar1_") + (key.isEmpty() ? QStringLiteral("sep") : key));
@@ -97,7 +97,7 @@ void buildButtons(MainForm &form)
         button->setData(key);
         // A tooltip shows "&" as it is: the access-key marks are the menus' only.
         button->setToolTip(QString::fromUtf8(entry.tooltip).remove(QLatin1Char('&')));
-        Set_Button_Enabled(button, true);
+        setButtonEnabled(button, true);
         if (entry.hidden)
             button->setVisible(false);
     }
@@ -119,7 +119,7 @@ void setListText(QComboBox *list, const QString &text)
 
 // --- buttons -------------------------------------------------------------------------
 
-QAction *Toolbar_Button(MainForm &form, int position)
+QAction *toolbarButton(MainForm &form, int position)
 {
     const QList<QAction *> buttons = form.Toolbar1->actions();
     if (position < 1 || position > buttons.size())
@@ -127,20 +127,20 @@ QAction *Toolbar_Button(MainForm &form, int position)
     return buttons.at(position - 1);
 }
 
-QAction *Toolbar_Button(MainForm &form, const QString &key)
+QAction *toolbarButton(MainForm &form, const QString &key)
 {
     for (QAction *button : form.Toolbar1->actions())
-        if (Toolbar_Key(button) == key)
+        if (toolbarKey(button) == key)
             return button;
     return nullptr;
 }
 
-QString Toolbar_Key(const QAction *button)
+QString toolbarKey(const QAction *button)
 {
     return button ? button->property(kKeyProperty).toString() : QString();
 }
 
-void Set_Button_Enabled(QAction *button, bool enabled)
+void setButtonEnabled(QAction *button, bool enabled)
 {
     if (!button)
         return;
@@ -148,7 +148,7 @@ void Set_Button_Enabled(QAction *button, bool enabled)
     button->setEnabled(enabled);
 }
 
-bool Button_Enabled(const QAction *button)
+bool buttonEnabled(const QAction *button)
 {
     if (!button)
         return false;
@@ -156,31 +156,31 @@ bool Button_Enabled(const QAction *button)
     return v.isValid() ? v.toBool() : button->isEnabled();
 }
 
-void Set_Button_Pressed(QAction *button, bool pressed)
+void setButtonPressed(QAction *button, bool pressed)
 {
     if (button && button->isCheckable())
         button->setChecked(pressed);
 }
 
-bool Button_Pressed(const QAction *button)
+bool buttonPressed(const QAction *button)
 {
     return button && button->isChecked();
 }
 
-void Disable_Toolbar_Buttons(MainForm &form, int from, int to)
+void disableToolbarButtons(MainForm &form, int from, int to)
 {
     for (int pos = from; pos <= to; ++pos)
-        Set_Button_Enabled(Toolbar_Button(form, pos), false);
+        setButtonEnabled(toolbarButton(form, pos), false);
 }
 
 void Enable_By_Command_Status(QAction *item, int command)
 {
     if (!item || command == 0)
         return;
-    item->setEnabled(Command_Available(mainForm().DHTMLEdit1->QueryStatus(command)));
+    item->setEnabled(commandAvailable(mainForm().DHTMLEdit1->QueryStatus(command)));
 }
 
-void Send_Refresh_Keystroke()
+void sendRefreshKeystroke()
 {
 }
 
@@ -221,7 +221,7 @@ void MainForm::Disable_Toolbar()
     setListText(FontSizeCombo, QString());
     FontSizeCombo->setEnabled(false);
     for (QAction *button : Toolbar1->actions())
-        Set_Button_Enabled(button, false);
+        setButtonEnabled(button, false);
     DoEvents();
 }
 
@@ -252,7 +252,7 @@ void MainForm::Update_Font_Combos()
 
 // --- handlers --------------------------------------------------------------------------
 
-void Apply_Text_Colour(const QString &helpCaption, int command)
+void applyTextColour(const QString &helpCaption, int command)
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Form Color.htm"), helpCaption,
               QStringLiteral("True"));
@@ -269,7 +269,7 @@ void Apply_Text_Colour(const QString &helpCaption, int command)
 void Toolbar1_ButtonClick(QAction *button)
 {
     DoEvents();
-    const QString key = Toolbar_Key(button);
+    const QString key = toolbarKey(button);
     MainForm &form = mainForm();
     for (const auto &row : form.Toolbar_Command_Table) {
         if (row.first == key && key != QStringLiteral("Color")) {
@@ -277,7 +277,7 @@ void Toolbar1_ButtonClick(QAction *button)
             return;
         }
     }
-    if (const auto handler = form.Toolbar_Handlers.value(key))
+    if (const auto handler = form.toolbarHandlers.value(key))
         handler();
 }
 
@@ -288,7 +288,7 @@ void FontCombo_Click()
     if (at < 0 || at >= form.sFontNames.size())
         return;
     if (form.bEditorReady
-        && Command_Available(form.DHTMLEdit1->QueryStatus(decmd::SETFONTNAME)))
+        && commandAvailable(form.DHTMLEdit1->QueryStatus(decmd::SETFONTNAME)))
         form.DHTMLEdit1->ExecCommand(decmd::SETFONTNAME, decmd::DontPromptUser, form.sFontNames.at(at));
 }
 
@@ -313,7 +313,7 @@ void Agg_Coord()
             form.StatusBar1->setPanelText(2, QString());
             form.StatusBar1->setPanelText(3, QString());
         };
-        if (!Command_Available(surface->QueryStatus(decmd::COPY)))
+        if (!commandAvailable(surface->QueryStatus(decmd::COPY)))
             return clear();
         const HtmlSelection selection = surface->DOM().selection();
         if (selection.type() != QStringLiteral("Control"))
@@ -341,10 +341,10 @@ void DHTMLEdit1_DisplayChanged()
     try {
         EditingSurface *surface = form.DHTMLEdit1;
         const QString path = surface->CurrentDocumentPath();
-        if (Is_External_Page(path)) {
+        if (isExternalPage(path)) {
             form.StatusBar1->setPanelText(3, QString());
             form.StatusBar1->setPanelText(2, QString());
-            Disable_Toolbar_Buttons(form, 1, 30);
+            disableToolbarButtons(form, 1, 30);
             return;
         }
 
@@ -353,7 +353,7 @@ void DHTMLEdit1_DisplayChanged()
         const bool unknown = (form.PLarghezzaPop == QStringLiteral("0")
                               && form.PAltezzaPop == QStringLiteral("0"))
             || (form.PLarghezzaPop.isEmpty() && form.PAltezzaPop.isEmpty());
-        if (Is_Popup_Page(path, sPercorsoSito) && unknown && !panel3.isEmpty()) {
+        if (isPopupPage(path, sPercorsoSito) && unknown && !panel3.isEmpty()) {
             const int h = int(panel3.indexOf(QStringLiteral("  Height=")));
             form.PLarghezzaPop = QString(h >= 0 ? panel3.left(h) : panel3).remove(QStringLiteral("Size: Width="));
             const QString marker = QStringLiteral("Height=");
@@ -375,14 +375,14 @@ void DHTMLEdit1_DisplayChanged()
         }
         Agg_Coord();
         for (const auto &row : form.Toolbar_Command_Table) {
-            const ButtonState state = Toolbar_Button_State(surface->QueryStatus(row.second));
-            QAction *button = Toolbar_Button(form, row.first);
-            Set_Button_Enabled(button, state.enabled);
-            Set_Button_Pressed(button, state.pressed);
+            const ButtonState state = toolbarButtonState(surface->QueryStatus(row.second));
+            QAction *button = toolbarButton(form, row.first);
+            setButtonEnabled(button, state.enabled);
+            setButtonPressed(button, state.pressed);
         }
         form.Update_Font_Combos();
         AGG_Browse_mode();
-        Send_Refresh_Keystroke();
+        sendRefreshKeystroke();
         form.bSkipDisplayUpdate = false;
     } catch (...) {
     }
@@ -395,7 +395,7 @@ namespace {
 void setEditorToolbarHandlers(MainForm &form)
 {
     const std::pair<const char *, ToolbarHandler> handlers[] = {
-        {"Color", [] { Apply_Text_Colour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR); }},
+        {"Color", [] { applyTextColour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR); }},
         {"salva", [] { salva_Click(); }},
         {"player", [] { standin::frm_player_Clicca(); }},
         {"sopra", [] { D2DSub_Click(0); }},
@@ -421,7 +421,7 @@ void Connect_Toolbar_Commands(MainForm &form)
     }
     QObject::connect(form.Toolbar1, &QToolBar::actionTriggered, &form, [](QAction *button) {
         // A button is a latch only through the display update: a click runs it.
-        Set_Button_Pressed(button, !button->isChecked());
+        setButtonPressed(button, !button->isChecked());
         Toolbar1_ButtonClick(button);
     });
     QObject::connect(form.FontCombo, &QComboBox::activated, &form, [] { FontCombo_Click(); });

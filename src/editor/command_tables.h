@@ -16,18 +16,18 @@ class MainForm;
 void Connect_Toolbar_Commands(MainForm &form);
 
 // A toolbar button by position (1 to 32) or by key; nullptr when none.
-QAction *Toolbar_Button(MainForm &form, int position);
-QAction *Toolbar_Button(MainForm &form, const QString &key);
-QString Toolbar_Key(const QAction *button);
+QAction *toolbarButton(MainForm &form, int position);
+QAction *toolbarButton(MainForm &form, const QString &key);
+QString toolbarKey(const QAction *button);
 
 // A button's or menu item's enabled state as the rules last set it. Qt reports
 // a hidden action as disabled, so the intended state is kept with the action.
-void Set_Button_Enabled(QAction *button, bool enabled);
-bool Button_Enabled(const QAction *button);
-void Set_Button_Pressed(QAction *button, bool pressed);
-bool Button_Pressed(const QAction *button);
+void setButtonEnabled(QAction *button, bool enabled);
+bool buttonEnabled(const QAction *button);
+void setButtonPressed(QAction *button, bool pressed);
+bool buttonPressed(const QAction *button);
 // Disables the buttons from..to (positions, both included).
-void Disable_Toolbar_Buttons(MainForm &form, int from, int to);
+void disableToolbarButtons(MainForm &form, int from, int to);
 
 // Enables the item when the command's status is 3 or more, disables it otherwise;
 // a command of 0 leaves the item as it is.
@@ -43,11 +43,11 @@ void Agg_Coord();
 // Where the old editor sent Alt+F5 to the active window to make it refresh its
 // command state. The surface answers its status at once, so there is nothing to
 // refresh; kept as the one place that would do it.
-void Send_Refresh_Keystroke();
+void sendRefreshKeystroke();
 
 // The text-colour steps of the toolbar's Color key and the Format menu: help,
 // the colour dialog, then the command with the chosen colour. Cancel applies
 // nothing.
-void Apply_Text_Colour(const QString &helpCaption, int command);
+void applyTextColour(const QString &helpCaption, int command);
 
 } // namespace veld

@@ -31,7 +31,7 @@ void runCommandConnectors(MainForm &form)
 
 void setToolbarHandler(MainForm &form, const QString &key, ToolbarHandler handler)
 {
-    form.Toolbar_Handlers.insert(key, std::move(handler));
+    form.toolbarHandlers.insert(key, std::move(handler));
 }
 
 void connectItem(MainForm &form, QAction *item, void (*handler)())

@@ -18,17 +18,17 @@ void DHTMLEdit1_ShowContextMenu(int x, int y)
     MainForm &form = mainForm();
     EditorContext ctx;
     try {
-        ctx = Current_Editor_Context();
+        ctx = currentEditorContext();
     } catch (...) {
         EditingSurface *surface = form.DHTMLEdit1;
         ctx = EditorContext{};
         ctx.path = surface->CurrentDocumentPath();
         ctx.status = [surface](int command) { return surface->QueryStatus(command); };
     }
-    const ContextMenuModel menu = Context_Menu_Model(ctx);
+    const ContextMenuModel menu = contextMenuModel(ctx);
     if (menu.noMenu) {
         // The photo-show picture: the display update opens its position dialog.
-        Send_Refresh_Keystroke();
+        sendRefreshKeystroke();
         return;
     }
     form.bSkipDisplayUpdate = true;

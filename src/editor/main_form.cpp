@@ -669,7 +669,7 @@ void MainForm::Form_Resize(int H, int W)
 {
     // The toolbar is aligned to the window's top edge and follows its width.
     twips.Toolbar1.width = W;
-    Layout_Main_Window(twips, nLastHeight, nLastWidth, H, W);
+    layoutMainWindow(twips, nLastHeight, nLastWidth, H, W);
     applyTwips();
 }
 

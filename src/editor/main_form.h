@@ -229,7 +229,7 @@ public:
     // Editing-command tables.
     QList<QPair<QString, int>> Toolbar_Command_Table;
     // What the other toolbar keys do; each subsystem sets the keys of its commands.
-    QHash<QString, std::function<void()>> Toolbar_Handlers;
+    QHash<QString, std::function<void()>> toolbarHandlers;
     QList<int> Edit_Command_Table;
     QList<int> Table_Command_Table;
     QList<int> Levels_Command_Table;

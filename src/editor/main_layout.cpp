@@ -2,7 +2,7 @@
 
 namespace veld {
 
-bool Layout_Main_Window(MainFormGeometry &g, int &nLastHeight, int &nLastWidth, int H, int W)
+bool layoutMainWindow(MainFormGeometry &g, int &nLastHeight, int &nLastWidth, int H, int W)
 {
     // Worked on a copy: a failing step leaves the window as it was.
     MainFormGeometry n = g;

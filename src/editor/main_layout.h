@@ -44,6 +44,6 @@ struct MainFormGeometry {
 // nLastHeight x nLastWidth. A size that would turn negative (a minimised window)
 // makes the whole layout fail: nothing changes, and the next layout applies the
 // whole change since the last complete one. True when the layout completed.
-bool Layout_Main_Window(MainFormGeometry &g, int &nLastHeight, int &nLastWidth, int H, int W);
+bool layoutMainWindow(MainFormGeometry &g, int &nLastHeight, int &nLastWidth, int H, int W);
 
 } // namespace veld

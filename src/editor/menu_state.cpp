@@ -40,7 +40,7 @@ void apply(const ItemStates &states)
 {
     MainForm &form = mainForm();
     for (auto it = states.cbegin(); it != states.cend(); ++it)
-        Set_Button_Enabled(form.menuItem(it.key()), it.value());
+        setButtonEnabled(form.menuItem(it.key()), it.value());
 }
 
 void exec(int command, int option = decmd::DoDefault)
@@ -50,7 +50,7 @@ void exec(int command, int option = decmd::DoDefault)
 
 } // namespace
 
-EditorContext Current_Editor_Context()
+EditorContext currentEditorContext()
 {
     return currentContext();
 }
@@ -83,7 +83,7 @@ void MainForm::menu_stato(bool stato)
     lblEdit->setVisible(true);
     pBrowse->setVisible(true);
     lblBrowse->setVisible(true);
-    Highlight_Mode(*this, false);
+    highlightMode(*this, false);
     DoEvents();
 }
 
@@ -101,7 +101,7 @@ void menu_NAV()
 void Edit_Click()
 {
     try {
-        apply(Edit_Menu_Rules(currentContext(), mainForm().Edit_Command_Table));
+        apply(editMenuRules(currentContext(), mainForm().Edit_Command_Table));
     } catch (...) {
     }
 }
@@ -118,9 +118,9 @@ void Enable_Format_Menu(bool enabled)
 void Formato_Click()
 {
     MainForm &form = mainForm();
-    const FormatMenuState s = Format_Menu_Rules(
-        Button_Enabled(Toolbar_Button(form, 3)), Button_Pressed(Toolbar_Button(form, 11)),
-        Button_Pressed(Toolbar_Button(form, 12)), Button_Pressed(Toolbar_Button(form, 13)));
+    const FormatMenuState s = formatMenuRules(
+        buttonEnabled(toolbarButton(form, 3)), buttonPressed(toolbarButton(form, 11)),
+        buttonPressed(toolbarButton(form, 12)), buttonPressed(toolbarButton(form, 13)));
     Enable_Format_Menu(s.enabled);
     if (!s.enabled)
         return;
@@ -129,7 +129,7 @@ void Formato_Click()
     form.mnu_rightjustify->setChecked(s.right);
 }
 
-void Focus_Editing_Surface()
+void focusEditingSurface()
 {
     // The surface answers its command status at once, so the old Shift+Tab and
     // Tab round that made the editor refresh it is not needed; an on-screen view
@@ -139,16 +139,16 @@ void Focus_Editing_Surface()
 void strumenti_click()
 {
     try {
-        apply(Insert_Menu_Rules(currentContext()));
+        apply(insertMenuRules(currentContext()));
     } catch (...) {
-        Focus_Editing_Surface();
+        focusEditingSurface();
     }
 }
 
 void InsertButton_g_Click()
 {
     try {
-        const ItemStates states = Active_Button_Rules(currentContext());
+        const ItemStates states = activeButtonRules(currentContext());
         apply(states);
         if (!states.isEmpty())
             DoEvents();
@@ -250,12 +250,12 @@ void mnu_rightjustify_Click()
 
 void Col_For_Click()
 {
-    Apply_Text_Colour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR);
+    applyTextColour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR);
 }
 
 void Col_Back_Click()
 {
-    Apply_Text_Colour(QStringLiteral("Help - Text Background Color"), decmd::SETBACKCOLOR);
+    applyTextColour(QStringLiteral("Help - Text Background Color"), decmd::SETBACKCOLOR);
 }
 
 void TableSub_Click(int index)

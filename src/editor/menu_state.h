@@ -15,7 +15,7 @@ class MainForm;
 void Connect_Menu_Commands(MainForm &form);
 
 // The loaded page, the selection and the command status as the rules read them now.
-EditorContext Current_Editor_Context();
+EditorContext currentEditorContext();
 
 // Browse mode: every editing menu off, the Mode menu on.
 void menu_NAV();
@@ -42,6 +42,6 @@ void TableSub_Click(int index);
 void Ripristina_Click();
 
 // Gives the editing surface the keyboard focus (the Insert menu's focus nudge).
-void Focus_Editing_Surface();
+void focusEditingSurface();
 
 } // namespace veld

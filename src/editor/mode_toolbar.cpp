@@ -122,7 +122,7 @@ void positionDialog(MainForm &form, const QString &name)
         form.askElementPosition(caption, left, top);
     if (form.POrizzontale.isEmpty() && form.PVerticale.isEmpty())
         bConferma = false;
-    Send_Refresh_Keystroke();
+    sendRefreshKeystroke();
 
     if (bConferma) {
         QString page;
@@ -162,7 +162,7 @@ void AGG_Browse_mode()
             form.FontSizeCombo->setCurrentIndex(-1);
             form.FontSizeCombo->setEditText(QString());
             form.FontSizeCombo->setEnabled(false);
-            Disable_Toolbar_Buttons(form, 1, 30);
+            disableToolbarButtons(form, 1, 30);
             return;
         }
         link = surface->QueryStatus(decmd::HYPERLINK);
@@ -176,9 +176,9 @@ void AGG_Browse_mode()
     } catch (...) {
     }
 
-    const QMap<int, bool> on = Mode_Toolbar_Rules(link, lock, pageName);
+    const QMap<int, bool> on = modeToolbarRules(link, lock, pageName);
     for (auto it = on.cbegin(); it != on.cend(); ++it)
-        Set_Button_Enabled(Toolbar_Button(form, it.key()), it.value());
+        setButtonEnabled(toolbarButton(form, it.key()), it.value());
 }
 
 } // namespace veld

@@ -84,13 +84,13 @@ void createModeMenus(MainForm &form)
     form.menu_stato(true);
     form.Modo_edit->setChecked(true);
     form.Modo_Browse->setChecked(false);
-    Set_Button_Enabled(form.Avvia_Browser, true);
+    setButtonEnabled(form.Avvia_Browser, true);
 }
 
 // Back to Create mode after a switch to Browse that could not save the page.
 void stayInCreateMode(MainForm &form)
 {
-    Highlight_Mode(form, false);
+    highlightMode(form, false);
     createModeMenus(form);
 }
 
@@ -122,7 +122,7 @@ protected:
 
 // --- the rules ---------------------------------------------------------------------------
 
-QString Browse_Target(const QString &path, const QString &sitePath)
+QString browseTarget(const QString &path, const QString &sitePath)
 {
     QString inSite = path;
     if (!sitePath.isEmpty())
@@ -130,7 +130,7 @@ QString Browse_Target(const QString &path, const QString &sitePath)
     return sitePath + inSite.mid(1);
 }
 
-QString Create_Mode_Page_Name(const QString &stringa, const QString &locationName,
+QString createModePageName(const QString &stringa, const QString &locationName,
                               const QString &panel4, const QString &tipoPagina)
 {
     if (!stringa.isEmpty())
@@ -144,7 +144,7 @@ QString Create_Mode_Page_Name(const QString &stringa, const QString &locationNam
     return locationName;
 }
 
-QString Edit_Mode_Source_Name(const QString &locationName, const QString &path,
+QString editModeSourceName(const QString &locationName, const QString &path,
                               const QString &sitePath)
 {
     if (locationName != QStringLiteral("vuota") && locationName != QStringLiteral("vuota.htm")
@@ -156,7 +156,7 @@ QString Edit_Mode_Source_Name(const QString &locationName, const QString &path,
     return withoutMarkers(name);
 }
 
-QString Twin_Page_Name(const QString &name, bool &linkToEditingFile)
+QString twinPageName(const QString &name, bool &linkToEditingFile)
 {
     linkToEditingFile = false;
     if (name.startsWith(u'§')) {
@@ -166,7 +166,7 @@ QString Twin_Page_Name(const QString &name, bool &linkToEditingFile)
     return (name.startsWith(u'_') ? QStringLiteral("§") : QStringLiteral("ç")) + name;
 }
 
-bool Is_Website_Page(const QString &address, QString *folder)
+bool isWebsitePage(const QString &address, QString *folder)
 {
     try {
         if (!address.toLower().endsWith(QStringLiteral(".htm")) || address.contains(QStringLiteral("..")))
@@ -188,7 +188,7 @@ bool Is_Website_Page(const QString &address, QString *folder)
     }
 }
 
-SiteChange Browse_Site_Change(const QString &address, const QString &percorsoCD,
+SiteChange browseSiteChange(const QString &address, const QString &percorsoCD,
                               const QString &percorsoSito)
 {
     const QString upper = address.toUpper();
@@ -208,7 +208,7 @@ SiteChange Browse_Site_Change(const QString &address, const QString &percorsoCD,
     }
     SiteChange result;
     QString folder;
-    if (!candidate || !Is_Website_Page(address, &folder))
+    if (!candidate || !isWebsitePage(address, &folder))
         return result;
     if (folder.compare(percorsoSito, Qt::CaseInsensitive) == 0)
         return result;
@@ -219,7 +219,7 @@ SiteChange Browse_Site_Change(const QString &address, const QString &percorsoCD,
     return result;
 }
 
-bool Browse_Page_Label(const QString &editorPath, const QString &address, const QString &titolo,
+bool browsePageLabel(const QString &editorPath, const QString &address, const QString &titolo,
                        QString &label)
 {
     QString name = withoutMarkers(editorPath.mid(editorPath.lastIndexOf(u'\\') + 1));
@@ -237,18 +237,18 @@ bool Browse_Page_Label(const QString &editorPath, const QString &address, const 
 
 // --- the buttons -------------------------------------------------------------------------
 
-void Highlight_Mode(MainForm &form, bool browse)
+void highlightMode(MainForm &form, bool browse)
 {
     paint(form.pEdit, form.lblEdit, !browse);
     paint(form.pBrowse, form.lblBrowse, browse);
 }
 
-bool Browse_Mode_On(const MainForm &form)
+bool browseModeOn(const MainForm &form)
 {
     return form.pBrowse->property(kHighlighted).toBool();
 }
 
-bool Create_Mode_On(const MainForm &form)
+bool createModeOn(const MainForm &form)
 {
     return form.pEdit->property(kHighlighted).toBool();
 }
@@ -256,11 +256,11 @@ bool Create_Mode_On(const MainForm &form)
 void pBrowse_Click()
 {
     MainForm &form = mainForm();
-    if (Browse_Mode_On(form))
+    if (browseModeOn(form))
         return;
     enableModeButtons(form, false);
     DoEvents();
-    Highlight_Mode(form, true);
+    highlightMode(form, true);
     DoEvents();
     if (!form.DHTMLEdit1->CurrentDocumentPath().contains(QStringLiteral("_y_"))) {
         ProgressWindowScope progress;
@@ -319,8 +319,8 @@ void Modalità_Browse()
     form.Modo_Browse->setChecked(true);
     if (form.WebBrowser1->Visible())
         return;
-    Set_Button_Enabled(form.Avvia_Browser, false);
-    const QString target = Browse_Target(form.DHTMLEdit1->CurrentDocumentPath(), sPercorsoSito);
+    setButtonEnabled(form.Avvia_Browser, false);
+    const QString target = browseTarget(form.DHTMLEdit1->CurrentDocumentPath(), sPercorsoSito);
     if (!Save_Until_Done()) {
         // The page could not be saved: showing its published copy would show an
         // old page, so the editor stays in Create mode.
@@ -336,14 +336,14 @@ void Modalità_Browse()
 void Enter_Create_Mode(const QString &stringa)
 {
     MainForm &form = mainForm();
-    if (!Create_Mode_On(form)) {
+    if (!createModeOn(form)) {
         form.lblPagina->setVisible(false);
-        const QString name = Create_Mode_Page_Name(stringa, form.WebBrowser1->LocationName(),
+        const QString name = createModePageName(stringa, form.WebBrowser1->LocationName(),
                                                    form.StatusBar1->panelText(4), form.sTipoPagina);
         form.WebBrowser1->setVisible(false);
         form.WebBrowser1->Navigate(blankPage());
         enableModeButtons(form, false);
-        Highlight_Mode(form, false);
+        highlightMode(form, false);
         Modalità_edit(name);
         enableModeButtons(form, true);
     }
@@ -358,15 +358,15 @@ void Modalità_edit(const QString &stringa)
     DoEvents();
 
     const QString published = stringa.isEmpty()
-        ? Edit_Mode_Source_Name(form.WebBrowser1->LocationName(), surface->CurrentDocumentPath(),
+        ? editModeSourceName(form.WebBrowser1->LocationName(), surface->CurrentDocumentPath(),
                                 sPercorsoSito)
         : stringa;
     bool linkToEditingFile = false;
-    QString name = Twin_Page_Name(published, linkToEditingFile);
+    QString name = twinPageName(published, linkToEditingFile);
     if (linkToEditingFile)
         MsgBox(QStringLiteral("Error: link to an editing file."), mb::OKOnly);
 
-    const QString kind = Page_Kind_Of(published);
+    const QString kind = pageKindOf(published);
     if (!kind.isEmpty())
         form.sTipoPagina = kind;
     Show_Page_Name_In_Status(name);
@@ -431,7 +431,7 @@ void WebBrowser1_NavigateComplete2(const QString &url)
     if (address.contains(QStringLiteral("?ricerca")))
         return;
 
-    const SiteChange site = Browse_Site_Change(address, sPercorsoCD, sPercorsoSito);
+    const SiteChange site = browseSiteChange(address, sPercorsoCD, sPercorsoSito);
     if (site.change) {
         sPercorsoSito = site.sitePath;
         form.Titolo->setText(site.titolo);
@@ -443,20 +443,20 @@ void WebBrowser1_NavigateComplete2(const QString &url)
     if (address.contains(QStringLiteral("file:///C:/")) || address == QStringLiteral("http:///"))
         return;
     if (!address.contains(QStringLiteral("dnserror.htm")) && address.endsWith(u'/')
-        && !Create_Mode_On(form)) {
+        && !createModeOn(form)) {
         MsgBox(QStringLiteral("The selected page do not exist or has been deleted. Modify or cancel "
                               "this link"),
                mb::OKOnly);
         form.WebBrowser1->GoBack();
     }
     // The page name belongs to Browse mode: in Create mode the status bar names the page.
-    if (!Browse_Mode_On(form))
+    if (!browseModeOn(form))
         return;
     const QString editorPath = form.DHTMLEdit1->CurrentDocumentPath();
     if (editorPath != kInfoTemplate)
         form.lblPagina->setVisible(true);
     QString label;
-    if (Browse_Page_Label(editorPath, address, form.Titolo->text(), label))
+    if (browsePageLabel(editorPath, address, form.Titolo->text(), label))
         form.lblPagina->setText(label);
 }
 
@@ -465,7 +465,7 @@ void Connect_Mode_Commands(MainForm &form)
     auto *clicks = new ModeClicks(&form);
     for (QLabel *w : {form.pEdit, form.lblEdit, form.pBrowse, form.lblBrowse})
         w->installEventFilter(clicks);
-    Highlight_Mode(form, false);
+    highlightMode(form, false);
 
     // A ticked item runs nothing: undo Qt's own toggle, then decide on the old tick.
     QObject::connect(form.Modo_Browse, &QAction::triggered, &form, [&form](bool checked) {

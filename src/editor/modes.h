@@ -15,10 +15,10 @@ class MainForm;
 void Connect_Mode_Commands(MainForm &form);
 
 // Paints the mode buttons: Browse highlighted (browse true) or Create.
-void Highlight_Mode(MainForm &form, bool browse);
+void highlightMode(MainForm &form, bool browse);
 // Browse mode is on: pBrowse is the highlighted button.
-bool Browse_Mode_On(const MainForm &form);
-bool Create_Mode_On(const MainForm &form);
+bool browseModeOn(const MainForm &form);
+bool createModeOn(const MainForm &form);
 
 void pBrowse_Click();
 void pEdit_Click();
@@ -39,28 +39,28 @@ void WebBrowser1_NavigateComplete2(const QString &url);
 
 // The published copy that Browse mode shows for a loaded editing twin: the
 // website folder + the path without the folder and without its first character.
-QString Browse_Target(const QString &path, const QString &sitePath);
+QString browseTarget(const QString &path, const QString &sitePath);
 
 // The page Create mode loads: stringa; else the browser's page name when it holds
 // "index" (any case) or "_"; else the kind code + status panel 4 when the panel
 // names an ".htm" page; else the browser's page name.
-QString Create_Mode_Page_Name(const QString &stringa, const QString &locationName,
+QString createModePageName(const QString &stringa, const QString &locationName,
                               const QString &panel4, const QString &tipoPagina);
 
 // The page name when Create mode is entered with none: the browser's page unless
 // it is the blank page, else the loaded path without the folder and the markers.
-QString Edit_Mode_Source_Name(const QString &locationName, const QString &path,
+QString editModeSourceName(const QString &locationName, const QString &path,
                               const QString &sitePath);
 
 // The editing twin's name of a published name: "§" before a name beginning
 // with "_", "ç" before any other. A name that already begins with "§" stays as
 // it is and sets linkToEditingFile.
-QString Twin_Page_Name(const QString &name, bool &linkToEditingFile);
+QString twinPageName(const QString &name, bool &linkToEditingFile);
 
 // Whether an address names a page (".htm") lying directly in a website folder
 // of the install root (a folder holding "çindex.htm"); folder receives that
 // folder with its trailing backslash.
-bool Is_Website_Page(const QString &address, QString *folder = nullptr);
+bool isWebsitePage(const QString &address, QString *folder = nullptr);
 
 // What a completed navigation does to the open website. The website changes
 // only to the folder of a page directly inside a website folder of the install
@@ -71,11 +71,11 @@ struct SiteChange {
     QString titolo;
     bool reloadTree = false;
 };
-SiteChange Browse_Site_Change(const QString &address, const QString &percorsoCD,
+SiteChange browseSiteChange(const QString &address, const QString &percorsoCD,
                               const QString &percorsoSito);
 
 // The page name shown while browsing; false when nothing is to be shown.
-bool Browse_Page_Label(const QString &editorPath, const QString &address, const QString &titolo,
+bool browsePageLabel(const QString &editorPath, const QString &address, const QString &titolo,
                        QString &label);
 
 } // namespace veld

@@ -10,7 +10,7 @@
 
 namespace veld {
 
-QString Page_Kind_Of(const QString &name)
+QString pageKindOf(const QString &name)
 {
     for (const char *code : {"_4_", "_y_", "_2_", "_0_"}) {
         if (name.contains(QLatin1String(code)))
@@ -19,7 +19,7 @@ QString Page_Kind_Of(const QString &name)
     return {};
 }
 
-QString Resolve_Page_File(const QString &path_perc, const QString &nome_file)
+QString resolvePageFile(const QString &path_perc, const QString &nome_file)
 {
     QStringList candidates{path_perc + QStringLiteral("§") + nome_file,
                            path_perc + QStringLiteral("ç") + nome_file};
@@ -41,7 +41,7 @@ bool Carica_Modello(const QString &path_perc, const QString &nome_file)
     MainForm &form = mainForm();
     form.Disable_Toolbar();
 
-    const QString resolved = Resolve_Page_File(path_perc, nome_file);
+    const QString resolved = resolvePageFile(path_perc, nome_file);
     if (resolved.contains(QStringLiteral("§_x_"))) {
         form.PLarghezzaPop.clear();
         form.PAltezzaPop.clear();
@@ -55,7 +55,7 @@ bool Carica_Modello(const QString &path_perc, const QString &nome_file)
                mb::Critical | mb::OKOnly);
     }
 
-    const QString kind = Page_Kind_Of(nome_file);
+    const QString kind = pageKindOf(nome_file);
     if (!kind.isEmpty())
         form.sTipoPagina = kind;
     QString shown = nome_file;

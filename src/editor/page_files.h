@@ -7,12 +7,12 @@ namespace veld {
 
 // The kind code of a page name: the first of "_4_", "_y_", "_2_", "_0_" that the
 // name contains, "" when none.
-QString Page_Kind_Of(const QString &name);
+QString pageKindOf(const QString &name);
 
 // The editing twin of a page name: path_perc + "§" + name, else "ç" + name, else
 // "§_" + d + "_" + name for d = 1..9, the first that exists as a file, with
 // ".htm" appended when the path holds none; "" when none exists.
-QString Resolve_Page_File(const QString &path_perc, const QString &nome_file);
+QString resolvePageFile(const QString &path_perc, const QString &nome_file);
 
 // Resolves a page name (published form, e.g. "index.htm", "_4_Products.htm")
 // to its editing twin in path_perc and loads it into the editing surface.

@@ -18,7 +18,7 @@
 
 namespace veld {
 
-bool Is_Position_Typing(const QString &text)
+bool isPositionTyping(const QString &text)
 {
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -80,7 +80,7 @@ Frm_Pos_Imm::Frm_Pos_Imm(QWidget *parent) : VeldDialog(parent)
 
 void Frm_Pos_Imm::txt_Change(QLineEdit *box)
 {
-    if (Is_Position_Typing(box->text()))
+    if (isPositionTyping(box->text()))
         return;
     MsgBox(QStringLiteral("Insert numbers"), mb::OKOnly);
     box->clear();

@@ -36,7 +36,7 @@ protected:
 };
 
 // Whether a box text is acceptable while typing: digits, with one leading "-".
-bool Is_Position_Typing(const QString &text);
+bool isPositionTyping(const QString &text);
 
 // Why OK refuses the two box texts, empty when they are a position.
 QString Position_Refusal(const QString &horizontal, const QString &vertical);

@@ -114,7 +114,7 @@ void fDimm_Imm()
     dialog.txtAltezza->setText(oldHeight);
     help("/_HELP/_6_Modif Imm DIM.htm", "Help - Image Size");
     const bool confirmed = ui().showModal(&dialog, QStringLiteral("Frm_Ridim_Imm")) == QDialog::Accepted;
-    Send_Refresh_Keystroke();
+    sendRefreshKeystroke();
     if (!confirmed)
         return;
 
@@ -143,7 +143,7 @@ void mnu_pos_imm_Click()
 
     help("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
     Ask_Element_Position(QString(), oldLeft, oldTop);
-    Send_Refresh_Keystroke();
+    sendRefreshKeystroke();
     EditingSurface *surface = form.DHTMLEdit1;
     if (bConferma) {
         QString html;

@@ -176,7 +176,7 @@ QString Page_Element_Name(const QString &kindWord)
 bool Is_Open_Page_Popup()
 {
     EditingSurface *surface = editorSurface();
-    return surface && Is_Popup_Page(surface->CurrentDocumentPath(), sPercorsoSito);
+    return surface && isPopupPage(surface->CurrentDocumentPath(), sPercorsoSito);
 }
 
 void Forget_Odd_Popup_Size(MainForm &form)

@@ -64,7 +64,7 @@ QString selectedElementName()
 LinksMenuState Links_Menu_Rules(const EditorContext &ctx)
 {
     LinksMenuState s;
-    if (Is_External_Page(ctx.path)) {
+    if (isExternalPage(ctx.path)) {
         s = {false, false, false, false};
     } else if (ctx.query(decmd::HYPERLINK) != decmd::Enabled) {
         s.createLink = false;
@@ -74,7 +74,7 @@ LinksMenuState Links_Menu_Rules(const EditorContext &ctx)
             s.deletePopupLink = true;
             s.deleteLink = false;
         }
-        s.linkToPopup = !Is_Popup_Page(ctx.path, ctx.sitePath);
+        s.linkToPopup = !isPopupPage(ctx.path, ctx.sitePath);
     }
     if (ctx.query(decmd::UNLINK) < decmd::Enabled)
         s.deleteLink = false;
@@ -95,11 +95,11 @@ QString Link_Refusal(const QString &elementName)
 void Collega_Click()
 {
     MainForm &form = mainForm();
-    const LinksMenuState s = Links_Menu_Rules(Current_Editor_Context());
+    const LinksMenuState s = Links_Menu_Rules(currentEditorContext());
     form.RI->menuAction()->setEnabled(s.createLink);
-    Set_Button_Enabled(form.Elim_Coll, s.deleteLink);
-    Set_Button_Enabled(form.mnu_link_popup1, s.linkToPopup);
-    Set_Button_Enabled(form.mnu_delete_link_popup2, s.deletePopupLink);
+    setButtonEnabled(form.Elim_Coll, s.deleteLink);
+    setButtonEnabled(form.mnu_link_popup1, s.linkToPopup);
+    setButtonEnabled(form.mnu_delete_link_popup2, s.deletePopupLink);
 }
 
 bool Link_Selected_Text_Element()

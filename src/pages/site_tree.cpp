@@ -27,13 +27,13 @@ const QIcon &treeIcon(int image)
 {
     switch (image) {
     case ImgWebsite:
-        return App_Icon(QStringLiteral("website"));
+        return appIcon(QStringLiteral("website"));
     case ImgFolderClosed:
-        return App_Icon(QStringLiteral("folder"));
+        return appIcon(QStringLiteral("folder"));
     case ImgFolderOpen:
-        return App_Icon(QStringLiteral("folder-open"));
+        return appIcon(QStringLiteral("folder-open"));
     default:
-        return App_Icon(QStringLiteral("page"));
+        return appIcon(QStringLiteral("page"));
     }
 }
 

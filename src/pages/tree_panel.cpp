@@ -176,7 +176,7 @@ void Tree1_DblClick(QTreeWidget *tree, bool docked)
     const QString file = Tree_Node_Page_File(node);
     if (file.isEmpty())
         return;
-    if (Browse_Mode_On(form) || catalogueTemplate())
+    if (browseModeOn(form) || catalogueTemplate())
         form.WebBrowser1->Navigate(sPercorsoSito + publishedName(file));
     else
         Open_Tree_Page(file);
@@ -185,7 +185,7 @@ void Tree1_DblClick(QTreeWidget *tree, bool docked)
 void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos)
 {
     MainForm &form = mainForm();
-    if (Browse_Mode_On(form) || catalogueTemplate() || button != 2)
+    if (browseModeOn(form) || catalogueTemplate() || button != 2)
         return;
     QTreeWidgetItem *node = tree->currentItem();
     if (isRootNode(node))

@@ -149,7 +149,7 @@ void Form_QueryUnload(bool &Cancel, int)
 {
     MainForm &f = mainForm();
     if (userWebsiteOpen()) {
-        if (Browse_Mode_On(f)) {
+        if (browseModeOn(f)) {
             pEdit_Click();
             DoEvents();
         }

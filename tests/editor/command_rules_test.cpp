@@ -62,14 +62,14 @@ QMap<int, int> allAvailable()
 
 TEST(CommandRules, PageKindsComeFromThePathAndThePopupFromTheNameInTheSite)
 {
-    EXPECT_TRUE(Is_External_Page(kExternal));
-    EXPECT_FALSE(Is_External_Page(kOrdinary));
-    EXPECT_TRUE(Is_Photo_Show_Page(kPhotoShow));
-    EXPECT_TRUE(Is_Popup_Page(kPopup, kSite));
+    EXPECT_TRUE(isExternalPage(kExternal));
+    EXPECT_FALSE(isExternalPage(kOrdinary));
+    EXPECT_TRUE(isPhotoShowPage(kPhotoShow));
+    EXPECT_TRUE(isPopupPage(kPopup, kSite));
     // "_x_" elsewhere than at the start of the name in the site is no popup page.
-    EXPECT_FALSE(Is_Popup_Page(kSite + QStringLiteral("§_4_Box_x_.htm"), kSite));
+    EXPECT_FALSE(isPopupPage(kSite + QStringLiteral("§_4_Box_x_.htm"), kSite));
     // Another folder: the whole path stays, so it does not begin with the marker.
-    EXPECT_FALSE(Is_Popup_Page(QStringLiteral("C:\\Other\\§_x_Offer.htm"), kSite));
+    EXPECT_FALSE(isPopupPage(QStringLiteral("C:\\Other\\§_x_Offer.htm"), kSite));
 }
 
 TEST(CommandRules, AFormattingButtonFollowsItsCommandStatus)
@@ -80,7 +80,7 @@ TEST(CommandRules, AFormattingButtonFollowsItsCommandStatus)
         {decmd::Ninched, {true, false}},
     };
     for (const auto &[status, expected] : cases)
-        EXPECT_EQ(Toolbar_Button_State(status), expected) << status;
+        EXPECT_EQ(toolbarButtonState(status), expected) << status;
 }
 
 TEST(CommandRules, EditMenuByPageSelectionAndStatus)
@@ -122,7 +122,7 @@ TEST(CommandRules, EditMenuByPageSelectionAndStatus)
          {{"mnu_dim_imm", Off}, {"mnu_pos_imm", Off}, {"mnu_resize_popup", Off}}},
     };
     for (const Case &c : cases)
-        expectStates(Edit_Menu_Rules(c.ctx, kEditCommands), c.expected, c.what);
+        expectStates(editMenuRules(c.ctx, kEditCommands), c.expected, c.what);
 }
 
 TEST(CommandRules, InsertMenuByPageSelectionAndStatus)
@@ -187,7 +187,7 @@ TEST(CommandRules, InsertMenuByPageSelectionAndStatus)
           {"mnu_didascalia", Off}, {"mnu_flash", Off}}},
     };
     for (const Case &c : cases) {
-        const ItemStates s = Insert_Menu_Rules(c.ctx);
+        const ItemStates s = insertMenuRules(c.ctx);
         expectStates(s, c.expected, c.what);
         // Steps that run for every page and selection.
         if (c.ctx.name != QStringLiteral("pop"))
@@ -223,14 +223,14 @@ TEST(CommandRules, ActiveButtonMenuByTheSelectedName)
          {{"mnu_riproduci", Same}, {"mnu_sposta", Same}, {"mnu_canc_pulsante", Same}}},
     };
     for (const Case &c : cases)
-        expectStates(Active_Button_Rules(c.ctx), c.expected, c.what);
+        expectStates(activeButtonRules(c.ctx), c.expected, c.what);
 }
 
 TEST(CommandRules, FormatMenuFollowsTheBoldButtonAndTheJustificationButtons)
 {
-    EXPECT_EQ(Format_Menu_Rules(false, true, true, true), FormatMenuState{});
-    EXPECT_EQ(Format_Menu_Rules(true, true, false, false), (FormatMenuState{true, true, false, false}));
-    EXPECT_EQ(Format_Menu_Rules(true, false, false, true), (FormatMenuState{true, false, false, true}));
+    EXPECT_EQ(formatMenuRules(false, true, true, true), FormatMenuState{});
+    EXPECT_EQ(formatMenuRules(true, true, false, false), (FormatMenuState{true, true, false, false}));
+    EXPECT_EQ(formatMenuRules(true, false, false, true), (FormatMenuState{true, false, false, true}));
 }
 
 TEST(CommandRules, ContextMenuItemsAndStates)
@@ -265,7 +265,7 @@ TEST(CommandRules, ContextMenuItemsAndStates)
          {E, E, E, E, E, E, G, G, E, G, G, G, G, G}},
     };
     for (const Case &c : cases) {
-        const ContextMenuModel m = Context_Menu_Model(c.ctx);
+        const ContextMenuModel m = contextMenuModel(c.ctx);
         EXPECT_FALSE(m.noMenu) << c.what;
         EXPECT_EQ(m.texts, QStringList({"Cut", "Copy", "Paste", "Select All", "Text Paste",
                                         "Link to Popup", "Resize Popup", "Delete Link to Popup",
@@ -274,7 +274,7 @@ TEST(CommandRules, ContextMenuItemsAndStates)
             << c.what;
         EXPECT_EQ(m.states, c.states) << c.what;
     }
-    EXPECT_TRUE(Context_Menu_Model(context(kPhotoShow, true, QStringLiteral("slide"), available)).noMenu);
+    EXPECT_TRUE(contextMenuModel(context(kPhotoShow, true, QStringLiteral("slide"), available)).noMenu);
 }
 
 TEST(CommandRules, ModeToolbarButtonsByPageLinkAndLock)
@@ -296,7 +296,7 @@ TEST(CommandRules, ModeToolbarButtonsByPageLinkAndLock)
         {"", L1, L1, false, false, false, true},
     };
     for (const Case &c : cases) {
-        const QMap<int, bool> on = Mode_Toolbar_Rules(c.link, c.lock, QString::fromUtf8(c.page));
+        const QMap<int, bool> on = modeToolbarRules(c.link, c.lock, QString::fromUtf8(c.page));
         EXPECT_EQ(on.keys().first(), 15);
         EXPECT_EQ(on.keys().last(), 32);
         EXPECT_EQ(on.value(19), c.levels) << c.page;

@@ -21,7 +21,7 @@ namespace {
 
 class ToolbarTest : public test::ModesFixture {
 protected:
-    QAction *button(const char *key) { return Toolbar_Button(form, QString::fromLatin1(key)); }
+    QAction *button(const char *key) { return toolbarButton(form, QString::fromLatin1(key)); }
 
     // The user points at the surface and selects something: the display update runs.
     void displayChange()
@@ -55,10 +55,10 @@ TEST_F(ToolbarTest, ThirtyTwoButtonsInTheirBindingOrder)
                               "email", "", "menu"};
     ASSERT_EQ(form.Toolbar1->actions().size(), 32);
     for (int pos = 1; pos <= 32; ++pos) {
-        QAction *b = Toolbar_Button(form, pos);
-        EXPECT_EQ(Toolbar_Key(b), keys.at(pos - 1)) << pos;
+        QAction *b = toolbarButton(form, pos);
+        EXPECT_EQ(toolbarKey(b), keys.at(pos - 1)) << pos;
         EXPECT_EQ(b->isVisible(), pos < 7 || pos > 10) << pos;
-        EXPECT_TRUE(Button_Enabled(b)) << pos;
+        EXPECT_TRUE(buttonEnabled(b)) << pos;
     }
     EXPECT_EQ(button("LeftJustify")->toolTip(), QStringLiteral("Leftv Justify"));
     // Tooltips read as text: no access-key "&".
@@ -69,21 +69,21 @@ TEST_F(ToolbarTest, ThirtyTwoButtonsInTheirBindingOrder)
     for (QAction *b : form.Toolbar1->actions()) {
         if (!qobject_cast<QToolButton *>(form.Toolbar1->widgetForAction(b)))
             continue;
-        EXPECT_FALSE(b->icon().isNull()) << Toolbar_Key(b).toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << toolbarKey(b).toStdString();
         const QImage image = b->icon().pixmap(16, 16).toImage();
         const QByteArray picture = QCryptographicHash::hash(
             QByteArrayView(image.constBits(), image.sizeInBytes()), QCryptographicHash::Md5);
         if (!b->isVisible())
             continue;
         EXPECT_FALSE(pictures.contains(picture))
-            << Toolbar_Key(b).toStdString() << " looks like " << pictures.value(picture).toStdString();
-        pictures.insert(picture, Toolbar_Key(b));
+            << toolbarKey(b).toStdString() << " looks like " << pictures.value(picture).toStdString();
+        pictures.insert(picture, toolbarKey(b));
     }
     EXPECT_EQ(form.menuItem(QStringLiteral("salva")), form.salva); // the key does not shadow the menu item
 
     form.Disable_Toolbar();
     for (int pos = 1; pos <= 32; ++pos)
-        EXPECT_FALSE(Button_Enabled(Toolbar_Button(form, pos))) << pos;
+        EXPECT_FALSE(buttonEnabled(toolbarButton(form, pos))) << pos;
     EXPECT_FALSE(form.FontCombo->isEnabled());
     EXPECT_EQ(form.FontCombo->currentText(), QString());
 }
@@ -96,33 +96,33 @@ TEST_F(ToolbarTest, DisplayChangeFollowsTheSelection)
     // Text in an Arial size-3 font: formatting buttons by status, the font lists.
     selectText(QStringLiteral("Hello"));
     displayChange();
-    EXPECT_TRUE(Button_Enabled(button("Bold")));
-    EXPECT_FALSE(Button_Pressed(button("Bold")));
-    EXPECT_TRUE(Button_Enabled(button("LeftJustify")));
-    EXPECT_TRUE(Button_Pressed(button("LeftJustify")));
-    EXPECT_FALSE(Button_Pressed(button("Center")));
+    EXPECT_TRUE(buttonEnabled(button("Bold")));
+    EXPECT_FALSE(buttonPressed(button("Bold")));
+    EXPECT_TRUE(buttonEnabled(button("LeftJustify")));
+    EXPECT_TRUE(buttonPressed(button("LeftJustify")));
+    EXPECT_FALSE(buttonPressed(button("Center")));
     EXPECT_EQ(form.FontCombo->currentText(), QStringLiteral("Arial"));
     EXPECT_EQ(form.FontSizeCombo->currentText(), QStringLiteral("3"));
     EXPECT_TRUE(form.FontCombo->isEnabled());
     // The page commands: an ordinary page offers rename and add; a text is no element.
-    EXPECT_TRUE(Button_Enabled(button("rinomina")));
-    EXPECT_TRUE(Button_Enabled(button("collegamento")));
-    EXPECT_FALSE(Button_Enabled(button("sopra")));
+    EXPECT_TRUE(buttonEnabled(button("rinomina")));
+    EXPECT_TRUE(buttonEnabled(button("collegamento")));
+    EXPECT_FALSE(buttonEnabled(button("sopra")));
 
     // A click runs the key's command on the selection.
     button("Bold")->trigger();
     EXPECT_TRUE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("<STRONG>Hello")))
         << form.DHTMLEdit1->DocumentHTML().toStdString();
     displayChange();
-    EXPECT_TRUE(Button_Pressed(button("Bold")));
+    EXPECT_TRUE(buttonPressed(button("Bold")));
 
     // The picture: position and size panels, levels on.
     ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
     displayChange();
     EXPECT_EQ(form.StatusBar1->panelText(2), QStringLiteral("Position: Horizontal=245  Vertical=520  pixel"));
     EXPECT_EQ(form.StatusBar1->panelText(3), QStringLiteral("Size: Width=100  Height=80  pixel"));
-    EXPECT_TRUE(Button_Enabled(button("sopra")));
-    EXPECT_TRUE(Button_Enabled(button("sotto")));
+    EXPECT_TRUE(buttonEnabled(button("sopra")));
+    EXPECT_TRUE(buttonEnabled(button("sotto")));
 
     // The panels show their whole text, whatever the font.
     for (int i : {2, 3}) {
@@ -142,7 +142,7 @@ TEST_F(ToolbarTest, DisplayChangeFollowsTheSelection)
     form.DHTMLEdit1->clearSelection();
     displayChange();
     EXPECT_EQ(form.StatusBar1->panelText(2), QString());
-    EXPECT_FALSE(Button_Enabled(button("collegamento")));
+    EXPECT_FALSE(buttonEnabled(button("collegamento")));
 }
 
 TEST_F(ToolbarTest, WithoutTheMouseOrRightAfterTheContextMenuNothingFollows)
@@ -152,15 +152,15 @@ TEST_F(ToolbarTest, WithoutTheMouseOrRightAfterTheContextMenuNothingFollows)
     selectText(QStringLiteral("Hello"));
     form.DHTMLEdit1->mouseOut();
     DHTMLEdit1_DisplayChanged();
-    EXPECT_FALSE(Button_Enabled(button("Bold")));
+    EXPECT_FALSE(buttonEnabled(button("Bold")));
 
     form.DHTMLEdit1->mouseOver();
     form.bSkipDisplayUpdate = true;
     DHTMLEdit1_DisplayChanged();
-    EXPECT_FALSE(Button_Enabled(button("Bold")));
+    EXPECT_FALSE(buttonEnabled(button("Bold")));
     EXPECT_FALSE(form.bSkipDisplayUpdate);
     DHTMLEdit1_DisplayChanged();
-    EXPECT_TRUE(Button_Enabled(button("Bold")));
+    EXPECT_TRUE(buttonEnabled(button("Bold")));
 }
 
 TEST_F(ToolbarTest, ExternalPagesAndBrowseModeTurnTheEditingButtonsOff)
@@ -169,27 +169,27 @@ TEST_F(ToolbarTest, ExternalPagesAndBrowseModeTurnTheEditingButtonsOff)
     openInCreateMode(QStringLiteral("_y_Partner.htm"));
     form.StatusBar1->setPanelText(2, QStringLiteral("x"));
     form.StatusBar1->setPanelText(3, QStringLiteral("y"));
-    Set_Button_Enabled(button("menu"), true);
+    setButtonEnabled(button("menu"), true);
     ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
     displayChange();
     EXPECT_EQ(form.StatusBar1->panelText(2), QString());
     EXPECT_EQ(form.StatusBar1->panelText(3), QString());
     for (int pos = 1; pos <= 30; ++pos)
-        EXPECT_FALSE(Button_Enabled(Toolbar_Button(form, pos))) << pos;
-    EXPECT_TRUE(Button_Enabled(button("menu")));
+        EXPECT_FALSE(buttonEnabled(toolbarButton(form, pos))) << pos;
+    EXPECT_TRUE(buttonEnabled(button("menu")));
 
     openInCreateMode(QStringLiteral("_4_Products.htm"));
     selectText(QStringLiteral("Hello"));
     displayChange();
-    EXPECT_TRUE(Button_Enabled(button("Bold")));
+    EXPECT_TRUE(buttonEnabled(button("Bold")));
     pBrowse_Click();
     settle();
     for (int pos = 1; pos <= 32; ++pos)
-        Set_Button_Enabled(Toolbar_Button(form, pos), true);
+        setButtonEnabled(toolbarButton(form, pos), true);
     AGG_Browse_mode();
     for (int pos = 1; pos <= 30; ++pos)
-        EXPECT_FALSE(Button_Enabled(Toolbar_Button(form, pos))) << pos;
-    EXPECT_TRUE(Button_Enabled(button("menu")));
+        EXPECT_FALSE(buttonEnabled(toolbarButton(form, pos))) << pos;
+    EXPECT_TRUE(buttonEnabled(button("menu")));
     EXPECT_FALSE(form.FontCombo->isEnabled());
     EXPECT_EQ(form.FontCombo->currentText(), QString());
 }
@@ -216,7 +216,7 @@ TEST_F(ToolbarTest, ANewPopupPageTakesTheSizeOfItsFirstSelectedElement)
                   QStringLiteral("This new popup must be linked.\r\nWe suggest you to link it now."));
         // The page was saved on the way (File > Save).
         EXPECT_TRUE(files::fileExists(site + QStringLiteral("_x_Offer.htm")));
-        EXPECT_TRUE(Create_Mode_On(form));
+        EXPECT_TRUE(createModeOn(form));
 
         // Known now: the next display change asks nothing.
         DHTMLEdit1_DisplayChanged();
@@ -246,15 +246,15 @@ TEST_F(ToolbarTest, ButtonsStartTheirCommands)
     button("menu")->trigger();
     EXPECT_EQ(ui->modals().value(ui->modals().size() - 1), QStringLiteral("frmMenuOrizzont"));
     // A separator or a placeholder does nothing.
-    Toolbar1_ButtonClick(Toolbar_Button(form, 6));
-    Toolbar1_ButtonClick(Toolbar_Button(form, 1));
+    Toolbar1_ButtonClick(toolbarButton(form, 6));
+    Toolbar1_ButtonClick(toolbarButton(form, 1));
     EXPECT_TRUE(ui->boxes().isEmpty());
 
     // Save: through Browse and back.
     button("salva")->trigger();
     settle();
     EXPECT_TRUE(files::fileExists(site + QStringLiteral("_4_Products.htm")));
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
 }
 
 TEST_F(ToolbarTest, FontListsApplyOnlyOnceTheEditorIsReady)

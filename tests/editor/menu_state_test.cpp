@@ -11,7 +11,7 @@ namespace {
 
 class MenuStateTest : public test::ModesFixture {
 protected:
-    bool on(QAction *item) { return Button_Enabled(item); }
+    bool on(QAction *item) { return buttonEnabled(item); }
 };
 
 } // namespace
@@ -37,7 +37,7 @@ TEST_F(MenuStateTest, WholeMenusByWebsiteAndMode)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(form.mnu_rilascio_ftp->isEnabled());
     EXPECT_TRUE(form.pBrowse->isVisibleTo(&form));
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
 
     menu_NAV();
     for (QMenu *m : {form.Gestione_File, form.Edit, form.Livelli, form.collega, form.Vid, form.Formato,

@@ -21,9 +21,9 @@ class ModesTest : public test::ModesFixture {};
 
 TEST(ModeRules, BrowseTargetIsThePublishedCopyOfTheLoadedTwin)
 {
-    EXPECT_EQ(Browse_Target(kSite + QStringLiteral("§_4_Products.htm"), kSite),
+    EXPECT_EQ(browseTarget(kSite + QStringLiteral("§_4_Products.htm"), kSite),
               kSite + QStringLiteral("_4_Products.htm"));
-    EXPECT_EQ(Browse_Target(kSite + QStringLiteral("çindex.htm"), kSite), kSite + QStringLiteral("index.htm"));
+    EXPECT_EQ(browseTarget(kSite + QStringLiteral("çindex.htm"), kSite), kSite + QStringLiteral("index.htm"));
 }
 
 TEST(ModeRules, PageNameForCreateMode)
@@ -41,7 +41,7 @@ TEST(ModeRules, PageNameForCreateMode)
         {"", "", "", "_4_", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Create_Mode_Page_Name(QString::fromUtf8(c.stringa), QString::fromUtf8(c.location),
+        EXPECT_EQ(createModePageName(QString::fromUtf8(c.stringa), QString::fromUtf8(c.location),
                                         QString::fromUtf8(c.panel4), QString::fromUtf8(c.tipo)),
                   QString::fromUtf8(c.expected))
             << c.location;
@@ -50,17 +50,17 @@ TEST(ModeRules, PageNameForCreateMode)
 TEST(ModeRules, SourceNameAndTwinName)
 {
     const QString twin = kSite + QStringLiteral("§_4_Products.htm");
-    EXPECT_EQ(Edit_Mode_Source_Name(QStringLiteral("_4_Shown.htm"), twin, kSite), QStringLiteral("_4_Shown.htm"));
+    EXPECT_EQ(editModeSourceName(QStringLiteral("_4_Shown.htm"), twin, kSite), QStringLiteral("_4_Shown.htm"));
     for (const char *blank : {"vuota", "vuota.htm", "about:blank"})
-        EXPECT_EQ(Edit_Mode_Source_Name(QString::fromUtf8(blank), twin, kSite),
+        EXPECT_EQ(editModeSourceName(QString::fromUtf8(blank), twin, kSite),
                   QStringLiteral("_4_Products.htm"));
 
     bool editingFile = true;
-    EXPECT_EQ(Twin_Page_Name(QStringLiteral("_4_Products.htm"), editingFile), QStringLiteral("§_4_Products.htm"));
+    EXPECT_EQ(twinPageName(QStringLiteral("_4_Products.htm"), editingFile), QStringLiteral("§_4_Products.htm"));
     EXPECT_FALSE(editingFile);
-    EXPECT_EQ(Twin_Page_Name(QStringLiteral("index.htm"), editingFile), QStringLiteral("çindex.htm"));
+    EXPECT_EQ(twinPageName(QStringLiteral("index.htm"), editingFile), QStringLiteral("çindex.htm"));
     EXPECT_FALSE(editingFile);
-    EXPECT_EQ(Twin_Page_Name(QStringLiteral("§_4_Products.htm"), editingFile), QStringLiteral("§_4_Products.htm"));
+    EXPECT_EQ(twinPageName(QStringLiteral("§_4_Products.htm"), editingFile), QStringLiteral("§_4_Products.htm"));
     EXPECT_TRUE(editingFile);
 }
 
@@ -81,7 +81,7 @@ TEST(ModeRules, PageNameShownWhileBrowsing)
     };
     for (const Case &c : cases) {
         QString label;
-        EXPECT_EQ(Browse_Page_Label(QString::fromUtf8(c.editor), QString::fromUtf8(c.address),
+        EXPECT_EQ(browsePageLabel(QString::fromUtf8(c.editor), QString::fromUtf8(c.address),
                                     QString::fromUtf8(c.titolo), label),
                   c.shown)
             << c.editor;
@@ -139,7 +139,7 @@ TEST(ModeRules, BrowsingChangesTheWebsiteOnlyForAPageOfAWebsiteFolder)
          QStringLiteral("http://cd.example.com/cd"), shop, false, {}, {}, false},
     };
     for (const Case &c : cases) {
-        const SiteChange s = Browse_Site_Change(c.address, c.cd, c.site);
+        const SiteChange s = browseSiteChange(c.address, c.cd, c.site);
         EXPECT_EQ(s.change, c.change) << c.what;
         if (!c.change)
             continue;
@@ -156,8 +156,8 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
     openInCreateMode(QStringLiteral("_4_Products.htm"));
     EditingSurface *surface = form.DHTMLEdit1;
     ASSERT_EQ(surface->CurrentDocumentPath(), products);
-    EXPECT_TRUE(Create_Mode_On(form));
-    EXPECT_FALSE(Browse_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
+    EXPECT_FALSE(browseModeOn(form));
     EXPECT_TRUE(form.lblEdit->font().bold());
     EXPECT_FALSE(form.lblBrowse->font().bold());
     EXPECT_TRUE(form.pEdit->isVisibleTo(&form));
@@ -189,7 +189,7 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
     EXPECT_EQ(shown.last().first().toString(), published);
     EXPECT_EQ(form.WebBrowser1->LocationName(), QStringLiteral("_4_Products.htm"));
 
-    EXPECT_TRUE(Browse_Mode_On(form));
+    EXPECT_TRUE(browseModeOn(form));
     EXPECT_TRUE(form.lblBrowse->font().bold());
     EXPECT_EQ(form.lblBrowse->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(form.lblEdit->font().bold());
@@ -204,7 +204,7 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
                        form.Formato, form.Strumenti})
         EXPECT_FALSE(off->menuAction()->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(form.Modalità->menuAction()->isEnabled());
-    EXPECT_FALSE(Button_Enabled(form.Avvia_Browser)); // hidden: the rule's own record
+    EXPECT_FALSE(buttonEnabled(form.Avvia_Browser)); // hidden: the rule's own record
     EXPECT_FALSE(frmProgress::isLoaded());
     EXPECT_TRUE(form.pEdit->isEnabled());
 
@@ -214,7 +214,7 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
     settle();
     EXPECT_EQ(surface->CurrentDocumentPath(), products);
     EXPECT_TRUE(surface->DocumentHTML().contains(QStringLiteral("Changed visitors")));
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
     EXPECT_TRUE(form.Modo_edit->isChecked());
     EXPECT_FALSE(form.WebBrowser1->Visible());
     EXPECT_EQ(form.WebBrowser1->LocationName(), QStringLiteral("vuota.htm"));
@@ -225,7 +225,7 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
     EXPECT_EQ(form.StatusBar1->panelText(3), QString());
     EXPECT_EQ(form.StatusBar1->panelText(4), QStringLiteral("Products.htm"));
     EXPECT_TRUE(form.Edit->menuAction()->isEnabled());
-    EXPECT_TRUE(Button_Enabled(form.Avvia_Browser));
+    EXPECT_TRUE(buttonEnabled(form.Avvia_Browser));
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
 }
 
@@ -262,14 +262,14 @@ TEST_F(ModesTest, TheLabelsFollowTheirButtonsUnlessARenameHoldsTheLock)
     form.bModeSwitchLock = true;
     lblBrowse_Click();
     settle();
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
     form.bModeSwitchLock = false;
     lblBrowse_Click();
     settle();
-    EXPECT_TRUE(Browse_Mode_On(form));
+    EXPECT_TRUE(browseModeOn(form));
     lblEdit_Click();
     settle();
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
 }
 
 TEST_F(ModesTest, FileSaveSavesShowsBrowseAndComesBackToCreate)
@@ -282,7 +282,7 @@ TEST_F(ModesTest, FileSaveSavesShowsBrowseAndComesBackToCreate)
     settle();
     EXPECT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(QStringLiteral("Saved visitors")));
     EXPECT_TRUE(text(products).contains(QStringLiteral("Saved visitors")));
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
     EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products);
     EXPECT_TRUE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("Saved visitors")));
     QStringList shown;
@@ -321,7 +321,7 @@ TEST_F(ModesTest, APageThatCannotBeSavedKeepsTheEditorInCreateMode)
     settle();
     ASSERT_FALSE(ui->boxes().isEmpty());
     EXPECT_EQ(ui->boxes().last().buttons & 7, int(mb::RetryCancel));
-    EXPECT_TRUE(Create_Mode_On(form));
+    EXPECT_TRUE(createModeOn(form));
     EXPECT_FALSE(form.WebBrowser1->Visible());
     EXPECT_TRUE(form.surfaceVisible());
     EXPECT_TRUE(form.Edit->menuAction()->isEnabled());

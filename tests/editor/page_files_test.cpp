@@ -38,7 +38,7 @@ TEST_F(PageFilesTest, NamesResolveToTheFirstTwinThatExists)
         files::makeFolder(folder);
         for (const QString &f : c.files)
             page(folder + f, kPage.arg(f));
-        EXPECT_EQ(Resolve_Page_File(folder, c.name), c.resolved.isEmpty() ? QString() : folder + c.resolved)
+        EXPECT_EQ(resolvePageFile(folder, c.name), c.resolved.isEmpty() ? QString() : folder + c.resolved)
             << c.name.toStdString();
     }
 }

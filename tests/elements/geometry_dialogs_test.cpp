@@ -54,9 +54,9 @@ TEST(PositionRefusal, BlankNegativeAndNonNumbersAreRefusedLargeValuesAreNot)
             << c.h << " / " << c.v;
 
     for (const char *ok : {"", "0", "-", "-12", "1500"})
-        EXPECT_TRUE(Is_Position_Typing(QString::fromLatin1(ok))) << ok;
+        EXPECT_TRUE(isPositionTyping(QString::fromLatin1(ok))) << ok;
     for (const char *bad : {"1-2", "--1", "1.5", "+3", " 4", "x", "\xd9\xa3"})
-        EXPECT_FALSE(Is_Position_Typing(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(isPositionTyping(QString::fromUtf8(bad))) << bad;
 }
 
 TEST_F(GeometryDialogTest, PositionDialogTakesTypedKeysAndAnswersOnOk)

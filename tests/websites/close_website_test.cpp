@@ -157,10 +157,10 @@ TEST_F(CloseWebsiteTest, ClosingInBrowseModeGoesBackToCreateModeFirst)
     open(QStringLiteral("Shop"));
     pBrowse_Click();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(Browse_Mode_On(*form));
+    ASSERT_TRUE(browseModeOn(*form));
     bool cancel = false;
     Form_QueryUnload(cancel, 0);
-    EXPECT_FALSE(Browse_Mode_On(*form));
+    EXPECT_FALSE(browseModeOn(*form));
     EXPECT_TRUE(form->surfaceVisible());
     EXPECT_EQ(endRequests, 1);
 }

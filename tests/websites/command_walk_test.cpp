@@ -96,7 +96,7 @@ QList<Clickable> clickables(MainForm &form)
         // Separators and the font lists' places are not buttons.
         if (!qobject_cast<QToolButton *>(form.Toolbar1->widgetForAction(button)))
             continue;
-        all.append({button, {}, QStringLiteral("toolbar ") + Toolbar_Key(button)});
+        all.append({button, {}, QStringLiteral("toolbar ") + toolbarKey(button)});
     }
     return all;
 }
