@@ -1,5 +1,6 @@
 // Loading and writing a page with 100 positioned images: budget 10 ms.
 #include "platform/surface/editing_surface.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -40,6 +41,7 @@ BENCHMARK(BM_LoadAndWritePageWith100Images)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    veld::installQtUi();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Hostile and wide pages through the surface's reader: each is refused or
 // loaded within a second (budget 1000 ms per page).
 #include "platform/surface/editing_surface.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -64,6 +65,7 @@ BENCHMARK(BM_EqualFormattingPerParagraph20000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    veld::installQtUi();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/page_parser.h"
 #include "platform/surface/page_writer.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ qsizetype roundTrip(const QByteArray &bytes)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    veld::installQtUi();
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s ITERATIONS PAGE...\n", argv[0]);
         return 2;

@@ -3,6 +3,7 @@
 // `cp -r` of the same folder, interleaved, and prints the median ratio.
 #include "common/folder_ops.h"
 #include "platform/files/drive_map.h"
+#include "platform/views/qt_ui_services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,6 +122,7 @@ int paired(int pages, int rounds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    veld::installQtUi();
     if (argc >= 2 && QByteArray(argv[1]) == "--paired")
         return paired(argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 5);
     benchmark::Initialize(&argc, argv);
