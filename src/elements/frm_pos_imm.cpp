@@ -4,7 +4,7 @@
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QEvent>

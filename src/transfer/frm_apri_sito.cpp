@@ -3,7 +3,7 @@
 #include "common/maker_links.h"
 #include "editor/neighbour_hooks.h"
 #include "editor/main_form.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QApplication>

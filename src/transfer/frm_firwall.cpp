@@ -1,7 +1,7 @@
 #include "transfer/frm_firwall.h"
 
 #include "editor/main_form.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "common/maker_links.h"
 #include "common/registry.h"
-#include "platform/ui/dialog_wiring.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
 #include <QApplication>
