@@ -22,11 +22,6 @@ QString Set_Element_Position_Html(QString &html, QString &left, QString &top, co
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
 }
 
-void frm_player_Clicca()
-{
-    Not_Available_Yet(QStringLiteral("Create Multimedia (for CD-ROM)"));
-}
-
 } // namespace veld::standin
 
 namespace veld {
@@ -41,8 +36,6 @@ struct StandInRow {
 const StandInRow kStandIns[] = {
     // File
     {"mnu_your_domain", "Publish on Your Web Host"},
-    {"mnu_rilascio_ftp", "Create folder for FTP release"},
-    {"copiaprog", "Create Multimedia (for CD-ROM)"},
 };
 
 // QObject::receivers is protected; a pointer to it, named through a class
