@@ -119,7 +119,6 @@ void frm_player::Clicca()
         }
     };
 
-    // The kit's two Windows run-time libraries have no counterpart here.
     if (!makeFolder(root) || !copyKit(QStringLiteral("vant.ico"), root + QStringLiteral("\\vant.ico"))
         || !makeFolder(install))
         return;
@@ -136,7 +135,7 @@ void frm_player::Clicca()
     step(1);
     if (!copyKit(QStringLiteral("AUTORUN.INF"), root + QStringLiteral("\\AUTORUN.INF")))
         return;
-    step(1);
+    step(1); // the kit's Windows run-time libraries have no counterpart here
     step(1);
     if (!copyKit(QStringLiteral("multimedia.exe"), root + QStringLiteral("\\multimedia.exe")))
         return;

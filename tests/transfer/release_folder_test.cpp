@@ -115,3 +115,20 @@ TEST(ReleaseFolderPath, InTheProgramRootElseInDocuments)
     files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
     EXPECT_EQ(Release_Folder_Path(QStringLiteral("A b c")), QStringLiteral("C:\\Vantomar_Folder\\FTP_A_b_c"));
 }
+
+TEST_F(ReleaseFolderTest, AWebsiteNamedOutsideTheWesternCodePageWorksFromItsFolder)
+{
+    const QString name = QStringLiteral("Łódź Café");
+    const QString other = Install_Root + name + u'\\';
+    test::writeEveryKindSite(drive, other, name);
+    form.Titolo->setText(name);
+    sPercorsoSito = other;
+    open(other + QStringLiteral("çindex.htm"));
+    mnu_rilascio_ftp_Click();
+    const QString folder = QStringLiteral("C:\\Vantomar_Folder\\FTP_Łódź_Café\\");
+    ASSERT_EQ(ui->boxTexts(), QStringList{QStringLiteral("The folder for FTP release is ready in '") + folder + u'\''});
+    int references = 0;
+    const QStringList broken = test::brokenReferences(drive.host(folder), references);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+    EXPECT_GE(references, 12);
+}
