@@ -22,7 +22,7 @@ const QString kMediumTools = QStringLiteral(VELD_MEDIUM_DIR "/Vantomar_Tools");
 // the player kit of the medium in the tools folder.
 class CdImageTest : public test::PageFixture {
 protected:
-    const QString mySite = Install_Root + QStringLiteral("My Site\\");
+    CdImageTest() : PageFixture(QStringLiteral("My Site")) {}
     const QString image = QStringLiteral("C:\\My Site Multimedia\\");
     const QString success = QStringLiteral("Creation successfully completed in 'C:\\My Site Multimedia'");
 
@@ -38,10 +38,8 @@ protected:
             QDir().mkpath(QFileInfo(to).path());
             ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
         }
-        form.Titolo->setText(QStringLiteral("My Site"));
-        sPercorsoSito = mySite;
-        test::writeEveryKindSite(drive, mySite, QStringLiteral("My Site"));
-        open(mySite + QStringLiteral("çindex.htm"));
+        test::writeEveryKindSite(drive, site, QStringLiteral("My Site"));
+        open(site + QStringLiteral("çindex.htm"));
     }
 
 
@@ -64,7 +62,7 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
     QStringList expected = test::everyKindExportedPages();
     expected << QStringLiteral("media/audio/song-one.mp3") << QStringLiteral("media/img/Access.js")
              << QStringLiteral("media/img/my-photo.png") << QStringLiteral("media/img/wide-view.png");
-    for (const QString &top : files::list(mySite))
+    for (const QString &top : files::list(site))
         if (!top.endsWith(QStringLiteral(".htm")))
             expected << top;
     for (QString &file : expected)
@@ -135,7 +133,7 @@ TEST_F(CdImageTest, AFailedWebsiteCopyIsReportedAndTheWindowStays)
         std::function<void()> spoil;
         QString message;
     };
-    const QString access = mySite + QStringLiteral("media\\img\\Access.js");
+    const QString access = site + QStringLiteral("media\\img\\Access.js");
     const Case cases[] = {
         {"no website folder", [] { sPercorsoSito.clear(); }, QStringLiteral("Error while copying the files.")},
         {"a damaged user file",
@@ -161,7 +159,7 @@ TEST_F(CdImageTest, AFailedWebsiteCopyIsReportedAndTheWindowStays)
         EXPECT_FALSE(window->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(exportWindow(), nullptr);
-        sPercorsoSito = mySite;
+        sPercorsoSito = site;
     }
     // A copy that failed keeps no clear user file on the disc.
     EXPECT_FALSE(files::exists(image + QStringLiteral("My Site\\media\\img\\Access.js")));
@@ -172,8 +170,8 @@ TEST_F(CdImageTest, ASecondExportRebuildsTheSiteKeepsForeignFilesAndEscLetsItFin
     copiaprog_Click();
     drive.putText(image + QStringLiteral("notes.txt"), QStringLiteral("mine"));
     drive.putText(image + QStringLiteral("Install My Site\\readme.txt"), QStringLiteral("mine"));
-    files::deleteFile(mySite + QStringLiteral("§_4_My Page.htm"));
-    files::deleteFile(mySite + QStringLiteral("_4_My Page.htm"));
+    files::deleteFile(site + QStringLiteral("§_4_My Page.htm"));
+    files::deleteFile(site + QStringLiteral("_4_My Page.htm"));
 
     // Esc pressed while the export runs: the window goes, the export finishes.
     bool escPressed = false;
