@@ -1,5 +1,6 @@
-// Staging a website and finding what changed since its last publication: each
-// file is listed, read and written once, so both grow linearly with the site.
+// Staging a website, writing its release folder and finding what changed since
+// its last publication: each file is listed, read and written once, so all
+// grow linearly with the site.
 #include "bench_support.h"
 #include "transfer/publication_index.h"
 #include "transfer/staging_copy.h"
@@ -52,6 +53,20 @@ void BM_StageWholeWebsite(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_StageWholeWebsite)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The release folder: every file, no change list, kind codes up to 1000.
+void BM_ReleaseFolder(benchmark::State &state)
+{
+    Site &s = bench::cachedSite<Site>(int(state.range(0)));
+    for (auto _ : state) {
+        if (!Write_Release_Folder(s.folder, s.name, s.name).ok) {
+            state.SkipWithError("release folder failed");
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReleaseFolder)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // After a publication nothing changed: the comparison lists nothing.
 void BM_ChangeListOfUnchangedWebsite(benchmark::State &state)

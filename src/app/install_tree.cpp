@@ -1,7 +1,7 @@
 // Lays out the install tree under the drive root on first run, as the installer
 // does: the folder trees of the medium, the settings key with the help-topic
-// flags and the program files of the second stage. The help viewer is
-// refreshed on every run so that a rebuilt one lands.
+// flags and the program files of the second stage. The programs of the tools
+// folder are refreshed on every run so that rebuilt ones land.
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
 #include "platform/views/qt_ui_services.h"
@@ -37,13 +37,17 @@ int main(int argc, char **argv)
         setup::Write_Help_Topic_Flags();
         return 0;
     }
-    const QString viewer = medium + QStringLiteral("/Vantomar_Tools/Help.exe");
-    const QString target = drives::toHostPath(setup::kInstallRoot + QStringLiteral("Vantomar_Tools\\Help.exe"));
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::remove(target);
-    if (!QFile::copy(viewer, target)) {
-        std::fprintf(stderr, "Could not install the help viewer into %s\n", qPrintable(target));
-        return 1;
+    // The programs of the tools folder: the help viewer and the CD player kit.
+    for (const char *program : {"Help.exe", "multimedia.exe", "Player Setup/Player.exe", "Player Setup/Uninstall.exe"}) {
+        const QString source = medium + QStringLiteral("/Vantomar_Tools/") + QLatin1String(program);
+        const QString target = drives::toHostPath(setup::kInstallRoot + QStringLiteral("Vantomar_Tools"))
+            + u'/' + QLatin1String(program);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        if (!QFile::copy(source, target)) {
+            std::fprintf(stderr, "Could not install %s into %s\n", program, qPrintable(target));
+            return 1;
+        }
     }
     return 0;
 }

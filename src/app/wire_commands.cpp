@@ -13,6 +13,7 @@
 #include "pages/page_commands.h"
 #include "services/protected_pages.h"
 #include "services/search_engine.h"
+#include "transfer/export_commands.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "websites/catalog.h"
 #include "websites/save_website_as.h"
@@ -38,6 +39,7 @@ void wireCommands()
     registerCommandConnector(Connect_Popup_Commands);
     registerCommandConnector(Connect_Cascade_Menu_Commands);
     registerCommandConnector(Connect_Transfer_Commands);
+    registerCommandConnector(Connect_Export_Commands);
     // Last: only items that no command took.
     registerCommandConnector(Connect_Stand_In_Commands);
 }

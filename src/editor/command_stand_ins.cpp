@@ -11,7 +11,7 @@
 
 namespace veld::standin {
 
-void notAvailableYet(const QString &caption)
+void Not_Available_Yet(const QString &caption)
 {
     MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
 }
@@ -20,11 +20,6 @@ QString Set_Element_Position_Html(QString &html, QString &left, QString &top, co
 {
     // The photo-show picture is the named SPAN "slide": the same read and write.
     return Set_Named_Element_Position_Html(html, left, top, tag, QStringLiteral("slide"));
-}
-
-void frm_player_Clicca()
-{
-    notAvailableYet(QStringLiteral("Create Multimedia (for CD-ROM)"));
 }
 
 } // namespace veld::standin
@@ -41,8 +36,6 @@ struct StandInRow {
 const StandInRow kStandIns[] = {
     // File
     {"mnu_your_domain", "Publish on Your Web Host"},
-    {"mnu_rilascio_ftp", "Create folder for FTP release"},
-    {"copiaprog", "Create Multimedia (for CD-ROM)"},
 };
 
 // QObject::receivers is protected; a pointer to it, named through a class
@@ -82,7 +75,7 @@ void Connect_Stand_In_Commands(MainForm &form)
             continue;
         const QString caption = QString::fromUtf8(row.caption);
         QObject::connect(item, &QAction::triggered, &form,
-                         [caption] { standin::notAvailableYet(caption); });
+                         [caption] { standin::Not_Available_Yet(caption); });
     }
 }
 

@@ -17,9 +17,6 @@ void notAvailableYet(const QString &caption);
 // left and top are both empty, else written.
 QString Set_Element_Position_Html(QString &html, QString &left, QString &top, const QString &tag);
 
-// Remote transfer and export.
-void frm_player_Clicca();    // the multimedia CD-ROM export
-
 } // namespace veld::standin
 
 namespace veld {

@@ -390,14 +390,13 @@ void DHTMLEdit1_DisplayChanged()
 
 namespace {
 
-// The toolbar keys the editor answers itself, and those whose subsystem is
-// still a stand-in here; the other subsystems set their own keys.
+// The toolbar keys the editor answers itself; the other subsystems set their
+// own keys.
 void setEditorToolbarHandlers(MainForm &form)
 {
     const std::pair<const char *, ToolbarHandler> handlers[] = {
         {"Color", [] { applyTextColour(QStringLiteral("Help - Text Color"), decmd::SETFORECOLOR); }},
         {"salva", [] { salva_Click(); }},
-        {"player", [] { standin::frm_player_Clicca(); }},
         {"sopra", [] { D2DSub_Click(0); }},
         {"sotto", [] { D2DSub_Click(1); }},
     };

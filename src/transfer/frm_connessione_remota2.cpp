@@ -1,19 +1,23 @@
 #include "transfer/frm_connessione_remota2.h"
 
+#include "common/frm_progress.h"
 #include "common/help.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "platform/files/install_root.h"
 #include "platform/ftp/ftp_transfer.h"
+#include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_reconnect.h"
+#include "transfer/staging_copy.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -350,6 +354,21 @@ void Frm_Connessione_Remota2::cmdAnnulla_Click()
 void Frm_Connessione_Remota2::unloadOnClose(bool)
 {
     abandon(QStringLiteral("CANCEL"));
+}
+
+QString Frm_Connessione_Remota2::fCaricaSoloCartella()
+{
+    if (percorso_PRJ.isEmpty())
+        return QString();
+    percorso_PRJ = files::withBackslash(percorso_PRJ);
+    const ExportOutcome outcome = Write_Release_Folder(percorso_PRJ, Website, OrigWebsite, [](int value) {
+        if (frmProgress::isLoaded())
+            frmProgress::instance()->ProgressBar1->setValue(value);
+        DoEvents();
+    });
+    if (!outcome.ok)
+        throw ExportCopyError(outcome.failure);
+    return outcome.folder;
 }
 
 void Frm_Connessione_Remota2::unloadState()

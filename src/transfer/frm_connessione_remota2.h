@@ -46,6 +46,13 @@ public:
     QString Website;     // the new folder under the install root, blanks as "-"
     QString OrigWebsite; // the template's folder on the server and its title
     int Stall_Limit = 15; // seconds a command may show no progress
+    QString percorso_PRJ; // the website the release folder is made of
+
+    // Writes the release folder of percorso_PRJ for the user's own FTP program
+    // (named after Website, pages written for OrigWebsite's paths); its path
+    // with "\", or "" when no website is set. Throws ExportCopyError when the
+    // copy could not be completed; nothing half-made stays then.
+    QString fCaricaSoloCartella();
 
     // The hidden connection boxes the caller fills; the password box masks its text.
     QComboBox *Nome_Host;

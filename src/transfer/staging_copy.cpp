@@ -363,6 +363,30 @@ QString Staging_Copy_Path(const QString &websiteName, bool update)
         + QString(websiteName).replace(u' ', u'_');
 }
 
+QString Release_Folder_Path(const QString &websiteName)
+{
+    const QString root = files::folderExists(kVantomarFolder) ? kVantomarFolder.chopped(1)
+                                                              : QStringLiteral("C:\\Documenti");
+    return root + QStringLiteral("\\FTP_") + QString(websiteName).replace(u' ', u'_');
+}
+
+ExportOutcome Write_Release_Folder(const QString &siteFolder, const QString &releaseName,
+                                   const QString &siteName, const std::function<void(int)> &progress)
+{
+    ExportRun run;
+    run.siteFolder = siteFolder;
+    run.siteName = siteName;
+    run.target = Release_Folder_Path(releaseName);
+    run.variant = ExportVariant::releaseFolder();
+    run.progress = progress;
+    ExportOutcome outcome = Write_Export_Copy(run);
+    if (!outcome.ok && !siteFolder.isEmpty()) {
+        QString folder = run.target;
+        Remove_Project_Site_Folder(folder);
+    }
+    return outcome;
+}
+
 ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websiteName, bool update,
                                 ChangeIndex &pending, const std::function<void(int)> &progress)
 {

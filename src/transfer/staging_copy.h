@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 // An exported copy of a website written into a folder of its own: its pages
 // under their final names and rewritten, its media files, and its script data
@@ -29,6 +30,19 @@ struct ExportOutcome {
     QString failure; // the message for the user: what failed, on which file
     // Top-level files of the copy: the name the publication index records each under.
     QHash<QString, QString> sourceOf;
+};
+
+// A copy that could not be completed, with the message for the user.
+class ExportCopyError : public std::runtime_error {
+public:
+    explicit ExportCopyError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // Removes the folder of an earlier copy, writes the copy anew and normalises
@@ -59,5 +73,17 @@ QString Staging_Copy_Path(const QString &websiteName, bool update);
 ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websiteName, bool update,
                                 ChangeIndex &pending,
                                 const std::function<void(int)> &progress = {});
+
+// The release folder for the user's own FTP program: "FTP_" + the website's
+// name with "_" for blanks, in C:\Vantomar_Folder (C:\Documenti on a computer
+// without it), without "\".
+QString Release_Folder_Path(const QString &websiteName);
+
+// Writes the release folder named after releaseName anew, its pages written
+// for the website siteName. A copy that failed is removed whole, so no
+// half-made folder waits to be uploaded.
+ExportOutcome Write_Release_Folder(const QString &siteFolder, const QString &releaseName,
+                                   const QString &siteName,
+                                   const std::function<void(int)> &progress = {});
 
 } // namespace veld

@@ -86,25 +86,13 @@ protected:
         QDir().mkpath(image + QStringLiteral("/My Site/media/audio"));
         QDir().mkpath(image + QStringLiteral("/My Site/media/video"));
     }
-
-    // Every file and folder under the drive root, by host path.
-    QStringList everything() const
-    {
-        QStringList all;
-        QDirIterator it(drive.root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            all << it.next();
-        all.sort();
-        return all;
-    }
 };
 
 TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
 {
     EXPECT_EQ(player::Find_Player_Website(image), image + QStringLiteral("/My Site"));
     registry_store::createKey(QStringLiteral("Software\\Other"));
-    const QStringList before = everything();
+    const QStringList before = drive.everything();
     const bool otherKey = registry_store::keyExists(QStringLiteral("Software\\Other"));
 
     ASSERT_EQ(player::Install_Project(installer), QStringList());
@@ -151,7 +139,7 @@ TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
     QStringList expected = before;
     expected << drive.host(QStringLiteral("C:\\Vantomar_Folder"));
     expected.sort();
-    EXPECT_EQ(everything(), expected);
+    EXPECT_EQ(drive.everything(), expected);
     EXPECT_FALSE(files::exists(items.menuGroup));
     EXPECT_FALSE(registry_store::keyExists(items.registryKeys.last()));
     EXPECT_EQ(registry_store::keyExists(QStringLiteral("Software\\Other")), otherKey);

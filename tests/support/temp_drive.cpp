@@ -80,4 +80,25 @@ QByteArray TempDrive::bytes(const QString &windowsPath) const
     return f.readAll();
 }
 
+QStringList TempDrive::filesUnder(const QString &windowsFolder) const
+{
+    const QDir folder(host(windowsFolder));
+    QStringList all;
+    QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << folder.relativeFilePath(it.next());
+    all.sort();
+    return all;
+}
+
+QStringList TempDrive::everything() const
+{
+    QStringList all;
+    QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << it.next();
+    all.sort();
+    return all;
+}
+
 } // namespace veld::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace veld::test {
@@ -25,6 +26,11 @@ public:
     void put(const QString &windowsPath, const QByteArray &bytes);
     void putText(const QString &windowsPath, const QString &text);
     QByteArray bytes(const QString &windowsPath) const;
+
+    // The files under a Windows-form folder, relative with "/", sorted.
+    QStringList filesUnder(const QString &windowsFolder) const;
+    // Every file and folder of the drive, by host path, sorted.
+    QStringList everything() const;
 
 private:
     QTemporaryDir m_dir;

@@ -124,14 +124,6 @@ TEST(ExportCopy, EachExportTakesTheFilesItsVariantSays)
     // A stale file of an earlier copy.
     drive.putText(QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Site\\Old.htm"), QStringLiteral("old"));
 
-    const auto listing = [&](const QString &folder) {
-        QStringList all;
-        QDirIterator it(drive.host(folder), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            all << QDir(drive.host(folder)).relativeFilePath(it.next());
-        all.sort();
-        return all;
-    };
     const QStringList expected{QStringLiteral("Accesso.class"), QStringLiteral("My-Page.htm"), QStringLiteral("index.htm"),
                                QStringLiteral("media/img/External_HTML_My-Page1.txt"), QStringLiteral("media/img/menu_items.js")};
     struct Case {
@@ -149,7 +141,7 @@ TEST(ExportCopy, EachExportTakesTheFilesItsVariantSays)
     for (const Case &c : cases) {
         const ExportOutcome out = Write_Export_Copy({site, QStringLiteral("My Site"), c.target, c.variant, nullptr, {}});
         ASSERT_TRUE(out.ok) << out.failure.toStdString();
-        EXPECT_EQ(listing(out.folder), expected) << c.target.toStdString();
+        EXPECT_EQ(drive.filesUnder(out.folder), expected) << c.target.toStdString();
         EXPECT_EQ(files::readAllText(out.folder + QStringLiteral("media\\img\\menu_items.js")),
                   QString::fromLatin1(c.menu));
         // Non-pages go as they are.

@@ -1,4 +1,5 @@
 #include "temp_drive.h"
+#include "transfer/export_site.h"
 
 #include "common/access_codes.h"
 #include "common/folder_ops.h"
@@ -76,30 +77,12 @@ protected:
         drive.putText(site + QStringLiteral("Standard_Interface_card.htm"), QStringLiteral("<HTML></HTML>"));
     }
 
-    // Writes the twin and its published copy as the save does.
     void savePage(const QString &twin, const QString &body, const QString &title, bool login = false)
     {
-        QString text = QStringLiteral("<HTML><HEAD><TITLE>") + title + QStringLiteral("</TITLE></HEAD>\r\n") + body
-            + QStringLiteral("</HTML>\r\n");
-        if (login)
-            text = Prepare_Login_Page(text, site).replace(QStringLiteral("<!--area-->"), Login_Area_Html());
-        drive.putText(site + twin, text);
-        const Publication published = publishPage(site + twin, text, name);
-        ASSERT_TRUE(published.published()) << published.reason.toStdString();
-        drive.putText(publishedPathOf(site + twin), published.text);
+        test::saveExportPage(drive, site, name, twin, body, title, login);
     }
 
     QString host(const QString &path) const { return drive.host(path); }
-
-    QStringList filesUnder(const QString &folder) const
-    {
-        QStringList all;
-        QDirIterator it(host(folder), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            all << QDir(host(folder)).relativeFilePath(it.next());
-        all.sort();
-        return all;
-    }
 };
 
 
@@ -111,7 +94,7 @@ TEST_F(StagingTest, WholeCopyNamesEveryFileAndEveryReferenceResolves)
     const ExportOutcome staged = Make_Staging_Copy(site, name, false, pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
     EXPECT_EQ(staged.folder, Install_Root + QStringLiteral("FTP_TOTALMy_Shop\\"));
-    EXPECT_EQ(filesUnder(staged.folder),
+    EXPECT_EQ(drive.filesUnder(staged.folder),
               (QStringList{QStringLiteral("MEMBERS.htm"), QStringLiteral("My-Page.htm"), QStringLiteral("Pop.htm"),
                            QStringLiteral("index.htm"), QStringLiteral("media/audio/song-one.mp3"),
                            QStringLiteral("media/img/Access.js"), QStringLiteral("media/img/my-photo.png")}));
@@ -119,7 +102,7 @@ TEST_F(StagingTest, WholeCopyNamesEveryFileAndEveryReferenceResolves)
     // Every href and src of the staged pages leads to a staged file.
     const QRegularExpression reference(QStringLiteral(R"~((?:href|src)="([^"]*)")~"), QRegularExpression::CaseInsensitiveOption);
     int followed = 0;
-    for (const QString &page : filesUnder(staged.folder)) {
+    for (const QString &page : drive.filesUnder(staged.folder)) {
         if (!page.endsWith(QStringLiteral(".htm")))
             continue;
         const QString text = files::readAllText(staged.folder + page);
@@ -178,7 +161,7 @@ TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)
     ExportOutcome update = Make_Staging_Copy(site, name, true, pending);
     ASSERT_TRUE(update.ok) << update.failure.toStdString();
     EXPECT_EQ(update.folder, Install_Root + QStringLiteral("FTPMy_Shop\\"));
-    EXPECT_EQ(filesUnder(update.folder), QStringList());
+    EXPECT_EQ(drive.filesUnder(update.folder), QStringList());
 
     // One page touched: only it is staged.
     QFile page(host(site + QStringLiteral("_4_My Page.htm")));
@@ -187,7 +170,7 @@ TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)
     page.close();
     update = Make_Staging_Copy(site, name, true, pending);
     ASSERT_TRUE(update.ok);
-    EXPECT_EQ(filesUnder(update.folder), QStringList{QStringLiteral("My-Page.htm")});
+    EXPECT_EQ(drive.filesUnder(update.folder), QStringList{QStringLiteral("My-Page.htm")});
 }
 
 TEST_F(StagingTest, ADamagedUserFileFailsTheCopyAndLeavesNoClearCopy)

@@ -1,0 +1,196 @@
+#include "transfer/frm_player.h"
+
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_save.h"
+#include "platform/files/file_error.h"
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
+#include "transfer/staging_copy.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace veld {
+
+QString Multimedia_Image_Path(const QString &websiteName)
+{
+    return QStringLiteral("C:\\") + websiteName + QStringLiteral(" Multimedia");
+}
+
+namespace {
+
+// The wait pointer over the export window and the main window for the length
+// of the export, whichever way it ends.
+class WaitPointers {
+public:
+    explicit WaitPointers(QWidget *window) : m_window(window)
+    {
+        m_window->setCursor(Qt::WaitCursor);
+        if (hasMainForm())
+            mainForm().setCursor(Qt::WaitCursor);
+        DoEvents();
+    }
+    ~WaitPointers()
+    {
+        if (m_window)
+            m_window->unsetCursor();
+        if (hasMainForm())
+            mainForm().unsetCursor();
+    }
+    WaitPointers(const WaitPointers &) = delete;
+    WaitPointers &operator=(const WaitPointers &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+// One export at a time: a second start while the first pumps events would
+// empty the folder being written.
+bool g_exportRunning = false;
+
+} // namespace
+
+frm_player::frm_player(QWidget *parent) : VeldDialog(parent)
+{
+    const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
+    setWindowTitle(name + QStringLiteral(" Multimedia for CD-ROM"));
+    Label1 = new QLabel(QStringLiteral("The Multimedia is being created on Hard-Disk ")
+                            + Multimedia_Image_Path(name),
+                        this);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    QFont font = Label1->font();
+    font.setPointSize(12);
+    Label1->setFont(font);
+    Label1->setStyleSheet(QStringLiteral("color: black"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setTextVisible(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    setFixedSize(296, 104);
+}
+
+void frm_player::step(int by)
+{
+    ProgressBar1->setValue(ProgressBar1->value() + by);
+    DoEvents();
+}
+
+void frm_player::Clicca()
+{
+    const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
+    WaitPointers pointers(this);
+    ProgressBar1->setRange(0, 17);
+    ProgressBar1->setValue(1);
+    ProgressBar1->setVisible(true);
+
+    const QString root = Multimedia_Image_Path(name);
+    const QString install = root + QStringLiteral("\\Install ") + name;
+    const QString site = root + u'\\' + name;
+
+    // A failed kit step closes the window and names what failed.
+    const auto makeFolder = [this](const QString &folder) {
+        try {
+            if (!files::folderExists(folder))
+                files::makeFolder(folder);
+            return true;
+        } catch (const FileError &e) {
+            close();
+            MsgBox(QStringLiteral("Error in the creation of the folder: ") + e.description(), mb::OKOnly);
+            return false;
+        }
+    };
+    const auto copyKit = [this](const QString &source, const QString &target) {
+        try {
+            files::copyFile(Vantomar_Tools + source, target);
+            return true;
+        } catch (const FileError &e) {
+            close();
+            MsgBox(QStringLiteral("Error occurred in the copy of file '") + files::fileNameOf(source)
+                       + QStringLiteral("': ") + e.description(),
+                   mb::OKOnly);
+            return false;
+        }
+    };
+
+    if (!makeFolder(root) || !copyKit(QStringLiteral("vant.ico"), root + QStringLiteral("\\vant.ico"))
+        || !makeFolder(install))
+        return;
+    step(1);
+    if (!copyKit(QStringLiteral("Player Setup\\Player.exe"), install + u'\\' + name + QStringLiteral(".exe"))
+        || !copyKit(QStringLiteral("Player Setup\\Uninstall.exe"), install + QStringLiteral("\\Uninstall.exe")))
+        return;
+    step(1);
+    if (!copyKit(QStringLiteral("Player Setup\\Inserisci_CD.gif"), install + QStringLiteral("\\Inserisci_CD.gif")))
+        return;
+    step(1);
+    if (!makeFolder(site))
+        return;
+    step(1);
+    if (!copyKit(QStringLiteral("AUTORUN.INF"), root + QStringLiteral("\\AUTORUN.INF")))
+        return;
+    step(1); // the kit's Windows run-time libraries have no counterpart here
+    step(1);
+    if (!copyKit(QStringLiteral("multimedia.exe"), root + QStringLiteral("\\multimedia.exe")))
+        return;
+    step(3);
+    if (!Build_Multimedia_Site(name)) {
+        MsgBox(m_failure.isEmpty() ? QStringLiteral("Error while copying the files.")
+                                   : QStringLiteral("Error while copying the files.\r\n") + m_failure,
+               mb::OKOnly);
+        return;
+    }
+    step(1);
+    close();
+    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'', mb::OKOnly);
+}
+
+bool frm_player::Build_Multimedia_Site(const QString &name)
+{
+    m_failure.clear();
+    if (sPercorsoSito.isEmpty())
+        return false;
+    sPercorsoSito = files::withBackslash(sPercorsoSito);
+    ExportRun run;
+    run.siteFolder = sPercorsoSito;
+    run.siteName = name;
+    run.target = Multimedia_Image_Path(name) + u'\\' + name;
+    run.variant = ExportVariant::cdImage();
+    run.progress = [](int) { DoEvents(); };
+    const ExportOutcome outcome = Write_Export_Copy(run);
+    m_failure = outcome.failure;
+    return outcome.ok;
+}
+
+void copiaprog_Click()
+{
+    if (g_exportRunning)
+        return;
+    MainForm &f = mainForm();
+    const QString name = f.Titolo->text();
+    if (name.isEmpty() || name.startsWith(u'_'))
+        return;
+    g_exportRunning = true;
+    struct Running {
+        ~Running() { g_exportRunning = false; }
+    } running;
+    // The image is made of the pages on disk: the open page's edits first.
+    if (!Save_Until_Done())
+        return;
+    auto *window = new frm_player(&f);
+    window->show();
+    window->Clicca();
+    // After a failed website copy the window stays until the user closes it.
+    if (window->isVisible())
+        QObject::connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    else
+        window->deleteLater();
+}
+
+} // namespace veld
