@@ -79,6 +79,21 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
     }
 }
 
+// A page name the code table does not cover (kept escaped in the website's
+// file) is coded whole, so the login's decrypt gives the copy's file name.
+TEST(ExportScripts, PageNamesOutsideTheTableAreCodedWhole)
+{
+    const QString source = kHead
+        + QStringLiteral("Conta = 2;\r\n\r\nUtente [1] = \"ann\"\r\nPw [1] = \"secret1\"\r\nLink [1] = \"_0_\\u0141\u00d3D\\u0179.htm\"\r\n"
+                         "Utente [2] = \"bob\"\r\nPw [2] = \"secret2\"\r\nLink [2] = \"_0_Caf\u00e9 Bar_1.htm\"\r\n// a qui\r\n");
+    const QString out = Export_Access_Script(source);
+    EXPECT_TRUE(out.contains(QStringLiteral("Link [1] = \"") + Encode_Access_Link(QStringLiteral("\u0141\u00d3D\u0179")) + u'"'))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Link [2] = \"") + Encode_Access_Link(QStringLiteral("Caf\u00e9-Bar_1")) + u'"'))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("\\u")));
+}
+
 TEST(ExportScripts, SearchAndMenuNamesFollowTheCopysFileNames)
 {
     const QString search = QStringLiteral("Perc [3] = \"_4_My Page.htm\"\r\nTitle [3] = \"_4_My Page.htm\"\r\n"
