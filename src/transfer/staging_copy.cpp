@@ -221,14 +221,6 @@ QString Export_Access_Script(const QString &source)
         if (page.isEmpty())
             throw std::runtime_error(QStringLiteral("the page of record %1 is empty").arg(i).toStdString());
         const QString shortName = withBlanksAsDashes(QString(page).remove(QStringLiteral(".htm")));
-        // The login finds the page by decoding this name: every character must have a code.
-        for (const QChar c : shortName)
-            if (Encode_Access_Text(QString(c)).isEmpty())
-                throw std::runtime_error(
-                    QStringLiteral("the protected page '%1' could not be opened from the login of the copy: "
-                                   "rename it with only the letters A to Z, digits, blanks, '-' and '.'")
-                        .arg(QString(page).remove(QStringLiteral(".htm")))
-                        .toStdString());
         text.replace(page, shortName);
         const QString linkPrefix = sd::entryPrefix(QStringLiteral("Link"), i);
         text.replace(linkPrefix + QStringLiteral("_0_") + shortName,

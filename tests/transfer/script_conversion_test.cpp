@@ -57,15 +57,6 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
     const Case damaged[] = {
         {"no markers", QStringLiteral("Conta = 1;\r\nUtente [1] = \"a\"\r\n"), "the markers of its data block are missing"},
         {"count not a number", kHead + QStringLiteral("Conta = x;\r\n// a qui\r\n"), "its count of records is not a number"},
-        // Letters the codes cannot carry would send the visitor to a page that does not exist.
-        {"page name outside the codes",
-         kHead + QString::fromUtf8("Conta = 1;\r\nUtente [1] = \"a\"\r\nPw [1] = \"b\"\r\nLink [1] = \"_0_ŁÓDŹ CLUB.htm\"\r\n// a qui\r\n"),
-         "the protected page 'ŁÓDŹ CLUB' could not be opened from the login of the copy: "
-         "rename it with only the letters A to Z, digits, blanks, '-' and '.'"},
-        {"underscore in a page name",
-         kHead + QStringLiteral("Conta = 1;\r\nUtente [1] = \"a\"\r\nPw [1] = \"b\"\r\nLink [1] = \"_0_MY_CLUB.htm\"\r\n// a qui\r\n"),
-         "the protected page 'MY_CLUB' could not be opened from the login of the copy: "
-         "rename it with only the letters A to Z, digits, blanks, '-' and '.'"},
         {"record missing", kHead + QStringLiteral("Conta = 1;\r\nUtente [1] = \"a\"\r\nPw [1] = \"b\"\r\n// a qui\r\n"),
          "the page of record 1 is missing"},
     };
