@@ -31,4 +31,16 @@ QString Encode_Access_Password(const QString &character)
     return codeOf(character.toUpper(), kAccessPasswordChars, kAccessPasswordCodes);
 }
 
+QString Encode_Access_Link(const QString &name)
+{
+    QString code;
+    for (const QChar c : name) {
+        const QString known = Encode_Access_Text(QString(c));
+        code += known.isEmpty()
+            ? QStringLiteral("00") + QString::number(c.unicode()).rightJustified(6, u'0')
+            : known;
+    }
+    return code;
+}
+
 } // namespace veld

@@ -20,4 +20,10 @@ extern const QString kAccessPasswordCodes;
 QString Encode_Access_Text(const QString &character);
 QString Encode_Access_Password(const QString &character);
 
+// A protected page's name coded for the login: the characters of the table by
+// their codes, any other ("_", "é", "Ł") as "00" (a code no character has)
+// and its UTF-16 unit in six decimal digits, so the login's decrypt gives the
+// name back whole.
+QString Encode_Access_Link(const QString &name);
+
 } // namespace veld

@@ -709,10 +709,15 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainForm::Form_MouseMove()
+void MainForm::setDefaultPointer()
 {
     m_client->unsetCursor();
     unsetCursor();
+}
+
+void MainForm::Form_MouseMove()
+{
+    setDefaultPointer();
     DoEvents();
 }
 

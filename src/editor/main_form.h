@@ -240,6 +240,9 @@ public:
     // H and W: the window's new height and width in twips.
     void Form_Resize(int H, int W);
     void Form_MouseMove();
+    // The main window's pointer back to the default (a wait or sizing pointer
+    // set on it ends here).
+    void setDefaultPointer();
     void Timer1_Timer();
     // `message`: the icon's mouse event; 515 is a left double-click.
     void Tray_MouseMove(int message);

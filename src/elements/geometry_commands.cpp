@@ -8,12 +8,12 @@
 #include "common/shared_state.h"
 #include "common/veld_dialog.h"
 #include "editor/command_tables.h"
-#include "elements/frm_pos_imm.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
 #include "elements/element_geometry.h"
 #include "elements/frm_did_imm.h"
 #include "elements/frm_inserisci_imm.h"
+#include "elements/frm_pos_imm.h"
 #include "elements/positioned_elements.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
@@ -298,15 +298,15 @@ void mnu_sfondo_prog_Click()
     if (!folder.endsWith(u'\\'))
         folder += u'\\';
     const QStringList names = files::list(folder);
-    frmProgress *progress = frmProgress::instance();
-    progress->ProgressBar1->setRange(0, int(names.size()) + 1);
-    progress->ProgressBar1->setValue(1);
-    progress->show();
+    ProgressWindowScope progress;
+    QProgressBar *bar = progress.bar();
+    bar->setRange(0, int(names.size()) + 1);
+    bar->setValue(1);
     DoEvents();
     QStringList failed;
     for (const QString &name : names) {
-        if (progress->ProgressBar1->value() < progress->ProgressBar1->maximum())
-            progress->ProgressBar1->setValue(progress->ProgressBar1->value() + 1);
+        if (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + 1);
         DoEvents();
         if (!name.right(4).toUpper().endsWith(QStringLiteral(".HTM")) || name == QStringLiteral("_§_1_card.htm")
             || name == QStringLiteral("_§_2_card.htm") || name.contains(QStringLiteral("_y_"))
@@ -331,7 +331,7 @@ void mnu_sfondo_prog_Click()
             failed << name;
         }
     }
-    frmProgress::unload();
+    progress.close();
     EditingSurface *surface = form.DHTMLEdit1;
     surface->LoadDocument(withHtm(surface->CurrentDocumentPath()));
     if (!failed.isEmpty())

@@ -3,6 +3,7 @@
 #include "common/caption_help.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
+#include "common/wait_pointer.h"
 #include "editor/main_form.h"
 #include "links/frm_external_link.h"
 #include "platform/files/file_error.h"
@@ -309,9 +310,8 @@ void frm_collegamento::Text1_Change()
 void frm_collegamento::chkNonLincati_Click()
 {
     if (chkNonLincati->isChecked()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitPointerScope busy;
         mostra_file(1, QString(), true);
-        QApplication::restoreOverrideCursor();
     } else {
         mostra_file(1, QString(), false);
     }

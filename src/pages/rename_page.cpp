@@ -3,6 +3,7 @@
 #include "common/help.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
+#include "common/wait_pointer.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "editor/modes.h"
@@ -412,13 +413,14 @@ void Rename_Page(QString &newName)
     }
     DoEvents();
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    form.bModeSwitchLock = true;
-    pBrowse_Click();
-    DoEvents();
-    pEdit_Click();
-    form.bModeSwitchLock = false;
-    QGuiApplication::restoreOverrideCursor();
+    {
+        WaitPointerScope busy;
+        form.bModeSwitchLock = true;
+        pBrowse_Click();
+        DoEvents();
+        pEdit_Click();
+        form.bModeSwitchLock = false;
+    }
 
     Reload_Site_Tree();
     newName = N;

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -95,6 +96,16 @@ protected:
                 Splitter_Release(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
                 return true;
             }
+            return false;
+        }
+        if (type == QEvent::MouseMove || (type == QEvent::HoverMove && watched == m_form.Toolbar1)) {
+            // Pointer resets: over the docked tree at once; over the toolbar
+            // (whose own parts take its mouse moves), the panel's buttons and
+            // its caption strip, then pending events run.
+            if (watched == m_form.Tree1->viewport())
+                m_form.setDefaultPointer();
+            else if (!qobject_cast<QTreeWidget *>(watched->parent()))
+                m_form.Form_MouseMove();
             return false;
         }
         auto *tree = qobject_cast<QTreeWidget *>(watched->parent());
@@ -354,6 +365,12 @@ void Connect_Tree_Panel(MainForm &form)
     auto *events = new PanelEvents(form);
     form.lblSepara->installEventFilter(events);
     form.Tree1->viewport()->installEventFilter(events);
+    form.Tree1->viewport()->setMouseTracking(true);
+    for (QWidget *resets : std::initializer_list<QWidget *>{form.Toolbar1, form.cmdBasso, form.cmdChiudi,
+                                                           form.cmdEspandi, form.Command1, form.cmdUpdateMenu}) {
+        resets->setMouseTracking(true);
+        resets->installEventFilter(events);
+    }
 }
 
 // The floating window's own tree and buttons.

@@ -71,9 +71,65 @@ bool Access_File_Present(const QString &path)
     return found.size() == 1 && found.first() == QStringLiteral("Access.js");
 }
 
+namespace {
+
+bool outsideCodePage(QChar c)
+{
+    return c.unicode() >= 0x80 && files::encodeAnsi(QString(c)) == "?";
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString Escape_Outside_Code_Page(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (outsideCodePage(c))
+            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString Unescape_Outside_Code_Page(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\\' && i + 5 < text.size() && text.at(i + 1) == u'u') {
+            int code = 0;
+            for (int k = 2; k <= 5 && code >= 0; ++k) {
+                const int digit = hexDigit(text.at(i + k));
+                code = digit < 0 ? -1 : code * 16 + digit;
+            }
+            if (code >= 0 && outsideCodePage(QChar(char16_t(code)))) {
+                out += QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
 QString readAccessFile(const QString &path)
 {
-    return files::readAllText(path);
+    return Unescape_Outside_Code_Page(files::readAllText(path));
 }
 
 void writeAccessFile(const QString &path, const QString &text)
@@ -85,7 +141,7 @@ void writeAccessFile(const QString &path, const QString &text)
         | QFileDevice::WriteUser;
     if (files::fileExists(path))
         QFile::setPermissions(host, QFile::permissions(host) & owner); // a read-only file stays so
-    files::writeText(path, text);
+    files::writeText(path, Escape_Outside_Code_Page(text));
     if (!QFile::setPermissions(host, owner))
         throw FileError(FileError::PermissionDenied, path);
 }

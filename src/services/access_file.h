@@ -38,6 +38,12 @@ QString readAccessFile(const QString &path);
 // the passwords in clear.
 void writeAccessFile(const QString &path, const QString &text);
 
+// The file is Windows-1252: a character outside it ("Ł") is kept as the script
+// escape \uXXXX, which the visitor's browser reads as the character. Reading
+// turns only such escapes back, so a file without them reads as before.
+QString Escape_Outside_Code_Page(const QString &text);
+QString Unescape_Outside_Code_Page(const QString &text);
+
 // The Link value as the readers give it: the page name + ".htm".
 QString readLink(const QString &text, int index);
 // Records 1 to the count; a record the count promises but the file lacks is

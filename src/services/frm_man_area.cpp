@@ -125,6 +125,8 @@ void frmManArea::setRow(int row, const QString &user, const QString &pw, const Q
     masked->setData(Qt::UserRole, pw);
     GridAccesso->setItem(row - 1, 1, masked);
     GridAccesso->setItem(row - 1, 2, new QTableWidgetItem(link));
+    // The fixed first column only marks the row: no number in it.
+    GridAccesso->setVerticalHeaderItem(row - 1, new QTableWidgetItem(QString()));
 }
 
 void frmManArea::emptyGrid()

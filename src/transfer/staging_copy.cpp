@@ -5,6 +5,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "services/access_file.h"
 #include "services/script_data_block.h"
 
 #include <QSet>
@@ -212,25 +213,18 @@ QString Export_Access_Script(const QString &source)
     const std::optional<int> count = sd::readCount(source);
     if (!count || *count < 0 || *count > 32767)
         throw std::runtime_error("its count of records is not a number");
-    QString text = source;
+    // Names and ids with characters outside the code page are coded whole.
+    QString text = access::Unescape_Outside_Code_Page(source);
     for (int i = 1; i <= *count; ++i) {
         QString page = entryValue(text, QStringLiteral("Link"), i, QStringLiteral("page"));
         page.remove(QStringLiteral("_0_"));
         if (page.isEmpty())
             throw std::runtime_error(QStringLiteral("the page of record %1 is empty").arg(i).toStdString());
         const QString shortName = withBlanksAsDashes(QString(page).remove(QStringLiteral(".htm")));
-        // The login finds the page by decoding this name: every character must have a code.
-        for (const QChar c : shortName)
-            if (Encode_Access_Text(QString(c)).isEmpty())
-                throw std::runtime_error(
-                    QStringLiteral("the protected page '%1' could not be opened from the login of the copy: "
-                                   "rename it with only the letters A to Z, digits, blanks, '-' and '.'")
-                        .arg(QString(page).remove(QStringLiteral(".htm")))
-                        .toStdString());
         text.replace(page, shortName);
         const QString linkPrefix = sd::entryPrefix(QStringLiteral("Link"), i);
         text.replace(linkPrefix + QStringLiteral("_0_") + shortName,
-                     linkPrefix + encoded(shortName, Encode_Access_Text));
+                     linkPrefix + Encode_Access_Link(shortName));
 
         const QString userPrefix = sd::entryPrefix(QStringLiteral("Utente"), i);
         const QString user = entryValue(text, QStringLiteral("Utente"), i, QStringLiteral("user id"));
@@ -241,7 +235,7 @@ QString Export_Access_Script(const QString &source)
         text.replace(pwPrefix + pw, pwPrefix + encoded(pw.toUpper(), Encode_Access_Password));
     }
     const qsizetype end = text.indexOf(closing);
-    return text.left(end + closing.size()) + kExportLoginScript;
+    return access::Escape_Outside_Code_Page(text.left(end + closing.size())) + kExportLoginScript;
 }
 
 QString Export_Search_Script(const QString &source, const QStringList &codes)

@@ -7,6 +7,7 @@
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "common/startup.h"
+#include "common/wait_pointer.h"
 #include "editor/main_form.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
@@ -156,7 +157,7 @@ void Form_QueryUnload(bool &Cancel, int)
         ProgressWindowScope progress;
         progress.bar()->setMaximum(10);
         progress.bar()->setValue(1);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitPointerScope busy;
         DoEvents();
         const bool saved = Save_Until_Done();
 
@@ -166,7 +167,7 @@ void Form_QueryUnload(bool &Cancel, int)
             unlinked = Unlinked_Pages();
         }
         progress.close();
-        QApplication::restoreOverrideCursor();
+        busy.restore();
 
         if (!saved) {
             // The user gave up saving: the window stays so the work is not lost.

@@ -78,6 +78,15 @@ TEST_F(GeometryDialogTest, PositionDialogTakesTypedKeysAndAnswersOnOk)
     EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Insert values between 0 and 30000"));
     EXPECT_TRUE(dialog.isVisible());
 
+    // Entering a box, by a click too, selects its whole text, so typing replaces it.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtOrizzantale->setFocus();
+    QTest::mouseClick(dialog.txtVerticale, Qt::LeftButton, {}, QPoint(2, dialog.txtVerticale->height() / 2));
+    ASSERT_TRUE(dialog.txtVerticale->hasFocus());
+    QTest::qWait(20);
+    EXPECT_EQ(dialog.txtVerticale->selectedText(), QStringLiteral("30"));
+
     form.POrizzontale = form.PVerticale = QString();
     dialog.txtOrizzantale->clear();
     QTest::keyClicks(dialog.txtOrizzantale, QStringLiteral("5000"));

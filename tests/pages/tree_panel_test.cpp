@@ -4,6 +4,10 @@
 
 #include <QMenu>
 #include <QTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace veld;
@@ -177,6 +181,74 @@ TEST_F(TreePanelTest, TimedReloadRebuildsOnlyWhenThePagesChangedAndKeepsTheSelec
     EXPECT_TRUE(test::treePages(window.Tree1).contains(QStringLiteral("_4_News.htm=News")));
     ASSERT_NE(window.Tree1->currentItem(), nullptr);
     EXPECT_EQ(Tree_Node_Key(window.Tree1->currentItem()), QStringLiteral("_4_Products.htm"));
+}
+
+} // namespace
+
+namespace {
+
+// A pointer move without a button, as the window system delivers it.
+void pointerMove(QWidget *over, QPoint at)
+{
+    QWidget *window = over->window();
+    const QPoint local = over->mapTo(window, at);
+    static int timestamp = 100000;
+    qt_handleMouseEvent(window->windowHandle(), local, window->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                        QEvent::MouseMove, Qt::NoModifier, ++timestamp);
+    QCoreApplication::processEvents();
+}
+
+// A wait or sizing pointer left on the main window goes when the pointer
+// moves over the docked tree, the toolbar, the panel's buttons or its caption
+// strip; over the floating tree it stays.
+TEST_F(TreePanelTest, MovingOverThePanelOrTheToolbarGivesTheDefaultPointer)
+{
+    siteOnScreen();
+    for (QWidget *over : std::initializer_list<QWidget *>{form.Tree1->viewport(), form.Toolbar1, form.cmdBasso,
+                                                         form.cmdChiudi, form.cmdEspandi, form.Command1}) {
+        SCOPED_TRACE(over->metaObject()->className());
+        form.setCursor(Qt::WaitCursor);
+        pointerMove(over, QPoint(3, 3));
+        EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    QTest::mouseClick(form.cmdEspandi, Qt::LeftButton);
+    frmTree &floating = frmTree::instance();
+    ASSERT_TRUE(floating.isVisible());
+    form.setCursor(Qt::WaitCursor);
+    pointerMove(floating.Tree1->viewport(), QPoint(5, 5));
+    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    form.unsetCursor();
+}
+
+// The floating tree never edits a node's text in place, by F2 or a second
+// click, and its keys move the selection as in any tree.
+TEST_F(TreePanelTest, FloatingTreeKeepsItsLabelsAndTakesKeys)
+{
+    siteOnScreen();
+    QTest::mouseClick(form.cmdEspandi, Qt::LeftButton);
+    frmTree &floating = frmTree::instance();
+    ASSERT_TRUE(floating.isVisible());
+    QTreeWidget *tree = floating.Tree1;
+    tree->expandAll();
+    QTreeWidgetItem *node = Find_Tree_Node(tree, QStringLiteral("_4_Products.htm"));
+    ASSERT_NE(node, nullptr);
+    const QString text = node->text(0);
+    const QPoint at = nodePoint(tree, QStringLiteral("_4_Products.htm"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(tree, Qt::Key_F2);
+    QTest::keyClicks(tree->focusWidget() ? tree->focusWidget() : tree, QStringLiteral("Renamed"));
+    QTest::keyClick(tree, Qt::Key_Return);
+    for (const QLineEdit *editor : tree->findChildren<QLineEdit *>())
+        EXPECT_FALSE(editor->isVisible()) << "no in-place editor";
+    EXPECT_EQ(node->text(0), text);
+    EXPECT_TRUE(files::fileExists(site + QStringLiteral("§_4_Products.htm")));
+
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_NE(tree->currentItem(), tree->topLevelItem(0));
 }
 
 } // namespace

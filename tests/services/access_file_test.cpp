@@ -288,3 +288,45 @@ TEST(AccessCodes, TablesGiveDistinctTwoDigitCodes)
     EXPECT_EQ(kAccessCodeChars.size(), 64);
     EXPECT_EQ(kAccessPasswordChars.size(), 38);
 }
+
+TEST(AccessFile, CharactersOutsideTheCodePageAreKeptAsScriptEscapes)
+{
+    const struct {
+        QString text, stored;
+    } cases[] = {
+        {QStringLiteral("Link [1] = \"_0_ŁÓDŹ.htm\""), QStringLiteral("Link [1] = \"_0_\\u0141ÓD\\u0179.htm\"")},
+        {QStringLiteral("CAFÉ € ok"), QStringLiteral("CAFÉ € ok")},                 // all in the code page
+        {QStringLiteral("a😀b"), QStringLiteral("a\\uD83D\\uDE00b")},              // a pair, unit by unit
+        {QStringLiteral("x\\u0041 \\u00E9 \\u01 \\"), QStringLiteral("x\\u0041 \\u00E9 \\u01 \\")}, // not ours: kept
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Escape_Outside_Code_Page(c.text), c.stored) << c.text.toStdString();
+        EXPECT_EQ(Unescape_Outside_Code_Page(c.stored), c.text) << c.text.toStdString();
+    }
+
+    test::TempDrive drive;
+    const QString path = QStringLiteral("C:\\Site\\media\\img\\Access.js");
+    files::makeFolder(QStringLiteral("C:\\Site"));
+    files::makeFolder(QStringLiteral("C:\\Site\\media"));
+    files::makeFolder(QStringLiteral("C:\\Site\\media\\img"));
+    QString text = QStringLiteral("var Conta=0;\r\n// da qui\r\n// a qui\r\n");
+    ASSERT_EQ(addAccessRecord(text, QStringLiteral("annette"), QStringLiteral("secret1"), QStringLiteral("ŁÓDŹ")),
+              Outcome::Done);
+    writeAccessFile(path, text);
+    const auto records = readAccessRecords(readAccessFile(path));
+    ASSERT_TRUE(records && records->size() == 1);
+    EXPECT_EQ(records->first().page, QStringLiteral("ŁÓDŹ.htm"));
+    EXPECT_EQ(removeAccessRecord(text = readAccessFile(path), QStringLiteral("annette"), QStringLiteral("ŁÓDŹ.htm")),
+              Outcome::Done);
+}
+
+TEST(AccessCodes, ALinkOutsideTheTableIsCodedWhole)
+{
+    QString tableOnly;
+    for (const QChar c : QStringLiteral("My-Club.2"))
+        tableOnly += Encode_Access_Text(QString(c));
+    EXPECT_EQ(Encode_Access_Link(QStringLiteral("My-Club.2")), tableOnly) << "names the table covers keep their codes";
+    EXPECT_EQ(Encode_Access_Link(QStringLiteral("_Ł")), QStringLiteral("00000095") + QStringLiteral("00000321"));
+    EXPECT_EQ(Encode_Access_Link(QStringLiteral("aé")),
+              Encode_Access_Text(QStringLiteral("a")) + QStringLiteral("00000233"));
+}

@@ -9,12 +9,14 @@
 #include "services/frm_accesso.h"
 #include "services/frm_man_area.h"
 #include "services/protected_pages.h"
+#include "transfer/staging_copy.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineScript>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -303,6 +305,101 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     }));
 }
 
+// Page names outside the login's code table ("Ł" is not even in the file's
+// code page, "é" is not in the table) lead the visitor of an exported copy to
+// the page; the website's own copy and the management window keep them whole.
+TEST_F(ProtectedPagesTest, NamesOutsideTheCodeTableLeadToTheirPageInAnExportedCopy)
+{
+    test::prepareWebEngine();
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Łódź"), QStringLiteral("annette"), QStringLiteral("secret1")))
+        << ui->boxTexts().join(u'|').toStdString();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    open(products);
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Café_Bar"), QStringLiteral("bernard"), QStringLiteral("other99")));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    open(products);
+    ASSERT_TRUE(files::fileExists(site + QStringLiteral("_0_ŁÓDŹ.htm")));
+
+    // The file keeps what its code page cannot hold as script escapes.
+    const QByteArray bytes = drive.bytes(access);
+    EXPECT_TRUE(bytes.contains("Link [1] = \"_0_\\u0141\xd3" "D\\u0179.htm\"")) << bytes.constData();
+    const auto records = access::readAccessRecords(access::readAccessFile(access));
+    ASSERT_TRUE(records && records->size() == 2);
+    EXPECT_EQ(records->at(0).page, QStringLiteral("ŁÓDŹ.htm"));
+    EXPECT_EQ(records->at(1).page, QStringLiteral("CAFÉ_BAR.htm"));
+    ui->onModal(QStringLiteral("frmManArea"), [](QDialog *d) {
+        EXPECT_EQ(static_cast<frmManArea *>(d)->cell(1, 3), QStringLiteral("ŁÓDŹ.htm"));
+        return int(QDialog::Accepted);
+    });
+    mnu_management_area_Click();
+
+    // The site's own login.
+    {
+        Visitor visitor(drive.host(site + QStringLiteral("_4_Products.htm")));
+        EXPECT_TRUE(visitor.logIn(QStringLiteral("annette"), QStringLiteral("secret1"), QStringLiteral("_0_ŁÓDŹ.htm")))
+            << visitor.view.url().toString().toStdString() << visitor.page->alerts.join(u'|').toStdString();
+    }
+
+    const QString target = QStringLiteral("C:\\Release\\Shop");
+    files::makeFolder(QStringLiteral("C:\\Release"));
+    const ExportOutcome out = Write_Export_Copy({site, QStringLiteral("Shop"), target, ExportVariant::releaseFolder(), nullptr, {}});
+    ASSERT_TRUE(out.ok) << out.failure.toStdString();
+    ASSERT_TRUE(files::fileExists(out.folder + QStringLiteral("ŁÓDŹ.htm")));
+    const QString coded = files::readAllText(out.folder + QStringLiteral("media\\img\\Access.js"));
+    EXPECT_FALSE(coded.contains(QStringLiteral("annette"), Qt::CaseInsensitive));
+    EXPECT_FALSE(coded.contains(QStringLiteral("secret1"), Qt::CaseInsensitive));
+
+    for (const auto &[user, pw, landing] :
+         {std::tuple{"annette", "secret1", "ŁÓDŹ.htm"}, std::tuple{"BERNARD", "other99", "CAFÉ_BAR.htm"}}) {
+        Visitor visitor(drive.host(out.folder + QStringLiteral("Products.htm")));
+        const QString page = QString::fromUtf8(landing);
+        ASSERT_TRUE(visitor.logIn(QString::fromLatin1(user), QString::fromLatin1(pw), page))
+            << user << " " << visitor.view.url().toString().toStdString()
+            << visitor.page->alerts.join(u'|').toStdString();
+        // The protected page accepts the codes it is given and shows itself.
+        QTest::qWait(500);
+        EXPECT_EQ(visitor.view.url().fileName(), page);
+        EXPECT_TRUE(waitFor([&] {
+            return pageScript(visitor.page, QStringLiteral("document.getElementById('inside') ? "
+                                                           "document.getElementById('inside').textContent : ''"))
+                       .toString() == QStringLiteral("Members only");
+        })) << user;
+    }
+}
+
+// The management window's titles and marker column are the grid's own
+// headers; Esc leaves it without a change, F1 opens its help.
+TEST_F(ProtectedPagesTest, ManagementWindowHeadersAndRealKeys)
+{
+    shell->networkAlive = true;
+    ASSERT_TRUE(newProtectedPage(QStringLiteral("Members"), QStringLiteral("annette"), QStringLiteral("secret1")));
+    const auto before = snapshot();
+    frmManArea window;
+    window.show();
+    ASSERT_EQ(window.recordRows(), 1);
+    QStringList titles;
+    for (int c = 0; c < window.GridAccesso->columnCount(); ++c)
+        titles << window.GridAccesso->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("UserID"), QStringLiteral("Password"), QStringLiteral("Link")}));
+    ASSERT_NE(window.GridAccesso->verticalHeaderItem(0), nullptr);
+    EXPECT_EQ(window.GridAccesso->verticalHeaderItem(0)->text(), QString());
+    EXPECT_EQ(window.GridAccesso->item(0, 0)->text(), QStringLiteral("annette"));
+
+    const qsizetype helps = shell->started.size();
+    window.txtPw->setFocus();
+    QTest::keyClick(window.txtPw, Qt::Key_F1);
+    ASSERT_EQ(shell->started.size(), helps + 1);
+    const QString line = shell->started.last().arguments.join(u' ');
+    EXPECT_TRUE(line.contains(QStringLiteral("_4_Ins Reserved-Manage.htm"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("Help - Protected Page Management"))) << line.toStdString();
+    EXPECT_TRUE(window.isVisible());
+
+    QTest::keyClicks(window.txtPw, QStringLiteral("changed1"));
+    QTest::keyClick(window.txtPw, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST(AccessEntry, TheRecordDialogRefusesWhatTheLoginCannotHold)
 {
     using F = AccessEntryRefusal;
@@ -327,12 +424,12 @@ TEST(AccessEntry, TheRecordDialogRefusesWhatTheLoginCannotHold)
     for (const Case &c : cases) {
         const F r = Access_Entry_Refusal(QString::fromLatin1(c.user), QString::fromLatin1(c.pw),
                                          QString::fromLatin1(c.confirm));
-        if (c.message == nullptr)
+        if (c.message == nullptr) {
             EXPECT_FALSE(r.message.isEmpty()) << c.user << " / " << c.pw;
-        else
+        } else {
             EXPECT_EQ(r.message, QString::fromLatin1(c.message)) << c.user << " / " << c.pw;
-        if (c.message != nullptr)
             EXPECT_EQ(r.focus, c.focus) << c.user;
+        }
     }
     EXPECT_EQ(Access_Entry_Refusal(QStringLiteral("annette"), QString(64, QLatin1Char('p')),
                                    QString(64, QLatin1Char('p'))).message,

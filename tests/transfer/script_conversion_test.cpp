@@ -57,15 +57,6 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
     const Case damaged[] = {
         {"no markers", QStringLiteral("Conta = 1;\r\nUtente [1] = \"a\"\r\n"), "the markers of its data block are missing"},
         {"count not a number", kHead + QStringLiteral("Conta = x;\r\n// a qui\r\n"), "its count of records is not a number"},
-        // Letters the codes cannot carry would send the visitor to a page that does not exist.
-        {"page name outside the codes",
-         kHead + QString::fromUtf8("Conta = 1;\r\nUtente [1] = \"a\"\r\nPw [1] = \"b\"\r\nLink [1] = \"_0_ŁÓDŹ CLUB.htm\"\r\n// a qui\r\n"),
-         "the protected page 'ŁÓDŹ CLUB' could not be opened from the login of the copy: "
-         "rename it with only the letters A to Z, digits, blanks, '-' and '.'"},
-        {"underscore in a page name",
-         kHead + QStringLiteral("Conta = 1;\r\nUtente [1] = \"a\"\r\nPw [1] = \"b\"\r\nLink [1] = \"_0_MY_CLUB.htm\"\r\n// a qui\r\n"),
-         "the protected page 'MY_CLUB' could not be opened from the login of the copy: "
-         "rename it with only the letters A to Z, digits, blanks, '-' and '.'"},
         {"record missing", kHead + QStringLiteral("Conta = 1;\r\nUtente [1] = \"a\"\r\nPw [1] = \"b\"\r\n// a qui\r\n"),
          "the page of record 1 is missing"},
     };
@@ -77,6 +68,21 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
             EXPECT_STREQ(e.what(), c.error) << c.name;
         }
     }
+}
+
+// A page name the code table does not cover (kept escaped in the website's
+// file) is coded whole, so the login's decrypt gives the copy's file name.
+TEST(ExportScripts, PageNamesOutsideTheTableAreCodedWhole)
+{
+    const QString source = kHead
+        + QStringLiteral("Conta = 2;\r\n\r\nUtente [1] = \"ann\"\r\nPw [1] = \"secret1\"\r\nLink [1] = \"_0_\\u0141\u00d3D\\u0179.htm\"\r\n"
+                         "Utente [2] = \"bob\"\r\nPw [2] = \"secret2\"\r\nLink [2] = \"_0_Caf\u00e9 Bar_1.htm\"\r\n// a qui\r\n");
+    const QString out = Export_Access_Script(source);
+    EXPECT_TRUE(out.contains(QStringLiteral("Link [1] = \"") + Encode_Access_Link(QStringLiteral("\u0141\u00d3D\u0179")) + u'"'))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Link [2] = \"") + Encode_Access_Link(QStringLiteral("Caf\u00e9-Bar_1")) + u'"'))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("\\u")));
 }
 
 TEST(ExportScripts, SearchAndMenuNamesFollowTheCopysFileNames)

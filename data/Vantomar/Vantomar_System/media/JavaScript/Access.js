@@ -33,11 +33,17 @@ function crypt2(s) {
   return AccessEncode(String(s).toUpperCase(), sPasswordChars, sPasswordCodes);
 }
 
-// A coded page name back to the name.
+// A coded page name back to the name; "00" and six digits stand for a
+// character outside the table.
 function decrypt(s) {
   var out="";
   s=String(s);
   for (var i=0; i+1<s.length; i+=2) {
+    if (s.substr(i, 2)=="00") {
+      out+=String.fromCharCode(parseInt(s.substr(i+2, 6), 10));
+      i+=6;
+      continue;
+    }
     var p=sAccessCodes.indexOf(s.substr(i, 2));
     while (p>=0 && p%2!=0) p=sAccessCodes.indexOf(s.substr(i, 2), p+1);
     if (p>=0) out+=sAccessChars.charAt(p/2);
