@@ -3,7 +3,9 @@
 // back in the page dialect, encoded. bench/surface_vs_lxml.sh runs it paired
 // with the lxml reader on the same pages.
 // Usage: surface_roundtrip ITERATIONS PAGE...
-// Prints one line per page: its path and the microseconds of one round trip.
+// Prints one line per page: its path, the microseconds of one round trip, a
+// digit that keeps the work from being optimised away, and the processor
+// microseconds of one round trip.
 #include "platform/files/win_files.h"
 #include "platform/surface/page_parser.h"
 #include "platform/surface/page_writer.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <ctime>
 
 using namespace veld;
 
@@ -22,6 +25,15 @@ qsizetype roundTrip(const QByteArray &bytes)
 {
     const surface::ParsedPage page = surface::parsePage(files::decodeAnsi(bytes));
     return files::encodeAnsi(surface::writeDocument(*page.document, page.doctype)).size();
+}
+
+// The processor time this process has had: on a busy machine it leaves out
+// the time spent waiting for a processor.
+double cpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 } // namespace
@@ -44,11 +56,13 @@ int main(int argc, char **argv)
         const QByteArray bytes = f.readAll();
         qsizetype sink = roundTrip(bytes); // warm-up
         QElapsedTimer timer;
+        const double cpuStart = cpuMicroseconds();
         timer.start();
         for (int k = 0; k < iterations; ++k)
             sink += roundTrip(bytes);
         const double us = double(timer.nsecsElapsed()) / 1000.0 / iterations;
-        std::printf("%s\t%.2f\t%lld\n", argv[i], us, static_cast<long long>(sink % 10));
+        const double cpu = (cpuMicroseconds() - cpuStart) / iterations;
+        std::printf("%s\t%.2f\t%lld\t%.2f\n", argv[i], us, static_cast<long long>(sink % 10), cpu);
     }
     return 0;
 }

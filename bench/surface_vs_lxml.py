@@ -1,6 +1,7 @@
 """Page load + serialise in process: the surface (surface_roundtrip) against
 Python lxml (libxml2's HTML reader and writer) on the same pages, in paired,
-interleaved rounds. Prints the time of one round trip for each and the ratio.
+interleaved rounds. Prints the time of one round trip for each and the ratio
+(median of the rounds), in wall-clock and in processor time.
 
 Run through bench/surface_vs_lxml.sh, which installs python3-lxml and builds
 the Release program first."""
@@ -38,20 +39,23 @@ def lxml_round_trip(data):
 
 
 def time_lxml(pages, iterations):
-    total = 0.0
+    """Wall and processor microseconds of one round trip of every page."""
+    wall = cpu = 0.0
     for data in pages:
         lxml_round_trip(data)  # warm-up
-        start = time.perf_counter()
+        start, cpu_start = time.perf_counter(), time.process_time()
         for _ in range(iterations):
             lxml_round_trip(data)
-        total += (time.perf_counter() - start) / iterations * 1e6
-    return total
+        wall += (time.perf_counter() - start) / iterations * 1e6
+        cpu += (time.process_time() - cpu_start) / iterations * 1e6
+    return wall, cpu
 
 
 def time_surface(program, paths, iterations):
     out = subprocess.run([program, str(iterations)] + paths, check=True,
                          capture_output=True, text=True).stdout
-    return sum(float(line.split("\t")[1]) for line in out.splitlines() if line)
+    rows = [line.split("\t") for line in out.splitlines() if line]
+    return sum(float(r[1]) for r in rows), sum(float(r[3]) for r in rows)
 
 
 def main():
@@ -69,8 +73,11 @@ def main():
             f.write(images_page(count))
         groups.append(("page with %d images" % count, [path], iterations))
 
-    print("%-30s %10s %12s %12s %7s" % ("pages", "KB", "surface us", "lxml us", "ratio"))
-    all_ratios = []
+    # Wall-clock time, and processor time, which on a busy machine leaves out
+    # the waits for a processor.
+    print("%-30s %8s %11s %11s %7s %11s %11s %7s" % (
+        "pages", "KB", "surface us", "lxml us", "ratio", "surface cpu", "lxml cpu", "ratio"))
+    wall_ratios, cpu_ratios = [], []
     for name, paths, iterations in groups:
         pages = []
         for p in paths:
@@ -84,14 +91,16 @@ def main():
             else:
                 theirs.append(time_lxml(pages, iterations))
                 ours.append(time_surface(program, paths, iterations))
-        ratios = [a / b for a, b in zip(ours, theirs)]
-        ratio = statistics.median(ratios)
-        all_ratios.append(ratio)
-        print("%-30s %10.1f %12.1f %12.1f %7.2f" % (
-            name, sum(len(p) for p in pages) / 1024.0, statistics.median(ours),
-            statistics.median(theirs), ratio))
-    print("largest ratio (surface / lxml): %.2f" % max(all_ratios))
-
+        wall = statistics.median(a[0] / b[0] for a, b in zip(ours, theirs))
+        cpu = statistics.median(a[1] / b[1] for a, b in zip(ours, theirs))
+        wall_ratios.append(wall)
+        cpu_ratios.append(cpu)
+        print("%-30s %8.1f %11.1f %11.1f %7.2f %11.1f %11.1f %7.2f" % (
+            name, sum(len(p) for p in pages) / 1024.0,
+            statistics.median(a[0] for a in ours), statistics.median(b[0] for b in theirs), wall,
+            statistics.median(a[1] for a in ours), statistics.median(b[1] for b in theirs), cpu))
+    print("largest ratio (surface / lxml): %.2f wall-clock, %.2f processor time"
+          % (max(wall_ratios), max(cpu_ratios)))
 
 if __name__ == "__main__":
     main()

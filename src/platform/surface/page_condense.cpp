@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -45,13 +46,15 @@ bool isPlainChar(char16_t c)
 // character reference, a comment or an attribute.
 bool isTextRunChar(char16_t c)
 {
-    switch (c) {
-    case '<': case '>': case '&': case '"': case '\'': case '=': case '`': case '-': case '!':
-    case '/': case '?':
-        return false;
-    default:
-        return isPlainChar(c);
-    }
+    static constexpr auto ascii = [] {
+        std::array<bool, 128> t{};
+        for (int k = 0x20; k < 0x7F; ++k)
+            t[size_t(k)] = true;
+        for (char k : std::string_view("<>&\"'=`-!/?"))
+            t[size_t(k)] = false;
+        return t;
+    }();
+    return c < 0x80 ? ascii[c] : isPlainChar(c);
 }
 
 bool sameAsciiName(QStringView name, std::string_view lower)
@@ -118,6 +121,8 @@ bool unfitForStandIns(QStringView text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
+        if (c < 0xD800 && c != '&')
+            continue;
         if (c >= 0xD800 && c <= 0xDFFF) {
             if ((c & 0xFF80) == 0xDB80) // high surrogate of planes 15 and 16
                 return true;

@@ -180,6 +180,21 @@ namespace {
 
 QString collapseBlanks(QStringView text)
 {
+    // Mostly there is nothing to collapse between the ends: one copy then.
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    bool plain = true;
+    for (qsizetype i = from; plain && i < to; ++i) {
+        const QChar c = text[i];
+        if (c.isSpace() && (c != QLatin1Char(' ') || text[i + 1].isSpace()))
+            plain = false;
+    }
+    if (plain)
+        return text.mid(from, to - from).toString();
     QString out;
     out.reserve(text.size());
     bool blank = false;
@@ -230,7 +245,9 @@ const char *const kCanonicalOrder[] = {"Z-INDEX", "LEFT", "WIDTH", "POSITION", "
 QList<StyleProperty> parseStyle(const QString &style)
 {
     QList<StyleProperty> props;
-    for (QStringView decl : splitDeclarations(style)) {
+    const QList<QStringView> declarations = splitDeclarations(style);
+    props.reserve(declarations.size());
+    for (QStringView decl : declarations) {
         const qsizetype colon = decl.indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;
@@ -253,6 +270,10 @@ QList<StyleProperty> parseStyle(const QString &style)
 QString writeStyle(const QList<StyleProperty> &properties)
 {
     QString out;
+    qsizetype size = 0;
+    for (const StyleProperty &p : properties)
+        size += p.name.size() + p.value.size() + 4;
+    out.reserve(size);
     auto add = [&out](const StyleProperty &p) {
         if (!out.isEmpty())
             out += QLatin1String("; ");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace veld::surface {
@@ -243,16 +244,29 @@ QString doctypeText(const GumboDocument &d)
 
 // The reader's working memory. It allocates for every token and node and
 // frees it all once the tree has been copied: blocks that are handed out in
-// order and released together cost far less than one allocation each.
+// order and released together cost far less than one allocation each. The
+// first block stays with the thread for its next read: given back to the
+// system after every page, its memory would be mapped in afresh each time.
 class Arena {
 public:
-    Arena() = default;
+    Arena()
+    {
+        if (char *b = std::exchange(t_kept.block, nullptr)) {
+            m_blocks.push_back(b);
+            m_at = b;
+            m_left = kFirstBlock;
+        }
+    }
     Arena(const Arena &) = delete;
     Arena &operator=(const Arena &) = delete;
     ~Arena()
     {
-        for (char *b : m_blocks)
-            std::free(b);
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            if (i == 0 && !t_kept.block)
+                t_kept.block = m_blocks[0];
+            else
+                std::free(m_blocks[i]);
+        }
     }
 
     static void *allocate(void *self, size_t size)
@@ -281,11 +295,20 @@ private:
         return p;
     }
 
-    std::vector<char *> m_blocks;
+    static constexpr size_t kFirstBlock = size_t(64) << 10;
+    struct Kept {
+        char *block = nullptr;
+        ~Kept() { std::free(block); }
+    };
+    static thread_local Kept t_kept;
+
+    std::vector<char *> m_blocks; // the first one at least kFirstBlock bytes long
     char *m_at = nullptr;
     size_t m_left = 0;
-    size_t m_next = size_t(64) << 10;
+    size_t m_next = kFirstBlock;
 };
+
+thread_local Arena::Kept Arena::t_kept;
 
 // Options of a read whose memory comes from `arena` (nothing to destroy after).
 GumboOptions options(Arena &arena)

@@ -109,9 +109,22 @@ Tag classify(QStringView name)
             return {};
         buf[i] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }
-    const auto &table = tagTable();
-    const auto it = table.find(std::string_view(buf, size_t(name.size())));
-    return it == table.end() ? Tag{} : it->second;
+    if (name.isEmpty() || buf[0] < 'a' || buf[0] > 'z')
+        return {};
+    // The names by their first letter: a few short compares instead of a hash
+    // for every tag of the page.
+    using Bucket = std::vector<std::pair<std::string_view, Tag>>;
+    static const std::vector<Bucket> byLetter = [] {
+        std::vector<Bucket> b(26);
+        for (const auto &[n, tag] : tagTable())
+            b[size_t(n[0] - 'a')].emplace_back(n, tag);
+        return b;
+    }();
+    const std::string_view key(buf, size_t(name.size()));
+    for (const auto &[n, tag] : byLetter[size_t(buf[0] - 'a')])
+        if (n == key)
+            return tag;
+    return {};
 }
 
 bool isAsciiAlpha(QChar c)
