@@ -11,7 +11,7 @@
 
 namespace veld::standin {
 
-void Not_Available_Yet(const QString &caption)
+void notAvailableYet(const QString &caption)
 {
     MsgBox(caption + QStringLiteral(" is not available yet."), mb::OKOnly | mb::Information);
 }
@@ -75,7 +75,7 @@ void Connect_Stand_In_Commands(MainForm &form)
             continue;
         const QString caption = QString::fromUtf8(row.caption);
         QObject::connect(item, &QAction::triggered, &form,
-                         [caption] { standin::Not_Available_Yet(caption); });
+                         [caption] { standin::notAvailableYet(caption); });
     }
 }
 
