@@ -45,7 +45,7 @@ void BM_StageWholeWebsite(benchmark::State &state)
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     for (auto _ : state) {
         ChangeIndex pending;
-        if (!Make_Staging_Copy(s.folder, s.name, false, pending).ok) {
+        if (!makeStagingCopy(s.folder, s.name, false, pending).ok) {
             state.SkipWithError("staging failed");
             break;
         }
@@ -59,7 +59,7 @@ void BM_ReleaseFolder(benchmark::State &state)
 {
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     for (auto _ : state) {
-        if (!Write_Release_Folder(s.folder, s.name, s.name).ok) {
+        if (!writeReleaseFolder(s.folder, s.name, s.name).ok) {
             state.SkipWithError("release folder failed");
             break;
         }
@@ -73,10 +73,10 @@ void BM_ChangeListOfUnchangedWebsite(benchmark::State &state)
 {
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
-    const ChangeIndex first = Build_Change_Index(s.folder, Take_Site_Snapshot, later);
-    Write_Publication_Index(s.folder, Index_After_Upload(nullptr, first.pending, first.changes));
+    const ChangeIndex first = Build_Change_Index(s.folder, takeSiteSnapshot, later);
+    writePublicationIndex(s.folder, indexAfterUpload(nullptr, first.pending, first.changes));
     for (auto _ : state) {
-        const ChangeIndex built = Build_Change_Index(s.folder, Take_Site_Snapshot, later);
+        const ChangeIndex built = Build_Change_Index(s.folder, takeSiteSnapshot, later);
         if (!built.changes.isEmpty()) {
             state.SkipWithError("unchanged files were listed");
             break;

@@ -38,7 +38,7 @@ void BM_ImportPageReferences(benchmark::State &state)
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     const QString img = s.folder + QStringLiteral("media\\img\\");
     for (auto _ : state) {
-        const ImportResult r = Import_Page_References(s.page, s.source, s.folder);
+        const ImportResult r = importPageReferences(s.page, s.source, s.folder);
         if (!r.failed.isEmpty()) {
             state.SkipWithError("a copy failed");
             break;

@@ -113,7 +113,7 @@ void BM_PhotoShowPage(benchmark::State &state)
         sRisultato = QStringLiteral("Trip");
         sRisultato2 = QStringLiteral("1");
         state.ResumeTiming();
-        Photo_Show_Generation(P);
+        photoShowGeneration(P);
     }
     if (!bConferma || user->boxes != 0 || form->DHTMLEdit1->CurrentDocumentPath() != P
         || !files::readAllText(P).contains(QStringLiteral("var last_im= %1").arg(count)))

@@ -51,7 +51,7 @@ void BM_RenamePage(benchmark::State &state)
     for (auto _ : state) {
         const QString next = s.name == QStringLiteral("Art") ? QStringLiteral("Music") : QStringLiteral("Art");
         PageRename rename{s.folder, QStringLiteral("_4_"), s.name, next, {}};
-        if (!Plan_Page_Rename(rename) || !Apply_Page_Rename(rename).isEmpty()) {
+        if (!planPageRename(rename) || !applyPageRename(rename).isEmpty()) {
             state.SkipWithError("rename failed");
             break;
         }

@@ -108,7 +108,7 @@ int firstLoad(const QString &driveRoot, const QString &folder, int pages)
     CaricaTree();
     const double seconds = timer.nsecsElapsed() / 1e9;
     const long after = residentKb();
-    const int nodes = int(Tree_Nodes(f.Tree1).size());
+    const int nodes = int(treeNodes(f.Tree1).size());
     std::printf("%.6f %.3f\n", seconds, double(after - before) / nodes);
     return nodes == pages + 2 ? 0 : 1;
 }

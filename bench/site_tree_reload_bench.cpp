@@ -34,9 +34,9 @@ Site &site(int count)
 void BM_UnchangedSiteCheck(benchmark::State &state)
 {
     Site &s = site(int(state.range(0)));
-    const QString before = Site_Tree_Signature(s.folder);
+    const QString before = siteTreeSignature(s.folder);
     for (auto _ : state) {
-        const bool same = Site_Tree_Signature(s.folder) == before;
+        const bool same = siteTreeSignature(s.folder) == before;
         benchmark::DoNotOptimize(same);
     }
     state.SetComplexityN(state.range(0));

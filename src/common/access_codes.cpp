@@ -31,7 +31,7 @@ QString Encode_Access_Password(const QString &character)
     return codeOf(character.toUpper(), kAccessPasswordChars, kAccessPasswordCodes);
 }
 
-QString Encode_Access_Link(const QString &name)
+QString encodeAccessLink(const QString &name)
 {
     QString code;
     for (const QChar c : name) {

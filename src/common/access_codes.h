@@ -24,6 +24,6 @@ QString Encode_Access_Password(const QString &character);
 // their codes, any other ("_", "é", "Ł") as "00" (a code no character has)
 // and its UTF-16 unit in six decimal digits, so the login's decrypt gives the
 // name back whole.
-QString Encode_Access_Link(const QString &name);
+QString encodeAccessLink(const QString &name);
 
 } // namespace veld

@@ -173,7 +173,7 @@ void Run_Edit_Command(int index)
         exec(decmd::CUT);
         break;
     case 4: {
-        if (!Save_Until_Done())
+        if (!saveUntilDone())
             return;
         exec(decmd::COPY);
         QString path = surface->CurrentDocumentPath();
@@ -191,7 +191,7 @@ void Run_Edit_Command(int index)
         break;
     case 7:
         exec(decmd::PASTE);
-        Save_Until_Done();
+        saveUntilDone();
         DoEvents();
         break;
     case 9:

@@ -321,7 +321,7 @@ void Modalità_Browse()
         return;
     setButtonEnabled(form.Avvia_Browser, false);
     const QString target = browseTarget(form.DHTMLEdit1->CurrentDocumentPath(), sPercorsoSito);
-    if (!Save_Until_Done()) {
+    if (!saveUntilDone()) {
         // The page could not be saved: showing its published copy would show an
         // old page, so the editor stays in Create mode.
         stayInCreateMode(form);
@@ -398,7 +398,7 @@ void Avvia_Browser_Click()
     MainForm &form = mainForm();
     if (form.WebBrowser1->Visible())
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     shell().openDocument(withoutMarkers(form.DHTMLEdit1->CurrentDocumentPath()));
 }

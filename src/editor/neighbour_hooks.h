@@ -18,6 +18,6 @@ QString Conv_MenuOrizzont(const QString &s, bool bMuovi);
 // address, shown modally with the message and the address (its tooltip
 // "Click here to go to the Website: " + address); it opens the address when
 // the user asks.
-void Show_Address_Notice(const QString &message, const QString &address);
+void showAddressNotice(const QString &message, const QString &address);
 
 } // namespace veld

@@ -76,7 +76,7 @@ SaveOutcome versionGate()
         return SaveOutcome::Saved;
     const int number = v[0].digitValue() * 10 + v[2].digitValue();
     if (number > 60) {
-        Show_Address_Notice(QStringLiteral("The Vantomar vesion needs to be updated.\r\n  Connect to site:"),
+        showAddressNotice(QStringLiteral("The Vantomar vesion needs to be updated.\r\n  Connect to site:"),
                             Maker_Home_Address());
         return SaveOutcome::FailedAndTold;
     }
@@ -176,7 +176,7 @@ bool Salvataggio_Doc_Cor()
     return saveOpenPage() == SaveOutcome::Saved;
 }
 
-bool Save_Until_Done()
+bool saveUntilDone()
 {
     for (;;) {
         for (int attempt = 1; attempt <= 3; ++attempt) {

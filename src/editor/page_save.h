@@ -13,7 +13,7 @@ bool Salvataggio_Doc_Cor();
 // pending events run between them, then the user chooses Retry or Cancel.
 // True when the page is saved; false when the user gave up (the caller then
 // abandons its own operation).
-bool Save_Until_Done();
+bool saveUntilDone();
 
 // Writes text + CR LF to the file, replacing it; failures reach the caller.
 void salva_file(const QString &nome_file, const QString &text);

@@ -21,7 +21,7 @@ bool endsValue(const QString &text, int at)
 
 bool standsAt(const QString &text, const QString &prefix, const QString &value)
 {
-    return Find_Value_With_Ending(text, prefix, value) >= 0;
+    return findValueWithEnding(text, prefix, value) >= 0;
 }
 
 // Each pair replaced in order, case-sensitively.
@@ -77,7 +77,7 @@ QString withAnsiReferences(const QString &text)
 
 } // namespace
 
-int Find_Value_With_Ending(const QString &text, const QString &prefix, const QString &value)
+int findValueWithEnding(const QString &text, const QString &prefix, const QString &value)
 {
     if (value.isEmpty())
         return -1;
@@ -88,7 +88,7 @@ int Find_Value_With_Ending(const QString &text, const QString &prefix, const QSt
     return -1;
 }
 
-QString Element_Value_Text(const QString &elementText, const QString &word)
+QString elementValueText(const QString &elementText, const QString &word)
 {
     const int at = elementText.indexOf(word);
     if (at < 0)
@@ -130,8 +130,8 @@ QString Set_Element_Position_Html(const QString &html, QString &left, QString &t
     if (element.isEmpty())
         return html;
 
-    const QString leftText = Element_Value_Text(element, QStringLiteral("LEFT"));
-    const QString topText = Element_Value_Text(element, QStringLiteral("TOP"));
+    const QString leftText = elementValueText(element, QStringLiteral("LEFT"));
+    const QString topText = elementValueText(element, QStringLiteral("TOP"));
     if (span && left.isEmpty() && top.isEmpty()) {
         left = QString(leftText).remove(QStringLiteral("LEFT: "));
         top = QString(topText).remove(QStringLiteral("TOP: "));
@@ -145,7 +145,7 @@ QString Set_Element_Position_Html(const QString &html, QString &left, QString &t
     return QString(html).replace(element, changed);
 }
 
-QString Normalise_Tag_Names(const QString &html)
+QString normaliseTagNames(const QString &html)
 {
     return replacedAll(html, {{"<img", "<IMG"}, {"<Img", "<IMG"}, {"<a", "<A"}, {"<body", "<BODY"}, {"<Body", "<BODY"}});
 }
@@ -155,7 +155,7 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
                             const QString &newWidth, const QString &name, const QString &zIndex)
 {
     Q_UNUSED(oldWidth);
-    html = Normalise_Tag_Names(html);
+    html = normaliseTagNames(html);
     QString tag;
     for (int at = html.indexOf(QStringLiteral("<IMG")); at >= 0; at = html.indexOf(QStringLiteral("<IMG"), at + 1)) {
         const int end = html.indexOf(u'>', at);
@@ -187,7 +187,7 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
     auto setSize = [](QString &t, const QString &styleWord, const QString &attribute, const QString &oldValue,
                       const QString &newValue) {
         for (const QString &prefix : {styleWord, attribute}) {
-            const int at = Find_Value_With_Ending(t, prefix, oldValue);
+            const int at = findValueWithEnding(t, prefix, oldValue);
             if (at >= 0) {
                 t.replace(at, prefix.size() + oldValue.size(), prefix + newValue);
                 return true;
@@ -210,7 +210,7 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
     return QString(html).replace(tag, changed);
 }
 
-QString Set_Image_Caption_Html(const QString &html, const QString &left, const QString &top,
+QString setImageCaptionHtml(const QString &html, const QString &left, const QString &top,
                                const QString &zIndex, const QString &oldCaption, const QString &newCaption,
                                bool *found)
 {
@@ -255,14 +255,14 @@ QString Set_Image_Caption_Html(const QString &html, const QString &left, const Q
     return QString(html).replace(tag, changed);
 }
 
-QString Normalise_Background_Names(const QString &html)
+QString normaliseBackgroundNames(const QString &html)
 {
     return replacedAll(html, {{"<body", "<BODY"}, {"<Body", "<BODY"}, {"Bgcolor", "bgcolor"}, {"BgColor", "bgcolor"},
                               {"bgColor", "bgcolor"}, {"BGCOLOR", "bgcolor"}, {"BackGround", "background"},
                               {"Background", "background"}, {"BACKGROUND", "background"}});
 }
 
-QString Write_Background_Html(const QString &html, const QString &colour, const QString &picture)
+QString writeBackgroundHtml(const QString &html, const QString &colour, const QString &picture)
 {
     static const QRegularExpression bodyOpen(QStringLiteral("<BODY(?=[\\s>])"));
     const QRegularExpressionMatch m = bodyOpen.match(html);

@@ -10,12 +10,12 @@ namespace veld {
 // Whether text holds prefix + value followed directly by "px", ";", " ", ">" or
 // a double quote (so "LEFT: 23" does not stand in "LEFT: 238px"). The position
 // (0-based) of the first such match, -1 when none or when value is empty.
-int Find_Value_With_Ending(const QString &text, const QString &prefix, const QString &value);
+int findValueWithEnding(const QString &text, const QString &prefix, const QString &value);
 
 // The style text of an element from the first word (e.g. "LEFT") up to, not
 // including, the first "px" after it, else the first ";", else the first double
 // quote; "" when the element text holds none of them after the word.
-QString Element_Value_Text(const QString &elementText, const QString &word);
+QString elementValueText(const QString &elementText, const QString &word);
 
 // The position of an element in a page text. kind "IMG": the first IMG tag that
 // stands at oldLeft and oldTop. kind "SPAN": the first SPAN element holding
@@ -29,7 +29,7 @@ QString Set_Element_Position_Html(const QString &html, QString &left, QString &t
 
 // The usual spellings of the picture, link and body tag names made one
 // ("<img" -> "<IMG", "<a" -> "<A", "<body" -> "<BODY").
-QString Normalise_Tag_Names(const QString &html);
+QString normaliseTagNames(const QString &html);
 
 // The size of an element in a page text: normalises html in place, then takes
 // the first IMG tag scoring 3 or more (its name 10, oldLeft 1, oldTop 1,
@@ -45,18 +45,18 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
 // the caption the element has now; newCaption is written escaped for the
 // attribute. Only that tag changes (every identical copy of it). found tells
 // whether a tag matched; the text comes back unchanged when none did.
-QString Set_Image_Caption_Html(const QString &html, const QString &left, const QString &top,
+QString setImageCaptionHtml(const QString &html, const QString &left, const QString &top,
                                const QString &zIndex, const QString &oldCaption, const QString &newCaption,
                                bool *found = nullptr);
 
 // The usual spellings of the body tag and of the background attributes made
 // one ("<BODY", "bgcolor", "background").
-QString Normalise_Background_Names(const QString &html);
+QString normaliseBackgroundNames(const QString &html);
 
 // A background written into a normalised page text: a bare "<BODY>" gets the
 // attribute; otherwise the first background attribute of the text (its
 // "background=" or else its "bgcolor=") is replaced. colour ("#rrggbb") is
 // written when picture is empty. A text with neither is returned unchanged.
-QString Write_Background_Html(const QString &html, const QString &colour, const QString &picture);
+QString writeBackgroundHtml(const QString &html, const QString &colour, const QString &picture);
 
 } // namespace veld

@@ -38,26 +38,26 @@ QString rolloverPicture(const QString &name, const QString &src)
 
 } // namespace
 
-QString Signed_Number_Text(int n)
+QString signedNumberText(int n)
 {
     return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
 }
 
-QString Button_With_Name_Picture(const QString &name, const QString &normal)
+QString buttonWithNamePicture(const QString &name, const QString &normal)
 {
     return QStringLiteral("<img border=0 name=\"") + name
         + QStringLiteral("\" style=\"position:absolute; left:100; top:100; z-index:899\"src=\"")
         + attr(normal) + QStringLiteral("\">");
 }
 
-QString Button_With_Name_Text(const QString &name, const QString &normal, const QString &active,
+QString buttonWithNameText(const QString &name, const QString &normal, const QString &active,
                               const QString &link, const QString &caption, int W, int H,
                               bool hypertext)
 {
     const QString ref = QStringLiteral("','document.") + name + QStringLiteral("','document.") + name
         + QStringLiteral("')\"");
     QString out = QStringLiteral("<div align=center style=\"position:absolute; left:100; top:100; width:")
-        + Signed_Number_Text(W) + QStringLiteral("px; height:") + Signed_Number_Text(H)
+        + signedNumberText(W) + QStringLiteral("px; height:") + signedNumberText(H)
         + QStringLiteral("px; z-index:900\">");
     if (H > 30)
         out += QStringLiteral("<br>");
@@ -69,13 +69,13 @@ QString Button_With_Name_Text(const QString &name, const QString &normal, const 
     return out;
 }
 
-QString Button_Without_Name(const QString &name, const QString &normal, const QString &active,
+QString buttonWithoutName(const QString &name, const QString &normal, const QString &active,
                             const QString &link, int W, int H)
 {
     return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\" ") + rollover(name, active, normal)
         + QStringLiteral("<img border=0 name=\"") + name + QStringLiteral("\" src=\"") + attr(normal)
         + QStringLiteral("\" style=\"position: absolute; left: 100; top: 100; z-index: 1010; width: ")
-        + Signed_Number_Text(W - 4) + QStringLiteral("; height: ") + Signed_Number_Text(H - 4)
+        + signedNumberText(W - 4) + QStringLiteral("; height: ") + signedNumberText(H - 4)
         + QStringLiteral("\"></a><p>");
 }
 
@@ -86,7 +86,7 @@ const QString kPrintButtonHtml = QStringLiteral(
     "<img border=0 name=\"Tasto_Stampa\" src=\"media\\img\\print.gif\" "
     "style=\"position: absolute; left: 100; top: 100; z-index: 1010;\"></a><p>");
 
-QString Interactive_Area(const QString &name, const QString &normal, const QString &active,
+QString interactiveArea(const QString &name, const QString &normal, const QString &active,
                          const QString &link)
 {
     return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\" ") + rollover(name, active, normal)
@@ -95,13 +95,13 @@ QString Interactive_Area(const QString &name, const QString &normal, const QStri
                          "height: 110\"></a><p>");
 }
 
-QString Double_Image(const QString &name, const QString &image1, const QString &image2)
+QString doubleImage(const QString &name, const QString &image1, const QString &image2)
 {
     return QStringLiteral("<a ") + rollover(name, image2, image1) + rolloverPicture(name, image1)
         + QStringLiteral(" style=\"position: absolute; left: 10; top: 10; z-index: 1010;\"></a><p>");
 }
 
-QString Active_Image(const QString &name, const QString &image1, const QString &image2,
+QString activeImage(const QString &name, const QString &image1, const QString &image2,
                      const QString &link)
 {
     return QStringLiteral("<a href=\"") + attr(link) + QStringLiteral("\"") + rollover(name, image2, image1)
@@ -126,7 +126,7 @@ QString Page_Display_Name(const QString &fileName)
     return out;
 }
 
-QString Link_Box_Name(const QString &fileName)
+QString linkBoxName(const QString &fileName)
 {
     QString out = fileName;
     for (const char *code : {"_1_", "_2_", "_y_", "_0_", "_4_"})
@@ -134,7 +134,7 @@ QString Link_Box_Name(const QString &fileName)
     return out;
 }
 
-QString Pick_Link_Target()
+QString pickLinkTarget()
 {
     sRisultato = QStringLiteral("COLLEGA");
     Locale1(QStringLiteral("Link to Page"));
@@ -143,10 +143,10 @@ QString Pick_Link_Target()
     return sRisultato2;
 }
 
-QString Pick_Link_Box_Name()
+QString pickLinkBoxName()
 {
-    const QString target = Pick_Link_Target();
-    return target.isEmpty() ? QString() : Link_Box_Name(target);
+    const QString target = pickLinkTarget();
+    return target.isEmpty() ? QString() : linkBoxName(target);
 }
 
 } // namespace veld

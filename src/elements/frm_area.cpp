@@ -39,13 +39,13 @@ QLabel *shapePicture(QWidget *parent, const char *file)
 
 } // namespace
 
-QString Area_Normal_Picture(const QString &shape)
+QString areaNormalPicture(const QString &shape)
 {
     return shape == QStringLiteral("Ovale") ? QStringLiteral("media/img/a_ova.gif")
                                             : QStringLiteral("media/img/a_rett.gif");
 }
 
-QString Area_Active_Picture(const QString &shape)
+QString areaActivePicture(const QString &shape)
 {
     return shape == QStringLiteral("Ovale") ? QStringLiteral("media/img/a_ova_on.gif")
                                             : QStringLiteral("media/img/a_rett_on.gif");
@@ -126,7 +126,7 @@ bool frm_area::eventFilter(QObject *watched, QEvent *event)
 
 void frm_area::Collega_Click()
 {
-    const QString shown = Pick_Link_Box_Name();
+    const QString shown = pickLinkBoxName();
     if (!shown.isEmpty())
         mostra_collegamento->setText(shown);
 }
@@ -148,10 +148,10 @@ void frm_area::OKButton_Click()
         MsgBox(QStringLiteral("Insert all required data"), mb::OKOnly);
         return;
     }
-    if (!Ensure_System_Pictures({"a_rett.gif", "a_rett_on.gif", "a_ova.gif", "a_ova_on.gif"}))
+    if (!ensureSystemPictures({"a_rett.gif", "a_rett_on.gif", "a_ova.gif", "a_ova_on.gif"}))
         return;
-    const QString name = Page_Element_Name(QStringLiteral("area_interattiva"));
-    sRisultato = Interactive_Area(name, Area_Normal_Picture(m_shape), Area_Active_Picture(m_shape), sRisultato2);
+    const QString name = pageElementName(QStringLiteral("area_interattiva"));
+    sRisultato = interactiveArea(name, areaNormalPicture(m_shape), areaActivePicture(m_shape), sRisultato2);
     finish(true);
 }
 

@@ -47,7 +47,7 @@ private:
 };
 
 // The normal and active outline pictures of a shape, relative to the website.
-QString Area_Normal_Picture(const QString &shape);
-QString Area_Active_Picture(const QString &shape);
+QString areaNormalPicture(const QString &shape);
+QString areaActivePicture(const QString &shape);
 
 } // namespace veld

@@ -186,7 +186,7 @@ void frm_bottone::setPicture(bool normal, const QString &path)
         m_w = m_h = 0;
     if (path.isEmpty())
         return;
-    const QString problem = Picture_File_Problem(path);
+    const QString problem = pictureFileProblem(path);
     if (!problem.isEmpty()) {
         MsgBox(problem, mb::OKOnly | mb::Exclamation);
         return;
@@ -197,7 +197,7 @@ void frm_bottone::setPicture(bool normal, const QString &path)
     const QPixmap pixmap = QPixmap::fromImageReader(&reader);
     icon->setPixmap(pixmap.scaled(icon->size(), Qt::KeepAspectRatio));
     if (normal) {
-        const QSize size = Picture_Size(path);
+        const QSize size = pictureSize(path);
         m_w = size.width() + 4;
         m_h = size.height() + 4;
     }
@@ -252,7 +252,7 @@ void frm_bottone::OKButton_Click()
             finish(false);
             return;
         }
-        if (!Ensure_System_Pictures({"print.gif", "printon.gif"}))
+        if (!ensureSystemPictures({"print.gif", "printon.gif"}))
             return;
         sRisultato = kPrintButtonHtml;
         sRisultato2.clear();
@@ -269,7 +269,7 @@ void frm_bottone::OKButton_Click()
     }
     // The files may have gone since they were chosen.
     for (const QString &picture : {m_normal, m_active}) {
-        const QString problem = Picture_File_Problem(picture);
+        const QString problem = pictureFileProblem(picture);
         if (!problem.isEmpty()) {
             MsgBox(problem, mb::OKOnly | mb::Exclamation);
             return;
@@ -280,14 +280,14 @@ void frm_bottone::OKButton_Click()
         return;
     const QString active = Site_Relative_Path(copies.at(0));
     const QString normal = Site_Relative_Path(copies.at(1));
-    const QString name = Page_Element_Name(withName ? QStringLiteral("pulsante_attivo")
+    const QString name = pageElementName(withName ? QStringLiteral("pulsante_attivo")
                                                     : QStringLiteral("pulsante_senza"));
     if (withName) {
-        sRisultato = Button_With_Name_Picture(name, normal);
-        sRisultato2 = Button_With_Name_Text(name, normal, active, sRisultato2, Nome_Tasto->text(), m_w, m_h,
+        sRisultato = buttonWithNamePicture(name, normal);
+        sRisultato2 = buttonWithNameText(name, normal, active, sRisultato2, Nome_Tasto->text(), m_w, m_h,
                                             chkHypertext->isChecked());
     } else {
-        sRisultato = Button_Without_Name(name, normal, active, sRisultato2, m_w, m_h);
+        sRisultato = buttonWithoutName(name, normal, active, sRisultato2, m_w, m_h);
         sRisultato2.clear();
     }
     finish(true);

@@ -30,19 +30,19 @@ const QString kNoPictures = QStringLiteral("Folder with no Gif images or Jpeg.")
 
 } // namespace
 
-bool Is_Slide_Picture(const QString &fileName)
+bool isSlidePicture(const QString &fileName)
 {
     const QString upper = fileName.toUpper();
     return upper.endsWith(QStringLiteral("GIF")) || upper.endsWith(QStringLiteral("JPG"))
         || upper.endsWith(QStringLiteral("JPEG"));
 }
 
-int Count_Slide_Pictures(const QStringList &fileNames)
+int countSlidePictures(const QStringList &fileNames)
 {
-    return int(std::count_if(fileNames.begin(), fileNames.end(), Is_Slide_Picture));
+    return int(std::count_if(fileNames.begin(), fileNames.end(), isSlidePicture));
 }
 
-int Copy_Slide_Pictures(const QString &folder, const QStringList &fileNames)
+int copySlidePictures(const QString &folder, const QStringList &fileNames)
 {
     frmProgress *progress = frmProgress::instance();
     QProgressBar *bar = progress->ProgressBar1;
@@ -56,7 +56,7 @@ int Copy_Slide_Pictures(const QString &folder, const QStringList &fileNames)
         DoEvents();
         if (bar->value() < count)
             bar->setValue(bar->value() + 1);
-        if (Is_Slide_Picture(name)) {
+        if (isSlidePicture(name)) {
             ++pictures;
             Copy_Media_Into_Site(files::withBackslash(folder) + name);
         }
@@ -142,7 +142,7 @@ void Frm_Cartella_Slide::Drive1_Change(const QString &drive)
 
 void Frm_Cartella_Slide::Cartelle_Change()
 {
-    const int count = Count_Slide_Pictures(files::list(files::withBackslash(Cartelle_Path())));
+    const int count = countSlidePictures(files::list(files::withBackslash(Cartelle_Path())));
     lblNumImm->setText(QStringLiteral("There are ") + QString::number(count) + QStringLiteral(" image files"));
 }
 
@@ -173,7 +173,7 @@ void Frm_Cartella_Slide::Command1_Click()
         return;
     }
     hide();
-    const int pictures = Copy_Slide_Pictures(sRisultato, File1.files());
+    const int pictures = copySlidePictures(sRisultato, File1.files());
     if (pictures == 0) {
         MsgBox(kNoPictures);
         sRisultato.clear();

@@ -17,14 +17,14 @@ class DriveFolderLists;
 
 // A file the photo-show folder dialog takes for a picture: its name ends,
 // without regard to case, in "GIF" or "JPG" or in "JPEG".
-bool Is_Slide_Picture(const QString &fileName);
-int Count_Slide_Pictures(const QStringList &fileNames);
+bool isSlidePicture(const QString &fileName);
+int countSlidePictures(const QStringList &fileNames);
 
 // Copies every picture among the files of the folder into the open website's
 // media\img under its site name, advancing the shared progress window and
 // letting pending events run after each file. Answers how many pictures it
 // met (a picture whose copy failed was reported by the copy and still counts).
-int Copy_Slide_Pictures(const QString &folder, const QStringList &fileNames);
+int copySlidePictures(const QString &folder, const QStringList &fileNames);
 
 // "Photo-Show": the folder of the pictures of a photo-show page. OK copies
 // them into the website and answers the folder in sRisultato ("" when it held

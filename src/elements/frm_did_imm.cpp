@@ -70,7 +70,7 @@ void Frm_Did_Imm::unloadOnClose(bool closeBox)
         bConferma = false;
 }
 
-QString Size_Box_Text(const QString &typed, bool *cut)
+QString sizeBoxText(const QString &typed, bool *cut)
 {
     if (cut)
         *cut = false;
@@ -135,14 +135,14 @@ void Frm_Ridim_Imm::boxChanged(QLineEdit *changed, QLineEdit *other, double rati
         return;
     m_adjusting = true;
     bool cut = false;
-    const QString kept = Size_Box_Text(changed->text(), &cut);
+    const QString kept = sizeBoxText(changed->text(), &cut);
     if (kept != changed->text())
         changed->setText(kept);
     if (cut)
         MsgBox(kSizeRange, mb::OKOnly);
     if (chkProporzioni->isChecked() && ratio > 0 && !kept.isEmpty())
         // Halves go to the even neighbour.
-        other->setText(Size_Box_Text(QString::number(qint64(std::nearbyint(kept.toDouble() * ratio)))));
+        other->setText(sizeBoxText(QString::number(qint64(std::nearbyint(kept.toDouble() * ratio)))));
     m_adjusting = false;
 }
 

@@ -60,6 +60,6 @@ private:
 
 // A size box's text as the dialog keeps it: digits only, above 30000 it becomes
 // 30000 (refused tells that the value was cut).
-QString Size_Box_Text(const QString &typed, bool *cut = nullptr);
+QString sizeBoxText(const QString &typed, bool *cut = nullptr);
 
 } // namespace veld

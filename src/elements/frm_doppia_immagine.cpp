@@ -99,7 +99,7 @@ void frm_Doppia_Immagine::choose(bool first)
     QLabel *icon = first ? Icona_Normale : Icona_Attiva;
     picture.clear();
     icon->clear();
-    const QString problem = Picture_File_Problem(path);
+    const QString problem = pictureFileProblem(path);
     if (!problem.isEmpty()) {
         MsgBox(problem, mb::OKOnly | mb::Exclamation);
         return;
@@ -122,7 +122,7 @@ void frm_Doppia_Immagine::chkImmagine2_Click()
 
 void frm_Doppia_Immagine::Collega_Click()
 {
-    const QString shown = Pick_Link_Box_Name();
+    const QString shown = pickLinkBoxName();
     if (!shown.isEmpty())
         mostra_collegamento->setText(shown);
 }
@@ -146,7 +146,7 @@ void frm_Doppia_Immagine::OKButton_Click()
         return;
     }
     for (const QString &picture : {m_image1, m_image2}) {
-        const QString problem = Picture_File_Problem(picture);
+        const QString problem = pictureFileProblem(picture);
         if (!problem.isEmpty()) {
             MsgBox(problem, mb::OKOnly | mb::Exclamation);
             return;
@@ -158,11 +158,11 @@ void frm_Doppia_Immagine::OKButton_Click()
     const QString first = Site_Relative_Path(copies.at(0));
     const QString second = Site_Relative_Path(copies.at(1));
     if (linked) {
-        const QString name = Page_Element_Name(QStringLiteral("immagine_attiva"));
-        sRisultato = Active_Image(name, first, second, sRisultato2);
+        const QString name = pageElementName(QStringLiteral("immagine_attiva"));
+        sRisultato = activeImage(name, first, second, sRisultato2);
     } else {
-        const QString name = Page_Element_Name(QStringLiteral("doppia_immagine"));
-        sRisultato = Double_Image(name, first, second);
+        const QString name = pageElementName(QStringLiteral("doppia_immagine"));
+        sRisultato = doubleImage(name, first, second);
     }
     finish(true);
 }

@@ -171,18 +171,18 @@ void frm_Download::cmdConferma_Click()
         if (copiedTarget.isEmpty())
             return;
         const QString opening = QStringLiteral("<A href=\"") + escapeHtmlAttribute(copiedTarget) + u'"';
-        element = Text_Link_Element(TAG_TESTO, opening, txtTextDown->text());
+        element = textLinkElement(TAG_TESTO, opening, txtTextDown->text());
     } else {
-        const QString copiedPicture = Copy_Link_Picture(picture);
+        const QString copiedPicture = copyLinkPicture(picture);
         if (copiedPicture.isEmpty())
             return;
         copiedTarget = Copy_Media_Into_Site(target);
         if (copiedTarget.isEmpty())
             return;
         const QString opening = QStringLiteral("<A href=\"") + escapeHtmlAttribute(copiedTarget) + u'"';
-        element = Picture_Link_Element(opening, copiedPicture, FzIndex());
+        element = pictureLinkElement(opening, copiedPicture, FzIndex());
     }
-    if (!Write_Element_Into_Open_Page(html, element))
+    if (!writeElementIntoOpenPage(html, element))
         return;
     accept();
 }

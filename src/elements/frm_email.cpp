@@ -60,7 +60,7 @@ QString Email_Settings_Path()
     return Install_Root + QStringLiteral("EmailData.txt");
 }
 
-QString Email_Settings_Text(const QString &linkText, const QString &address, const QString &subject,
+QString emailSettingsText(const QString &linkText, const QString &address, const QString &subject,
                             const QString &message)
 {
     QString text;
@@ -71,7 +71,7 @@ QString Email_Settings_Text(const QString &linkText, const QString &address, con
     return u'"' + text + QStringLiteral("\"\r\n");
 }
 
-QString Email_Setting(const QString &settings, const QString &key, bool *found)
+QString emailSetting(const QString &settings, const QString &key, bool *found)
 {
     *found = false;
     QString text = settings;
@@ -100,7 +100,7 @@ QString Email_Setting(const QString &settings, const QString &key, bool *found)
     return {};
 }
 
-QString Email_Link_Opening(const QString &address, const QString &subject, const QString &message)
+QString emailLinkOpening(const QString &address, const QString &subject, const QString &message)
 {
     QString target = QStringLiteral("mailto:") + mailtoPart(address.trimmed(), "@.!$'()*+,;=");
     if (!subject.isEmpty()) {
@@ -180,7 +180,7 @@ void frmEmail::Load_Email_Settings(const QString &text)
     QWidget *boxes[] = {txtTextEmail, txtEmail, txtOggetto, txtTesto};
     for (int i = 0; i < 4; ++i) {
         bool found = false;
-        const QString value = Email_Setting(text, QString::fromLatin1(kKeys[i]), &found);
+        const QString value = emailSetting(text, QString::fromLatin1(kKeys[i]), &found);
         if (!found)
             continue;
         if (auto *line = qobject_cast<QLineEdit *>(boxes[i]))
@@ -230,7 +230,7 @@ void frmEmail::chkSalva_Click()
 {
     try {
         files::writeAllText(Email_Settings_Path(),
-                            Email_Settings_Text(txtTextEmail->text(), txtEmail->text(), txtOggetto->text(),
+                            emailSettingsText(txtTextEmail->text(), txtEmail->text(), txtOggetto->text(),
                                                 withCrLf(txtTesto->toPlainText())));
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The settings could not be saved: ") + e.description() + u'.', mb::OKOnly | mb::Exclamation);
@@ -243,13 +243,13 @@ void frmEmail::cmdConferma_Click()
         MsgBox(QStringLiteral("Insert e-mail address, compulsory field."), mb::OKOnly);
         return;
     }
-    const QString opening = Email_Link_Opening(txtEmail->text(), txtOggetto->text(), txtTesto->toPlainText());
+    const QString opening = emailLinkOpening(txtEmail->text(), txtOggetto->text(), txtTesto->toPlainText());
     QString element;
     if (Option1->isChecked()) {
         QString textTemplate = TAG_TESTO;
         textTemplate.replace(QStringLiteral("LEFT: 238px"), QStringLiteral("LEFT: 30px"));
         textTemplate.replace(QStringLiteral("TOP: \r\n108px"), QStringLiteral("TOP: \r\n448px"));
-        element = Text_Link_Element(textTemplate, opening, txtTextEmail->text());
+        element = textLinkElement(textTemplate, opening, txtTextEmail->text());
     } else {
         QString picture = m_picture;
         if (lstEmail->currentItem() && lstEmail->currentItem()->isSelected())
@@ -258,10 +258,10 @@ void frmEmail::cmdConferma_Click()
             MsgBox(QStringLiteral("Insert all requested data"), mb::OKOnly);
             return;
         }
-        const QString copy = Copy_Link_Picture(picture);
+        const QString copy = copyLinkPicture(picture);
         if (copy.isEmpty())
             return;
-        element = Picture_Link_Element(opening, copy, FzIndex(), QStringLiteral("30"), QStringLiteral("448"));
+        element = pictureLinkElement(opening, copy, FzIndex(), QStringLiteral("30"), QStringLiteral("448"));
     }
     const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
     QString page;
@@ -272,7 +272,7 @@ void frmEmail::cmdConferma_Click()
                mb::OKOnly | mb::Exclamation);
         return;
     }
-    if (!Write_Element_Into_Open_Page(page, element))
+    if (!writeElementIntoOpenPage(page, element))
         return;
     accept();
 }

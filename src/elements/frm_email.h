@@ -54,16 +54,16 @@ private:
 
 // The saved settings: the four texts as lines "testo ", "email ", "oggetto ",
 // "messaggio " + value (only those not empty), the whole between double quotes.
-QString Email_Settings_Text(const QString &linkText, const QString &address, const QString &subject,
+QString emailSettingsText(const QString &linkText, const QString &address, const QString &subject,
                             const QString &message);
 // One value of the saved settings: the rest of the first line that starts with
 // the key and a blank; `found` tells whether there was one.
-QString Email_Setting(const QString &settings, const QString &key, bool *found);
+QString emailSetting(const QString &settings, const QString &key, bool *found);
 
 // The anchor opening of a mail link: the address and the texts made safe for a
 // mailto address (percent-encoded) and for the attribute value. A message
 // without a subject is left out.
-QString Email_Link_Opening(const QString &address, const QString &subject, const QString &message);
+QString emailLinkOpening(const QString &address, const QString &subject, const QString &message);
 
 // Where the settings are kept.
 QString Email_Settings_Path();

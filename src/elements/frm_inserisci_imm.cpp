@@ -43,7 +43,7 @@ const CaptionHelp kTips[] = {
 
 } // namespace
 
-bool Picture_Chooser_Help(const QString &caption, QString &page, QString &helpCaption)
+bool pictureChooserHelp(const QString &caption, QString &page, QString &helpCaption)
 {
     for (const ChooserMode &m : kModes) {
         if (caption == QLatin1String(m.caption)) {
@@ -110,7 +110,7 @@ void Frm_Inserisci_Imm::takePicture(const QString &path)
     Icona_Normale->clear();
     if (path.isEmpty())
         return; // the file dialog was cancelled: the earlier choice is dropped
-    const QString problem = Picture_File_Problem(path);
+    const QString problem = pictureFileProblem(path);
     if (!problem.isEmpty()) {
         MsgBox(problem, mb::OKOnly | mb::Exclamation);
         return;
@@ -180,7 +180,7 @@ void Frm_Inserisci_Imm::cmdAnnulla_Click()
 void Frm_Inserisci_Imm::cmdHelp_Click()
 {
     QString page, caption;
-    if (Picture_Chooser_Help(windowTitle(), page, caption))
+    if (pictureChooserHelp(windowTitle(), page, caption))
         Show_Help(sPercorsoCD + page, caption, QStringLiteral("False"));
 }
 

@@ -57,6 +57,6 @@ private:
 
 // The help page and help caption of the chooser under a window caption; false
 // for a caption that has none.
-bool Picture_Chooser_Help(const QString &caption, QString &page, QString &helpCaption);
+bool pictureChooserHelp(const QString &caption, QString &page, QString &helpCaption);
 
 } // namespace veld

@@ -35,7 +35,7 @@ QString metaTag(const char *name, const QString &value)
 }
 } // namespace
 
-QString Meta_Tag_Page_Text(const QString &page, const QString &description, const QString &keywords)
+QString metaTagPageText(const QString &page, const QString &description, const QString &keywords)
 {
     // A META tag whose name is DESCRIPTION or KEYWORDS, in any spelling the page holds.
     static const QRegularExpression earlier(
@@ -83,7 +83,7 @@ void frm_MetaTag::cmdConferma_Click()
     }
     QString html;
     Get_Editor_Html(html);
-    const QString text = Meta_Tag_Page_Text(html, txtDescr->toPlainText(), txtParole->toPlainText());
+    const QString text = metaTagPageText(html, txtDescr->toPlainText(), txtParole->toPlainText());
     if (text.isEmpty()) {
         MsgBox(QStringLiteral("The page has no HEAD tag: the search-engine data cannot be added."),
                mb::OKOnly | mb::Exclamation);

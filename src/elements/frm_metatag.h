@@ -29,6 +29,6 @@ protected:
 // The page text with one DESCRIPTION / KEYWORDS pair right after its HEAD tag:
 // the pair it held before is taken out; the values are escaped for the
 // attribute and their line breaks become blanks. "" when the text has no HEAD tag.
-QString Meta_Tag_Page_Text(const QString &page, const QString &description, const QString &keywords);
+QString metaTagPageText(const QString &page, const QString &description, const QString &keywords);
 
 } // namespace veld

@@ -31,7 +31,7 @@ bool isPositionTyping(const QString &text)
     return true;
 }
 
-QString Position_Refusal(const QString &horizontal, const QString &vertical)
+QString positionRefusal(const QString &horizontal, const QString &vertical)
 {
     const QString h = horizontal.trimmed();
     const QString v = vertical.trimmed();
@@ -89,7 +89,7 @@ void Frm_Pos_Imm::txt_Change(QLineEdit *box)
 
 void Frm_Pos_Imm::cmd_Ok_Click()
 {
-    const QString refusal = Position_Refusal(txtOrizzantale->text(), txtVerticale->text());
+    const QString refusal = positionRefusal(txtOrizzantale->text(), txtVerticale->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, mb::OKOnly);
         return;

@@ -39,7 +39,7 @@ protected:
 bool isPositionTyping(const QString &text);
 
 // Why OK refuses the two box texts, empty when they are a position.
-QString Position_Refusal(const QString &horizontal, const QString &vertical);
+QString positionRefusal(const QString &horizontal, const QString &vertical);
 
 // Shows the position dialog with its caption and boxes prefilled; the answer is
 // in bConferma and the main window's POrizzontale and PVerticale.

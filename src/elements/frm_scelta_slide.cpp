@@ -48,7 +48,7 @@ qint64 durationOf(const QString &text)
 
 } // namespace
 
-PhotoShowOptionsAnswer Check_Photo_Show_Options(bool automatico, bool interattivo,
+PhotoShowOptionsAnswer checkPhotoShowOptions(bool automatico, bool interattivo,
                                                 const QString &durata, const QString &incrociata)
 {
     PhotoShowOptionsAnswer answer;
@@ -87,7 +87,7 @@ Frm_Scelta_Slide::Frm_Scelta_Slide(QWidget *parent)
     durata = new QLineEdit(QStringLiteral("5"), this);
     durata->setMaxLength(kDurationDigits);
     Interattivo = new QCheckBox(QStringLiteral("Photo Show"), this);
-    Label_Incrociata = new QLabel(QStringLiteral("Fading Duration (sec)"), this);
+    labelIncrociata = new QLabel(QStringLiteral("Fading Duration (sec)"), this);
     incrociata = new QLineEdit(QStringLiteral("3"), this);
     incrociata->setMaxLength(kDurationDigits);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -103,7 +103,7 @@ Frm_Scelta_Slide::Frm_Scelta_Slide(QWidget *parent)
     grid->addWidget(Label_Durata, 1, 0);
     grid->addWidget(durata, 1, 1);
     grid->addWidget(Interattivo, 2, 0, 1, 2);
-    grid->addWidget(Label_Incrociata, 3, 0);
+    grid->addWidget(labelIncrociata, 3, 0);
     grid->addWidget(incrociata, 3, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rightAlignedRow({cmdHelp}));
@@ -179,7 +179,7 @@ void Frm_Scelta_Slide::emptyAndFocus(QLineEdit *box)
 
 void Frm_Scelta_Slide::OKButton_Click()
 {
-    const PhotoShowOptionsAnswer answer = Check_Photo_Show_Options(
+    const PhotoShowOptionsAnswer answer = checkPhotoShowOptions(
         Automatico->isChecked(), Interattivo->isChecked(), durata->text(), incrociata->text());
     durata->setText(answer.durata);
     if (!answer.refusal.isEmpty()) {

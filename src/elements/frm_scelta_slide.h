@@ -21,7 +21,7 @@ struct PhotoShowOptionsAnswer {
 // 2 (an empty box counts as below), the image duration raised to the fading,
 // one of the two modes ticked; then "Interattivo" or "-T=", the image duration,
 // "-INCRO=" and the fading, as typed.
-PhotoShowOptionsAnswer Check_Photo_Show_Options(bool automatico, bool interattivo,
+PhotoShowOptionsAnswer checkPhotoShowOptions(bool automatico, bool interattivo,
                                                 const QString &durata, const QString &incrociata);
 
 // "Photo-Show Options": automatic or interactive show, how long a picture
@@ -37,7 +37,7 @@ public:
     QLabel *Label_Durata;
     QLineEdit *durata;
     QCheckBox *Interattivo;
-    QLabel *Label_Incrociata;
+    QLabel *labelIncrociata;
     QLineEdit *incrociata;
     QPushButton *OKButton;
     QPushButton *CancelButton;

@@ -46,7 +46,7 @@ QString withHtm(QString path)
 // (and told when no page of the website is open).
 HtmlElement selectedControl()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return {};
     EditingSurface *surface = mainForm().DHTMLEdit1;
     if (!surface->isLoaded() || surface->QueryStatus(decmd::COPY) < 3)
@@ -88,7 +88,7 @@ bool Rewrite_Open_Page(const QString &text)
     surface->LoadDocument(withHtm(path));
     form.setSurfaceVisible(true);
     // The published copy follows the rewritten twin.
-    return Save_Until_Done();
+    return saveUntilDone();
 }
 
 void fDimm_Imm()
@@ -98,7 +98,7 @@ void fDimm_Imm()
     if (element.isNull())
         return;
     // Edits made on the surface reach the file before it is rewritten.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString oldLeft = QString::number(element.offsetLeft());
     const QString oldTop = QString::number(element.offsetTop());
@@ -136,7 +136,7 @@ void mnu_pos_imm_Click()
     const HtmlElement element = selectedControl();
     if (element.isNull())
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString oldLeft = QString::number(element.offsetLeft());
     const QString oldTop = QString::number(element.offsetTop());
@@ -174,7 +174,7 @@ void mnu_didascalia_Click()
     if (ui().showModal(&dialog, QStringLiteral("Frm_Did_Imm")) != QDialog::Accepted || !bConferma)
         return;
     // The file is read after the save, so edits on the surface are kept.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString path = form.DHTMLEdit1->CurrentDocumentPath();
     QString text;
@@ -187,7 +187,7 @@ void mnu_didascalia_Click()
     if (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     bool found = false;
-    const QString changed = Set_Image_Caption_Html(text, left, top, zIndex, caption, form.pAlt, &found);
+    const QString changed = setImageCaptionHtml(text, left, top, zIndex, caption, form.pAlt, &found);
     if (found)
         Rewrite_Open_Page(changed);
 }
@@ -229,7 +229,7 @@ void setUpForBackground(Frm_Inserisci_Imm &chooser)
 
 void Mod_Fondo_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     MainForm &form = mainForm();
     Frm_Inserisci_Imm chooser(&form);
@@ -241,7 +241,7 @@ void Mod_Fondo_Click()
     const QString picture = chooser.stringa_ori;
     if (colour.isEmpty() && picture.isEmpty())
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString path = form.DHTMLEdit1->CurrentDocumentPath();
     if (!colour.isEmpty()) {
@@ -254,26 +254,26 @@ void Mod_Fondo_Click()
         }
         if (text.endsWith(QStringLiteral("\r\n")))
             text.chop(2);
-        Rewrite_Open_Page(Write_Background_Html(Normalise_Background_Names(text), colour, QString()));
+        Rewrite_Open_Page(writeBackgroundHtml(normaliseBackgroundNames(text), colour, QString()));
         return;
     }
     const QString copied = Copy_Media_Into_Site(picture);
     if (copied.isEmpty())
         return; // the copy told the user; no empty background is written
     form.DHTMLEdit1->DOM().body().setBackground(copied);
-    Save_Until_Done();
+    saveUntilDone();
 }
 
 void mnu_sfondo_prog_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     MainForm &form = mainForm();
     help("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
     if (MsgBox(QStringLiteral("Do you want to replace the background in the whole Website?"),
                mb::YesNoCancel | mb::Question) != mb::Yes)
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     QString colour, picture;
     {
@@ -322,7 +322,7 @@ void mnu_sfondo_prog_Click()
         }
         if (text.endsWith(QStringLiteral("\r\n")))
             text.chop(2);
-        const QString changed = Write_Background_Html(Normalise_Background_Names(text), colour, written);
+        const QString changed = writeBackgroundHtml(normaliseBackgroundNames(text), colour, written);
         if (changed == text)
             continue; // already right
         try {

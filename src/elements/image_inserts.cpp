@@ -44,7 +44,7 @@ void showAutomaticHelp(const char *page, const char *caption)
 
 void insertPicture(PictureInsert kind)
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     MainForm &form = mainForm();
     Frm_Inserisci_Imm chooser(&form);
@@ -64,7 +64,7 @@ void insertPicture(PictureInsert kind)
         return;
 
     // The file may have gone or changed since it was chosen.
-    const QString problem = Picture_File_Problem(chooser.stringa_ori);
+    const QString problem = pictureFileProblem(chooser.stringa_ori);
     if (!problem.isEmpty()) {
         MsgBox(problem, mb::OKOnly | mb::Exclamation);
         return;
@@ -76,17 +76,17 @@ void insertPicture(PictureInsert kind)
     QString snippet = form.TAG_IMG;
     snippet.replace(QStringLiteral("Z-INDEX: 100"),
                     QStringLiteral("Z-INDEX: ") + (kind == PictureInsert::Hidden ? QStringLiteral("830") : FzIndex()));
-    const bool popup = kind == PictureInsert::Image && Is_Open_Page_Popup();
+    const bool popup = kind == PictureInsert::Image && isOpenPagePopup();
     if (kind == PictureInsert::Image) {
         snippet.replace(QStringLiteral("LEFT: 238px"), popup ? QStringLiteral("LEFT: 0px") : QStringLiteral("LEFT: 10px"));
         snippet.replace(QStringLiteral("TOP: 108px"), popup ? QStringLiteral("TOP: 0px") : QStringLiteral("TOP: 10px"));
         if (popup)
-            Forget_Odd_Popup_Size(form);
+            forgetOddPopupSize(form);
     }
     snippet.replace(kTagImgDummyPath, escapeHtmlAttribute(copy));
     if (kind != PictureInsert::Hidden)
         snippet.replace(QStringLiteral("<IMG"), QStringLiteral("<IMG name=\"")
-                                                    + Clean_Element_Name(Page_Element_Name(QStringLiteral("marchio")))
+                                                    + cleanElementName(pageElementName(QStringLiteral("marchio")))
                                                     + QStringLiteral("\""));
     Paste_At_Body_End(snippet);
     // On a popup page the next display change takes the new picture's size as the
@@ -112,7 +112,7 @@ void Ins_Imm_Liv_Click()
 
 void mnu_ins_pulsante_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     showAutomaticHelp("/_HELP/_6_Ins Button.htm", "Help - Active Button");
     {
@@ -128,12 +128,12 @@ void mnu_ins_pulsante_Click()
         if (!Get_Editor_Html(html).contains(QStringLiteral("function Cambia_Imm")))
             Paste_At_Body_End(QString::fromLatin1(kCambiaImmScript));
     }
-    sRisultato = Set_Z_Index_Marker(sRisultato, QStringLiteral("z-index:899"), FzIndex(), QStringLiteral("; "));
-    sRisultato = Set_Z_Index_Marker(sRisultato, QStringLiteral("z-index: 1010;"), FzIndex(), QStringLiteral("; "));
+    sRisultato = setZIndexMarker(sRisultato, QStringLiteral("z-index:899"), FzIndex(), QStringLiteral("; "));
+    sRisultato = setZIndexMarker(sRisultato, QStringLiteral("z-index: 1010;"), FzIndex(), QStringLiteral("; "));
     Paste_At_Body_End(sRisultato);
     if (!sRisultato2.isEmpty()) {
         // Read again after the picture went in: the text lies one level above it.
-        sRisultato2 = Set_Z_Index_Marker(sRisultato2, QStringLiteral("z-index:900"), FzIndex());
+        sRisultato2 = setZIndexMarker(sRisultato2, QStringLiteral("z-index:900"), FzIndex());
         Paste_At_Body_End(sRisultato2);
     }
 }
@@ -142,13 +142,13 @@ namespace {
 
 void pasteDialogElement()
 {
-    sRisultato = Set_Z_Index_Marker(sRisultato, QStringLiteral("z-index: 1010"), FzIndex());
+    sRisultato = setZIndexMarker(sRisultato, QStringLiteral("z-index: 1010"), FzIndex());
     Paste_At_Body_End(sRisultato);
 }
 
 void insertDoubleImage(bool active)
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     frm_Doppia_Immagine dialog(active, &mainForm());
     dialog.setWindowTitle(active ? QStringLiteral("Active Image") : QStringLiteral("Double Image"));
@@ -166,7 +166,7 @@ void insertDoubleImage(bool active)
 
 void Ins_Mapp_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     showAutomaticHelp("/_HELP/_6_Ins Int Area.htm", "Help - InterActive Area");
     {

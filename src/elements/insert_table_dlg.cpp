@@ -13,7 +13,7 @@
 
 namespace veld {
 
-qint64 Table_Count(const QString &text)
+qint64 tableCount(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -53,12 +53,12 @@ InsertTableDlg::InsertTableDlg(QWidget *parent) : VeldDialog(parent)
 
 void InsertTableDlg::OkCmd_Click()
 {
-    const qint64 rows = Table_Count(Rows->text());
+    const qint64 rows = tableCount(Rows->text());
     if (rows == 0) {
         MsgBox(QStringLiteral("Please specify a positive long for the number of table rows."), mb::OKOnly | mb::Critical);
         return;
     }
-    const qint64 cols = Table_Count(Cols->text());
+    const qint64 cols = tableCount(Cols->text());
     if (cols == 0) {
         MsgBox(QStringLiteral("Please specify a positive long for the number of table columns."),
                mb::OKOnly | mb::Critical);
@@ -92,7 +92,7 @@ void InsertTableDlg::CancelCmd_Click()
     reject();
 }
 
-void Show_Insert_Table_Dialog()
+void showInsertTableDialog()
 {
     InsertTableDlg dialog(&mainForm());
     ui().showModal(&dialog, QStringLiteral("InsertTableDlg"));

@@ -34,9 +34,9 @@ private:
 
 // A count typed into a box: a number rounded to the nearest whole (halves to
 // the even one) from 1 to 2147483647; 0 when the text is no such count.
-qint64 Table_Count(const QString &text);
+qint64 tableCount(const QString &text);
 
 // Table > Crea..: shows the dialog modally.
-void Show_Insert_Table_Dialog();
+void showInsertTableDialog();
 
 } // namespace veld

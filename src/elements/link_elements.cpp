@@ -10,13 +10,13 @@
 
 namespace veld {
 
-QString Text_Link_Element(const QString &textTemplate, const QString &opening, const QString &linkText)
+QString textLinkElement(const QString &textTemplate, const QString &opening, const QString &linkText)
 {
     QString element = textTemplate;
     return element.replace(QStringLiteral("Insert Text"), opening + u'>' + escapeHtmlText(linkText) + QStringLiteral("</A>"));
 }
 
-QString Picture_Link_Element(const QString &opening, const QString &picturePath, const QString &zIndex,
+QString pictureLinkElement(const QString &opening, const QString &picturePath, const QString &zIndex,
                              const QString &left, const QString &top)
 {
     QString picture = TAG_IMG;
@@ -27,9 +27,9 @@ QString Picture_Link_Element(const QString &opening, const QString &picturePath,
     return opening + u'>' + picture + QStringLiteral("</A>");
 }
 
-QString Copy_Link_Picture(const QString &picturePath)
+QString copyLinkPicture(const QString &picturePath)
 {
-    const QString problem = Picture_File_Problem(picturePath);
+    const QString problem = pictureFileProblem(picturePath);
     if (!problem.isEmpty()) {
         MsgBox(problem, mb::OKOnly | mb::Exclamation);
         return {};
@@ -37,12 +37,12 @@ QString Copy_Link_Picture(const QString &picturePath)
     return Copy_Media_Into_Site(picturePath);
 }
 
-bool Write_Element_Into_Open_Page(const QString &pageText, const QString &element)
+bool writeElementIntoOpenPage(const QString &pageText, const QString &element)
 {
     QString text = pageText;
     text.replace(QStringLiteral("<body"), QStringLiteral("<BODY"));
     text.replace(QStringLiteral("<Body"), QStringLiteral("<BODY"));
-    const QString changed = Insert_After_Body(text, element);
+    const QString changed = insertAfterBody(text, element);
     if (changed.isEmpty())
         return false;
     return Rewrite_Open_Page(changed);

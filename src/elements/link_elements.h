@@ -8,20 +8,20 @@ namespace veld {
 
 // The text template with its words "Insert Text" made the link: the opening,
 // ">", the link text as page text, "</A>" (the template's dots stay behind).
-QString Text_Link_Element(const QString &textTemplate, const QString &opening, const QString &linkText);
+QString textLinkElement(const QString &textTemplate, const QString &opening, const QString &linkText);
 
 // The opening, ">", the picture template with the picture's path and the
 // z-index, "</A>".
-QString Picture_Link_Element(const QString &opening, const QString &picturePath, const QString &zIndex,
+QString pictureLinkElement(const QString &opening, const QString &picturePath, const QString &zIndex,
                              const QString &left = QStringLiteral("238"), const QString &top = QStringLiteral("108"));
 
 // Checks a picture and copies it into the website; its path there, or "" after
 // telling the user why not.
-QString Copy_Link_Picture(const QString &picturePath);
+QString copyLinkPicture(const QString &picturePath);
 
 // Puts the element after the BODY tag of the page text and rewrites the open
 // page with it. False when the text holds no BODY tag (nothing written, nothing
 // said) or the write failed (told).
-bool Write_Element_Into_Open_Page(const QString &pageText, const QString &element);
+bool writeElementIntoOpenPage(const QString &pageText, const QString &element);
 
 } // namespace veld

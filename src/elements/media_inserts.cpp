@@ -125,7 +125,7 @@ bool copyMedia(MediaKind kind, MediaCopy &copy, QString &siteName)
     const QString folder = sPercorsoSito + mediaFolder(kind);
     siteName = target.mid(folder.size());
     // Only a file the player conversion takes, filed where the page will look for it.
-    if (!target.startsWith(folder) || Media_Type_Word(kind, siteName).isEmpty()) {
+    if (!target.startsWith(folder) || mediaTypeWord(kind, siteName).isEmpty()) {
         MsgBox(QStringLiteral("This file cannot be inserted here: ") + files::fileNameOf(chosen)
                    + QStringLiteral("\r\nChoose a file of one of these types: ") + allowedList(kind) + u'.',
                mb::OKOnly | mb::Exclamation);
@@ -135,14 +135,14 @@ bool copyMedia(MediaKind kind, MediaCopy &copy, QString &siteName)
         MsgBox(QStringLiteral("The file does not exist: ") + chosen, mb::OKOnly | mb::Exclamation);
         return false;
     }
-    if (!Ensure_System_Pictures({sImmSegnaposto.toUtf8().constData()}))
+    if (!ensureSystemPictures({sImmSegnaposto.toUtf8().constData()}))
         return false;
 
     copy.mediaIsNew = !files::exists(target);
     copy.mediaPath = Copy_Media_Into_Site(chosen);
     if (copy.mediaPath.isEmpty())
         return false;
-    const QString placeholderName = Placeholder_Picture_Name(sImmSegnaposto, kind, siteName);
+    const QString placeholderName = placeholderPictureName(sImmSegnaposto, kind, siteName);
     copy.placeholderIsNew = !files::exists(folder + placeholderName);
     copy.placeholderPath = copia_e_rinomina(sImmSegnaposto, placeholderName);
     if (copy.placeholderPath.isEmpty()) {
@@ -169,10 +169,10 @@ void pastePlaceholder(QString snippet, const QString &dummyPath, const QString &
 {
     snippet.remove(QStringLiteral("\r\n"));
     snippet.replace(dummyPath, escapeHtmlAttribute(placeholderPath));
-    if (popupRule && Is_Open_Page_Popup()) {
+    if (popupRule && isOpenPagePopup()) {
         snippet.replace(QStringLiteral("LEFT: 144px"), QStringLiteral("LEFT: 0px"));
         snippet.replace(QStringLiteral("TOP: 88px"), QStringLiteral("TOP: 0px"));
-        Forget_Odd_Popup_Size(mainForm());
+        forgetOddPopupSize(mainForm());
     }
     snippet = normalisedZIndex(snippet).replace(QStringLiteral("Z-INDEX: 901"), QStringLiteral("Z-INDEX: ") + FzIndex());
     Paste_At_Body_End(snippet);
@@ -181,7 +181,7 @@ void pastePlaceholder(QString snippet, const QString &dummyPath, const QString &
 
 void insertPlayedMedia(MediaKind kind)
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     if (kind == MediaKind::Audio)
         automaticHelp("/_HELP/_6_Ins Audio.htm", "Help - Audio Options");
@@ -201,14 +201,14 @@ void insertPlayedMedia(MediaKind kind)
     QString snippet = kTagImgVideoFull;
     snippet.remove(QStringLiteral("\r\n"));
     snippet.replace(QStringLiteral("\"S000\""),
-                    QStringLiteral("\"") + Play_Options_Name(sRisultato, sRisultato2, sRisultato3) + QStringLiteral("\""));
+                    QStringLiteral("\"") + playOptionsName(sRisultato, sRisultato2, sRisultato3) + QStringLiteral("\""));
     // A sound stays at its place on a popup page; a film goes to its corner.
     pastePlaceholder(snippet, kVideoFullDummyPath, copy.placeholderPath, !audio);
 }
 
 } // namespace
 
-QString Media_Type_Word(MediaKind kind, const QString &fileName)
+QString mediaTypeWord(MediaKind kind, const QString &fileName)
 {
     const QString ext = extensionOf(fileName);
     if (ext.isEmpty())
@@ -228,11 +228,11 @@ QString Media_Type_Word(MediaKind kind, const QString &fileName)
     return {};
 }
 
-QString Placeholder_Picture_Name(const QString &sizePicture, MediaKind kind, const QString &fileName)
+QString placeholderPictureName(const QString &sizePicture, MediaKind kind, const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString base = dot < 0 ? QString() : fileName.left(dot + 1);
-    return sizePicture.left(sizePicture.size() - 4) + Media_Type_Word(kind, fileName) + base + QStringLiteral("jpg");
+    return sizePicture.left(sizePicture.size() - 4) + mediaTypeWord(kind, fileName) + base + QStringLiteral("jpg");
 }
 
 QString copia_e_rinomina(const QString &n_sorgente, const QString &n_destinazione)
@@ -253,7 +253,7 @@ QString copia_e_rinomina(const QString &n_sorgente, const QString &n_destinazion
     return {};
 }
 
-QString Play_Options_Name(const QString &start, const QString &panel, const QString &looping)
+QString playOptionsName(const QString &start, const QString &panel, const QString &looping)
 {
     auto digit = [](const QString &answer) {
         const QString number = QString::number(qRound64(answer.trimmed().toDouble()));
@@ -287,7 +287,7 @@ void Insert_Video()
 
 void mnu_flash_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     sImmSegnaposto = QStringLiteral("160x160.JPG");
     automaticHelp("/_HELP/_4_flash.htm", "Help - Flash File");

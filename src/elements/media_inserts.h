@@ -21,12 +21,12 @@ enum class MediaKind { Audio, Video, Flash };
 // The type word of a media file name in the website ("mp3", "avi", "flash"),
 // "" when the insert does not take the file: its extension is not one the
 // player conversion knows for the kind.
-QString Media_Type_Word(MediaKind kind, const QString &fileName);
+QString mediaTypeWord(MediaKind kind, const QString &fileName);
 
 // The placeholder picture's file name: the size picture's name without its last
 // four characters, the type word, the media file's name up to and including its
 // last dot, and "jpg" ("100x100mp3song.jpg").
-QString Placeholder_Picture_Name(const QString &sizePicture, MediaKind kind, const QString &fileName);
+QString placeholderPictureName(const QString &sizePicture, MediaKind kind, const QString &fileName);
 
 // Copies the size picture of the website's media\img to n_destinazione in
 // media\audio ("100x100.JPG") or media\video; the copy's path, or "" after a
@@ -35,7 +35,7 @@ QString copia_e_rinomina(const QString &n_sorgente, const QString &n_destinazion
 
 // The placeholder name of the play options: "S" and the last digit of each of
 // the three answers (an empty answer counts as 0).
-QString Play_Options_Name(const QString &start, const QString &panel, const QString &looping);
+QString playOptionsName(const QString &start, const QString &panel, const QString &looping);
 
 void Ins_Audio_Click();
 void Ins_Video_Internet_Click();

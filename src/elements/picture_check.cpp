@@ -24,7 +24,7 @@ bool isWebPictureFormat(const QByteArray &format)
 
 } // namespace
 
-QString Picture_File_Problem(const QString &windowsPath)
+QString pictureFileProblem(const QString &windowsPath)
 {
     const QString name = Text_After_Last(windowsPath, QStringLiteral("\\"));
     if (name.contains(u'"'))
@@ -46,14 +46,14 @@ QString Picture_File_Problem(const QString &windowsPath)
     return {};
 }
 
-QSize Picture_Size(const QString &windowsPath)
+QSize pictureSize(const QString &windowsPath)
 {
     QImageReader reader(drives::toHostPath(windowsPath));
     reader.setDecideFormatFromContent(true);
     return reader.size();
 }
 
-bool Ensure_System_Pictures(std::initializer_list<const char *> names)
+bool ensureSystemPictures(std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
         const QString target = sPercorsoSito + QStringLiteral("media\\img\\") + QString::fromLatin1(name);

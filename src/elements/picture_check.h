@@ -9,14 +9,14 @@ namespace veld {
 // "" when the file can go into a page as a picture; otherwise the message that
 // tells the user why not: the file is missing, its name holds a quotation mark
 // (it would end the src attribute), or it is no picture a browser shows.
-QString Picture_File_Problem(const QString &windowsPath);
+QString pictureFileProblem(const QString &windowsPath);
 
 // The picture's own size in pixels; an invalid size when it cannot be read.
-QSize Picture_Size(const QString &windowsPath);
+QSize pictureSize(const QString &windowsPath);
 
 // Copies pictures of the system folder that the website lacks into its media\img
 // (the print button and the interactive-area outlines are such pictures). False,
 // after telling the user, when a copy fails.
-bool Ensure_System_Pictures(std::initializer_list<const char *> names);
+bool ensureSystemPictures(std::initializer_list<const char *> names);
 
 } // namespace veld

@@ -95,29 +95,29 @@ QString FzIndex(const QString &sTesto)
     return FzIndex_Of_Text(Get_Editor_Html(html, surface));
 }
 
-bool Page_Is_Open()
+bool pageIsOpen()
 {
     EditingSurface *surface = editorSurface();
     return surface && surface->isLoaded() && !surface->DOM().body().isNull();
 }
 
-bool Website_Page_Is_Open()
+bool websitePageIsOpen()
 {
     // The start page or a catalogue page may stand in the surface with no website
     // open: an insert there would copy into no website.
-    return Page_Is_Open() && !sPercorsoSito.isEmpty()
+    return pageIsOpen() && !sPercorsoSito.isEmpty()
         && editorSurface()->CurrentDocumentPath().startsWith(sPercorsoSito, Qt::CaseInsensitive);
 }
 
-bool Require_Open_Page()
+bool requireOpenPage()
 {
-    if (Website_Page_Is_Open())
+    if (websitePageIsOpen())
         return true;
     MsgBox(kNoPageOpenMessage, mb::OKOnly | mb::Information);
     return false;
 }
 
-QString Style_Lengths_In_Pixels(const QString &snippet)
+QString styleLengthsInPixels(const QString &snippet)
 {
     static const QRegularExpression style(QStringLiteral(R"((\bstyle\s*=\s*)("[^"]*"|'[^']*'))"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -140,17 +140,17 @@ QString Style_Lengths_In_Pixels(const QString &snippet)
 
 bool Paste_At_Body_End(const QString &snippet)
 {
-    if (!Page_Is_Open())
+    if (!pageIsOpen())
         return false;
     TextRange range = editorSurface()->DOM().body().createTextRange();
     if (range.isNull())
         return false;
     range.collapse(false);
     range.select();
-    return range.pasteHTML(Style_Lengths_In_Pixels(snippet));
+    return range.pasteHTML(styleLengthsInPixels(snippet));
 }
 
-QString Clean_Element_Name(const QString &name)
+QString cleanElementName(const QString &name)
 {
     QString out = name;
     for (const char16_t c : {u' ', u'_', u'\r', u'\n', u'!', u',', u'.', u'?', u';', u':'})
@@ -162,7 +162,7 @@ QString Clean_Element_Name(const QString &name)
     return out;
 }
 
-QString Page_Element_Name(const QString &kindWord)
+QString pageElementName(const QString &kindWord)
 {
     QString html;
     if (EditingSurface *surface = editorSurface())
@@ -173,13 +173,13 @@ QString Page_Element_Name(const QString &kindWord)
     return Next_Element_Id(html, kindWord);
 }
 
-bool Is_Open_Page_Popup()
+bool isOpenPagePopup()
 {
     EditingSurface *surface = editorSurface();
     return surface && isPopupPage(surface->CurrentDocumentPath(), sPercorsoSito);
 }
 
-void Forget_Odd_Popup_Size(MainForm &form)
+void forgetOddPopupSize(MainForm &form)
 {
     if (form.PAltezzaPop == QStringLiteral("600") || form.PLarghezzaPop == QStringLiteral("800"))
         return;
@@ -187,7 +187,7 @@ void Forget_Odd_Popup_Size(MainForm &form)
     form.PAltezzaPop.clear();
 }
 
-QString Set_Z_Index_Marker(const QString &snippet, const QString &marker, const QString &z,
+QString setZIndexMarker(const QString &snippet, const QString &marker, const QString &z,
                            const QString &tail)
 {
     QString out = snippet;

@@ -23,42 +23,42 @@ QString FzIndex(const QString &sTesto = QString());
 // Pastes the snippet after all the content of the open page's body. False (and
 // the page unchanged) when no page is loaded or the snippet holds no markup.
 // Lengths of the snippet's styles without a unit go in as pixels, as a browser
-// reads them (Style_Lengths_In_Pixels).
+// reads them (styleLengthsInPixels).
 bool Paste_At_Body_End(const QString &snippet);
 
 // Every LEFT, TOP, WIDTH and HEIGHT of the snippet's style attributes written
 // without a unit ("left:100") gets "px": the page's published copy reads a
 // position up to its "px".
-QString Style_Lengths_In_Pixels(const QString &snippet);
+QString styleLengthsInPixels(const QString &snippet);
 
 // Whether a page is loaded in the editing surface.
-bool Page_Is_Open();
+bool pageIsOpen();
 // Whether the loaded page is a page of the open website.
-bool Website_Page_Is_Open();
+bool websitePageIsOpen();
 // The commands' guard: false, after telling the user, when no page of the open
 // website is loaded.
-bool Require_Open_Page();
+bool requireOpenPage();
 inline const QString kNoPageOpenMessage =
     QStringLiteral("No page is open. Open a page of the website first.");
 
 // An element name made safe for a name attribute and a script reference:
 // blanks, "_", CR, LF, "!", ",", ".", "?", ";", ":", "*", "/", "+" and "-" become
 // "x"; "style" becomes "stile" and "STYLE" "STILE".
-QString Clean_Element_Name(const QString &name);
+QString cleanElementName(const QString &name);
 
 // The next free name of a kind on the open page (only the open page counts).
-QString Page_Element_Name(const QString &kindWord);
+QString pageElementName(const QString &kindWord);
 
 // The open page is a popup page ("§_x_" once the website folder is removed).
-bool Is_Open_Page_Popup();
+bool isOpenPagePopup();
 
 // The popup placement of an insert on a popup page: a recorded popup size other
 // than 800 wide or 600 high is forgotten, so the next display change takes the
 // new element's size.
-void Forget_Odd_Popup_Size(MainForm &form);
+void forgetOddPopupSize(MainForm &form);
 
 // Replaces every z-index marker of a dialog's snippet by "Z-INDEX: " + z + tail.
-QString Set_Z_Index_Marker(const QString &snippet, const QString &marker, const QString &z,
+QString setZIndexMarker(const QString &snippet, const QString &marker, const QString &z,
                            const QString &tail = QString());
 
 } // namespace veld

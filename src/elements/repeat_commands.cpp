@@ -42,7 +42,7 @@ enum class Action { Reproduce, Move, Delete };
 // Image and logo: one command under two topics, for whatever element is selected.
 void pictureCommand(const HelpTopic &topic, const QString &what, Action action)
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     QString name = Selected_Element_Name();
     help(topic);
@@ -51,7 +51,7 @@ void pictureCommand(const HelpTopic &topic, const QString &what, Action action)
                                       "Do you want to delete the %1 in the whole Website?"};
     if (!confirmed(QString::fromLatin1(questions[int(action)]).arg(what)) || name.isEmpty())
         return;
-    Run_Site_Pass([&name, action](SitePass &pass) {
+    runSitePass([&name, action](SitePass &pass) {
         switch (action) {
         case Action::Reproduce:
             Propagate_Image(pass, name, false, QString(), false);
@@ -111,7 +111,7 @@ void mnu_canc_marchio1_Click()
 
 void Propagate_Button_Command(const QString &modeWord)
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     help(kButtons);
     if (mainForm().DHTMLEdit1->QueryStatus(decmd::HYPERLINK) != decmd::Enabled)
@@ -121,15 +121,15 @@ void Propagate_Button_Command(const QString &modeWord)
         return;
     const bool move = modeWord == QStringLiteral("move");
     // The first matching row settles a name that holds several marks.
-    const bool print = Name_Holds_Any(name, {"sr", "Tasto_Stampa"});
-    const bool active = !print && Name_Holds_Any(name, {"HOME", "Subject", "pu", "pa", "Argomento"});
+    const bool print = nameHoldsAny(name, {"sr", "Tasto_Stampa"});
+    const bool active = !print && nameHoldsAny(name, {"HOME", "Subject", "pu", "pa", "Argomento"});
     if (active) {
-        Run_Site_Pass([&](SitePass &pass) {
+        runSitePass([&](SitePass &pass) {
             const QString n = Propagate_Active_Button(pass, name, move, false);
             Propagate_Button_Text(pass, name, move, n, false);
         });
-    } else if (print || Name_Holds_Any(name, {"ps", "rr"})) {
-        Run_Site_Pass([&](SitePass &pass) { Propagate_Print_Button(pass, name, move, false); });
+    } else if (print || nameHoldsAny(name, {"ps", "rr"})) {
+        runSitePass([&](SitePass &pass) { Propagate_Print_Button(pass, name, move, false); });
     }
 }
 
@@ -145,13 +145,13 @@ void mnu_sposta_Click()
 
 void mnu_canc_pulsante_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     const QString name = Selected_Element_Name();
     help(kButtons);
     if (!confirmed(QStringLiteral("Do you want to delete the Active Button in the whole Website?")) || name.isEmpty())
         return;
-    Run_Site_Pass([&](SitePass &pass) {
+    runSitePass([&](SitePass &pass) {
         const QString n = Propagate_Active_Button(pass, name, true, true);
         Propagate_Button_Text(pass, name, false, n, true);
     });

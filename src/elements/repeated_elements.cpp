@@ -32,7 +32,7 @@ void setText(SitePage &page, const QString &text)
 
 QString forPage(const SitePage &page, const QString &element)
 {
-    return page.published ? Published_Element(element) : element;
+    return page.published ? publishedElement(element) : element;
 }
 
 QString replaceSpan(const QString &text, ElementSpan span, const QString &with)
@@ -43,15 +43,15 @@ QString replaceSpan(const QString &text, ElementSpan span, const QString &with)
 // Removes every element of the form holding the name.
 QString removeAll(QString text, ElementForm form, const QString &name, const QString &after = QString())
 {
-    for (ElementSpan s = Find_Element(text, form, name, after); s.found(); s = Find_Element(text, form, name, after))
-        text = Remove_Element(text, s);
+    for (ElementSpan s = findElement(text, form, name, after); s.found(); s = findElement(text, form, name, after))
+        text = removeElement(text, s);
     return text;
 }
 
 // Puts the element after the page's BODY tag, or notes the page when it has none.
 void insertAtBodyStart(SitePass &pass, SitePage &page, const QString &element)
 {
-    const QString inserted = Insert_After_Body(page.text, forPage(page, element));
+    const QString inserted = insertAfterBody(page.text, forPage(page, element));
     if (inserted.isNull())
         pass.noBody(page);
     else
@@ -104,7 +104,7 @@ QString siteWideName(SitePass &pass, const QString &kindWord)
 // Names that already stand for a repeated button.
 bool isRepeatedButton(const QString &name)
 {
-    return Name_Holds_Any(name, {"Subject", "Argomento", "HOMExPAGE", "HOME", "sr", "pa", "rr"});
+    return nameHoldsAny(name, {"Subject", "Argomento", "HOMExPAGE", "HOME", "sr", "pa", "rr"});
 }
 
 // The label of a button's text block: the first text between tags that is not
@@ -185,11 +185,11 @@ void walkOtherPages(SitePass &pass, ElementForm form, const QString &newName, QS
         if (page.current)
             continue;
         if (reproduce)
-            element = Raise_Z_Index(element, page.text, false);
+            element = raiseZIndex(element, page.text, false);
         if (findWholeName(page.text, reference) >= 0) {
-            const ElementSpan copy = Find_Element(page.text, form, newName);
+            const ElementSpan copy = findElement(page.text, form, newName);
             if (copy.found())
-                setText(page, deleting ? Remove_Element(page.text, copy)
+                setText(page, deleting ? removeElement(page.text, copy)
                                        : replaceSpan(page.text, copy, forPage(page, element)));
         } else if (insertMissing) {
             insertAtBodyStart(pass, page, element);
@@ -202,7 +202,7 @@ void walkOtherPages(SitePass &pass, ElementForm form, const QString &newName, QS
 // ---------------------------------------------------------------------------
 // Text helpers
 
-bool Name_Holds_Any(const QString &name, std::initializer_list<const char *> marks)
+bool nameHoldsAny(const QString &name, std::initializer_list<const char *> marks)
 {
     for (const char *mark : marks)
         if (name.contains(QLatin1String(mark)))
@@ -210,7 +210,7 @@ bool Name_Holds_Any(const QString &name, std::initializer_list<const char *> mar
     return false;
 }
 
-ElementSpan Find_Element(const QString &text, ElementForm form, const QString &name, const QString &after,
+ElementSpan findElement(const QString &text, ElementForm form, const QString &name, const QString &after,
                          const QString &also)
 {
     for (qsizetype at = findWholeName(text, name); at >= 0; at = findWholeName(text, name, at + 1)) {
@@ -226,7 +226,7 @@ ElementSpan Find_Element(const QString &text, ElementForm form, const QString &n
     return {};
 }
 
-QString Remove_Element(const QString &text, ElementSpan span)
+QString removeElement(const QString &text, ElementSpan span)
 {
     // A link holding nothing but the element goes with it.
     qsizetype before = span.start;
@@ -243,7 +243,7 @@ QString Remove_Element(const QString &text, ElementSpan span)
     return text.left(span.start) + text.mid(span.end);
 }
 
-QString Insert_After_Body(const QString &text, const QString &element)
+QString insertAfterBody(const QString &text, const QString &element)
 {
     for (qsizetype at = text.indexOf(QStringLiteral("<BODY"), 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(QStringLiteral("<BODY"), at + 1, Qt::CaseInsensitive)) {
@@ -258,7 +258,7 @@ QString Insert_After_Body(const QString &text, const QString &element)
     return {};
 }
 
-QString Raise_Z_Index(const QString &element, const QString &pageText, bool textBlock)
+QString raiseZIndex(const QString &element, const QString &pageText, bool textBlock)
 {
     QString out = element;
     const qsizetype key = out.indexOf(QStringLiteral("z-index"), 0, Qt::CaseInsensitive);
@@ -289,20 +289,20 @@ QString Raise_Z_Index(const QString &element, const QString &pageText, bool text
     return out.left(key) + QStringLiteral("Z-INDEX: ") + QString::number(raised) + out.mid(end);
 }
 
-QString Published_Element(const QString &element)
+QString publishedElement(const QString &element)
 {
     QString out = element;
     return out.replace(Install_Root, QStringLiteral("..\\"), Qt::CaseInsensitive);
 }
 
-bool Is_Repeat_Page(const QString &fileName)
+bool isRepeatPage(const QString &fileName)
 {
     return fileName.right(4).toUpper() == QStringLiteral(".HTM") && fileName != QStringLiteral("_§_1_card.htm")
         && fileName != QStringLiteral("_§_2_card.htm") && fileName != QStringLiteral("_çmenu.htm")
         && !fileName.contains(QStringLiteral("_y_")) && !fileName.contains(QStringLiteral("_x_"));
 }
 
-bool Is_Published_Copy(const QString &fileName)
+bool isPublishedCopy(const QString &fileName)
 {
     return fileName.startsWith(QStringLiteral("_4_")) || fileName.startsWith(QStringLiteral("_2_"))
         || fileName == QStringLiteral("index.htm");
@@ -327,7 +327,7 @@ QString SitePass::load()
     for (const QString &name : files::list(m_folder)) {
         if (m_advance)
             m_advance();
-        if (!Is_Repeat_Page(name))
+        if (!isRepeatPage(name))
             continue;
         SitePage page;
         page.name = name;
@@ -342,7 +342,7 @@ QString SitePass::load()
         page.text = files::decodeAnsi(page.original);
         if (page.text.endsWith(QStringLiteral("\r\n")))
             page.text.chop(2);
-        page.published = Is_Published_Copy(name);
+        page.published = isPublishedCopy(name);
         page.current = inSite
             && (name.compare(currentName, Qt::CaseInsensitive) == 0
                 || (publishedName != currentName && name.compare(publishedName, Qt::CaseInsensitive) == 0));
@@ -437,7 +437,7 @@ void Propagate_Image(SitePass &pass, QString &name, bool keepName, const QString
         text = replaceWholeName(text, name, newName);
     name = newName;
 
-    const ElementSpan span = Find_Element(text, ElementForm::Picture, newName);
+    const ElementSpan span = findElement(text, ElementForm::Picture, newName);
     QString element;
     if (span.found()) {
         element = text.mid(span.start, span.end - span.start);
@@ -452,12 +452,12 @@ void Propagate_Image(SitePass &pass, QString &name, bool keepName, const QString
         if (page.current)
             continue;
         if (reproduce)
-            element = Raise_Z_Index(element, page.text, false);
+            element = raiseZIndex(element, page.text, false);
         if (findWholeName(page.text, newName) >= 0) {
-            const ElementSpan copy = Find_Element(page.text, ElementForm::Picture, newName);
+            const ElementSpan copy = findElement(page.text, ElementForm::Picture, newName);
             if (!copy.found())
                 continue;
-            setText(page, deleting ? Remove_Element(page.text, copy) : replaceSpan(page.text, copy, forPage(page, element)));
+            setText(page, deleting ? removeElement(page.text, copy) : replaceSpan(page.text, copy, forPage(page, element)));
         } else if (!deleting) {
             insertAtBodyStart(pass, page, element);
         }
@@ -477,8 +477,8 @@ QString Propagate_Active_Button(SitePass &pass, const QString &name, bool keepNa
         newName = siteWideName(pass, QStringLiteral("pulsante_ripetuto"));
 
     QString text = replaceWholeName(current->text, name, newName);
-    const ElementForm form = Name_Holds_Any(name, {"Tasto_Stampa", "ps"}) ? ElementForm::Anchor : ElementForm::Picture;
-    const ElementSpan span = Find_Element(text, form, newName);
+    const ElementForm form = nameHoldsAny(name, {"Tasto_Stampa", "ps"}) ? ElementForm::Anchor : ElementForm::Picture;
+    const ElementSpan span = findElement(text, form, newName);
     QString element;
     if (span.found()) {
         element = text.mid(span.start, span.end - span.start);
@@ -507,7 +507,7 @@ void Propagate_Button_Text(SitePass &pass, const QString &oldName, bool keepName
     const bool reproduce = !keepName && !deleting;
     const QString apostrophe = QStringLiteral("'");
 
-    const ElementSpan span = Find_Element(current->text, ElementForm::Block, newName, apostrophe);
+    const ElementSpan span = findElement(current->text, ElementForm::Block, newName, apostrophe);
     QString block;
     if (span.found()) {
         block = current->text.mid(span.start, span.end - span.start);
@@ -528,23 +528,23 @@ void Propagate_Button_Text(SitePass &pass, const QString &oldName, bool keepName
             Find_Wrapped_Text(page.text, label);
         const bool holds = findWholeName(page.text, reference) >= 0;
         const bool fileHoldsLabel = label.isEmpty() || page.name.contains(label);
-        const ElementSpan picture = Find_Element(page.text, ElementForm::Picture, newName);
+        const ElementSpan picture = findElement(page.text, ElementForm::Picture, newName);
         if (holds || !fileHoldsLabel) {
             if (reproduce)
-                block = Raise_Z_Index(block, page.text, true);
+                block = raiseZIndex(block, page.text, true);
             if (!holds) {
                 if (reproduce && picture.found())
                     insertAfterPicture(page, picture, block);
             } else {
                 const ElementSpan copy =
-                    Find_Element(page.text, ElementForm::Block, newName, apostrophe, QStringLiteral("'document."));
+                    findElement(page.text, ElementForm::Block, newName, apostrophe, QStringLiteral("'document."));
                 if (copy.found())
-                    setText(page, deleting ? Remove_Element(page.text, copy)
+                    setText(page, deleting ? removeElement(page.text, copy)
                                            : replaceSpan(page.text, copy, forPage(page, block)));
             }
         } else if (picture.found() && !deleting) {
             if (reproduce)
-                block = Raise_Z_Index(block, page.text, true);
+                block = raiseZIndex(block, page.text, true);
             insertAfterPicture(page, picture, block);
         }
     }
@@ -564,8 +564,8 @@ void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, 
 
     QString text = replaceWholeName(current->text, name, newName);
     const ElementForm form =
-        Name_Holds_Any(name, {"rr", "ps", "sr", "Tasto_Stampa"}) ? ElementForm::Anchor : ElementForm::Picture;
-    const ElementSpan span = Find_Element(text, form, newName);
+        nameHoldsAny(name, {"rr", "ps", "sr", "Tasto_Stampa"}) ? ElementForm::Anchor : ElementForm::Picture;
+    const ElementSpan span = findElement(text, form, newName);
     if (!span.found())
         return;
     QString element = text.mid(span.start, span.end - span.start);
@@ -581,18 +581,18 @@ void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, 
 // ---------------------------------------------------------------------------
 // The command side
 
-bool Site_Pass_Running()
+bool sitePassRunning()
 {
     return g_passRunning;
 }
 
-bool Run_Site_Pass(const std::function<void(SitePass &)> &changes)
+bool runSitePass(const std::function<void(SitePass &)> &changes)
 {
-    if (g_passRunning || !Require_Open_Page())
+    if (g_passRunning || !requireOpenPage())
         return false;
     MainForm &form = mainForm();
     EditingSurface *surface = form.DHTMLEdit1;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return false;
     const QString currentPath = surface->CurrentDocumentPath();
 
@@ -641,7 +641,7 @@ bool Run_Site_Pass(const std::function<void(SitePass &)> &changes)
                                                                          : currentPath + QStringLiteral(".htm"));
     const SitePage *current = pass.current();
     if (written && current && current->changed)
-        Save_Until_Done(); // its published copy follows the rewritten twin
+        saveUntilDone(); // its published copy follows the rewritten twin
 
     if (!refused.isEmpty())
         MsgBox(QStringLiteral("These pages cannot be written:\r\n") + refused + QStringLiteral("\r\nNothing was changed."),

@@ -66,13 +66,13 @@ private:
 };
 
 // Whether a file of the website folder takes part in a pass.
-bool Is_Repeat_Page(const QString &fileName);
+bool isRepeatPage(const QString &fileName);
 // Whether a page file is a published copy ("_4_", "_2_", "index.htm").
-bool Is_Published_Copy(const QString &fileName);
+bool isPublishedCopy(const QString &fileName);
 
 // Whether an element name holds one of the marks (plain substrings: "pa" is
 // held by "pa12" and by "Spam").
-bool Name_Holds_Any(const QString &name, std::initializer_list<const char *> marks);
+bool nameHoldsAny(const QString &name, std::initializer_list<const char *> marks);
 
 // The forms in which an element stands in a page.
 enum class ElementForm {
@@ -87,19 +87,19 @@ struct ElementSpan {
 };
 // The first element of the form that holds the name (whole), followed by
 // `after` when given ("'" for a button's text block), and holding `also`.
-ElementSpan Find_Element(const QString &text, ElementForm form, const QString &name,
+ElementSpan findElement(const QString &text, ElementForm form, const QString &name,
                          const QString &after = QString(), const QString &also = QString());
 // The text with the element removed; a link left with nothing in it goes too.
-QString Remove_Element(const QString &text, ElementSpan span);
+QString removeElement(const QString &text, ElementSpan span);
 // The text with the element put right after the BODY tag; null when the text
 // has no BODY tag.
-QString Insert_After_Body(const QString &text, const QString &element);
+QString insertAfterBody(const QString &text, const QString &element);
 // The element's z-index brought above everything of the page: a picture takes
 // the page's next z-index when it is below it; a text block climbs by 2 above
 // the higher of the two.
-QString Raise_Z_Index(const QString &element, const QString &pageText, bool textBlock);
+QString raiseZIndex(const QString &element, const QString &pageText, bool textBlock);
 // The element as a published copy holds it: install paths made relative.
-QString Published_Element(const QString &element);
+QString publishedElement(const QString &element);
 
 // The engine. Each routine changes the pass's pages in memory; nothing is
 // written until the pass is written. "Reproduce" is keepName false and not
@@ -125,9 +125,9 @@ void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, 
 // page, applies the changes, writes every page or none, loads the open page
 // again and publishes it. Tells the user of pages that cannot be read or
 // written and of pages without a BODY. False when nothing was written.
-bool Run_Site_Pass(const std::function<void(SitePass &)> &changes);
+bool runSitePass(const std::function<void(SitePass &)> &changes);
 
 // Whether a site-wide pass is running (the floating tree does not reload then).
-bool Site_Pass_Running();
+bool sitePassRunning();
 
 } // namespace veld

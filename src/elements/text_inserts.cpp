@@ -70,7 +70,7 @@ QString normalisedZIndex(QString text)
 void insertReadyMade(const char *page, const char *caption, const char *question, const QString &snippet,
                      bool ownZIndex)
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     automaticHelp(page, caption);
     if (MsgBox(QString::fromUtf8(question), mb::YesNo | mb::Question) != mb::Yes)
@@ -101,7 +101,7 @@ void mnu_orologio_Click()
                     mainForm().txtOrario, false);
 }
 
-QString Page_Kind_Of_Name(const QString &fileName, const QString &current)
+QString pageKindOfName(const QString &fileName, const QString &current)
 {
     for (const char *kind : {"_4_", "_y_", "_2_", "_0_"})
         if (fileName.contains(QString::fromLatin1(kind)))
@@ -111,9 +111,9 @@ QString Page_Kind_Of_Name(const QString &fileName, const QString &current)
 
 void mnu_indirizzo_email_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     automaticHelp("/_HELP/_6_Ins E-Mail.htm", "Help - E-Mail Address");
     {
@@ -128,15 +128,15 @@ void mnu_indirizzo_email_Click()
     if (name.startsWith(sPercorsoSito, Qt::CaseInsensitive))
         name = name.mid(sPercorsoSito.size());
     name = name.mid(1);
-    form.sTipoPagina = Page_Kind_Of_Name(name, form.sTipoPagina);
+    form.sTipoPagina = pageKindOfName(name, form.sTipoPagina);
     Show_Page_Name_In_Status(name);
 }
 
 void mnu_file_esterni_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     automaticHelp("/_HELP/_6_Ins Download.htm", "Help - Download File");
     frm_Download dialog;
@@ -145,26 +145,26 @@ void mnu_file_esterni_Click()
 
 void mnu_metatag_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     automaticHelp("/_HELP/_6_Ins MetaTag.htm", "Help - Automatic Insert into Search Engine");
     frm_MetaTag dialog;
     ui().showModal(&dialog, QStringLiteral("frm_MetaTag"));
 }
 
-void Set_External_Html_Dialog(std::function<void()> show)
+void setExternalHtmlDialog(std::function<void()> show)
 {
     externalHtmlDialog() = std::move(show);
 }
 
-void Set_PayPal_Dialog(std::function<void()> show)
+void setPayPalDialog(std::function<void()> show)
 {
     payPalDialog() = std::move(show);
 }
 
 void mnu_external_html_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     automaticHelp("/_HELP/_4_Ext_HTML.htm", "Help - External HTML");
     if (externalHtmlDialog())
@@ -175,7 +175,7 @@ void mnu_external_html_Click()
 
 void mnu_ecommerce_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     automaticHelp("/_HELP/_4_e-commerce.htm", "Help - E-Commerce with PayPal");
     if (payPalDialog())
@@ -198,7 +198,7 @@ void Connect_Text_Insert_Commands(MainForm &form)
     connectItem(form, form.mnu_ecommerce, mnu_ecommerce_Click);
     setToolbarHandler(form, QStringLiteral("testo"), [] { Ins_Area_Click(); });
     setToolbarHandler(form, QStringLiteral("email"), [] { mnu_indirizzo_email_Click(); });
-    form.insertTableDialog = [] { Show_Insert_Table_Dialog(); };
+    form.insertTableDialog = [] { showInsertTableDialog(); };
 }
 
 } // namespace veld

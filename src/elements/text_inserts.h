@@ -25,12 +25,12 @@ void mnu_ecommerce_Click();
 
 // The kind code a page file name holds: the first of "_4_", "_y_", "_2_" and
 // "_0_" it contains, else `current` unchanged.
-QString Page_Kind_Of_Name(const QString &fileName, const QString &current);
+QString pageKindOfName(const QString &fileName, const QString &current);
 
 // The own-HTML block and cart-button dialogs belong to the site services; until
 // those are built these hooks stand in for them (each shows the dialog modally).
-void Set_External_Html_Dialog(std::function<void()> show);
-void Set_PayPal_Dialog(std::function<void()> show);
+void setExternalHtmlDialog(std::function<void()> show);
+void setPayPalDialog(std::function<void()> show);
 
 void Connect_Text_Insert_Commands(MainForm &form);
 

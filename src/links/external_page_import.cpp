@@ -144,7 +144,7 @@ public:
     // The website name of the copy of a referenced file; "" when it could not be made.
     QString copyOf(const QString &reference, const QString &base, bool styleSheet = false)
     {
-        const QString source = Import_Reference_Source(reference, base, m_root);
+        const QString source = importReferenceSource(reference, base, m_root);
         if (source.isEmpty()) {
             failed.append(reference);
             return {};
@@ -152,7 +152,7 @@ public:
         const QString key = source.toLower();
         if (const auto known = m_copies.constFind(key); known != m_copies.cend())
             return *known;
-        const QString name = freeName(Import_Clean_Name(files::fileNameOf(source)));
+        const QString name = freeName(importCleanName(files::fileNameOf(source)));
         try {
             if (!files::folderExists(m_img))
                 files::makeFolder(m_img);
@@ -243,7 +243,7 @@ QString quoted(const QString &value)
 
 } // namespace
 
-QString Import_Reference_Source(const QString &reference, const QString &base, const QString &root)
+QString importReferenceSource(const QString &reference, const QString &base, const QString &root)
 {
     QString r = reference.trimmed();
     if (r.isEmpty() || isAbsoluteReference(r))
@@ -277,7 +277,7 @@ QString Import_Reference_Source(const QString &reference, const QString &base, c
     return rootFolder + inside;
 }
 
-QString Import_Clean_Name(const QString &fileName)
+QString importCleanName(const QString &fileName)
 {
     QString name = fileName;
     name.replace(QStringLiteral("%20"), QStringLiteral("-"));
@@ -288,7 +288,7 @@ QString Import_Clean_Name(const QString &fileName)
     return name;
 }
 
-ImportResult Import_Page_References(const QString &text, const QString &sourceFolder,
+ImportResult importPageReferences(const QString &text, const QString &sourceFolder,
                                     const QString &siteFolder, const std::function<void(int, int)> &progress)
 {
     Importer importer(sourceFolder, siteFolder);
@@ -366,7 +366,7 @@ ImportResult Import_Page_References(const QString &text, const QString &sourceFo
     return result;
 }
 
-QString Import_Page_Text(const QByteArray &bytes)
+QString importPageText(const QByteArray &bytes)
 {
     bool ascii = true;
     for (const char b : bytes) {
@@ -384,7 +384,7 @@ QString Import_Page_Text(const QByteArray &bytes)
     return files::decodeAnsi(bytes);
 }
 
-QString Import_Stored_Text(const QString &text)
+QString importStoredText(const QString &text)
 {
     // The code page's characters above 0x7F: Latin-1 but for 0x80-0x9F.
     static const QString high = files::decodeAnsi(QByteArray("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B"
@@ -408,7 +408,7 @@ QString Import_Stored_Text(const QString &text)
     return stored.replace(utf8, QStringLiteral("\\1windows-1252"));
 }
 
-QString Import_Page_Name(const QString &fileName, bool *cancelled)
+QString importPageName(const QString &fileName, bool *cancelled)
 {
     QString candidate = fileName;
     bool gaveUp = false;
@@ -456,16 +456,16 @@ void mnu_web_esterna_Click()
     if (chosen.isEmpty() || sPercorsoSito.isEmpty())
         return;
     // The page being edited is kept before another one is loaded.
-    if (Website_Page_Is_Open() && !Save_Until_Done())
+    if (websitePageIsOpen() && !saveUntilDone())
         return;
 
     bool cancelled = false;
-    const QString pageName = Import_Page_Name(files::fileNameOf(chosen), &cancelled);
+    const QString pageName = importPageName(files::fileNameOf(chosen), &cancelled);
     if (pageName.isEmpty())
         return;
     QString text;
     try {
-        text = Import_Page_Text(files::readAllBytes(chosen));
+        text = importPageText(files::readAllBytes(chosen));
     } catch (const FileError &) {
         MsgBox(QStringLiteral("The page could not be read: ") + chosen, mb::OKOnly | mb::Exclamation);
         return;
@@ -475,14 +475,14 @@ void mnu_web_esterna_Click()
     {
         ProgressWindowScope window;
         DoEvents();
-        imported = Import_Page_References(text, files::parentOf(chosen), sPercorsoSito, [&](int done, int total) {
+        imported = importPageReferences(text, files::parentOf(chosen), sPercorsoSito, [&](int done, int total) {
             window.bar()->setMaximum(qMax(total, 1));
             window.bar()->setValue(qMin(done, total));
             DoEvents();
         });
     }
     try {
-        files::writeText(sPercorsoSito + pageName, Import_Stored_Text(imported.text));
+        files::writeText(sPercorsoSito + pageName, importStoredText(imported.text));
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The page could not be saved.\r\n") + sPercorsoSito + pageName, mb::OKOnly | mb::Exclamation);
         return;
@@ -497,9 +497,9 @@ void mnu_web_esterna_Click()
     Carica_Modello(sPercorsoSito, key);
     mainForm().setSurfaceVisible(true);
     if (!cancelled)
-        Offer_New_Page_Link();
+        offerNewPageLink();
     bConferma = true;
-    Add_New_Page_Node(key, Site_Tree_Page_Text(key));
+    addNewPageNode(key, siteTreePageText(key));
 }
 
 } // namespace veld

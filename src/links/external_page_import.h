@@ -14,11 +14,11 @@ namespace veld {
 // tree (Windows form), or nothing (an absolute address, a path that leaves the
 // tree, a reference to no file). `base` is the folder of the file that holds the
 // reference, `root` the folder the import may read from (both with "\").
-QString Import_Reference_Source(const QString &reference, const QString &base, const QString &root);
+QString importReferenceSource(const QString &reference, const QString &base, const QString &root);
 
 // A name for a copied file: blanks and the characters file names or addresses
 // cannot hold become "-".
-QString Import_Clean_Name(const QString &fileName);
+QString importCleanName(const QString &fileName);
 
 struct ImportResult {
     QString text;        // the page text with its references rewritten
@@ -30,22 +30,22 @@ struct ImportResult {
 // tags and url(...) in styles. Each file is copied once into the website's
 // media\img under a free name. `sourceFolder` is the page's folder, `siteFolder`
 // the website folder (both with "\"). Progress: called with (done, total).
-ImportResult Import_Page_References(const QString &text, const QString &sourceFolder,
+ImportResult importPageReferences(const QString &text, const QString &sourceFolder,
                                     const QString &siteFolder,
                                     const std::function<void(int, int)> &progress = {});
 
 // The text of an outside page's file: UTF-8 when its bytes are UTF-8 holding
 // more than plain ASCII, else the system's code page.
-QString Import_Page_Text(const QByteArray &bytes);
+QString importPageText(const QByteArray &bytes);
 // The page text as the website stores it (the system's code page): characters
 // the code page lacks become character references and a UTF-8 charset
 // declaration names the code page.
-QString Import_Stored_Text(const QString &text);
+QString importStoredText(const QString &text);
 
 // The name of the imported page's editing twin for the chosen file, asking for
 // a new name while one is taken; "" when the user gave up on a taken name.
 // cancelled is set when a rename dialog was cancelled.
-QString Import_Page_Name(const QString &fileName, bool *cancelled = nullptr);
+QString importPageName(const QString &fileName, bool *cancelled = nullptr);
 
 // Insert > External Web Page (and the site tree's New > External Web Page).
 void mnu_web_esterna_Click();

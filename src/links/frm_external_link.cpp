@@ -12,7 +12,7 @@
 
 namespace veld {
 
-QString External_Link_Address(const QString &typed)
+QString externalLinkAddress(const QString &typed)
 {
     QString address = typed.trimmed();
     if (address.isEmpty())
@@ -63,7 +63,7 @@ frmExternalLink::frmExternalLink(QWidget *parent) : VeldDialog(parent)
 
 void frmExternalLink::OKButton_Click()
 {
-    const QString address = External_Link_Address(txtLink->text());
+    const QString address = externalLinkAddress(txtLink->text());
     if (address.isEmpty()) {
         MsgBox(QStringLiteral("Insert all required data."), mb::OKOnly);
         return;

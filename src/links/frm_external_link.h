@@ -15,7 +15,7 @@ namespace veld {
 // "http://" put in front; characters that may not stand raw in an address
 // (blanks, quotes, angle brackets, backslashes) percent-encoded. Empty when
 // nothing but blanks was typed.
-QString External_Link_Address(const QString &typed);
+QString externalLinkAddress(const QString &typed);
 
 // "External Link": the outside address of a link. OK answers the address in
 // sRisultato with bConferma True; Cancel, Esc and the close box answer nothing.

@@ -61,7 +61,7 @@ QString selectedElementName()
 
 } // namespace
 
-LinksMenuState Links_Menu_Rules(const EditorContext &ctx)
+LinksMenuState linksMenuRules(const EditorContext &ctx)
 {
     LinksMenuState s;
     if (isExternalPage(ctx.path)) {
@@ -81,7 +81,7 @@ LinksMenuState Links_Menu_Rules(const EditorContext &ctx)
     return s;
 }
 
-QString Link_Refusal(const QString &elementName)
+QString linkRefusal(const QString &elementName)
 {
     for (const char *repeated : {"pa", "rr", "mr", "sr"})
         if (elementName.startsWith(QLatin1String(repeated)))
@@ -95,7 +95,7 @@ QString Link_Refusal(const QString &elementName)
 void Collega_Click()
 {
     MainForm &form = mainForm();
-    const LinksMenuState s = Links_Menu_Rules(currentEditorContext());
+    const LinksMenuState s = linksMenuRules(currentEditorContext());
     form.RI->menuAction()->setEnabled(s.createLink);
     setButtonEnabled(form.Elim_Coll, s.deleteLink);
     setButtonEnabled(form.mnu_link_popup1, s.linkToPopup);
@@ -129,7 +129,7 @@ void Rendi_inter_Click()
     const int unlinkStatus = s.QueryStatus(decmd::UNLINK);
     const QString name = selectedElementName();
     if (!name.isEmpty()) {
-        const QString refusal = Link_Refusal(name);
+        const QString refusal = linkRefusal(name);
         if (!refusal.isEmpty()) {
             MsgBox(refusal, mb::OKOnly);
             return;
@@ -162,7 +162,7 @@ void Rendi_inter_Click()
     } else {
         MsgBox(kNoLink, mb::OKOnly);
     }
-    Save_Until_Done();
+    saveUntilDone();
 }
 
 void Edit_Remoto_Click()

@@ -19,11 +19,11 @@ struct LinksMenuState {
     bool deletePopupLink = false; // "Delete link to Popup"
     bool operator==(const LinksMenuState &) const = default;
 };
-LinksMenuState Links_Menu_Rules(const EditorContext &ctx);
+LinksMenuState linksMenuRules(const EditorContext &ctx);
 
 // Why the selected element cannot be linked to a page ("" when it can): an
 // element repeated on the whole website, or the popup picture.
-QString Link_Refusal(const QString &elementName);
+QString linkRefusal(const QString &elementName);
 
 void Collega_Click();
 void Rendi_inter_Click();

@@ -78,7 +78,7 @@ bool rewriteOpenPage(const QString &text)
         return false;
     }
     editor().LoadDocument(twin);
-    Save_Until_Done();
+    saveUntilDone();
     return true;
 }
 
@@ -96,7 +96,7 @@ bool readOpenPage(QString &text)
 
 } // namespace
 
-PopupElementIdentity Selected_Element_Identity()
+PopupElementIdentity selectedElementIdentity()
 {
     const HtmlSelection selection = editor().DOM().selection();
     if (selection.type() != QStringLiteral("Control"))
@@ -108,7 +108,7 @@ PopupElementIdentity Selected_Element_Identity()
 void mnu_create_popup_Click()
 {
     MainForm &form = mainForm();
-    if (editor().isLoaded() && !Save_Until_Done())
+    if (editor().isLoaded() && !saveUntilDone())
         return;
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Popup.htm"), QStringLiteral("Help - Popup"), QStringLiteral("True"));
     bConferma = false;
@@ -135,7 +135,7 @@ void mnu_create_popup_Click()
     }
     try {
         const QString model = files::readAllText(sPercorsoSito + QStringLiteral("_§_1_card.htm"));
-        salva_file(twin, Fill_Popup_Model(model, name));
+        salva_file(twin, fillPopupModel(model, name));
     } catch (const FileError &e) {
         MsgBox(e.number() == FileError::PathNotFound
                    ? QStringLiteral("Disk protected. Read only! impossible to create the file!")
@@ -154,7 +154,7 @@ void mnu_create_popup_Click()
     form.PLarghezzaPop = QStringLiteral("0");
     form.PAltezzaPop = QStringLiteral("0");
     if (bConferma)
-        Add_New_Page_Node(published, name);
+        addNewPageNode(published, name);
 }
 
 void mnu_link_popup_Click()
@@ -185,7 +185,7 @@ void mnu_link_popup_Click()
     const QString type = s.DOM().selection().type();
 
     if (type == QStringLiteral("Control")) {
-        const PopupElementIdentity id = Selected_Element_Identity();
+        const PopupElementIdentity id = selectedElementIdentity();
         askPopupSize(true);
         if (!popupSizeUsable())
             return;
@@ -193,7 +193,7 @@ void mnu_link_popup_Click()
         if (!readOpenPage(text))
             return;
         bool found = false;
-        text = Link_Image_To_Popup_Text(text, page, id, form.PAltezzaPop, form.PLarghezzaPop, &found);
+        text = linkImageToPopupText(text, page, id, form.PAltezzaPop, form.PLarghezzaPop, &found);
         if (found && rewriteOpenPage(text))
             MsgBox(QStringLiteral("Popup correctly linked"), mb::OKOnly);
         return;
@@ -213,9 +213,9 @@ void mnu_link_popup_Click()
             break;
         }
     }
-    if (!parent || !parent.setOuterHTML(Popup_Text_Link(page, form.PLarghezzaPop, form.PAltezzaPop, inside)))
+    if (!parent || !parent.setOuterHTML(popupTextLink(page, form.PLarghezzaPop, form.PAltezzaPop, inside)))
         return;
-    if (rewriteOpenPage(With_Popup_Script(s.DocumentHTML()))) {
+    if (rewriteOpenPage(withPopupScript(s.DocumentHTML()))) {
         form.PLarghezzaPop.clear();
         form.PAltezzaPop.clear();
         MsgBox(QStringLiteral("Popup correctly linked"), mb::OKOnly);
@@ -227,18 +227,18 @@ void Resize_Popup()
     MainForm &form = mainForm();
     if (!isControlSelection())
         return;
-    const PopupElementIdentity id = Selected_Element_Identity();
+    const PopupElementIdentity id = selectedElementIdentity();
     askPopupSize(true);
     if (!popupSizeUsable())
         return;
     // Edits since the last save are kept: the page is saved before its file is rewritten.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     QString text;
     if (!readOpenPage(text))
         return;
     bool changed = false;
-    text = Set_Popup_Size_Text(text, id, form.PAltezzaPop, form.PLarghezzaPop, &changed);
+    text = setPopupSizeText(text, id, form.PAltezzaPop, form.PLarghezzaPop, &changed);
     if (changed && rewriteOpenPage(text))
         MsgBox(QStringLiteral("Popup correctly modified"), mb::OKOnly);
 }
@@ -247,14 +247,14 @@ void Delete_Popup_Link()
 {
     if (!isControlSelection())
         return;
-    const PopupElementIdentity id = Selected_Element_Identity();
-    if (!Save_Until_Done())
+    const PopupElementIdentity id = selectedElementIdentity();
+    if (!saveUntilDone())
         return;
     QString text;
     if (!readOpenPage(text))
         return;
     QString popup;
-    text = Remove_Popup_Link_Text(text, id, &popup);
+    text = removePopupLinkText(text, id, &popup);
     if (popup.isEmpty() || !rewriteOpenPage(text))
         return;
     QString question = QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup ")

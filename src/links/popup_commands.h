@@ -16,7 +16,7 @@ void Resize_Popup();
 void Delete_Popup_Link();
 
 // The identity of the element selected as a whole (empty when none).
-PopupElementIdentity Selected_Element_Identity();
+PopupElementIdentity selectedElementIdentity();
 
 void Connect_Popup_Commands(MainForm &form);
 

@@ -72,7 +72,7 @@ Span firstMatch(const QString &text, const QString &open, const QString &close, 
         if (end < 0)
             break;
         const Span span{at, end + close.size()};
-        if (Popup_Candidate_Matches(text.mid(span.start, span.end - span.start), id, anchorSearch))
+        if (popupCandidateMatches(text.mid(span.start, span.end - span.start), id, anchorSearch))
             return span;
     }
     return {};
@@ -92,7 +92,7 @@ Span popupCall(const QString &anchor)
 
 } // namespace
 
-QString Popup_Script()
+QString popupScript()
 {
     return QStringLiteral("<script>") + kCrLf + kSizedFunction + kCrLf
         + QStringLiteral("searchWin = window.open(str,'','scrollbars=no,resizable=yes,width='+iLarg+',height='+iAlt+"
@@ -100,7 +100,7 @@ QString Popup_Script()
         + kCrLf + QStringLiteral("}") + kCrLf + QStringLiteral("</script>") + kCrLf;
 }
 
-QString With_Popup_Script(QString text)
+QString withPopupScript(QString text)
 {
     text = withUpperBody(text);
     // The older script of text links opened every one at its own fixed size:
@@ -117,16 +117,16 @@ QString With_Popup_Script(QString text)
     }
     if (text.contains(kSizedFunction))
         return text;
-    return text.replace(QStringLiteral("<BODY"), Popup_Script() + QStringLiteral("<BODY"));
+    return text.replace(QStringLiteral("<BODY"), popupScript() + QStringLiteral("<BODY"));
 }
 
-QString Popup_Text_Link(const QString &page, const QString &width, const QString &height, const QString &elementHtml)
+QString popupTextLink(const QString &page, const QString &width, const QString &height, const QString &elementHtml)
 {
     return kPopupAnchorStart + page + QStringLiteral("',") + width + QStringLiteral(",") + height
         + QStringLiteral(");\">") + elementHtml + QStringLiteral("</A>");
 }
 
-bool Popup_Candidate_Matches(const QString &candidate, const PopupElementIdentity &id, bool anchorSearch)
+bool popupCandidateMatches(const QString &candidate, const PopupElementIdentity &id, bool anchorSearch)
 {
     const QString endings = anchorSearch ? QStringLiteral("; \"") : QStringLiteral("; >\"");
     int score = 0;
@@ -149,7 +149,7 @@ bool Popup_Candidate_Matches(const QString &candidate, const PopupElementIdentit
     return score > 2 && left && top;
 }
 
-QString Link_Image_To_Popup_Text(QString text, const QString &page, const PopupElementIdentity &id,
+QString linkImageToPopupText(QString text, const QString &page, const PopupElementIdentity &id,
                                  const QString &height, const QString &width, bool *found)
 {
     text = normalised(text, {{"<img", "<IMG"}, {"<Img", "<IMG"}, {"<a", "<A"}, {"<body", "<BODY"}, {"<Body", "<BODY"}});
@@ -165,10 +165,10 @@ QString Link_Image_To_Popup_Text(QString text, const QString &page, const PopupE
         picture = picture.left(picture.size() - 1) + QStringLiteral(" name=pop>");
     text.replace(tag.start, tag.end - tag.start, kPopupAnchorStart + page + QStringLiteral("',") + width
                      + QStringLiteral(",") + height + QStringLiteral(");\">") + picture + QStringLiteral("</A>"));
-    return With_Popup_Script(text);
+    return withPopupScript(text);
 }
 
-QString Set_Popup_Size_Text(QString text, const PopupElementIdentity &id, const QString &height,
+QString setPopupSizeText(QString text, const PopupElementIdentity &id, const QString &height,
                             const QString &width, bool *changed)
 {
     *changed = false;
@@ -190,7 +190,7 @@ QString Set_Popup_Size_Text(QString text, const PopupElementIdentity &id, const 
     return text;
 }
 
-QString Remove_Popup_Link_Text(QString text, const PopupElementIdentity &id, QString *popupPage)
+QString removePopupLinkText(QString text, const PopupElementIdentity &id, QString *popupPage)
 {
     popupPage->clear();
     text = normalised(text, {{"<a", "<A"}, {"</a", "</A"}, {"<body", "<BODY"}, {"<Body", "<BODY"}});
@@ -220,7 +220,7 @@ QString Remove_Popup_Link_Text(QString text, const PopupElementIdentity &id, QSt
     }
 }
 
-QString Fill_Popup_Model(QString model, const QString &name)
+QString fillPopupModel(QString model, const QString &name)
 {
     model.replace(QStringLiteral("MODELLO"), name);
     const QString subject = QStringLiteral("Subject...");

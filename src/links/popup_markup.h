@@ -12,14 +12,14 @@ extern const QString kPopupAnchorStart;
 
 // The script every popup link calls: esempio(page, width, height) opens the page
 // in a new window of that size. Six lines ending in CR LF.
-QString Popup_Script();
+QString popupScript();
 // The text with the script before "<BODY" (once), "<body"/"<Body" made "<BODY".
 // Links of the older one-argument form take the size of the older script,
 // which goes.
-QString With_Popup_Script(QString text);
+QString withPopupScript(QString text);
 
 // A text popup link around the element's markup.
-QString Popup_Text_Link(const QString &page, const QString &width, const QString &height,
+QString popupTextLink(const QString &page, const QString &width, const QString &height,
                         const QString &elementHtml);
 
 // What finds the selected element in the page text.
@@ -28,22 +28,22 @@ struct PopupElementIdentity {
 };
 // The matching rule: the position must be found and so must one of name, alt
 // text and z-index. anchorSearch: positions only before "px", ";", a blank or '"'.
-bool Popup_Candidate_Matches(const QString &candidate, const PopupElementIdentity &id, bool anchorSearch);
+bool popupCandidateMatches(const QString &candidate, const PopupElementIdentity &id, bool anchorSearch);
 
 // The page text with the first matching picture wrapped in a sized popup link
 // and named "pop"; the text unchanged (and found false) when none matches.
-QString Link_Image_To_Popup_Text(QString text, const QString &page, const PopupElementIdentity &id,
+QString linkImageToPopupText(QString text, const QString &page, const PopupElementIdentity &id,
                                  const QString &height, const QString &width, bool *found);
 // The page text with the size of the first matching popup anchor changed;
 // changed false when no matching anchor holds a sized popup call.
-QString Set_Popup_Size_Text(QString text, const PopupElementIdentity &id, const QString &height,
+QString setPopupSizeText(QString text, const PopupElementIdentity &id, const QString &height,
                             const QString &width, bool *changed);
 // The page text without the first matching popup anchor (its picture loses the
 // name "pop"); popupPage receives the popup page's file name, "" when none matched.
-QString Remove_Popup_Link_Text(QString text, const PopupElementIdentity &id, QString *popupPage);
+QString removePopupLinkText(QString text, const PopupElementIdentity &id, QString *popupPage);
 
 // A popup page's text from the website's interface model: "MODELLO" and the
 // subject placeholder (in any of its written forms) become the name.
-QString Fill_Popup_Model(QString model, const QString &name);
+QString fillPopupModel(QString model, const QString &name);
 
 } // namespace veld

@@ -82,7 +82,7 @@ QString referenceText()
 
 } // namespace
 
-int Menu_Button_Height(const QString &text, QString &boxText)
+int menuButtonHeight(const QString &text, QString &boxText)
 {
     boxText = text;
     if (text.isEmpty()) {
@@ -286,8 +286,8 @@ void frmMenuOrizzont::Form_Load()
     }
     for (int n = 0; n < 8; ++n) {
         const QString number = QString::number(n + 1);
-        txtVoce[n]->setText(Menu_Text_From_File(value(QStringLiteral("txtVoce") + number + QStringLiteral(".Text = "))));
-        const QString link = Menu_Text_From_File(value(QStringLiteral("txtLink") + number + QStringLiteral(".Text = ")));
+        txtVoce[n]->setText(menuTextFromFile(value(QStringLiteral("txtVoce") + number + QStringLiteral(".Text = "))));
+        const QString link = menuTextFromFile(value(QStringLiteral("txtLink") + number + QStringLiteral(".Text = ")));
         const QString shown = Page_Display_Name(link);
         if (!shown.isEmpty()) {
             txtLinkNascosto[n]->setText(link);
@@ -300,10 +300,10 @@ void frmMenuOrizzont::Form_Load()
         for (int i = 0; i <= 100; ++i) {
             const QString at = number + u'_' + QString::number(i) + QStringLiteral(" = ");
             // Captions come back exactly as they were typed.
-            const QString caption = Menu_Text_From_File(value(QStringLiteral("lstSottoVoce") + at));
+            const QString caption = menuTextFromFile(value(QStringLiteral("lstSottoVoce") + at));
             if (caption.isEmpty())
                 continue;
-            List[n].append(Menu_Text_From_File(value(QStringLiteral("List") + at)));
+            List[n].append(menuTextFromFile(value(QStringLiteral("List") + at)));
             lstSottoVoce[n]->addItem(caption);
         }
     }
@@ -491,7 +491,7 @@ void frmMenuOrizzont::cmdRemove_Click(int n)
 void frmMenuOrizzont::Collega_Click(int n)
 {
     txtLink[n]->clear();
-    const QString target = Pick_Link_Target();
+    const QString target = pickLinkTarget();
     if (target.isEmpty())
         return;
     txtLink[n]->setText(Page_Display_Name(target));
@@ -545,7 +545,7 @@ bool frmMenuOrizzont::checkButtons()
     };
     if (txtVoce[0]->text().isEmpty())
         return refuse(kRequired, txtVoce[0]);
-    if (const QString p = Menu_Name_Problem(txtVoce[0]->text()); !p.isEmpty())
+    if (const QString p = menuNameProblem(txtVoce[0]->text()); !p.isEmpty())
         return refuse(p, txtVoce[0]);
     if (!Check1->isChecked() && (sPicLocal1.isEmpty() || sPicLocal2.isEmpty()))
         return refuse(QStringLiteral("Select the Button Images"), nullptr);
@@ -555,10 +555,10 @@ bool frmMenuOrizzont::checkButtons()
             later = later || !txtVoce[m]->text().isEmpty();
         if (later && txtVoce[n]->text().isEmpty())
             return refuse(kRequired, txtVoce[n]);
-        if (const QString p = Menu_Name_Problem(txtVoce[n]->text()); !p.isEmpty())
+        if (const QString p = menuNameProblem(txtVoce[n]->text()); !p.isEmpty())
             return refuse(p, txtVoce[n]);
     }
-    if (const QString p = Menu_Name_Problem(txtVoce[7]->text()); !p.isEmpty())
+    if (const QString p = menuNameProblem(txtVoce[7]->text()); !p.isEmpty())
         return refuse(p, txtVoce[7]);
     return true;
 }
@@ -571,7 +571,7 @@ void frmMenuOrizzont::OKButton_Click()
         sPicLocal2 = sPicScelta2;
     if (!checkButtons())
         return;
-    if (!files::fileExists(Menu_System_File(QStringLiteral("vant.css"))))
+    if (!files::fileExists(menuSystemFile(QStringLiteral("vant.css"))))
         return;
     for (QPushButton *link : Collega)
         link->setVisible(false);
@@ -596,7 +596,7 @@ void frmMenuOrizzont::OKButton_Click()
     }
     // The height is checked before anything is written.
     QString heightText;
-    const int height = Menu_Button_Height(txtHeight->text(), heightText);
+    const int height = menuButtonHeight(txtHeight->text(), heightText);
     txtHeight->setText(heightText);
     if (height < 0) {
         MsgBox(QStringLiteral("Choose the Button height 20 pixels at least"), mb::OKOnly);
@@ -621,7 +621,7 @@ void frmMenuOrizzont::OKButton_Click()
         }
     }
     try {
-        Write_Menu_Files(sPercorsoSito, settings(), height);
+        writeMenuFiles(sPercorsoSito, settings(), height);
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The menu could not be written: ") + e.description() + QStringLiteral(" (") + e.path()
                    + QStringLiteral("). The menu files were left as they were."),
@@ -639,12 +639,12 @@ void frmMenuOrizzont::OKButton_Click()
 
 void frmMenuOrizzont::pastePlaceholder()
 {
-    if (!Website_Page_Is_Open())
+    if (!websitePageIsOpen())
         return;
     QString html;
     if (Get_Editor_Html(html).contains(QStringLiteral("cascade-menu.jpg")))
         return;
-    Paste_At_Body_End(Menu_Placeholder(QStringLiteral("mn1"), 0, 60));
+    Paste_At_Body_End(menuPlaceholder(QStringLiteral("mn1"), 0, 60));
 }
 
 void frmMenuOrizzont::CancelButton_Click()

@@ -96,7 +96,7 @@ inline constexpr qint64 kTransparentBox = 14215660;
 
 // The button height of the height box: h (20 when empty), or -1 with the box
 // text to show when it is no number or below 20.
-int Menu_Button_Height(const QString &text, QString &boxText);
+int menuButtonHeight(const QString &text, QString &boxText);
 
 // Shows the builder in the mode given (the menu commands and the page deletion).
 void frmMenuOrizzont_Show(bool bManag);

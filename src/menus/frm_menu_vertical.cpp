@@ -188,10 +188,10 @@ void frmMenuVertical::showEntry(int i)
     if (i < 0 || i >= list.size())
         return;
     lstMenu->setCurrentRow(i);
-    txtCaption->setText(Menu_Caption_Text(list[i].caption));
+    txtCaption->setText(menuCaptionText(list[i].caption));
     txtToolTipText->setText(list[i].toolTip);
-    txtLink1->setText(Menu_Link_Display(list[i].link));
-    const bool parent = Menu_Entry_Is_Parent(list, i);
+    txtLink1->setText(menuLinkDisplay(list[i].link));
+    const bool parent = menuEntryIsParent(list, i);
     setLinkEnabled(!parent);
     if (parent) {
         txtLink1->clear();
@@ -237,12 +237,12 @@ void frmMenuVertical::cmdDelete_Click()
 
 void frmMenuVertical::cmdRight_Click()
 {
-    moveLevel(Menu_Entry_Deeper);
+    moveLevel(menuEntryDeeper);
 }
 
 void frmMenuVertical::cmdLeft_Click()
 {
-    moveLevel(Menu_Entry_Higher);
+    moveLevel(menuEntryHigher);
 }
 
 void frmMenuVertical::moveLevel(bool (*move)(QList<MenuEntry> &, int))
@@ -261,9 +261,9 @@ void frmMenuVertical::moveLevel(bool (*move)(QList<MenuEntry> &, int))
 
 void frmMenuVertical::cmdSearch_Click()
 {
-    if (Pick_Link_Box_Name().isEmpty())
+    if (pickLinkBoxName().isEmpty())
         return;
-    txtLink1->setText(Menu_Link_Display(sRisultato2));
+    txtLink1->setText(menuLinkDisplay(sRisultato2));
     txtLink->setText(sRisultato2);
     cmdAdd->setFocus();
 }
@@ -317,14 +317,14 @@ void frmMenuVertical::cmdConferma_Click()
         tell(kMissingData);
         return;
     }
-    if (!Menu_Entries_Valid(list)) {
+    if (!menuEntriesValid(list)) {
         tell(QStringLiteral("The Menu Data are not correct"));
         return;
     }
     // A website that already has the menu is updated: the hook goes in once.
     QString html;
     Get_Editor_Html(html);
-    const bool firstRun = cmdConferma->text() == QStringLiteral("OK") && !Has_Menu_Hook(html)
+    const bool firstRun = cmdConferma->text() == QStringLiteral("OK") && !hasMenuHook(html)
         && !files::fileExists(siteImages() + QStringLiteral("menuitem.js"));
     if (firstRun) {
         const std::pair<const ColourSlot *, const char *> required[] = {
@@ -359,7 +359,7 @@ bool frmMenuVertical::writeFiles(bool firstRun)
                 if (!files::fileExists(target) && files::fileExists(source))
                     files::copyFile(source, target, true);
             }
-            if (!Save_Until_Done())
+            if (!saveUntilDone())
                 return false;
         }
         if (!files::fileExists(script))
@@ -367,7 +367,7 @@ bool frmMenuVertical::writeFiles(bool firstRun)
 
         // Everything is read and checked before the first file is written.
         const QString scriptText = files::readAllText(script);
-        const QString missing = Build_Menu_Missing_Key(scriptText);
+        const QString missing = buildMenuMissingKey(scriptText);
         if (!missing.isEmpty()) {
             tell(QStringLiteral("The menu script ") + script + QStringLiteral(" lacks its colour \"") + missing.trimmed()
                  + QStringLiteral("\". Nothing was changed."));
@@ -375,20 +375,20 @@ bool frmMenuVertical::writeFiles(bool firstRun)
         }
         const QString cssText = files::fileExists(css) ? files::readAllText(css) : QString();
         const MenuColours c = colours();
-        const QString menuItems = Menu_Item_Js(entries());
+        const QString menuItems = menuItemJs(entries());
 
         QString hooked;
         if (firstRun) {
             if (!mainForm().DHTMLEdit1->DocumentHTML().contains(QStringLiteral("menuHolder")))
-                Paste_At_Body_End(Menu_Holder_Picture(FzIndex()));
+                Paste_At_Body_End(menuHolderPicture(FzIndex()));
             QString html;
-            hooked = Hook_Menu_Scripts(Get_Editor_Html(html));
+            hooked = hookMenuScripts(Get_Editor_Html(html));
         }
         files::writeAllText(images + QStringLiteral("menuitem.js"), menuItems + QStringLiteral("\r\n"));
         if (firstRun && !Rewrite_Open_Page(hooked))
             return false;
-        files::writeAllText(script, Set_Build_Menu_Colours(scriptText, c));
-        files::writeAllText(css, Set_Menu_Css_Colours(cssText, c));
+        files::writeAllText(script, setBuildMenuColours(scriptText, c));
+        files::writeAllText(css, setMenuCssColours(cssText, c));
     } catch (const FileError &e) {
         tell(QStringLiteral("The menu could not be written: ") + e.path() + QStringLiteral(": ") + e.description() + u'.');
         return false;

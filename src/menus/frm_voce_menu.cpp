@@ -15,7 +15,7 @@
 
 namespace veld {
 
-QString Menu_Name_Problem(const QString &caption)
+QString menuNameProblem(const QString &caption)
 {
     QString reason;
     if (!Check_Reserved_Name(caption, reason))
@@ -25,11 +25,11 @@ QString Menu_Name_Problem(const QString &caption)
                                                   : QStringLiteral(" or choose another name."));
 }
 
-QString Menu_Item_Caption_Problem(const QString &caption)
+QString menuItemCaptionProblem(const QString &caption)
 {
     if (caption.size() < 3 || caption.size() > 63)
         return QStringLiteral("Choose a name with at least 3 characters and maximum 63");
-    return Menu_Name_Problem(caption);
+    return menuNameProblem(caption);
 }
 
 frmVoceMenu::frmVoceMenu(QWidget *parent) : VeldDialog(parent)
@@ -73,7 +73,7 @@ void frmVoceMenu::Collega_Click()
 {
     sLinkMenu.clear();
     txtLinkMenu->clear();
-    const QString target = Pick_Link_Target();
+    const QString target = pickLinkTarget();
     if (target.isEmpty())
         return;
     sLinkMenu = target;
@@ -87,7 +87,7 @@ void frmVoceMenu::Collega_Click()
 void frmVoceMenu::cmdOk_Click()
 {
     const QString caption = txtVoceMenu->text();
-    const QString problem = Menu_Item_Caption_Problem(caption);
+    const QString problem = menuItemCaptionProblem(caption);
     if (!problem.isEmpty()) {
         MsgBox(problem, mb::OKOnly);
         txtVoceMenu->setFocus();

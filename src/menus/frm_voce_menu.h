@@ -45,8 +45,8 @@ private:
 
 // Why a sub-item caption is refused ("" when it is accepted): 3 to 63
 // characters, and no reserved name.
-QString Menu_Item_Caption_Problem(const QString &caption);
+QString menuItemCaptionProblem(const QString &caption);
 // The name rule's message for a caption it refuses ("" when accepted).
-QString Menu_Name_Problem(const QString &caption);
+QString menuNameProblem(const QString &caption);
 
 } // namespace veld

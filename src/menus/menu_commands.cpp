@@ -43,7 +43,7 @@ bool websiteHasMenu()
 // The menu placeholder carried to every page (reproduced, or moved with its name kept).
 bool placeholderOnAllPages(QString &name, bool keepName, const QString &mode)
 {
-    return Run_Site_Pass([&](SitePass &pass) { Propagate_Image(pass, name, keepName, mode, true); });
+    return runSitePass([&](SitePass &pass) { Propagate_Image(pass, name, keepName, mode, true); });
 }
 
 QString openPageHtml()
@@ -88,14 +88,14 @@ void mnu_menu_existing_Click()
         return;
     QString name;
     try {
-        name = Clean_Element_Name(Next_Element_Id(html, QStringLiteral("marchio")));
+        name = cleanElementName(Next_Element_Id(html, QStringLiteral("marchio")));
     } catch (const std::exception &) {
         return;
     }
-    Paste_At_Body_End(Menu_Placeholder(name, 10, 10));
+    Paste_At_Body_End(menuPlaceholder(name, 10, 10));
 }
 
-QString Menu_Placeholder(const QString &name, int left, int top)
+QString menuPlaceholder(const QString &name, int left, int top)
 {
     QString snippet = TAG_IMG;
     snippet.replace(QStringLiteral("Z-INDEX: 100"), QStringLiteral("Z-INDEX: ") + FzIndex());

@@ -18,7 +18,7 @@ void mnu_sposta_marchio2_Click();
 
 // The menu placeholder picture for the open page: the picture template named
 // name, at left/top pixels, above everything of the page.
-QString Menu_Placeholder(const QString &name, int left, int top);
+QString menuPlaceholder(const QString &name, int left, int top);
 
 // Repeats the open page's menu placeholder "mn1" on every page of the website
 // and puts the menu into every published copy.

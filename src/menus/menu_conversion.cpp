@@ -279,7 +279,7 @@ QString oldMenuBlock(const QString &text)
 
 } // namespace
 
-QString Menu_Font_Style(const QString &siteFolder)
+QString menuFontStyle(const QString &siteFolder)
 {
     try {
         const QString path = siteFolder + QStringLiteral("media\\img\\reference.js");
@@ -291,7 +291,7 @@ QString Menu_Font_Style(const QString &siteFolder)
     }
 }
 
-QString Normalise_Menu_Tags(const QString &html)
+QString normaliseMenuTags(const QString &html)
 {
     QString out;
     out.reserve(html.size() + 16);
@@ -340,9 +340,9 @@ QString Normalise_Menu_Tags(const QString &html)
     return out;
 }
 
-QString Convert_Menu_Placeholder(const QString &html, const QString &fontStyle, bool bMuovi)
+QString convertMenuPlaceholder(const QString &html, const QString &fontStyle, bool bMuovi)
 {
-    QString text = Normalise_Menu_Tags(html);
+    QString text = normaliseMenuTags(html);
     if (bMuovi) {
         const QString old = oldMenuBlock(text);
         if (old.isEmpty())
@@ -357,7 +357,7 @@ QString Convert_Menu_Placeholder(const QString &html, const QString &fontStyle, 
 
 QString Conv_MenuOrizzont(const QString &s, bool bMuovi)
 {
-    return Convert_Menu_Placeholder(s, Menu_Font_Style(sPercorsoSito), bMuovi);
+    return convertMenuPlaceholder(s, menuFontStyle(sPercorsoSito), bMuovi);
 }
 
 } // namespace veld

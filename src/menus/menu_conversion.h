@@ -10,16 +10,16 @@ namespace veld {
 
 // The font style of the website's menu ("Italic", "Bold"...) from
 // media\img\reference.js of siteFolder; "" when the file or the line is missing.
-QString Menu_Font_Style(const QString &siteFolder);
+QString menuFontStyle(const QString &siteFolder);
 
 // The tag and element names and the height/width attribute and style property
 // names the conversion searches for, in upper case; text between tags, scripts,
 // style blocks and comments stay as they are.
-QString Normalise_Menu_Tags(const QString &html);
+QString normaliseMenuTags(const QString &html);
 
 // The conversion with the font style given: the page with every copy of its
 // placeholder replaced by the menu block; in move mode the earlier menu block
 // is removed first. "" when nothing was converted.
-QString Convert_Menu_Placeholder(const QString &html, const QString &fontStyle, bool bMuovi);
+QString convertMenuPlaceholder(const QString &html, const QString &fontStyle, bool bMuovi);
 
 } // namespace veld

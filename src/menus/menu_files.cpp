@@ -39,7 +39,7 @@ QString cssWord(QString text)
 
 } // namespace
 
-const QStringList &Menu_System_Files()
+const QStringList &menuSystemFiles()
 {
     static const QStringList names{
         QStringLiteral("vant.css"),          QStringLiteral("java_file_ie.js"),
@@ -50,7 +50,7 @@ const QStringList &Menu_System_Files()
     return names;
 }
 
-QString Menu_System_File(const QString &name)
+QString menuSystemFile(const QString &name)
 {
     return Vantomar_System + QStringLiteral("media\\img\\") + name;
 }
@@ -72,7 +72,7 @@ QString Get_Setting_Value(const QString &text, const QString &key)
     return value.remove(u'\r');
 }
 
-QString Menu_Text_For_File(const QString &text)
+QString menuTextForFile(const QString &text)
 {
     const QString escaped = escapeJsString(text);
     QString out;
@@ -86,7 +86,7 @@ QString Menu_Text_For_File(const QString &text)
     return out;
 }
 
-QString Menu_Text_From_File(const QString &text)
+QString menuTextFromFile(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -117,7 +117,7 @@ QString Menu_Text_From_File(const QString &text)
     return out;
 }
 
-QString Menu_Item_Block(const std::array<MenuButton, 8> &buttons)
+QString menuItemBlock(const std::array<MenuButton, 8> &buttons)
 {
     const QString cr = QStringLiteral("\r");
     QString block;
@@ -127,10 +127,10 @@ QString Menu_Item_Block(const std::array<MenuButton, 8> &buttons)
             continue;
         const QString k = QString::number(n);
         const QString width = QString::number(b.caption.size() * 9 + 30);
-        block += QStringLiteral("this.item") + k + QStringLiteral(" = '") + Menu_Text_For_File(b.caption)
+        block += QStringLiteral("this.item") + k + QStringLiteral(" = '") + menuTextForFile(b.caption)
             + QStringLiteral("';") + cr;
         block += QStringLiteral("this.url") + k + QStringLiteral(" = '")
-            + (b.subItems.isEmpty() ? Menu_Text_For_File(b.link) : QString()) + QStringLiteral("';") + cr;
+            + (b.subItems.isEmpty() ? menuTextForFile(b.link) : QString()) + QStringLiteral("';") + cr;
         block += QStringLiteral("if (document.all)") + cr;
         block += QStringLiteral("this.menu_width_item") + k + QStringLiteral(" = ") + width + u';' + cr;
         block += QStringLiteral("else") + cr;
@@ -148,15 +148,15 @@ QString Menu_Item_Block(const std::array<MenuButton, 8> &buttons)
         for (int i = 0; i < b.subItems.size(); ++i) {
             const QString ki = k + u'_' + QString::number(i);
             block += QStringLiteral("this.item") + ki + QStringLiteral(" = '")
-                + Menu_Text_For_File(b.subItems[i].caption) + QStringLiteral("';") + cr;
-            block += QStringLiteral("this.url") + ki + QStringLiteral(" = '") + Menu_Text_For_File(b.subItems[i].link)
+                + menuTextForFile(b.subItems[i].caption) + QStringLiteral("';") + cr;
+            block += QStringLiteral("this.url") + ki + QStringLiteral(" = '") + menuTextForFile(b.subItems[i].link)
                 + QStringLiteral("';") + cr;
         }
     }
     return block;
 }
 
-QString Menu_Items_Script(const QString &templ, const QString &block)
+QString menuItemsScript(const QString &templ, const QString &block)
 {
     const qsizetype at = templ.indexOf(kMenuItemsMarker);
     if (at < 0)
@@ -190,7 +190,7 @@ QString cssColour(const MenuColour &c, bool transparent)
 
 } // namespace
 
-QString Fill_Vant_Css(QString css, const MenuSettings &s, int height)
+QString fillVantCss(QString css, const MenuSettings &s, int height)
 {
     css.replace(QStringLiteral("20px"), QString::number(height) + QStringLiteral("px"));
     if (!s.withoutImages) {
@@ -237,7 +237,7 @@ QString Fill_Vant_Css(QString css, const MenuSettings &s, int height)
     return css;
 }
 
-QString Reference_Js_Text(const MenuSettings &s)
+QString referenceJsText(const MenuSettings &s)
 {
     QStringList lines;
     const auto colour = [&](const char *box, const char *first, const char *second, const MenuColour &c,
@@ -258,21 +258,21 @@ QString Reference_Js_Text(const MenuSettings &s)
     lines << QStringLiteral("chkNormalTrasp.Value = ") + flag(s.normalTransparent);
     lines << QString();
     for (int n = 0; n < 8; ++n)
-        lines << QStringLiteral("txtVoce%1.Text = ").arg(n + 1) + Menu_Text_For_File(s.buttons[n].caption);
+        lines << QStringLiteral("txtVoce%1.Text = ").arg(n + 1) + menuTextForFile(s.buttons[n].caption);
     lines << QString();
     for (int n = 0; n < 8; ++n) {
         const MenuButton &b = s.buttons[n];
         const bool own = !b.caption.isEmpty() && b.subItems.isEmpty();
-        lines << QStringLiteral("txtLink%1.Text = ").arg(n + 1) + (own ? Menu_Text_For_File(b.link) : QString());
+        lines << QStringLiteral("txtLink%1.Text = ").arg(n + 1) + (own ? menuTextForFile(b.link) : QString());
     }
     lines << QStringLiteral("txtHeight.Text = ") + s.height;
     lines << QString();
     for (int n = 0; n < 8; ++n) {
         const QList<MenuSubItem> &subs = s.buttons[n].subItems;
         for (int i = 0; i < subs.size(); ++i)
-            lines << QStringLiteral("List%1_%2 = ").arg(n + 1).arg(i) + Menu_Text_For_File(subs[i].link);
+            lines << QStringLiteral("List%1_%2 = ").arg(n + 1).arg(i) + menuTextForFile(subs[i].link);
         for (int i = 0; i < subs.size(); ++i)
-            lines << QStringLiteral("lstSottoVoce%1_%2 = ").arg(n + 1).arg(i) + Menu_Text_For_File(subs[i].caption);
+            lines << QStringLiteral("lstSottoVoce%1_%2 = ").arg(n + 1).arg(i) + menuTextForFile(subs[i].caption);
     }
     lines << QString();
     lines << QStringLiteral("txtFontName.Text = ") + s.fontName;
@@ -285,7 +285,7 @@ QString Reference_Js_Text(const MenuSettings &s)
     return lines.join(kCrLf);
 }
 
-void Write_Menu_Files(const QString &siteFolder, const MenuSettings &s, int height)
+void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height)
 {
     const QString img = files::withBackslash(siteFolder) + QStringLiteral("media\\img\\");
     struct Planned {
@@ -295,15 +295,15 @@ void Write_Menu_Files(const QString &siteFolder, const MenuSettings &s, int heig
         QByteArray original;
     };
     QList<Planned> plan;
-    for (const QString &name : Menu_System_Files()) {
-        QByteArray bytes = files::readAllBytes(Menu_System_File(name));
+    for (const QString &name : menuSystemFiles()) {
+        QByteArray bytes = files::readAllBytes(menuSystemFile(name));
         if (name == QStringLiteral("vant.css"))
-            bytes = files::encodeAnsi(Fill_Vant_Css(files::decodeAnsi(bytes), s, height) + kCrLf);
+            bytes = files::encodeAnsi(fillVantCss(files::decodeAnsi(bytes), s, height) + kCrLf);
         else if (name == QStringLiteral("menu_items.js"))
-            bytes = files::encodeAnsi(Menu_Items_Script(files::decodeAnsi(bytes), Menu_Item_Block(s.buttons)) + kCrLf);
+            bytes = files::encodeAnsi(menuItemsScript(files::decodeAnsi(bytes), menuItemBlock(s.buttons)) + kCrLf);
         plan.append({img + name, bytes});
     }
-    plan.append({img + QStringLiteral("reference.js"), files::encodeAnsi(Reference_Js_Text(s) + kCrLf)});
+    plan.append({img + QStringLiteral("reference.js"), files::encodeAnsi(referenceJsText(s) + kCrLf)});
     for (Planned &p : plan) {
         p.existed = files::fileExists(p.path);
         if (p.existed)

@@ -46,9 +46,9 @@ struct MenuSettings {
 };
 
 // The system folder's menu files, in the order they are copied into a website.
-const QStringList &Menu_System_Files();
+const QStringList &menuSystemFiles();
 // Where the system folder keeps a menu file.
-QString Menu_System_File(const QString &name);
+QString menuSystemFile(const QString &name);
 // The marker of menu_items.js after which the item block goes.
 inline const QString kMenuItemsMarker = QStringLiteral("/* Main Menu Group and Items */");
 
@@ -59,28 +59,28 @@ QString Get_Setting_Value(const QString &text, const QString &key);
 
 // A caption or link as written into the menu files: the inside of a
 // single-quoted script string, characters outside Windows-1252 as \uXXXX so the
-// files keep them. Menu_Text_From_File reads it back.
-QString Menu_Text_For_File(const QString &text);
-QString Menu_Text_From_File(const QString &text);
+// files keep them. menuTextFromFile reads it back.
+QString menuTextForFile(const QString &text);
+QString menuTextFromFile(const QString &text);
 
 // The item block of menu_items.js: lines ending in a lone CR, one group per
 // named button.
-QString Menu_Item_Block(const std::array<MenuButton, 8> &buttons);
+QString menuItemBlock(const std::array<MenuButton, 8> &buttons);
 // The menu_items.js template with the block after its marker; unchanged when
 // the template lacks the marker.
-QString Menu_Items_Script(const QString &templ, const QString &block);
+QString menuItemsScript(const QString &templ, const QString &block);
 
 // The vant.css template filled; height is the checked button height in pixels.
-QString Fill_Vant_Css(QString css, const MenuSettings &s, int height);
+QString fillVantCss(QString css, const MenuSettings &s, int height);
 
 // The whole text of reference.js (each line ends with CR LF; the writer adds
 // the last CR LF of the file).
-QString Reference_Js_Text(const MenuSettings &s);
+QString referenceJsText(const MenuSettings &s);
 
 // Writes the website's menu files in their order: the system folder's scripts
 // and pictures, the filled vant.css and menu_items.js, then reference.js. Every
 // template is read before the first write; a failure puts back the files as
 // they were and throws FileError.
-void Write_Menu_Files(const QString &siteFolder, const MenuSettings &s, int height);
+void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height);
 
 } // namespace veld

@@ -37,12 +37,12 @@ bool republishFromTwin(const QString &name)
     const QString twin = sPercorsoSito + (home ? QStringLiteral("ç") : QStringLiteral("§")) + name;
     if (!files::fileExists(twin) || form.DHTMLEdit1->LoadDocument(twin) != surface_error::Ok)
         return false;
-    return Save_Until_Done();
+    return saveUntilDone();
 }
 
 } // namespace
 
-bool Is_Menu_Page_Copy(const QString &name)
+bool isMenuPageCopy(const QString &name)
 {
     if (!name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))
         return false;
@@ -66,22 +66,22 @@ QStringList Propagate_Menu_Conversion(bool bMuovi)
     form.FilList.Refresh();
     DoEvents();
 
-    const QString fontStyle = Menu_Font_Style(sPercorsoSito);
+    const QString fontStyle = menuFontStyle(sPercorsoSito);
     const QString openPage = form.DHTMLEdit1->CurrentDocumentPath();
     bool openPageSaved = false;
     bool surfaceMoved = false;
     QStringList skipped;
     for (const QString &name : form.FilList.files()) {
         bar->setValue(qMin(bar->value() + 1, 100));
-        if (!Is_Menu_Page_Copy(name))
+        if (!isMenuPageCopy(name))
             continue;
         const QString path = sPercorsoSito + name;
         try {
-            QString converted = Convert_Menu_Placeholder(files::readAllText(path), fontStyle, bMuovi);
+            QString converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
             if (converted.isEmpty()) {
                 // Nothing is lost when the surface leaves the open page.
                 if (!openPageSaved && !openPage.isEmpty()) {
-                    if (!Save_Until_Done()) {
+                    if (!saveUntilDone()) {
                         skipped << name;
                         continue;
                     }
@@ -92,7 +92,7 @@ QStringList Propagate_Menu_Conversion(bool bMuovi)
                     skipped << name;
                     continue;
                 }
-                converted = Convert_Menu_Placeholder(files::readAllText(path), fontStyle, bMuovi);
+                converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
             }
             if (!converted.isEmpty())
                 writeCopy(path, converted);

@@ -8,7 +8,7 @@ namespace veld {
 
 // Whether the menu pass takes a file of the website folder: ".htm" page copies
 // other than the models, external pages, popups and editing twins.
-bool Is_Menu_Page_Copy(const QString &name);
+bool isMenuPageCopy(const QString &name);
 
 // Converts the menu placeholder in the published copy of every page of the
 // open website (move mode: the old block removed first). A copy without a

@@ -74,7 +74,7 @@ QString numberAfter(const QString &text, const QString &key, const QString &mark
 
 } // namespace
 
-QStringList Menu_Item_Values(const QString &line)
+QStringList menuItemValues(const QString &line)
 {
     const qsizetype open = line.indexOf(QStringLiteral("new Array("));
     if (open < 0)
@@ -117,7 +117,7 @@ QStringList Menu_Item_Values(const QString &line)
     return values.size() == 4 ? values : QStringList();
 }
 
-int Menu_Entry_Level(const QString &caption)
+int menuEntryLevel(const QString &caption)
 {
     if (caption.startsWith(kEight))
         return 3;
@@ -126,12 +126,12 @@ int Menu_Entry_Level(const QString &caption)
     return 1;
 }
 
-QString Menu_Caption_Text(const QString &caption)
+QString menuCaptionText(const QString &caption)
 {
     return QString(caption).remove(kFour);
 }
 
-QString Menu_Link_Display(const QString &link)
+QString menuLinkDisplay(const QString &link)
 {
     QString out = link;
     for (const char *code : {"_4_", "_2_", "_y_", "_0_", ".htm"})
@@ -139,47 +139,47 @@ QString Menu_Link_Display(const QString &link)
     return out;
 }
 
-bool Menu_Entry_Is_Parent(const QList<MenuEntry> &entries, int i)
+bool menuEntryIsParent(const QList<MenuEntry> &entries, int i)
 {
-    return i + 1 < entries.size() && Menu_Entry_Level(entries[i + 1].caption) == Menu_Entry_Level(entries[i].caption) + 1;
+    return i + 1 < entries.size() && menuEntryLevel(entries[i + 1].caption) == menuEntryLevel(entries[i].caption) + 1;
 }
 
-bool Menu_Entries_Valid(const QList<MenuEntry> &entries)
+bool menuEntriesValid(const QList<MenuEntry> &entries)
 {
     for (int i = 0; i < entries.size(); ++i) {
-        const int level = Menu_Entry_Level(entries[i].caption);
-        if (level == 1 && i + 1 < entries.size() && Menu_Entry_Level(entries[i + 1].caption) == 3)
+        const int level = menuEntryLevel(entries[i].caption);
+        if (level == 1 && i + 1 < entries.size() && menuEntryLevel(entries[i + 1].caption) == 3)
             return false;
-        if (!Menu_Entry_Is_Parent(entries, i) && entries[i].link.isEmpty())
+        if (!menuEntryIsParent(entries, i) && entries[i].link.isEmpty())
             return false;
     }
     return true;
 }
 
-bool Menu_Entry_Deeper(QList<MenuEntry> &entries, int i)
+bool menuEntryDeeper(QList<MenuEntry> &entries, int i)
 {
     if (i <= 0 || i >= entries.size())
         return false;
-    const int level = Menu_Entry_Level(entries[i].caption);
-    if (level == 3 || (level == 2 && Menu_Entry_Level(entries[i - 1].caption) == 1))
+    const int level = menuEntryLevel(entries[i].caption);
+    if (level == 3 || (level == 2 && menuEntryLevel(entries[i - 1].caption) == 1))
         return false;
     entries[i].caption.prepend(kFour);
     return true;
 }
 
-bool Menu_Entry_Higher(QList<MenuEntry> &entries, int i)
+bool menuEntryHigher(QList<MenuEntry> &entries, int i)
 {
     if (i < 0 || i >= entries.size())
         return false;
-    const int level = Menu_Entry_Level(entries[i].caption);
-    if (level == 2 && i + 1 < entries.size() && Menu_Entry_Level(entries[i + 1].caption) == 3)
+    const int level = menuEntryLevel(entries[i].caption);
+    if (level == 2 && i + 1 < entries.size() && menuEntryLevel(entries[i + 1].caption) == 3)
         return false;
     if (entries[i].caption.startsWith(kFour))
         entries[i].caption.remove(0, 4);
     return true;
 }
 
-QString Menu_Item_Js(const QList<MenuEntry> &entries)
+QString menuItemJs(const QList<MenuEntry> &entries)
 {
     QString text = QStringLiteral("var myMenu = new Array();") + kCrLf;
     int k = 0, E = 20, F = 0, G = 40, j = 0;
@@ -195,8 +195,8 @@ QString Menu_Item_Js(const QList<MenuEntry> &entries)
     for (int i = 0; i < entries.size(); ++i) {
         const MenuEntry &e = entries[i];
         const QString link = withPageExtension(e.link);
-        const bool parent = Menu_Entry_Is_Parent(entries, i);
-        switch (Menu_Entry_Level(e.caption)) {
+        const bool parent = menuEntryIsParent(entries, i);
+        switch (menuEntryLevel(e.caption)) {
         case 1:
             if (holds(QStringLiteral("myMenu"), k))
                 ++k;
@@ -219,7 +219,7 @@ QString Menu_Item_Js(const QList<MenuEntry> &entries)
             declare(array);
             if (holds(array, F))
                 ++F;
-            const QString caption = Menu_Caption_Text(e.caption);
+            const QString caption = menuCaptionText(e.caption);
             if (parent) {
                 if (holds(QStringLiteral("menu") + QString::number(G), j))
                     ++G;
@@ -232,7 +232,7 @@ QString Menu_Item_Js(const QList<MenuEntry> &entries)
             break;
         }
         default: {
-            if (i > 0 && Menu_Entry_Level(entries[i - 1].caption) == 3)
+            if (i > 0 && menuEntryLevel(entries[i - 1].caption) == 3)
                 ++j;
             else
                 j = 0;
@@ -248,7 +248,7 @@ QString Menu_Item_Js(const QList<MenuEntry> &entries)
     return text;
 }
 
-QString Build_Menu_Missing_Key(const QString &script)
+QString buildMenuMissingKey(const QString &script)
 {
     for (int i = 0; i < 4; ++i) {
         const QString &key = kBuildMenuKeys[i];
@@ -260,7 +260,7 @@ QString Build_Menu_Missing_Key(const QString &script)
     return {};
 }
 
-QString Set_Build_Menu_Colours(const QString &script, const MenuColours &colours)
+QString setBuildMenuColours(const QString &script, const MenuColours &colours)
 {
     const QString *fields[4][2] = {{&colours.normal, &colours.normalNumber},
                                   {&colours.highlighted, &colours.highlightedNumber},
@@ -308,7 +308,7 @@ static void setCssColour(QString &css, const QString &key, const QString &end, c
     css.replace(at, tail - at, key + colour + end + QStringLiteral(" //") + number + QStringLiteral(" {} "));
 }
 
-QString Set_Menu_Css_Colours(const QString &css, const MenuColours &colours)
+QString setMenuCssColours(const QString &css, const MenuColours &colours)
 {
     QString out = css;
     const QString hoverEnd = QStringLiteral("; font-size: 8pt}");
@@ -323,7 +323,7 @@ QString Set_Menu_Css_Colours(const QString &css, const MenuColours &colours)
     return out;
 }
 
-MenuColours Read_Menu_Colours(const QString &script, const QString &css)
+MenuColours readMenuColours(const QString &script, const QString &css)
 {
     MenuColours c;
     QString *fields[3][2] = {{&c.normal, &c.normalNumber}, {&c.highlighted, &c.highlightedNumber}, {&c.topLine, &c.topLineNumber}};
@@ -339,12 +339,12 @@ MenuColours Read_Menu_Colours(const QString &script, const QString &css)
     return c;
 }
 
-bool Has_Menu_Hook(const QString &html)
+bool hasMenuHook(const QString &html)
 {
     return html.contains(QStringLiteral("buildMenu('myMenu')"));
 }
 
-QString Hook_Menu_Scripts(const QString &html)
+QString hookMenuScripts(const QString &html)
 {
     const QString hook = QStringLiteral("<link href=\"media\\img\\vant.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
                                         "<script language=\"javascript\" src=\"media\\img\\buildmenu.js\"></script>\r\n"
@@ -369,7 +369,7 @@ QString Hook_Menu_Scripts(const QString &html)
     return out;
 }
 
-QString Menu_Holder_Picture(const QString &zIndex)
+QString menuHolderPicture(const QString &zIndex)
 {
     return QStringLiteral("<IMG id=menuHolder style=\"Z-INDEX: ") + zIndex
         + QStringLiteral("; LEFT: 10px; POSITION: absolute; TOP: 10px\" src=\"media/img/menuvert.gif\">");

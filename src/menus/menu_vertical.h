@@ -18,27 +18,27 @@ struct MenuEntry {
 };
 
 // 1, 2 or 3 by the caption's prefix (eight dots tested first).
-int Menu_Entry_Level(const QString &caption);
+int menuEntryLevel(const QString &caption);
 // The caption without any "....".
-QString Menu_Caption_Text(const QString &caption);
+QString menuCaptionText(const QString &caption);
 // A page file name as the link box shows it: "_4_", "_2_", "_y_", "_0_" and ".htm" removed.
-QString Menu_Link_Display(const QString &link);
+QString menuLinkDisplay(const QString &link);
 // Whether entry i opens a submenu (the next entry is one level deeper).
-bool Menu_Entry_Is_Parent(const QList<MenuEntry> &entries, int i);
+bool menuEntryIsParent(const QList<MenuEntry> &entries, int i);
 // The entries can be written: no top entry followed directly by a third-level
 // one, and every leaf (the last entry included) has a link.
-bool Menu_Entries_Valid(const QList<MenuEntry> &entries);
+bool menuEntriesValid(const QList<MenuEntry> &entries);
 // One level deeper / one level up for entry i; false when not allowed.
-bool Menu_Entry_Deeper(QList<MenuEntry> &entries, int i);
-bool Menu_Entry_Higher(QList<MenuEntry> &entries, int i);
+bool menuEntryDeeper(QList<MenuEntry> &entries, int i);
+bool menuEntryHigher(QList<MenuEntry> &entries, int i);
 
 // The text of menuitem.js: the arrays buildmenu.js draws. Captions, tool tips
 // and links are written as JavaScript strings, every character beyond ASCII as
 // a \u escape, so that names outside the code page survive the file.
-QString Menu_Item_Js(const QList<MenuEntry> &entries);
+QString menuItemJs(const QList<MenuEntry> &entries);
 // The values of one array line of menuitem.js ("L", caption, tool tip, link),
 // unescaped; empty for any other line.
-QStringList Menu_Item_Values(const QString &line);
+QStringList menuItemValues(const QString &line);
 
 // The five colours: the HTML text ("#RRGGBB") and the colour number as decimal
 // text of each slot; a slot with an empty number is left as the file has it.
@@ -58,22 +58,22 @@ inline const QString kMenuCssHover = QStringLiteral("a:hover {  font-family: Ver
 
 // The first of the colour declarations buildmenu.js lacks (with its ";" and
 // its comment), "" when it has them all.
-QString Build_Menu_Missing_Key(const QString &script);
+QString buildMenuMissingKey(const QString &script);
 // buildmenu.js with the colour declarations of the slots that have a number.
-QString Set_Build_Menu_Colours(const QString &script, const MenuColours &colours);
+QString setBuildMenuColours(const QString &script, const MenuColours &colours);
 // vant.css with the text and hover colours of the slots that have a number; a
 // sheet without the menu's two rules gets them.
-QString Set_Menu_Css_Colours(const QString &css, const MenuColours &colours);
+QString setMenuCssColours(const QString &css, const MenuColours &colours);
 // The colours as OK wrote them into buildmenu.js and vant.css.
-MenuColours Read_Menu_Colours(const QString &script, const QString &css);
+MenuColours readMenuColours(const QString &script, const QString &css);
 
 // The page hooked to the menu scripts: the style sheet and both scripts before
 // its BODY tag, and the BODY drawing the menu when the page has loaded.
-QString Hook_Menu_Scripts(const QString &html);
+QString hookMenuScripts(const QString &html);
 // Whether the page already holds the hook.
-bool Has_Menu_Hook(const QString &html);
+bool hasMenuHook(const QString &html);
 // The picture that stands for the menu in the editor and becomes the DIV
 // "menuHolder" in the published page.
-QString Menu_Holder_Picture(const QString &zIndex);
+QString menuHolderPicture(const QString &zIndex);
 
 } // namespace veld

@@ -95,7 +95,7 @@ QString referenceJsPath()
 // Steps shared by both commands once the page file is known.
 void deleteChosenPage(const QString &chosen)
 {
-    const QString name = Delete_Page_Name(chosen);
+    const QString name = deletePageName(chosen);
     if (name == QStringLiteral("index.htm")) {
         MsgBox(QStringLiteral("You cannot delete the file index.htm"), mb::OKOnly);
         return;
@@ -115,7 +115,7 @@ void deleteChosenPage(const QString &chosen)
                 published.remove(QStringLiteral("§"));
                 published.remove(QStringLiteral("ç"));
                 const QString text = files::readAllText(path);
-                files::writeText(path, Reference_Js_Without_Page(text, Delete_Page_Key(name), published));
+                files::writeText(path, referenceJsWithoutPage(text, deletePageKey(name), published));
                 menu = true;
             }
         } catch (const FileError &) {
@@ -133,14 +133,14 @@ void deleteChosenPage(const QString &chosen)
 
 } // namespace
 
-QString Delete_Page_Name(const QString &chosen)
+QString deletePageName(const QString &chosen)
 {
     if (!chosen.endsWith(QStringLiteral("HTM"), Qt::CaseInsensitive))
         return chosen;
     return chosen.startsWith(QStringLiteral("§")) ? chosen.mid(4) : chosen.mid(1);
 }
 
-QString Delete_Page_Key(const QString &pageName)
+QString deletePageKey(const QString &pageName)
 {
     QString key = pageName;
     for (const char *part : {"_4_", "_2_", "_0_", "_y_", "_x_", ".htm"})
@@ -148,7 +148,7 @@ QString Delete_Page_Key(const QString &pageName)
     return key;
 }
 
-QString Arrow_Link(QString text, const QString &arrowName)
+QString arrowLink(QString text, const QString &arrowName)
 {
     text.replace(QStringLiteral("<a"), QStringLiteral("<A"));
     text.replace(QStringLiteral("</a>"), QStringLiteral("</A>"));
@@ -176,18 +176,18 @@ QString Arrow_Link(QString text, const QString &arrowName)
     return {};
 }
 
-bool Relink_Arrow(QString &text, const QString &arrowName, const QString &oldName,
+bool relinkArrow(QString &text, const QString &arrowName, const QString &oldName,
                   const QString &newName)
 {
     qsizetype start = 0, end = 0;
     if (oldName.isEmpty() || !findArrowAnchor(text, arrowName, start, end))
         return false;
-    const QString from = Page_Text_Form(oldName);
-    const QString to = Page_Text_Form(newName);
+    const QString from = pageTextForm(oldName);
+    const QString to = pageTextForm(newName);
     QString anchor = text.mid(start, end - start);
     bool changed = false;
     for (qsizetype at = anchor.indexOf(from); at >= 0; at = anchor.indexOf(from, at)) {
-        if (at > 0 && Is_File_Name_Start(anchor.at(at - 1))) {
+        if (at > 0 && isFileNameStart(anchor.at(at - 1))) {
             anchor.replace(at, from.size(), to);
             at += to.size();
             changed = true;
@@ -200,7 +200,7 @@ bool Relink_Arrow(QString &text, const QString &arrowName, const QString &oldNam
     return changed;
 }
 
-bool Remove_Arrow(QString &text, const QString &arrowName)
+bool removeArrow(QString &text, const QString &arrowName)
 {
     qsizetype start = 0, end = 0;
     if (!findArrowAnchor(text, arrowName, start, end))
@@ -225,7 +225,7 @@ bool Remove_Arrow(QString &text, const QString &arrowName)
     return true;
 }
 
-QString Reference_Js_Without_Page(const QString &text, const QString &key,
+QString referenceJsWithoutPage(const QString &text, const QString &key,
                                   const QString &publishedName)
 {
     QStringList lines = text.split(kCrLf);
@@ -242,7 +242,7 @@ QString Reference_Js_Without_Page(const QString &text, const QString &key,
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(QStringLiteral(" = "));
         const QString value = eq < 0 ? line : line.mid(eq + 3);
-        if (ownValue(value) || ownValue(Menu_Text_From_File(value)))
+        if (ownValue(value) || ownValue(menuTextFromFile(value)))
             continue;
         out += line + kCrLf;
     }
@@ -301,8 +301,8 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
         if (P.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
             const QString page = files::decodeAnsi(pBytes);
             form.Testo = page;
-            const QString L = Arrow_Link(page, kPrevArrow);
-            const QString R = Arrow_Link(page, kNextArrow);
+            const QString L = arrowLink(page, kPrevArrow);
+            const QString R = arrowLink(page, kNextArrow);
             const QString D = linkName(P);
             const auto plan = [&](const QString &link, const QString &arrow, const QString &other) {
                 for (const QString &path : neighbourFiles(folder, link)) {
@@ -312,8 +312,8 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
                     FileEdit edit{path, files::readAllBytes(path), {}};
                     edit.text = files::decodeAnsi(edit.original);
                     const bool changed = other.isEmpty()
-                        ? Remove_Arrow(edit.text, arrow)
-                        : Relink_Arrow(edit.text, arrow, D, linkName(other));
+                        ? removeArrow(edit.text, arrow)
+                        : relinkArrow(edit.text, arrow, D, linkName(other));
                     if (changed)
                         edits.append(edit);
                 }
@@ -377,11 +377,11 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
     return DeleteOutcome::Deleted;
 }
 
-QString Tree_Node_Page_File(const QTreeWidgetItem *node)
+QString treeNodePageFile(const QTreeWidgetItem *node)
 {
     if (!node)
         return {};
-    const QString key = Tree_Node_Key(node);
+    const QString key = treeNodeKey(node);
     if (key.isEmpty() || key == kTreeRootKey)
         return {};
     QStringList names;
@@ -414,7 +414,7 @@ void Erase_Vid_Click()
     if (!bConferma)
         return;
     const QString chosen = sRisultato;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     deleteChosenPage(chosen);
 }
@@ -423,12 +423,12 @@ void mnu_treedelete_Click()
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Pag Delete.htm"),
               QStringLiteral("Help - Delete Page"), QStringLiteral("True"));
-    const QString file = Tree_Node_Page_File(Acting_Tree_Node());
+    const QString file = treeNodePageFile(actingTreeNode());
     if (file.isEmpty())
         return;
     if (MsgBox(QStringLiteral("Are you sure you want to delete a page ?"), mb::OKCancel) != mb::OK)
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     deleteChosenPage(file);
 }

@@ -11,26 +11,26 @@ namespace veld {
 
 // The page name of a chosen file: "§_4_Products.htm" gives "Products.htm",
 // "çindex.htm" gives "index.htm"; a file that is no ".htm" page stays whole.
-QString Delete_Page_Name(const QString &chosen);
+QString deletePageName(const QString &chosen);
 // The page name without kind codes and ".htm": "Products" for "Products.htm".
-QString Delete_Page_Key(const QString &pageName);
+QString deletePageKey(const QString &pageName);
 
 // The target of the first arrow link (an "<A" block holding arrowName and an
 // href) of a page text: from the link's first character up to its first
 // ".htm", "?" removed; "" when there is none.
-QString Arrow_Link(QString text, const QString &arrowName);
+QString arrowLink(QString text, const QString &arrowName);
 // In the arrow anchor holding arrowName, the page file name oldName (standing
 // whole after a "\", "/", "§" or quote) becomes newName. False when nothing changed.
-bool Relink_Arrow(QString &text, const QString &arrowName, const QString &oldName,
+bool relinkArrow(QString &text, const QString &arrowName, const QString &oldName,
                   const QString &newName);
 // Removes the arrow anchor holding arrowName with its "</A>", and the SPAN that
 // holds nothing but it. False when there is no such anchor.
-bool Remove_Arrow(QString &text, const QString &arrowName);
+bool removeArrow(QString &text, const QString &arrowName);
 
 // reference.js without the lines whose value is the page's own link or caption;
 // key is the page key, publishedName its published file name ("_4_Products.htm").
 // The kept lines each end with CR LF.
-QString Reference_Js_Without_Page(const QString &text, const QString &key,
+QString referenceJsWithoutPage(const QString &text, const QString &key,
                                   const QString &publishedName);
 
 enum class DeleteOutcome { NotFound, Failed, Deleted };
@@ -43,7 +43,7 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name,
 
 // The file of the open website (sPercorsoSito) that a site-tree node stands
 // for, "" when none: the node's key names the published copy.
-QString Tree_Node_Page_File(const QTreeWidgetItem *node);
+QString treeNodePageFile(const QTreeWidgetItem *node);
 
 // Pages > Delete Page and the site tree's Delete.
 void Erase_Vid_Click();

@@ -87,12 +87,12 @@ const QStringList &Protected_System_Files()
     return names;
 }
 
-bool Is_Protected_File_Name(const QString &fileName)
+bool isProtectedFileName(const QString &fileName)
 {
     return Protected_System_Files().contains(fileName.toUpper());
 }
 
-bool Is_In_Site_Media(const QString &path, const QString &site)
+bool isInSiteMedia(const QString &path, const QString &site)
 {
     if (path.isEmpty() || site.isEmpty())
         return false;
@@ -108,7 +108,7 @@ bool Is_In_Site_Media(const QString &path, const QString &site)
         && hostFile.startsWith(hostMedia + QLatin1Char('/'));
 }
 
-QStringList Placeholder_Names(const QString &mediaPath)
+QStringList placeholderNames(const QString &mediaPath)
 {
     const QString name = files::fileNameOf(mediaPath);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -126,10 +126,10 @@ QStringList Placeholder_Names(const QString &mediaPath)
     return {};
 }
 
-void Delete_Media_File(const QString &path)
+void deleteMediaFile(const QString &path)
 {
     files::deleteFile(path);
-    const QStringList placeholders = Placeholder_Names(path);
+    const QStringList placeholders = placeholderNames(path);
     if (placeholders.isEmpty())
         return;
     const QString folder = files::parentOf(path);
@@ -194,7 +194,7 @@ bool Frm_Cancella_Imm::Is_System_File() const
 {
     try {
         return !stringa_ori.isEmpty() && files::fileExists(stringa_ori)
-            && Is_Protected_File_Name(files::fileNameOf(stringa_ori));
+            && isProtectedFileName(files::fileNameOf(stringa_ori));
     } catch (...) {
         return false;
     }
@@ -262,7 +262,7 @@ void Frm_Cancella_Imm::cmdConferma_Click()
         MsgBox(QStringLiteral("Insert all required data"), mb::OKOnly);
         return;
     }
-    if (!Is_In_Site_Media(stringa_ori, sPercorsoSito)) {
+    if (!isInSiteMedia(stringa_ori, sPercorsoSito)) {
         MsgBox(QStringLiteral("Select an image of the current Website."), mb::OKOnly);
         return;
     }
@@ -272,7 +272,7 @@ void Frm_Cancella_Imm::cmdConferma_Click()
                               mb::YesNoCancel);
     if (answer == mb::Yes) {
         try {
-            Delete_Media_File(stringa_ori);
+            deleteMediaFile(stringa_ori);
             MsgBox(QStringLiteral("File successfully deleted."), mb::OKOnly | mb::Information);
         } catch (const FileError &e) {
             // Reported, unlike the silent end the dialog used to have: the user

@@ -14,22 +14,22 @@ namespace veld {
 // Names (upper case) of the pictures, scripts and style sheets that the pages
 // of every website rely on: never deleted by the file deletion dialog.
 const QStringList &Protected_System_Files();
-bool Is_Protected_File_Name(const QString &fileName);
+bool isProtectedFileName(const QString &fileName);
 
 // Whether path (Windows form) names a file inside the website's media folders
 // (site: the website folder with its trailing backslash). ".." steps and
 // symbolic links that lead outside do not count.
-bool Is_In_Site_Media(const QString &path, const QString &site);
+bool isInSiteMedia(const QString &path, const QString &site);
 
 // The placeholder pictures made for a media file: for "media\audio\song.mp3"
 // "100x100mp3song.jpg"; for a film the 640x480 and 320x240 ones with its
 // extension, and for any file of media\video the Flash one ("160x160flash...").
 // Names only, in the media file's folder; empty for other folders.
-QStringList Placeholder_Names(const QString &mediaPath);
+QStringList placeholderNames(const QString &mediaPath);
 
 // Deletes the chosen media file and the placeholders made for it that exist.
 // Failures reach the caller (FileError); what was deleted stays deleted.
-void Delete_Media_File(const QString &path);
+void deleteMediaFile(const QString &path);
 
 // Edit > Delete File: automatic help, then the dialog.
 void mnu_cancella_file_Click();

@@ -35,7 +35,7 @@ QString siteFolder()
 
 } // namespace
 
-int Model_File_Number(const QString &fileName)
+int modelFileNumber(const QString &fileName)
 {
     if (!fileName.contains(QStringLiteral("_card.htm")) || fileName.contains(QStringLiteral("__")))
         return -1;
@@ -53,13 +53,13 @@ int Last_Model_Number()
     int last = 0;
     try {
         for (const QString &name : files::list(siteFolder()))
-            last = std::max(last, Model_File_Number(name));
+            last = std::max(last, modelFileNumber(name));
     } catch (const FileError &) {
     }
     return last;
 }
 
-QList<ModelRow> Deletable_Models(const QStringList &names)
+QList<ModelRow> deletableModels(const QStringList &names)
 {
     QList<ModelRow> rows;
     for (const QString &name : names) {
@@ -121,7 +121,7 @@ void Frm_Elimina_Modello::Form_Load()
 {
     Elenco->clear();
     try {
-        m_rows = Deletable_Models(files::list(siteFolder()));
+        m_rows = deletableModels(files::list(siteFolder()));
     } catch (const FileError &) {
         m_rows.clear();
     }
@@ -170,7 +170,7 @@ void Frm_Elimina_Modello::unloadOnClose(bool)
     bConferma = false;
 }
 
-void Frm_Elimina_Modello_Show()
+void frmEliminaModelloShow()
 {
     MainForm &form = mainForm();
     Frm_Elimina_Modello dialog(&form);

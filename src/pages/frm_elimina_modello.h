@@ -16,7 +16,7 @@ namespace veld {
 // The number of a model file name ("_§_5_Shop_card.htm" gives 5), -1 when the
 // name is no model file (no "_card.htm", "__" in it, a number part that is no
 // whole number).
-int Model_File_Number(const QString &fileName);
+int modelFileNumber(const QString &fileName);
 // The highest model number of the open website, 0 when it has none.
 int Last_Model_Number();
 
@@ -26,7 +26,7 @@ struct ModelRow {
 };
 // The models offered for deletion among the folder's file names, sorted by
 // their item as text: numbers over 3, no standard or store interface.
-QList<ModelRow> Deletable_Models(const QStringList &names);
+QList<ModelRow> deletableModels(const QStringList &names);
 
 // File > Save Interface Model: the open page becomes model number
 // Last_Model_Number() + 1 (at least 4) under the name the user gives.
@@ -57,6 +57,6 @@ private:
 };
 
 // The File menu's Delete Interface Model shows the dialog with its caption.
-void Frm_Elimina_Modello_Show();
+void frmEliminaModelloShow();
 
 } // namespace veld

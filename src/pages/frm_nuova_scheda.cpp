@@ -29,7 +29,7 @@ const CaptionHelp kHelp[] = {
 
 } // namespace
 
-QString Page_Name_Refusal(const QString &name, const QStringList &folderFiles)
+QString pageNameRefusal(const QString &name, const QStringList &folderFiles)
 {
     if (name.size() < 3 || name.size() > 63)
         return kLengthMessage;
@@ -53,7 +53,7 @@ QString Page_Name_Refusal(const QString &name, const QStringList &folderFiles)
     return {};
 }
 
-QString Page_Name_Answer(const QString &name)
+QString pageNameAnswer(const QString &name)
 {
     if (name.endsWith(QStringLiteral(".htm")))
         return name.left(name.size() - 4);
@@ -98,7 +98,7 @@ void Frm_Nuova_Scheda::OKButton_Click()
 {
     const QString name = Text1->text();
     const QString folder = files::withBackslash(sPercorsoSito);
-    const QString refusal = Page_Name_Refusal(name, files::list(folder));
+    const QString refusal = pageNameRefusal(name, files::list(folder));
     if (!refusal.isEmpty()) {
         MsgBox(refusal, mb::OKOnly);
         if (refusal == kLengthMessage)
@@ -106,7 +106,7 @@ void Frm_Nuova_Scheda::OKButton_Click()
         return;
     }
     bConferma = true;
-    sRisultato = Page_Name_Answer(name);
+    sRisultato = pageNameAnswer(name);
     unload(false);
 }
 

@@ -38,8 +38,8 @@ private:
 
 // Why a page name is refused, or "" when it passes: the messages of the page
 // name dialog, tested against the file names of the website folder.
-QString Page_Name_Refusal(const QString &name, const QStringList &folderFiles);
+QString pageNameRefusal(const QString &name, const QStringList &folderFiles);
 // The dialog's answer for an accepted name: a trailing ".htm" or ".html" cut.
-QString Page_Name_Answer(const QString &name);
+QString pageNameAnswer(const QString &name);
 
 } // namespace veld

@@ -59,7 +59,7 @@ public:
     {
         const bool top = text.contains(QStringLiteral("myMenu["));
         const bool sub = !top && text.left(4) == QStringLiteral("menu");
-        const QStringList values = Menu_Item_Values(text);
+        const QStringList values = menuItemValues(text);
         if ((!top && !sub) || values.isEmpty())
             return;
         const QString &kind = values[0];
@@ -217,27 +217,27 @@ frmTree::~frmTree() = default;
 
 void frmTree::Timer1_Timer()
 {
-    if (Site_Pass_Running())
+    if (sitePassRunning())
         return; // the pages are being rewritten
-    if (Site_Tree_Signature(sPercorsoSito) == m_signature)
+    if (siteTreeSignature(sPercorsoSito) == m_signature)
         return;
     const QTreeWidgetItem *selected = Tree1->currentItem();
-    const QString key = selected ? Tree_Node_Key(selected) : QString();
+    const QString key = selected ? treeNodeKey(selected) : QString();
     CaricaTree();
-    if (QTreeWidgetItem *node = key.isEmpty() ? nullptr : Find_Tree_Node(Tree1, key)) {
-        Ensure_Node_Visible(Tree1, node);
+    if (QTreeWidgetItem *node = key.isEmpty() ? nullptr : findTreeNode(Tree1, key)) {
+        ensureNodeVisible(Tree1, node);
         Tree1->setCurrentItem(node);
     }
 }
 
 void frmTree::Tree1_Click()
 {
-    if (Is_Online_Catalogue_View() && catalogueTemplates().contains(websiteTitle())) {
+    if (isOnlineCatalogueView() && catalogueTemplates().contains(websiteTitle())) {
         for (QPushButton *b : {cmdLeft, cmdRight, cmdUpdateMenu})
             b->setEnabled(false);
         return;
     }
-    const LevelButtons states = Menu_Tree_Level_Buttons(Tree1);
+    const LevelButtons states = menuTreeLevelButtons(Tree1);
     if (!states.set)
         return;
     cmdLeft->setEnabled(states.left);
@@ -249,7 +249,7 @@ void frmTree::cmdLeft_Click()
     QTreeWidgetItem *node = Tree1->currentItem();
     if (!node || node->text(0).isEmpty() || node->text(0) == websiteTitle())
         return;
-    Menu_Tree_Move_Up(Tree1, node);
+    menuTreeMoveUp(Tree1, node);
     Tree1_Click();
 }
 
@@ -257,22 +257,22 @@ void frmTree::cmdRight_Click()
 {
     QTreeWidgetItem *node = Tree1->currentItem();
     if (node && !node->text(0).isEmpty() && node->text(0) != websiteTitle())
-        Menu_Tree_Move_Down(Tree1, node);
+        menuTreeMoveDown(Tree1, node);
     Tree1_Click();
 }
 
 void frmTree::cmdUpdateMenu_Click()
 {
     frmMenuVertical editor(this);
-    Fill_Menu_Editor(editor, Tree1);
+    fillMenuEditor(editor, Tree1);
     ui().showModal(&editor, QStringLiteral("frmMenuVertical"));
 }
 
 void frmTree::CaricaTree()
 {
-    m_signature = Site_Tree_Signature(sPercorsoSito);
+    m_signature = siteTreeSignature(sPercorsoSito);
     Tree1->clear();
-    if (Is_Online_Catalogue_View()) {
+    if (isOnlineCatalogueView()) {
         loadCatalogueLists();
         return;
     }
@@ -288,10 +288,10 @@ void frmTree::loadPageList()
     cmdUpdateMenu->setEnabled(false);
     TreeFiller fill(Tree1);
     int labelEdit = LabelEditManual;
-    fill.root(Site_Tree_Root_Text(websiteTitle(), &labelEdit));
-    Set_Tree_Label_Edit(Tree1, labelEdit);
+    fill.root(siteTreeRootText(websiteTitle(), &labelEdit));
+    setTreeLabelEdit(Tree1, labelEdit);
     if (!sPercorsoSito.isEmpty()) {
-        for (const SiteTreePage &page : Published_Copy_Pages(Site_Tree_Files(sPercorsoSito)))
+        for (const SiteTreePage &page : publishedCopyPages(siteTreeFiles(sPercorsoSito)))
             fill.add(kTreeRootKey, page.key, page.text);
     }
     fill.finish();

@@ -24,14 +24,14 @@ void Go_Videata_Click()
     if (!bConferma)
         return;
     const QString chosen = sRisultato;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     sRisultato = chosen.mid(1);
     sRisultato2 = QStringLiteral("1");
     Carica_Modello(sPercorsoSito, sRisultato);
 }
 
-bool Page_Takes_Group_Commands(const QString &name)
+bool pageTakesGroupCommands(const QString &name)
 {
     return name.startsWith(QStringLiteral("§")) && !name.contains(QStringLiteral("_2_"))
         && !name.contains(QStringLiteral("_y_")) && !name.contains(QStringLiteral("_0_"));
@@ -40,7 +40,7 @@ bool Page_Takes_Group_Commands(const QString &name)
 void vid_click()
 {
     MainForm &form = mainForm();
-    const bool enabled = Page_Takes_Group_Commands(Leggi_Nome_Doc_Cor());
+    const bool enabled = pageTakesGroupCommands(Leggi_Nome_Doc_Cor());
     form.Add_Pag->setEnabled(enabled);
     form.mnu_rinomina_pagina->setEnabled(enabled);
 }

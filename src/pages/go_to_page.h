@@ -11,7 +11,7 @@ namespace veld {
 void Go_Videata_Click();
 // Whether Add Page and Rename Page apply to the open page's file name (relative
 // to the website folder): ordinary and popup pages only.
-bool Page_Takes_Group_Commands(const QString &name);
+bool pageTakesGroupCommands(const QString &name);
 // The Pages menu opens: Add Page and Rename Page only for ordinary and popup pages.
 void vid_click();
 

@@ -33,14 +33,14 @@ int heightOf(const QTreeWidgetItem *node)
 
 void select(QTreeWidget *tree, QTreeWidgetItem *node)
 {
-    Ensure_Node_Visible(tree, node);
+    ensureNodeVisible(tree, node);
     tree->setCurrentItem(node);
     tree->setFocus();
 }
 
 } // namespace
 
-LevelButtons Menu_Tree_Level_Buttons(const QTreeWidget *tree)
+LevelButtons menuTreeLevelButtons(const QTreeWidget *tree)
 {
     const QTreeWidgetItem *node = tree->currentItem();
     if (!node || !node->parent())
@@ -61,7 +61,7 @@ LevelButtons Menu_Tree_Level_Buttons(const QTreeWidget *tree)
     }
 }
 
-bool Menu_Tree_Move_Up(QTreeWidget *tree, QTreeWidgetItem *node)
+bool menuTreeMoveUp(QTreeWidget *tree, QTreeWidgetItem *node)
 {
     if (!node || depthOf(node) < 2)
         return false; // the root and top entries stay
@@ -73,7 +73,7 @@ bool Menu_Tree_Move_Up(QTreeWidget *tree, QTreeWidgetItem *node)
     return true;
 }
 
-bool Menu_Tree_Move_Down(QTreeWidget *tree, QTreeWidgetItem *node)
+bool menuTreeMoveDown(QTreeWidget *tree, QTreeWidgetItem *node)
 {
     if (!node || !node->parent())
         return false;
@@ -88,13 +88,13 @@ bool Menu_Tree_Move_Down(QTreeWidget *tree, QTreeWidgetItem *node)
     return true;
 }
 
-QList<MenuEntry> Menu_Tree_Entries(const QTreeWidget *tree, const QStringList &present)
+QList<MenuEntry> menuTreeEntries(const QTreeWidget *tree, const QStringList &present)
 {
     QList<MenuEntry> out;
     QStringList seen = present;
     const auto add = [&](const QTreeWidgetItem *node, const QString &prefix) {
         const QString caption = node->text(0);
-        const QString key = Tree_Node_Key(node);
+        const QString key = treeNodeKey(node);
         if (caption.isEmpty() || key.isEmpty() || seen.contains(caption))
             return;
         seen.append(caption);
@@ -116,12 +116,12 @@ QList<MenuEntry> Menu_Tree_Entries(const QTreeWidget *tree, const QStringList &p
     return out;
 }
 
-void Fill_Menu_Editor(frmMenuVertical &editor, const QTreeWidget *tree)
+void fillMenuEditor(frmMenuVertical &editor, const QTreeWidget *tree)
 {
     QStringList present;
     for (const MenuEntry &e : editor.entries())
-        present << Menu_Caption_Text(e.caption);
-    for (const MenuEntry &e : Menu_Tree_Entries(tree, present))
+        present << menuCaptionText(e.caption);
+    for (const MenuEntry &e : menuTreeEntries(tree, present))
         editor.appendEntry(e);
 
     // The colours are read back from the files the editor writes them to.
@@ -129,7 +129,7 @@ void Fill_Menu_Editor(frmMenuVertical &editor, const QTreeWidget *tree)
     try {
         if (!files::fileExists(images + QStringLiteral("vant.css")) || !files::fileExists(images + QStringLiteral("buildmenu.js")))
             return;
-        editor.showColours(Read_Menu_Colours(files::readAllText(images + QStringLiteral("buildmenu.js")),
+        editor.showColours(readMenuColours(files::readAllText(images + QStringLiteral("buildmenu.js")),
                                              files::readAllText(images + QStringLiteral("vant.css"))));
     } catch (const FileError &) {
         return; // unreadable: the colours stay as the editor has them

@@ -21,22 +21,22 @@ struct LevelButtons {
     bool left = false;
     bool right = false;
 };
-LevelButtons Menu_Tree_Level_Buttons(const QTreeWidget *tree);
+LevelButtons menuTreeLevelButtons(const QTreeWidget *tree);
 
 // "<": the node goes one level up, right after its former parent, its
 // sub-entries with it. False when nothing moved.
-bool Menu_Tree_Move_Up(QTreeWidget *tree, QTreeWidgetItem *node);
+bool menuTreeMoveUp(QTreeWidget *tree, QTreeWidgetItem *node);
 // ">": the node becomes the last child of its previous sibling, its
 // sub-entries with it; refused when that would make a fourth level.
-bool Menu_Tree_Move_Down(QTreeWidget *tree, QTreeWidgetItem *node);
+bool menuTreeMoveDown(QTreeWidget *tree, QTreeWidgetItem *node);
 
 // The tree's entries in the editor's order: a top entry, then each child
 // ("....") followed by its own children ("........"). Entries whose caption
 // (without dots) is in `present` are passed over.
-QList<MenuEntry> Menu_Tree_Entries(const QTreeWidget *tree, const QStringList &present);
+QList<MenuEntry> menuTreeEntries(const QTreeWidget *tree, const QStringList &present);
 
 // Update Menu: fills the editor from the tree and, when the website has the
 // menu's files, restores its colours and sets it to update; then shows it.
-void Fill_Menu_Editor(frmMenuVertical &editor, const QTreeWidget *tree);
+void fillMenuEditor(frmMenuVertical &editor, const QTreeWidget *tree);
 
 } // namespace veld

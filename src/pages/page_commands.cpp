@@ -38,7 +38,7 @@ const QString kPhotoShowModel = QStringLiteral("_§_2_card.htm");
 
 } // namespace
 
-void Offer_New_Page_Link()
+void offerNewPageLink()
 {
     MainForm &form = mainForm();
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
@@ -54,7 +54,7 @@ void Offer_New_Page_Link()
 
 // After the new page: its kind, the status bar and the link offer. N is the
 // open page's name without the website folder and its editing marker.
-QString Finish_New_Page()
+QString finishNewPage()
 {
     MainForm &form = mainForm();
     QString N = form.DHTMLEdit1->CurrentDocumentPath();
@@ -72,19 +72,19 @@ QString Finish_New_Page()
 
 // The node of a new page goes into the floating tree when the docked one is
 // hidden and the floating one has a selected node; the last node is selected.
-void Add_New_Page_Node(const QString &key, const QString &text)
+void addNewPageNode(const QString &key, const QString &text)
 {
     MainForm &form = mainForm();
     QTreeWidget *tree = form.Tree1;
     if (form.Tree1->isHidden() && frmTree::isLoaded() && frmTree::instance().Tree1->currentItem())
         tree = frmTree::instance().Tree1;
-    if (QTreeWidgetItem *root = Find_Tree_Node(tree, kTreeRootKey))
-        Add_Tree_Node(tree, root, key, text, ImgPage);
-    if (QTreeWidgetItem *last = Last_Tree_Node(tree))
+    if (QTreeWidgetItem *root = findTreeNode(tree, kTreeRootKey))
+        addTreeNode(tree, root, key, text, ImgPage);
+    if (QTreeWidgetItem *last = lastTreeNode(tree))
         tree->setCurrentItem(last);
 }
 
-void Model_Body_Parts(QString model, QString &B, QString &S)
+void modelBodyParts(QString model, QString &B, QString &S)
 {
     B.clear();
     S.clear();
@@ -106,7 +106,7 @@ void Model_Body_Parts(QString model, QString &B, QString &S)
     }
 }
 
-QString Merge_Model_Body(QString page, const QString &B, const QString &S)
+QString mergeModelBody(QString page, const QString &B, const QString &S)
 {
     page.replace(QStringLiteral("<body>"), QStringLiteral("<BODY>"));
     page.replace(QStringLiteral("<Body>"), QStringLiteral("<BODY>"));
@@ -135,7 +135,7 @@ void NUOVA_VIDEATA_full()
 {
     MainForm &form = mainForm();
     QString B, S;
-    if (!Save_Until_Done()) {
+    if (!saveUntilDone()) {
         bConferma = false;
         sRisultato.clear();
         return;
@@ -147,7 +147,7 @@ void NUOVA_VIDEATA_full()
         if (!bConferma)
             return;
         try {
-            Model_Body_Parts(files::readAllText(sPercorsoSito + sRisultato), B, S);
+            modelBodyParts(files::readAllText(sPercorsoSito + sRisultato), B, S);
         } catch (const FileError &) {
             // No model body: the page keeps its own.
         }
@@ -167,11 +167,11 @@ void NUOVA_VIDEATA_full()
         return;
     QString P = sRisultato;
     try {
-        files::writeText(P, Merge_Model_Body(files::readAllText(P), B, S));
+        files::writeText(P, mergeModelBody(files::readAllText(P), B, S));
         Set_Page_Title(P, mainForm().Titolo->text());
     } catch (const FileError &e) {
         // Nothing half made stays behind or is reported as made.
-        Give_Up_Photo_Show_Page(P, Photo_Show_Failure_Text(e.number()));
+        giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
         sRisultato.clear();
         return;
     }
@@ -179,7 +179,7 @@ void NUOVA_VIDEATA_full()
         P += QStringLiteral(".htm");
     const quint32 code = form.DHTMLEdit1->LoadDocument(P);
     if (code != surface_error::Ok) {
-        Give_Up_Photo_Show_Page(P, QStringLiteral("Error occurred while downloading the document: ")
+        giveUpPhotoShowPage(P, QStringLiteral("Error occurred while downloading the document: ")
                                        + LoadFailureText(code) + QStringLiteral("."));
         sRisultato.clear();
     }
@@ -189,12 +189,12 @@ void Nuova_Vid_M_Click()
 {
     sRisultato2.clear();
     NUOVA_VIDEATA_full();
-    const QString N = Finish_New_Page();
+    const QString N = finishNewPage();
     const bool made = bConferma;
     if (made)
-        Offer_New_Page_Link();
+        offerNewPageLink();
     if (made && !N.isEmpty())
-        Add_New_Page_Node(N, Site_Tree_Page_Text(N));
+        addNewPageNode(N, siteTreePageText(N));
 }
 
 void Ins_SlideShow_Click()
@@ -208,21 +208,21 @@ void Ins_SlideShow_Click()
     if (!made)
         return;
     const QString P = sRisultato;
-    Offer_New_Page_Link();
+    offerNewPageLink();
     QString name = P;
     name.replace(sPercorsoSito, QString());
     name.remove(QStringLiteral("§"));
     // The same text as the tree shows after a reload.
-    Add_New_Page_Node(P, Site_Tree_Page_Text(name));
+    addNewPageNode(P, siteTreePageText(name));
 }
 
 void New_Page_And_Link()
 {
     sRisultato2.clear();
     NUOVA_VIDEATA_full();
-    Finish_New_Page();
+    finishNewPage();
     if (bConferma)
-        Offer_New_Page_Link();
+        offerNewPageLink();
 }
 
 void Connect_Page_Commands(MainForm &form)
@@ -249,7 +249,7 @@ void Connect_Page_Commands(MainForm &form)
     setToolbarHandler(form, QStringLiteral("aggiungi"), [] { Add_Pag_Click(); });
     setToolbarHandler(form, QStringLiteral("slide"), [] { Ins_SlideShow_Click(); });
     QObject::connect(&form, &MainForm::websiteChanged, &form, [] { Reload_Site_Tree(); });
-    Set_Tree_Label_Edit(form.Tree1, LabelEditManual);
+    setTreeLabelEdit(form.Tree1, LabelEditManual);
 }
 
 } // namespace veld

@@ -40,7 +40,7 @@ QString strip_estensione(const QString &nome)
     return nome.left(qMax(0, nome.size() - 4));
 }
 
-QString New_Page_Prefix(const QString &model)
+QString newPagePrefix(const QString &model)
 {
     if (model.mid(1, 1) != QStringLiteral("§"))
         return model.mid(1, 1);
@@ -97,7 +97,7 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
     const QString source = sPercorsoSito + mod_Arg;
     QString target;
     if (pref_file.isEmpty()) {
-        target = sPercorsoSito + New_Page_Prefix(mod_Arg) + name + QStringLiteral(".htm");
+        target = sPercorsoSito + newPagePrefix(mod_Arg) + name + QStringLiteral(".htm");
     } else {
         name = name.toUpper();
         sRisultato = sRisultato.toUpper();
@@ -124,7 +124,7 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
         const QString open = form.DHTMLEdit1->CurrentDocumentPath();
         if (!open.toUpper().contains(kStartPageMark)
             && open.startsWith(sPercorsoSito, Qt::CaseInsensitive)) {
-            if (!Save_Until_Done()) {
+            if (!saveUntilDone()) {
                 // The user gave up saving the open page: the new page is not made.
                 try {
                     files::deleteFile(target);
@@ -138,7 +138,7 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
             form.DHTMLEdit1->LoadDocument(target);
         bConferma = true;
     } else if (Slide) {
-        Photo_Show_Generation(target);
+        photoShowGeneration(target);
     }
 }
 

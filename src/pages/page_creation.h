@@ -14,7 +14,7 @@ QString strip_estensione(const QString &nome);
 // The start of a new page's file name for a model file name: "§_2_" for the
 // photo-show model, "§_4_" for the other "_§" models, the marker alone for a
 // model such as "_çMenu.htm".
-QString New_Page_Prefix(const QString &model);
+QString newPagePrefix(const QString &model);
 
 // Makes a page of the open website (sPercorsoSito) from a model and opens it.
 //  rich_nome: ask the name in the page name dialog;

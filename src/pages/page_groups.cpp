@@ -79,7 +79,7 @@ int Verifica_flag_numero(const QString &nome)
     return leadingNumber(rest);
 }
 
-QString Follow_On_Page_Name(const QString &nomefile, int nc)
+QString followOnPageName(const QString &nomefile, int nc)
 {
     return strip_tutto(nomefile) + kPageWord + QLatin1Char(' ') + QString::number(nc + 1)
         + QStringLiteral("_.htm");
@@ -98,7 +98,7 @@ void Insert_Sin()
 QString Gestione_Agg_Pag(const QString &nomefile, int nc)
 {
     MainForm &form = mainForm();
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return {};
     const QString arrowId = QStringLiteral("f_dex");
     try {
@@ -110,7 +110,7 @@ QString Gestione_Agg_Pag(const QString &nomefile, int nc)
     } catch (...) {
         // A document that cannot be asked has no arrow.
     }
-    const QString newName = Follow_On_Page_Name(nomefile, nc);
+    const QString newName = followOnPageName(nomefile, nc);
     // The model copy replaces its target: a page of that name must not be lost.
     try {
         if (files::exists(sPercorsoSito + newName)) {

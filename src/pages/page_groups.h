@@ -20,7 +20,7 @@ QString strip_tutto(const QString &nome);
 // A "_page" followed by something that is no number gives 0.
 int Verifica_flag_numero(const QString &nome);
 // The name of follow-on page nc + 1 of the group of nomefile.
-QString Follow_On_Page_Name(const QString &nomefile, int nc);
+QString followOnPageName(const QString &nomefile, int nc);
 
 // Paste the next / previous arrow at the end of the open page's body.
 void Insert_Dex();

@@ -4,14 +4,14 @@
 
 namespace veld {
 
-QString Page_Text_Form(const QString &name)
+QString pageTextForm(const QString &name)
 {
     QString out;
     surface::appendEscapedText(out, name);
     return out;
 }
 
-bool Is_File_Name_Start(QChar c)
+bool isFileNameStart(QChar c)
 {
     static const QString starts = QStringLiteral("\\/\"'=\u00A7\u00E7");
     return starts.contains(c);

@@ -7,10 +7,10 @@ namespace veld {
 
 // The name as the page writer stores it: characters outside Windows-1252 as
 // "&#N;" ("Łódź" is "&#321;ód&#378;"), the rest as they are.
-QString Page_Text_Form(const QString &name);
+QString pageTextForm(const QString &name);
 
 // Whether c may stand right before a page file name in a path or link: a
 // folder separator, an editing marker, a quote or "=".
-bool Is_File_Name_Start(QChar c);
+bool isFileNameStart(QChar c);
 
 } // namespace veld

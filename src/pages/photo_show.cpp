@@ -64,7 +64,7 @@ void cutBlock(QString &text, const QString &start, const QString &end, bool incl
 
 } // namespace
 
-void Give_Up_Photo_Show_Page(const QString &P, const QString &message)
+void giveUpPhotoShowPage(const QString &P, const QString &message)
 {
     if (!message.isEmpty())
         MsgBox(message, mb::OKOnly);
@@ -77,12 +77,12 @@ void Give_Up_Photo_Show_Page(const QString &P, const QString &message)
     bConferma = false;
 }
 
-QString Photo_Show_Failure_Text(int errorNumber)
+QString photoShowFailureText(int errorNumber)
 {
     return QStringLiteral("Error occurred while creating. code:") + QString::number(errorNumber);
 }
 
-PhotoShowOptions Parse_Photo_Show_Options(const QString &options)
+PhotoShowOptions parsePhotoShowOptions(const QString &options)
 {
     PhotoShowOptions parsed;
     parsed.manual = options.contains(QStringLiteral("Interattivo"));
@@ -95,7 +95,7 @@ PhotoShowOptions Parse_Photo_Show_Options(const QString &options)
     return parsed;
 }
 
-QStringList Photo_Show_Pictures(const QString &folder)
+QStringList photoShowPictures(const QString &folder)
 {
     const QString base = files::withBackslash(folder);
     QStringList pictures;
@@ -108,19 +108,19 @@ QStringList Photo_Show_Pictures(const QString &folder)
     return pictures; // the listing is already in case-blind name order
 }
 
-QString Photo_Show_Picture_Url(const QString &fileName)
+QString photoShowPictureUrl(const QString &fileName)
 {
     return QStringLiteral("media/img/")
         + QString::fromLatin1(QUrl::toPercentEncoding(mediaSiteName(fileName)));
 }
 
-QString Fill_Photo_Show(QString text, const QStringList &pictures, const PhotoShowOptions &options,
+QString fillPhotoShow(QString text, const QStringList &pictures, const PhotoShowOptions &options,
                         bool automatic, const QString &forwardBox, const QString &backBox)
 {
     QString list;
     for (int i = 0; i < pictures.size(); ++i)
         list += QStringLiteral("var image") + QString::number(i + 1) + QStringLiteral(" = \"")
-            + Photo_Show_Picture_Url(pictures[i]) + QStringLiteral("\";");
+            + photoShowPictureUrl(pictures[i]) + QStringLiteral("\";");
     text.replace(QStringLiteral("//var image1=\"media/img/slide.jpg\""), list);
 
     if (automatic) {
@@ -129,7 +129,7 @@ QString Fill_Photo_Show(QString text, const QStringList &pictures, const PhotoSh
     }
     text.replace(QStringLiteral("var last_im=1"), QStringLiteral("var last_im=") + withBlank(pictures.size()));
     if (!pictures.isEmpty())
-        text.replace(QStringLiteral("media/img/slide.jpg"), Photo_Show_Picture_Url(pictures.first()));
+        text.replace(QStringLiteral("media/img/slide.jpg"), photoShowPictureUrl(pictures.first()));
     if (!options.manual) {
         if (!forwardBox.isEmpty())
             text.remove(forwardBox);
@@ -147,7 +147,7 @@ QString Fill_Photo_Show(QString text, const QStringList &pictures, const PhotoSh
     return text;
 }
 
-void Photo_Show_Generation(const QString &P)
+void photoShowGeneration(const QString &P)
 {
     MainForm &form = mainForm();
     const QString pageName = sRisultato;
@@ -157,25 +157,25 @@ void Photo_Show_Generation(const QString &P)
         showAnswerDialog(&options, QStringLiteral("Frm_Scelta_Slide"));
     }
     if (!bConferma) {
-        Give_Up_Photo_Show_Page(P);
+        giveUpPhotoShowPage(P);
         return;
     }
-    const PhotoShowOptions parsed = Parse_Photo_Show_Options(sRisultato);
+    const PhotoShowOptions parsed = parsePhotoShowOptions(sRisultato);
 
     {
         Frm_Cartella_Slide folder(&form);
         showAnswerDialog(&folder, QStringLiteral("Frm_Cartella_Slide"));
     }
     if (sRisultato.isEmpty()) {
-        Give_Up_Photo_Show_Page(P);
+        giveUpPhotoShowPage(P);
         return;
     }
     // A picture whose copy failed (the copy told the user) stays out of the show.
     QStringList pictures;
     try {
-        pictures = Photo_Show_Pictures(sRisultato);
+        pictures = photoShowPictures(sRisultato);
     } catch (const FileError &e) {
-        Give_Up_Photo_Show_Page(P, Photo_Show_Failure_Text(e.number()));
+        giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
         return;
     }
     QStringList copied;
@@ -184,18 +184,18 @@ void Photo_Show_Generation(const QString &P)
             copied << picture;
     }
     if (copied.isEmpty()) {
-        Give_Up_Photo_Show_Page(
+        giveUpPhotoShowPage(
             P, QStringLiteral("Operation cancelled: the folder you indicated does not contain valid images."));
         return;
     }
 
     try {
         form.Testo = files::readAllText(P);
-        form.Testo = Fill_Photo_Show(form.Testo, copied, parsed, form.bSlideAutomatico,
+        form.Testo = fillPhotoShow(form.Testo, copied, parsed, form.bSlideAutomatico,
                                      form.f_avanti_slide, form.f_indietro_slide);
         files::writeText(P, form.Testo);
     } catch (const FileError &e) {
-        Give_Up_Photo_Show_Page(P, Photo_Show_Failure_Text(e.number()));
+        giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
         return;
     }
 
@@ -205,7 +205,7 @@ void Photo_Show_Generation(const QString &P)
         Carica_Modello(sPercorsoSito, QStringLiteral("_2_") + pageName + QStringLiteral(".htm"));
         if (form.DHTMLEdit1->CurrentDocumentPath().compare(twin, Qt::CaseInsensitive) != 0) {
             // The load told the user why; the page is not left half made.
-            Give_Up_Photo_Show_Page(P);
+            giveUpPhotoShowPage(P);
             return;
         }
     }

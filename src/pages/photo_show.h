@@ -18,35 +18,35 @@ struct PhotoShowOptions {
     qint64 fadeSeconds = 0;  // after "-INCRO=", 0 when absent
     qint64 imageSeconds = 0; // after "T=", 0 when absent (a manual show)
 };
-PhotoShowOptions Parse_Photo_Show_Options(const QString &options);
+PhotoShowOptions parsePhotoShowOptions(const QString &options);
 
 // The pictures of a folder that the show lists: names ending in ".jpg", ".gif"
 // or ".jpeg" without regard to case, in alphabetical order without regard to case.
-QStringList Photo_Show_Pictures(const QString &folder);
+QStringList photoShowPictures(const QString &folder);
 
 // How the page names a picture copied into media\img: its site name, with
 // anything outside letters, digits and "-._~" percent-encoded so that it
 // stands safely in the script's strings and in the src attribute.
-QString Photo_Show_Picture_Url(const QString &fileName);
+QString photoShowPictureUrl(const QString &fileName);
 
 // Fills the text of a freshly copied photo-show model: the picture list, the
 // count, the first picture, the timer and the fading. An automatic show loses
 // its arrow blocks; a show that is not manual also loses every copy of the two
 // template box texts. pictures are the files' names as listed (not yet
 // turned into site names); there is at least one.
-QString Fill_Photo_Show(QString text, const QStringList &pictures, const PhotoShowOptions &options,
+QString fillPhotoShow(QString text, const QStringList &pictures, const PhotoShowOptions &options,
                         bool automatic, const QString &forwardBox, const QString &backBox);
 
 // Gives up a photo-show page that could not be finished: the failure's message
 // (when there is one), the page file removed, bConferma False.
-void Give_Up_Photo_Show_Page(const QString &P, const QString &message = QString());
+void giveUpPhotoShowPage(const QString &P, const QString &message = QString());
 // The message of a file step that failed while the page was being made.
-QString Photo_Show_Failure_Text(int errorNumber);
+QString photoShowFailureText(int errorNumber);
 
 // The generation stretch of the page creation on the freshly copied page P:
 // asks the options and the folder (which copies the pictures), fills P and
 // opens it. Answers bConferma True and sRisultato = P, or gives up with
 // bConferma False and P removed.
-void Photo_Show_Generation(const QString &P);
+void photoShowGeneration(const QString &P);
 
 } // namespace veld

@@ -73,7 +73,7 @@ int replaceWhere(QString &text, const QString &what, const QString &with,
 int renameLinks(QString &text, const QString &code, const QString &Oe, const QString &Ne)
 {
     return replaceWhere(text, code + Oe, code + Ne, [&](const QString &t, qsizetype at) {
-        if (at == 0 || !Is_File_Name_Start(t.at(at - 1)))
+        if (at == 0 || !isFileNameStart(t.at(at - 1)))
             return false;
         const qsizetype end = at + code.size() + Oe.size();
         return QStringView(t).mid(end, 4) == QLatin1String(".htm")
@@ -191,7 +191,7 @@ private:
 
 } // namespace
 
-QString Renamed_Page_File(const QString &fileName, const QString &code, const QString &O,
+QString renamedPageFile(const QString &fileName, const QString &code, const QString &O,
                           const QString &N)
 {
     for (const QString &marker : {QStringLiteral("§"), QString()}) {
@@ -206,11 +206,11 @@ QString Renamed_Page_File(const QString &fileName, const QString &code, const QS
     return {};
 }
 
-bool Rename_Page_In_Text(QString &text, const QString &code, const QString &O, const QString &N,
+bool renamePageInText(QString &text, const QString &code, const QString &O, const QString &N,
                          bool ownPage)
 {
-    const QString Oe = Page_Text_Form(O);
-    const QString Ne = Page_Text_Form(N);
+    const QString Oe = pageTextForm(O);
+    const QString Ne = pageTextForm(N);
     int count = renameLinks(text, code, Oe, Ne);
     if (renameTitle(text, Oe, Ne))
         ++count;
@@ -219,11 +219,11 @@ bool Rename_Page_In_Text(QString &text, const QString &code, const QString &O, c
     return count > 0;
 }
 
-bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &oldName, const QString &newName)
+bool renamePageInMenu(QString &text, const QString &code, const QString &oldName, const QString &newName)
 {
     // The menu files hold names in their file form ("\u0141" for "Ł").
-    const QString O = Menu_Text_For_File(oldName);
-    const QString N = Menu_Text_For_File(newName);
+    const QString O = menuTextForFile(oldName);
+    const QString N = menuTextForFile(newName);
     int count = renameLinks(text, code, O, N);
     // Captions: a quoted script value or a setting's whole value.
     for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')})
@@ -238,7 +238,7 @@ bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &oldN
     return count > 0;
 }
 
-bool Plan_Page_Rename(PageRename &rename)
+bool planPageRename(PageRename &rename)
 {
     const QString &F = rename.folder;
     const QString &code = rename.code;
@@ -249,7 +249,7 @@ bool Plan_Page_Rename(PageRename &rename)
     for (const QString &name : files::list(F)) {
         if (name == QStringLiteral("_§_1_card.htm") || name == QStringLiteral("_§_2_card.htm"))
             continue;
-        const QString renamed = Renamed_Page_File(name, code, O, N);
+        const QString renamed = renamedPageFile(name, code, O, N);
         const bool page = name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
         if (renamed.isEmpty() && !page)
             continue;
@@ -259,7 +259,7 @@ bool Plan_Page_Rename(PageRename &rename)
         c.original = files::readAllBytes(c.path);
         if (page) {
             c.text = files::decodeAnsi(c.original);
-            c.changed = Rename_Page_In_Text(c.text, code, O, N, !renamed.isEmpty());
+            c.changed = renamePageInText(c.text, code, O, N, !renamed.isEmpty());
         }
         if (c.changed || !c.newPath.isEmpty())
             changes.append(c);
@@ -285,14 +285,14 @@ bool Plan_Page_Rename(PageRename &rename)
             continue;
         PageRenameChange c{path, {}, files::readAllBytes(path), {}, false};
         c.text = files::decodeAnsi(c.original);
-        c.changed = Rename_Page_In_Menu(c.text, code, O, N);
+        c.changed = renamePageInMenu(c.text, code, O, N);
         if (c.changed)
             changes.append(c);
     }
     return true;
 }
 
-QString Apply_Page_Rename(const PageRename &rename, const std::function<void()> &advance)
+QString applyPageRename(const PageRename &rename, const std::function<void()> &advance)
 {
     QList<const PageRenameChange *> written, created, removed;
     try {
@@ -339,7 +339,7 @@ void Rename_Page(QString &newName)
 {
     MainForm &form = mainForm();
     // Whichever way it is reached, the rename takes only what the Pages menu offers it for.
-    if (!Page_Takes_Group_Commands(Leggi_Nome_Doc_Cor()))
+    if (!pageTakesGroupCommands(Leggi_Nome_Doc_Cor()))
         return;
     QString N = newName;
     if (N.isEmpty()) {
@@ -353,7 +353,7 @@ void Rename_Page(QString &newName)
             return;
         N = sRisultato;
     } else {
-        const QString refusal = Page_Name_Refusal(N, {});
+        const QString refusal = pageNameRefusal(N, {});
         if (!refusal.isEmpty()) {
             MsgBox(refusal, mb::OKOnly);
             return;
@@ -361,7 +361,7 @@ void Rename_Page(QString &newName)
     }
 
     const QString T = form.DHTMLEdit1->CurrentDocumentPath();
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString F = files::parentOf(T);
     const QString twin = files::fileNameOf(T);
@@ -382,7 +382,7 @@ void Rename_Page(QString &newName)
                 return;
             }
         }
-        if (!Plan_Page_Rename(rename)) {
+        if (!planPageRename(rename)) {
             MsgBox(kInUse, mb::OKOnly);
             return;
         }
@@ -395,7 +395,7 @@ void Rename_Page(QString &newName)
 
     {
         ProgressBarShown bar(form.ProgressBar1);
-        const QString failure = Apply_Page_Rename(rename, [&bar] {
+        const QString failure = applyPageRename(rename, [&bar] {
             bar.advance();
             DoEvents();
         });

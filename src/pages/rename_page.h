@@ -16,15 +16,15 @@ namespace veld {
 // The new file name of a file of the page whose kind code is code and whose
 // name is O ("§_4_Art.htm", "_4_Art.htm", "§_4_Art_page 2_.htm"), "" for any
 // other file.
-QString Renamed_Page_File(const QString &fileName, const QString &code, const QString &O,
+QString renamedPageFile(const QString &fileName, const QString &code, const QString &O,
                           const QString &N);
 // A page text with the page's links, title (and, for the page's own files,
 // its name in the body text) renamed. False when nothing changed.
-bool Rename_Page_In_Text(QString &text, const QString &code, const QString &O, const QString &N,
+bool renamePageInText(QString &text, const QString &code, const QString &O, const QString &N,
                          bool ownPage);
 // A cascade menu file with the page's links and the captions that are exactly
 // its name renamed. False when nothing changed.
-bool Rename_Page_In_Menu(QString &text, const QString &code, const QString &O, const QString &N);
+bool renamePageInMenu(QString &text, const QString &code, const QString &O, const QString &N);
 
 // One file that a rename rewrites or gives a new name.
 struct PageRenameChange {
@@ -47,11 +47,11 @@ struct PageRename {
 // Reads every file the rename touches and works out its changes. False when a
 // file would take a name that is already in use. A file that cannot be read
 // throws FileError; nothing is written either way.
-bool Plan_Page_Rename(PageRename &rename);
+bool planPageRename(PageRename &rename);
 // Writes the new files, then removes the old names; advance() runs after each
 // page written. On a failure every file is put back as it was and the answer
 // tells why ("" when the rename went through).
-QString Apply_Page_Rename(const PageRename &rename, const std::function<void()> &advance = {});
+QString applyPageRename(const PageRename &rename, const std::function<void()> &advance = {});
 
 // The rename: newName empty asks it in the page name dialog.
 void Rename_Page(QString &newName);

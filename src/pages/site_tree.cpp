@@ -48,7 +48,7 @@ QTreeWidgetItem *makeNode(const QString &key, const QString &text, int image)
 
 } // namespace
 
-QString Site_Tree_Page_Text(const QString &key)
+QString siteTreePageText(const QString &key)
 {
     if (key == QStringLiteral("index.htm"))
         return QStringLiteral("index");
@@ -57,7 +57,7 @@ QString Site_Tree_Page_Text(const QString &key)
     return text.mid(3);
 }
 
-bool Is_System_Page_File(const QString &name)
+bool isSystemPageFile(const QString &name)
 {
     // Interface models ("_§_1_card.htm", "_§_5_Shop_card.htm"), the standard
     // interface model and the blank page with its twin and published copy.
@@ -69,42 +69,42 @@ bool Is_System_Page_File(const QString &name)
         || name == QStringLiteral("_1_vuota.htm");
 }
 
-QString Tree_Node_Key(const QTreeWidgetItem *node)
+QString treeNodeKey(const QTreeWidgetItem *node)
 {
     return node ? node->data(0, kKeyRole).toString() : QString();
 }
 
-int Tree_Node_Image(const QTreeWidgetItem *node)
+int treeNodeImage(const QTreeWidgetItem *node)
 {
     return node ? node->data(0, kImageRole).toInt() : 0;
 }
 
-int Tree_Label_Edit(const QTreeWidget *tree)
+int treeLabelEdit(const QTreeWidget *tree)
 {
     const QVariant v = tree->property(kLabelEditProperty);
     return v.isValid() ? v.toInt() : LabelEditAutomatic;
 }
 
-void Set_Tree_Label_Edit(QTreeWidget *tree, int mode)
+void setTreeLabelEdit(QTreeWidget *tree, int mode)
 {
     tree->setProperty(kLabelEditProperty, mode);
     // Whatever the mode, an edit is refused before it starts.
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-QTreeWidgetItem *Find_Tree_Node(const QTreeWidget *tree, const QString &key)
+QTreeWidgetItem *findTreeNode(const QTreeWidget *tree, const QString &key)
 {
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
-        if (Tree_Node_Key(*it) == key)
+        if (treeNodeKey(*it) == key)
             return *it;
     }
     return nullptr;
 }
 
-QTreeWidgetItem *Add_Tree_Node(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
+QTreeWidgetItem *addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
                                const QString &text, int image)
 {
-    if (Find_Tree_Node(tree, key))
+    if (findTreeNode(tree, key))
         return nullptr;
     QTreeWidgetItem *node = makeNode(key, text, image);
     if (parent)
@@ -114,7 +114,7 @@ QTreeWidgetItem *Add_Tree_Node(QTreeWidget *tree, QTreeWidgetItem *parent, const
     return node;
 }
 
-void Ensure_Node_Visible(QTreeWidget *tree, QTreeWidgetItem *node)
+void ensureNodeVisible(QTreeWidget *tree, QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -123,7 +123,7 @@ void Ensure_Node_Visible(QTreeWidget *tree, QTreeWidgetItem *node)
     tree->scrollToItem(node);
 }
 
-QTreeWidgetItem *Last_Tree_Node(const QTreeWidget *tree)
+QTreeWidgetItem *lastTreeNode(const QTreeWidget *tree)
 {
     QTreeWidgetItem *last = nullptr;
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
@@ -131,7 +131,7 @@ QTreeWidgetItem *Last_Tree_Node(const QTreeWidget *tree)
     return last;
 }
 
-QList<QTreeWidgetItem *> Tree_Nodes(const QTreeWidget *tree)
+QList<QTreeWidgetItem *> treeNodes(const QTreeWidget *tree)
 {
     QList<QTreeWidgetItem *> nodes;
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
@@ -173,25 +173,25 @@ QTreeWidgetItem *TreeFiller::add(const QString &parentKey, const QString &key,
 void TreeFiller::finish()
 {
     if (m_count > 1)
-        Ensure_Node_Visible(m_tree, m_last);
+        ensureNodeVisible(m_tree, m_last);
 }
 
 // --- page lists --------------------------------------------------------------------
 
-QStringList Site_Tree_Files(const QString &folder)
+QStringList siteTreeFiles(const QString &folder)
 {
     QStringList kept;
     for (const QString &name : files::list(files::withBackslash(folder))) {
         if (name == QStringLiteral(".") || name == QStringLiteral(".."))
             continue;
-        if (!name.endsWith(QStringLiteral(".htm")) || Is_System_Page_File(name))
+        if (!name.endsWith(QStringLiteral(".htm")) || isSystemPageFile(name))
             continue;
         kept.append(name);
     }
     return kept;
 }
 
-QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names)
+QList<SiteTreePage> editingTwinPages(const QStringList &names)
 {
     QList<SiteTreePage> pages;
     for (const QString &name : names) {
@@ -199,7 +199,7 @@ QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names)
             QString key = name;
             key.remove(QStringLiteral("ç"));
             key.remove(QStringLiteral("§"));
-            pages.append({key, Site_Tree_Page_Text(key)});
+            pages.append({key, siteTreePageText(key)});
         } else if (name == QStringLiteral("index.htm")) {
             pages.append({name, QStringLiteral("index")});
         }
@@ -207,18 +207,18 @@ QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names)
     return pages;
 }
 
-QList<SiteTreePage> Published_Copy_Pages(const QStringList &names)
+QList<SiteTreePage> publishedCopyPages(const QStringList &names)
 {
     QList<SiteTreePage> pages;
     for (const QString &name : names) {
         if (name.contains(QStringLiteral("ç")) || name.contains(QStringLiteral("§")))
             continue;
-        pages.append({name, Site_Tree_Page_Text(name)});
+        pages.append({name, siteTreePageText(name)});
     }
     return pages;
 }
 
-QString Site_Tree_Root_Text(const QString &title, int *labelEdit)
+QString siteTreeRootText(const QString &title, int *labelEdit)
 {
     const bool catalogueTemplate = title.startsWith(QLatin1Char('_'));
     if (labelEdit)
@@ -233,7 +233,7 @@ QString Online_Catalogue_Address()
                                 QStringLiteral("https://catalogue.vantomar.example/"));
 }
 
-bool Is_Online_Catalogue_View()
+bool isOnlineCatalogueView()
 {
     const QString address = Online_Catalogue_Address();
     return !address.isEmpty() && sPercorsoSito.contains(address);
@@ -248,17 +248,17 @@ void CaricaTree()
     const QString title = form.Titolo->text();
     TreeFiller fill(tree);
 
-    if (Is_Online_Catalogue_View()) {
+    if (isOnlineCatalogueView()) {
         fill.root(title);
         if (title.contains(QStringLiteral("Morvane Catalog")))
             fill.add(kTreeRootKey, QStringLiteral("index.htm"), QStringLiteral("index"));
     } else {
         form.cmdUpdateMenu->setEnabled(false);
         int labelEdit = LabelEditManual;
-        fill.root(Site_Tree_Root_Text(title, &labelEdit));
-        Set_Tree_Label_Edit(tree, labelEdit);
+        fill.root(siteTreeRootText(title, &labelEdit));
+        setTreeLabelEdit(tree, labelEdit);
         if (!sPercorsoSito.isEmpty()) {
-            for (const SiteTreePage &page : Editing_Twin_Pages(Site_Tree_Files(sPercorsoSito)))
+            for (const SiteTreePage &page : editingTwinPages(siteTreeFiles(sPercorsoSito)))
                 fill.add(kTreeRootKey, page.key, page.text);
         }
     }

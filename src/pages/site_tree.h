@@ -21,22 +21,22 @@ enum TreeImage { ImgPage = 1, ImgWebsite = 2, ImgFolderClosed = 3, ImgFolderOpen
 // Label-edit modes of a tree (kept on the tree; every edit is refused anyway).
 enum TreeLabelEdit { LabelEditAutomatic = 0, LabelEditManual = 1 };
 
-QString Tree_Node_Key(const QTreeWidgetItem *node);
-int Tree_Node_Image(const QTreeWidgetItem *node);
-int Tree_Label_Edit(const QTreeWidget *tree);
-void Set_Tree_Label_Edit(QTreeWidget *tree, int mode);
+QString treeNodeKey(const QTreeWidgetItem *node);
+int treeNodeImage(const QTreeWidgetItem *node);
+int treeLabelEdit(const QTreeWidget *tree);
+void setTreeLabelEdit(QTreeWidget *tree, int mode);
 // The node of that key, nullptr when none.
-QTreeWidgetItem *Find_Tree_Node(const QTreeWidget *tree, const QString &key);
+QTreeWidgetItem *findTreeNode(const QTreeWidget *tree, const QString &key);
 // Adds a node under parent (nullptr: top level); nullptr when the tree already
 // holds the key, as a tree refuses a second node with the same key.
-QTreeWidgetItem *Add_Tree_Node(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
+QTreeWidgetItem *addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
                                const QString &text, int image);
 // Expands every ancestor of the node and scrolls it into view.
-void Ensure_Node_Visible(QTreeWidget *tree, QTreeWidgetItem *node);
+void ensureNodeVisible(QTreeWidget *tree, QTreeWidgetItem *node);
 // The node added last (the last one in display order), nullptr for an empty tree.
-QTreeWidgetItem *Last_Tree_Node(const QTreeWidget *tree);
+QTreeWidgetItem *lastTreeNode(const QTreeWidget *tree);
 // Every node, root first, in the order the nodes stand.
-QList<QTreeWidgetItem *> Tree_Nodes(const QTreeWidget *tree);
+QList<QTreeWidgetItem *> treeNodes(const QTreeWidget *tree);
 
 // Fills a tree in one pass, keeping keys unique without searching the tree.
 class TreeFiller {
@@ -61,33 +61,33 @@ private:
 // The system's own pages of a website folder: the interface models, the
 // standard interface model and the blank page files. Every other page is one
 // the user made, whatever its name holds.
-bool Is_System_Page_File(const QString &name);
+bool isSystemPageFile(const QString &name);
 
 // The page-list files of a website folder: plain files ending in ".htm"
 // (case-sensitive), without the system's own pages.
-QStringList Site_Tree_Files(const QString &folder);
+QStringList siteTreeFiles(const QString &folder);
 
 // A tree node's text from its key (a published file name): "index" for the home
 // page, else the name without ".htm" and its kind code ("_4_Products.htm" gives
 // "Products").
-QString Site_Tree_Page_Text(const QString &key);
+QString siteTreePageText(const QString &key);
 
 struct SiteTreePage {
     QString key;  // published file name
     QString text; // page name
 };
 // Docked tree: the editing twins and the home page's published copy.
-QList<SiteTreePage> Editing_Twin_Pages(const QStringList &names);
+QList<SiteTreePage> editingTwinPages(const QStringList &names);
 // Floating tree: the published copies.
-QList<SiteTreePage> Published_Copy_Pages(const QStringList &names);
+QList<SiteTreePage> publishedCopyPages(const QStringList &names);
 
 // The root text of the folder page lists and their label-edit mode, from the
 // website title.
-QString Site_Tree_Root_Text(const QString &title, int *labelEdit = nullptr);
+QString siteTreeRootText(const QString &title, int *labelEdit = nullptr);
 
 // The web-address prefix of the online template catalogue (a setting).
 QString Online_Catalogue_Address();
-bool Is_Online_Catalogue_View();
+bool isOnlineCatalogueView();
 
 // Fills the main window's docked tree Tree1 from the open website.
 void CaricaTree();

@@ -44,7 +44,7 @@ constexpr int kMinViewWidth = 2250;
 
 bool isRootNode(const QTreeWidgetItem *node)
 {
-    return !node || node->text(0).isEmpty() || Tree_Node_Key(node) == kTreeRootKey
+    return !node || node->text(0).isEmpty() || treeNodeKey(node) == kTreeRootKey
         || node->text(0) == mainForm().Titolo->text();
 }
 
@@ -93,7 +93,7 @@ protected:
             if (type == QEvent::MouseButtonPress) {
                 m_pressX = qRound(mouse->position().x()) * kTwipsPerPixel;
             } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-                Splitter_Release(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
+                splitterRelease(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
                 return true;
             }
             return false;
@@ -128,16 +128,16 @@ private:
 
 } // namespace
 
-void Open_Tree_Page(const QString &file)
+void openTreePage(const QString &file)
 {
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     sRisultato = publishedName(file);
     sRisultato2 = QStringLiteral("1");
     Carica_Modello(sPercorsoSito, sRisultato);
 }
 
-QTreeWidgetItem *Acting_Tree_Node()
+QTreeWidgetItem *actingTreeNode()
 {
     MainForm &form = mainForm();
     if (form.Tree1->isHidden() && frmTree::isLoaded()) {
@@ -147,7 +147,7 @@ QTreeWidgetItem *Acting_Tree_Node()
     return form.Tree1->currentItem();
 }
 
-void Tree_Menu_State(const QString &file, bool &renameEnabled, bool &deleteEnabled)
+void treeMenuState(const QString &file, bool &renameEnabled, bool &deleteEnabled)
 {
     const QString name = publishedName(file);
     const auto kind = [&name](const char *code) { return name.startsWith(QLatin1String(code)); };
@@ -173,7 +173,7 @@ void Tree1_DblClick(QTreeWidget *tree, bool docked)
     QTreeWidgetItem *node = tree->currentItem();
     if (isRootNode(node))
         return;
-    if (Is_Online_Catalogue_View()) {
+    if (isOnlineCatalogueView()) {
         const QString T = node->text(0);
         if (T == QStringLiteral("index"))
             form.WebBrowser1->Navigate2(sPercorsoSito + QStringLiteral("index.htm"));
@@ -184,13 +184,13 @@ void Tree1_DblClick(QTreeWidget *tree, bool docked)
                                         + T + QStringLiteral(".htm"));
         return;
     }
-    const QString file = Tree_Node_Page_File(node);
+    const QString file = treeNodePageFile(node);
     if (file.isEmpty())
         return;
     if (browseModeOn(form) || catalogueTemplate())
         form.WebBrowser1->Navigate(sPercorsoSito + publishedName(file));
     else
-        Open_Tree_Page(file);
+        openTreePage(file);
 }
 
 void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos)
@@ -201,10 +201,10 @@ void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos)
     QTreeWidgetItem *node = tree->currentItem();
     if (isRootNode(node))
         return;
-    const QString file = Tree_Node_Page_File(node);
+    const QString file = treeNodePageFile(node);
     if (!file.isEmpty()) {
         bool rename = false, remove = false;
-        Tree_Menu_State(file, rename, remove);
+        treeMenuState(file, rename, remove);
         form.mnu_treerename->setEnabled(rename);
         form.mnu_treedelete->setEnabled(remove);
     }
@@ -213,23 +213,23 @@ void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos)
 
 void mnu_treeopen_Click()
 {
-    QTreeWidgetItem *node = Acting_Tree_Node();
+    QTreeWidgetItem *node = actingTreeNode();
     if (isRootNode(node))
         return;
-    const QString file = Tree_Node_Page_File(node);
+    const QString file = treeNodePageFile(node);
     if (!file.isEmpty())
-        Open_Tree_Page(file);
+        openTreePage(file);
 }
 
 void mnu_treerename_Click()
 {
-    QTreeWidgetItem *node = Acting_Tree_Node();
+    QTreeWidgetItem *node = actingTreeNode();
     if (isRootNode(node))
         return;
-    const QString file = Tree_Node_Page_File(node);
+    const QString file = treeNodePageFile(node);
     if (file.isEmpty())
         return;
-    Open_Tree_Page(file);
+    openTreePage(file);
     QString none;
     Rename_Page(none);
 }
@@ -303,7 +303,7 @@ void frmTree_cmdChiudi_Click()
     });
 }
 
-int Splitter_Release(MainForm &form, int D)
+int splitterRelease(MainForm &form, int D)
 {
     MainFormGeometry &g = form.twips;
     const int W = form.widthTwips();
@@ -325,7 +325,7 @@ int Splitter_Release(MainForm &form, int D)
     return D;
 }
 
-QString Site_Tree_Signature(const QString &folder)
+QString siteTreeSignature(const QString &folder)
 {
     // Adding, removing or renaming a page (or a menu file) changes its folder's
     // time stamp: two stats stand for a listing of the whole website.

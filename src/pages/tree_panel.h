@@ -15,17 +15,17 @@ class frmTree;
 
 // Opens a page of the open website in Create mode after saving the open one;
 // file is the page's file name (editing twin or published copy).
-void Open_Tree_Page(const QString &file);
+void openTreePage(const QString &file);
 
 // The acting node of the pop-up menu: the floating tree's selected node when the
 // docked tree is hidden and the floating one has a selection, else the docked
 // tree's selected node.
-QTreeWidgetItem *Acting_Tree_Node();
+QTreeWidgetItem *actingTreeNode();
 
 // Whether Rename and Delete apply to the page file a node stands for:
 // the home page neither; photo-show pages Delete only; popup and protected
 // pages neither; other pages both.
-void Tree_Menu_State(const QString &file, bool &renameEnabled, bool &deleteEnabled);
+void treeMenuState(const QString &file, bool &renameEnabled, bool &deleteEnabled);
 
 // A double-click on a node of either tree (docked: the main window's).
 void Tree1_DblClick(QTreeWidget *tree, bool docked);
@@ -48,11 +48,11 @@ void frmTree_cmdChiudi_Click();
 
 // The splitter released D twips right of where it was pressed (left for D < 0);
 // both sides keep a usable width. Answers the D applied.
-int Splitter_Release(MainForm &form, int D);
+int splitterRelease(MainForm &form, int D);
 
 // A cheap signature of the website's page list (the time stamps of its folder and
 // of media\img): the timed reload rebuilds the tree only when it changed.
-QString Site_Tree_Signature(const QString &folder);
+QString siteTreeSignature(const QString &folder);
 
 void Connect_Tree_Panel(MainForm &form);
 void Connect_Floating_Tree(frmTree &window);

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     const QStringList args = QApplication::arguments();
     const QString website = args.size() > 1
                                 ? args.at(1)
-                                : veld::player::Find_Player_Website(QApplication::applicationDirPath());
+                                : veld::player::findPlayerWebsite(QApplication::applicationDirPath());
     veld::player::PlayerWindow window;
     if (website.isEmpty() || !window.showWebsite(website)) {
         veld::MsgBox(QStringLiteral("Insert the CD-ROM of the Multimedia."), veld::mb::Exclamation,

@@ -18,7 +18,7 @@
 
 namespace veld::player {
 
-QString Find_Player_Website(const QString &programFolder)
+QString findPlayerWebsite(const QString &programFolder)
 {
     const QDir dir(programFolder);
     for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -79,11 +79,11 @@ bool copyProgram(const QString &fromHost, const QString &toWindows, QStringList 
 
 } // namespace
 
-QStringList Install_Project(const QString &installerHostPath)
+QStringList installProject(const QString &installerHostPath)
 {
     const QFileInfo installer(installerHostPath);
     const QString name = installer.completeBaseName();
-    if (!uninstall::Is_Safe_Project_Name(name))
+    if (!uninstall::isSafeProjectName(name))
         return {QStringLiteral("Incorrect installation.")};
     const QDir installDir = installer.absoluteDir();
     QDir imageRoot = installDir;
@@ -92,7 +92,7 @@ QStringList Install_Project(const QString &installerHostPath)
     if (!QFileInfo(website + QStringLiteral("/index.htm")).isFile())
         return {QStringLiteral("The website ") + name + QStringLiteral(" is not on this CD-ROM.")};
 
-    const uninstall::ProjectItems items = uninstall::Project_Items(name);
+    const uninstall::ProjectItems items = uninstall::projectItems(name);
     QStringList failed;
     try {
         if (!files::folderExists(items.siteFolder))
@@ -121,11 +121,11 @@ QStringList Install_Project(const QString &installerHostPath)
 
     const QString root = QDir(drives::driveRoot()).absolutePath();
     const QByteArray player =
-        setup::Launcher_Entry_Text(name, drives::toHostPath(items.program),
+        setup::launcherEntryText(name, drives::toHostPath(items.program),
                                    {drives::toHostPath(items.siteFolder)}, root)
             .toUtf8();
     const QByteArray remove =
-        setup::Launcher_Entry_Text(QStringLiteral("Uninstall"), drives::toHostPath(uninstaller),
+        setup::launcherEntryText(QStringLiteral("Uninstall"), drives::toHostPath(uninstaller),
                                    {QStringLiteral("/PROGETTO:") + name}, root)
             .toUtf8();
     if (!items.desktopEntry.isEmpty() && !writeEntry(items.desktopEntry, player))

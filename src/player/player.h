@@ -11,7 +11,7 @@ namespace veld::player {
 // The website a player started without arguments shows: the first folder next to
 // the program (host path) that holds "index.htm", the install folders excepted.
 // "" when there is none.
-QString Find_Player_Website(const QString &programFolder);
+QString findPlayerWebsite(const QString &programFolder);
 
 // The player's window: the website's home page in the built-in web engine.
 class PlayerWindow : public QWebEngineView {
@@ -28,6 +28,6 @@ public:
 // the uninstaller beside it, the settings key "Software\" + name + "\Parametri",
 // a desktop entry and a menu group with the project and "Uninstall". Returns
 // what failed, one line each; empty when the project is installed.
-QStringList Install_Project(const QString &installerHostPath);
+QStringList installProject(const QString &installerHostPath);
 
 } // namespace veld::player

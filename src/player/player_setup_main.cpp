@@ -10,7 +10,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Multimedia"));
-    const QStringList failed = veld::player::Install_Project(QApplication::applicationFilePath());
+    const QStringList failed = veld::player::installProject(QApplication::applicationFilePath());
     if (!failed.isEmpty()) {
         veld::MsgBox(QStringLiteral("The installation could not be completed:\r\n") + failed.join(QStringLiteral("\r\n")),
                      veld::mb::Exclamation, QStringLiteral("Multimedia"));

@@ -65,7 +65,7 @@ QString Access_File_Path()
     return Access_File_Path(sPercorsoSito);
 }
 
-bool Access_File_Present(const QString &path)
+bool accessFilePresent(const QString &path)
 {
     const QStringList found = files::list(files::parentOf(path), files::fileNameOf(path));
     return found.size() == 1 && found.first() == QStringLiteral("Access.js");
@@ -92,7 +92,7 @@ int hexDigit(QChar c)
 
 } // namespace
 
-QString Escape_Outside_Code_Page(const QString &text)
+QString escapeOutsideCodePage(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -105,7 +105,7 @@ QString Escape_Outside_Code_Page(const QString &text)
     return out;
 }
 
-QString Unescape_Outside_Code_Page(const QString &text)
+QString unescapeOutsideCodePage(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -129,7 +129,7 @@ QString Unescape_Outside_Code_Page(const QString &text)
 
 QString readAccessFile(const QString &path)
 {
-    return Unescape_Outside_Code_Page(files::readAllText(path));
+    return unescapeOutsideCodePage(files::readAllText(path));
 }
 
 void writeAccessFile(const QString &path, const QString &text)
@@ -141,7 +141,7 @@ void writeAccessFile(const QString &path, const QString &text)
         | QFileDevice::WriteUser;
     if (files::fileExists(path))
         QFile::setPermissions(host, QFile::permissions(host) & owner); // a read-only file stays so
-    files::writeText(path, Escape_Outside_Code_Page(text));
+    files::writeText(path, escapeOutsideCodePage(text));
     if (!QFile::setPermissions(host, owner))
         throw FileError(FileError::PermissionDenied, path);
 }
@@ -239,7 +239,7 @@ Outcome changeAccessPassword(QString &text, const QString &user, const QString &
     return Outcome::Done;
 }
 
-QString Access_Value_Problem(const QString &value)
+QString accessValueProblem(const QString &value)
 {
     for (const QChar c : value)
         if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('\\')

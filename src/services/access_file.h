@@ -30,7 +30,7 @@ enum class Outcome {
 QString Access_File_Path();
 QString Access_File_Path(const QString &siteFolder);
 // A listing of the path returns exactly "Access.js".
-bool Access_File_Present(const QString &path);
+bool accessFilePresent(const QString &path);
 
 // Reads the file whole; throws FileError as the file layer does.
 QString readAccessFile(const QString &path);
@@ -41,8 +41,8 @@ void writeAccessFile(const QString &path, const QString &text);
 // The file is Windows-1252: a character outside it ("Ł") is kept as the script
 // escape \uXXXX, which the visitor's browser reads as the character. Reading
 // turns only such escapes back, so a file without them reads as before.
-QString Escape_Outside_Code_Page(const QString &text);
-QString Unescape_Outside_Code_Page(const QString &text);
+QString escapeOutsideCodePage(const QString &text);
+QString unescapeOutsideCodePage(const QString &text);
 
 // The Link value as the readers give it: the page name + ".htm".
 QString readLink(const QString &text, int index);
@@ -66,6 +66,6 @@ Outcome changeAccessPassword(QString &text, const QString &user, const QString &
 // A password or user id the login script could not hold: a quote, a
 // backslash or a line end would break the script for every visitor. Empty
 // when the text is fine, else the message to show.
-QString Access_Value_Problem(const QString &value);
+QString accessValueProblem(const QString &value);
 
 } // namespace veld::access

@@ -44,7 +44,7 @@ QString reservedMessage(const QString &reason, const QString &spaceTail, const Q
 
 } // namespace
 
-AccessEntryRefusal Access_Entry_Refusal(const QString &user, const QString &pw, const QString &confirm)
+AccessEntryRefusal accessEntryRefusal(const QString &user, const QString &pw, const QString &confirm)
 {
     using F = AccessEntryRefusal;
     QString reason;
@@ -52,7 +52,7 @@ AccessEntryRefusal Access_Entry_Refusal(const QString &user, const QString &pw, 
         return {reservedMessage(reason, QStringLiteral(" or Cancel the space after the name of User"),
                                 QStringLiteral(" or choose another name of User")),
                 F::None};
-    if (const QString problem = access::Access_Value_Problem(user); !problem.isEmpty())
+    if (const QString problem = access::accessValueProblem(user); !problem.isEmpty())
         return {problem, F::User};
     if (emptyOrLoneCr(user) || user.size() > 63)
         return {QStringLiteral("Insert a valid name of User"), F::User};
@@ -66,7 +66,7 @@ AccessEntryRefusal Access_Entry_Refusal(const QString &user, const QString &pw, 
         return {reservedMessage(reason, QStringLiteral(" or Cancel the space after the name"),
                                 QStringLiteral(" or choose another Password.")),
                 F::None};
-    if (const QString problem = access::Access_Value_Problem(pw); !problem.isEmpty())
+    if (const QString problem = access::accessValueProblem(pw); !problem.isEmpty())
         return {problem, F::Password};
     if (emptyOrLoneCr(pw) || pw.size() > 63)
         return {QStringLiteral("Insert a valid Password"), F::Password};
@@ -123,7 +123,7 @@ frmAccesso::frmAccesso(QWidget *parent)
 void frmAccesso::OKButton_Click()
 {
     const AccessEntryRefusal refusal =
-        Access_Entry_Refusal(txtUser->text(), txtPw->text(), txtConfermaPw->text());
+        accessEntryRefusal(txtUser->text(), txtPw->text(), txtConfermaPw->text());
     if (!refusal.message.isEmpty()) {
         MsgBox(refusal.message, mb::OKOnly);
         if (refusal.focus == AccessEntryRefusal::User)
@@ -135,7 +135,7 @@ void frmAccesso::OKButton_Click()
         return;
     }
     const QString path = access::Access_File_Path();
-    if (!access::Access_File_Present(path))
+    if (!access::accessFilePresent(path))
         return;
     try {
         QString text = access::readAccessFile(path);
@@ -181,13 +181,13 @@ void frmAccesso::bConfermaOff()
 void mnu_nuova_area_riservata_Click()
 {
     MainForm &form = mainForm();
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
-    if (Is_Protected_Page_Open()) {
+    if (isProtectedPageOpen()) {
         MsgBox(kNoLoginInProtectedPage, mb::OKOnly | mb::Exclamation);
         return;
     }
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
 
     showModelChooser(QStringLiteral("Password-Protected Page"), QStringLiteral("/_HELP/_4_Ins Reserv.htm"));
@@ -219,8 +219,8 @@ void mnu_nuova_area_riservata_Click()
         bConferma = false;
         return;
     }
-    testo = Prepare_Login_Page(testo, sPercorsoSito);
-    Copy_Access_Scripts(sPercorsoSito);
+    testo = prepareLoginPage(testo, sPercorsoSito);
+    copyAccessScripts(sPercorsoSito);
 
     {
         frmAccesso dialog(&form);
@@ -234,11 +234,11 @@ void mnu_nuova_area_riservata_Click()
         return;
     }
 
-    Write_Login_Page(testo);
+    writeLoginPage(testo);
     if (form.DHTMLEdit1->LoadDocument(twin) != 0)
         return;
-    const QString N = Finish_New_Page();
-    Add_New_Page_Node(N, Site_Tree_Page_Text(N));
+    const QString N = finishNewPage();
+    addNewPageNode(N, siteTreePageText(N));
 }
 
 } // namespace veld

@@ -42,7 +42,7 @@ struct AccessEntryRefusal {
     QString message;
     Focus focus = None;
 };
-AccessEntryRefusal Access_Entry_Refusal(const QString &user, const QString &pw, const QString &confirm);
+AccessEntryRefusal accessEntryRefusal(const QString &user, const QString &pw, const QString &confirm);
 
 // Insert > Password-Protected Page > Create new Protected Page (also the site
 // tree's New > Protected Page).

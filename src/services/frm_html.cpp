@@ -80,13 +80,13 @@ QString Page_Key(const QString &twinPath, const QString &siteFolder)
     return key.replace(u' ', u'-');
 }
 
-QString Block_File(const QString &siteFolder, const QString &pageKey, int number)
+QString blockFile(const QString &siteFolder, const QString &pageKey, int number)
 {
     return siteFolder + QStringLiteral("media\\img\\External_HTML_") + pageKey + QString::number(number)
            + QStringLiteral(".txt");
 }
 
-QList<int> Block_Numbers(const QStringList &names, const QString &pageKey)
+QList<int> blockNumbers(const QStringList &names, const QString &pageKey)
 {
     const QString prefix = QStringLiteral("External_HTML_") + pageKey;
     QList<int> numbers;
@@ -103,18 +103,18 @@ QList<int> Block_Numbers(const QStringList &names, const QString &pageKey)
     return numbers;
 }
 
-int Highest_Block_Number(const QString &siteFolder, const QString &pageKey)
+int highestBlockNumber(const QString &siteFolder, const QString &pageKey)
 {
     QStringList names;
     try {
         names = files::list(siteFolder + QStringLiteral("media\\img"));
     } catch (const FileError &) {
     }
-    const QList<int> numbers = Block_Numbers(names, pageKey);
+    const QList<int> numbers = blockNumbers(names, pageKey);
     return numbers.isEmpty() ? 0 : numbers.last();
 }
 
-QString Block_Placeholder(const QString &picturePath, int number, const QString &zIndex, const QString &left,
+QString blockPlaceholder(const QString &picturePath, int number, const QString &zIndex, const QString &left,
                           const QString &top)
 {
     QString tag = TAG_IMG;
@@ -127,10 +127,10 @@ QString Block_Placeholder(const QString &picturePath, int number, const QString 
     return tag;
 }
 
-bool Add_Block(const QString &html, const QString &picture, const QString &left, const QString &top)
+bool addBlock(const QString &html, const QString &picture, const QString &left, const QString &top)
 {
     const QString key = openPageKey();
-    const int number = Highest_Block_Number(sPercorsoSito, key) + 1;
+    const int number = highestBlockNumber(sPercorsoSito, key) + 1;
     const QString target = imgFolder() + picture;
     try {
         files::copyFile(Vantomar_System + QStringLiteral("media\\img\\") + picture, target);
@@ -139,9 +139,9 @@ bool Add_Block(const QString &html, const QString &picture, const QString &left,
         MsgBox(QStringLiteral("Error in copy of file!!! Code:") + e.description(), mb::OKOnly | mb::Exclamation);
         return false;
     }
-    if (!writeBlock(Block_File(sPercorsoSito, key, number), html))
+    if (!writeBlock(blockFile(sPercorsoSito, key, number), html))
         return false;
-    Paste_At_Body_End(Block_Placeholder(target, number, FzIndex(), left, top));
+    Paste_At_Body_End(blockPlaceholder(target, number, FzIndex(), left, top));
     return true;
 }
 
@@ -236,7 +236,7 @@ void frmHTML::cmbScript_DropDown()
         names = files::list(imgFolder().chopped(1));
     } catch (const FileError &) {
     }
-    for (int n : Block_Numbers(names, openPageKey()))
+    for (int n : blockNumbers(names, openPageKey()))
         cmbScript->addItem(kItem + QString::number(n));
     const int again = chosen > 0 ? cmbScript->findText(kItem + QString::number(chosen)) : -1;
     cmbScript->setCurrentIndex(again);
@@ -246,7 +246,7 @@ void frmHTML::cmbScript_DropDown()
 void frmHTML::cmbScript_Click()
 {
     const int n = chosenBlock();
-    const QString path = Block_File(sPercorsoSito, openPageKey(), n);
+    const QString path = blockFile(sPercorsoSito, openPageKey(), n);
     if (n > 0 && files::fileExists(path)) {
         txtHtml->setPlainText(readBlock(path));
         cmdDelete->setVisible(true);
@@ -266,11 +266,11 @@ void frmHTML::cmbAdd_Click()
 void frmHTML::cmdDelete_Click()
 {
     const int n = chosenBlock();
-    const QString path = Block_File(sPercorsoSito, openPageKey(), n);
+    const QString path = blockFile(sPercorsoSito, openPageKey(), n);
     if (n == 0 || txtHtml->toPlainText().isEmpty() || !files::fileExists(path))
         return;
     // What the page holds goes to its file before the file is rewritten.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString twin = mainForm().DHTMLEdit1->CurrentDocumentPath();
     QString page;
@@ -292,10 +292,10 @@ void frmHTML::OKButton_Click()
     const int chosen = chosenBlock();
     if (chosen > 0) {
         // The chosen block takes the text; its placeholder stays where it is.
-        if (!writeBlock(Block_File(sPercorsoSito, openPageKey(), chosen), txtHtml->toPlainText()))
+        if (!writeBlock(blockFile(sPercorsoSito, openPageKey(), chosen), txtHtml->toPlainText()))
             return;
     } else if (!txtHtml->toPlainText().trimmed().isEmpty()) {
-        if (!Add_Block(txtHtml->toPlainText(), QStringLiteral("EXT_HTML.JPG"), QStringLiteral("470"), QStringLiteral("335")))
+        if (!addBlock(txtHtml->toPlainText(), QStringLiteral("EXT_HTML.JPG"), QStringLiteral("470"), QStringLiteral("335")))
             return;
         hide();
         Salvataggio_Doc_Cor();

@@ -42,19 +42,19 @@ private:
 // The name that ties blocks to a page, from its editing twin's path.
 QString Page_Key(const QString &twinPath, const QString &siteFolder);
 // The block file of a page key and number.
-QString Block_File(const QString &siteFolder, const QString &pageKey, int number);
+QString blockFile(const QString &siteFolder, const QString &pageKey, int number);
 // The numbers of the page's block files in the listed names (all-digit
 // remainders only), in increasing order.
-QList<int> Block_Numbers(const QStringList &names, const QString &pageKey);
+QList<int> blockNumbers(const QStringList &names, const QString &pageKey);
 // The highest block number of the open page; 0 without blocks.
-int Highest_Block_Number(const QString &siteFolder, const QString &pageKey);
+int highestBlockNumber(const QString &siteFolder, const QString &pageKey);
 // The placeholder of a block: the picture template with its picture, the
 // element name "html_ext" + number, the z-index and the place.
-QString Block_Placeholder(const QString &picturePath, int number, const QString &zIndex, const QString &left,
+QString blockPlaceholder(const QString &picturePath, int number, const QString &zIndex, const QString &left,
                           const QString &top);
 // Writes a new block of the open page with its placeholder picture pasted at
 // the end of the body; false (told) when a file could not be written.
-bool Add_Block(const QString &html, const QString &picture, const QString &left, const QString &top);
+bool addBlock(const QString &html, const QString &picture, const QString &left, const QString &top);
 
 // Takes block n's placeholder out of the page text (an IMG or SPAN naming
 // "html_ext" + n whose picture is EXT_HTML); the text unchanged without one.

@@ -140,7 +140,7 @@ void frmManArea::fAccesso()
 {
     const QString path = access::Access_File_Path();
     std::optional<QVector<access::AccessRecord>> records;
-    if (access::Access_File_Present(path)) {
+    if (access::accessFilePresent(path)) {
         try {
             records = access::readAccessRecords(access::readAccessFile(path));
         } catch (const FileError &) {
@@ -196,7 +196,7 @@ void frmManArea::Delete_Protected_User()
         return;
     }
     // The open page is saved before the home page takes its place: no work is lost.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
 
     QString folder = sPercorsoSito;
@@ -276,7 +276,7 @@ void frmManArea::Update_Protected_Password()
         if (r != current && cell(r, 1).compare(U, Qt::CaseInsensitive) == 0
             && cell(r, 2).compare(P, Qt::CaseInsensitive) == 0)
             duplicate = true;
-    const QString valueProblem = access::Access_Value_Problem(P);
+    const QString valueProblem = access::accessValueProblem(P);
     const Check checks[] = {
         {U.isEmpty(), QStringLiteral("Select the UserID name, compulsory data"), mb::Exclamation, false},
         {L.isEmpty(), QStringLiteral("Select the Link name, compulsory data"), mb::Exclamation, false},
@@ -298,7 +298,7 @@ void frmManArea::Update_Protected_Password()
     }
     try {
         const QString path = access::Access_File_Path();
-        if (!access::Access_File_Present(path))
+        if (!access::accessFilePresent(path))
             throw FileError(FileError::FileNotFound, path);
         QString text = access::readAccessFile(path);
         const access::Outcome outcome = access::changeAccessPassword(text, U, L, P);

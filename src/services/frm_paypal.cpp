@@ -104,12 +104,12 @@ void frmPayPal::OKButton_Click()
 {
     bool pasted = false;
     if (!txtAdd->toPlainText().trimmed().isEmpty()) {
-        if (!Add_Block(txtAdd->toPlainText(), QStringLiteral("add-to-cart.gif"), QStringLiteral("470"), QStringLiteral("335")))
+        if (!addBlock(txtAdd->toPlainText(), QStringLiteral("add-to-cart.gif"), QStringLiteral("470"), QStringLiteral("335")))
             return;
         pasted = true;
     }
     if (!txtView->toPlainText().trimmed().isEmpty()) {
-        if (!Add_Block(txtView->toPlainText(), QStringLiteral("cart.gif"), QStringLiteral("270"), QStringLiteral("235")))
+        if (!addBlock(txtView->toPlainText(), QStringLiteral("cart.gif"), QStringLiteral("270"), QStringLiteral("235")))
             return;
         pasted = true;
     }

@@ -37,19 +37,19 @@ const QString kTxtAreaAccesso = QString::fromUtf8(
     R"(<P align=center><FONT color=#000000 face=Arial size=2>Reserved Area</FONT></P></DIV></DIV>)" "\r\n");
 // clang-format on
 
-QString Login_Area_Html()
+QString loginAreaHtml()
 {
     return Replace(kTxtAreaAccesso, QStringLiteral("\r\n"), QString());
 }
 
-QString Login_Script_Block(const QString &siteFolder)
+QString loginScriptBlock(const QString &siteFolder)
 {
     return QStringLiteral("\r\n<SCRIPT language=javascript src=\"") + siteFolder
         + QStringLiteral("media\\img\\Access.js\"></SCRIPT><SCRIPT>\r\n"
                          "var inumClick;\r\ninumClick=0;\r\nvar bClick;\r\nbClick=false;\r\n</SCRIPT>\r\n");
 }
 
-QString Prepare_Login_Page(const QString &pageText, const QString &siteFolder)
+QString prepareLoginPage(const QString &pageText, const QString &siteFolder)
 {
     QString testo = Replace(pageText, QStringLiteral("</Title>"), QStringLiteral("</title>"));
     testo = Replace(testo, QStringLiteral("</TITLE>"), QStringLiteral("</title>"));
@@ -59,10 +59,10 @@ QString Prepare_Login_Page(const QString &pageText, const QString &siteFolder)
     if (at == 0)
         return testo;
     const int end = at + 7;
-    return Left(testo, end) + Login_Script_Block(siteFolder) + Mid(testo, end + 1);
+    return Left(testo, end) + loginScriptBlock(siteFolder) + Mid(testo, end + 1);
 }
 
-bool Copy_Access_Scripts(const QString &siteFolder)
+bool copyAccessScripts(const QString &siteFolder)
 {
     const QString target = access::Access_File_Path(siteFolder);
     if (files::fileExists(target))
@@ -84,7 +84,7 @@ bool Copy_Access_Scripts(const QString &siteFolder)
     return true;
 }
 
-bool Is_Protected_Page_Open()
+bool isProtectedPageOpen()
 {
     const QString name = Replace(mainForm().DHTMLEdit1->CurrentDocumentPath().toUpper(),
                                  sPercorsoSito.toUpper(), QString());
@@ -120,7 +120,7 @@ void Raise_Progress(int steps)
 
 } // namespace
 
-bool Write_Login_Page(const QString &testo)
+bool writeLoginPage(const QString &testo)
 {
     const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
     frmProgress::instance()->ProgressBar1->setValue(0);
@@ -145,26 +145,26 @@ bool Write_Login_Page(const QString &testo)
     }
     Raise_Progress(49);
     if (!testo.contains(kLoginAreaMark))
-        Paste_At_Body_End(Login_Area_Html());
+        Paste_At_Body_End(loginAreaHtml());
     frmProgress::unload();
     DoEvents();
-    return Save_Until_Done();
+    return saveUntilDone();
 }
 
 void mnu_login_Click()
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_4_Ins Reserv.htm"),
               QStringLiteral("Help - Password-Protected Page"), QStringLiteral("True"));
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     if (MsgBox(QStringLiteral("Would you like to insert a Login Area?"), mb::YesNo | mb::Question)
         != mb::Yes)
         return;
-    if (Is_Protected_Page_Open()) {
+    if (isProtectedPageOpen()) {
         MsgBox(kNoLoginInProtectedPage, mb::OKOnly | mb::Exclamation);
         return;
     }
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
     QString testo;
@@ -175,9 +175,9 @@ void mnu_login_Click()
                mb::OKOnly | mb::Critical);
         return;
     }
-    testo = Prepare_Login_Page(testo, sPercorsoSito);
-    Copy_Access_Scripts(sPercorsoSito);
-    Write_Login_Page(testo);
+    testo = prepareLoginPage(testo, sPercorsoSito);
+    copyAccessScripts(sPercorsoSito);
+    writeLoginPage(testo);
 }
 
 void Connect_Protected_Commands(MainForm &form)

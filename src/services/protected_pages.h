@@ -12,31 +12,31 @@ class MainForm;
 // The login area template box: broken into lines, joined again before use.
 extern const QString kTxtAreaAccesso;
 // The login area as it is pasted: the template without its CR LF pairs.
-QString Login_Area_Html();
+QString loginAreaHtml();
 // What marks a page as holding a login area.
 inline const QString kLoginAreaMark = QStringLiteral("onclick=ClickArea()");
 
 // The head block that loads the site's Access.js and declares the click
 // counter and flag of the login.
-QString Login_Script_Block(const QString &siteFolder);
+QString loginScriptBlock(const QString &siteFolder);
 
 // The page text with "</Title>" and "</TITLE>" as "</title>" and, unless it
 // already has a login area or refers to Access.js, the login script block
 // right after its first "</title>".
-QString Prepare_Login_Page(const QString &pageText, const QString &siteFolder);
+QString prepareLoginPage(const QString &pageText, const QString &siteFolder);
 
 // Copies the ready-made Access.js into the website's media\img when it has
 // none (the user file is then the owner's only). True when the website has
 // its Access.js afterwards. A failed copy is told and answers false.
-bool Copy_Access_Scripts(const QString &siteFolder);
+bool copyAccessScripts(const QString &siteFolder);
 
 // Writes the prepared text to the open page, loads it again, pastes the login
 // area at the end of its body unless the text has one, and saves the page.
 // False when the page could not be written, reloaded or saved.
-bool Write_Login_Page(const QString &testo);
+bool writeLoginPage(const QString &testo);
 
 // The open page is a protected page ("§_0_" once the website folder is removed).
-bool Is_Protected_Page_Open();
+bool isProtectedPageOpen();
 inline const QString kNoLoginInProtectedPage =
     QStringLiteral("It is not possible to insert a Login Area in a Password-Protected Page");
 

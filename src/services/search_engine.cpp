@@ -141,7 +141,7 @@ void indexRun(const QString &run, const QString &pageName, QSet<QString> &seen, 
         const QString n = QString::number(count);
         entries += QStringLiteral("\r\n\r\nChiave [") + n + QStringLiteral("] = \"") + scriptValue(word)
                    + QStringLiteral("\"\r\nDescr [") + n + QStringLiteral("] = \"")
-                   + scriptValue(Search_Entry_Description(context, word)) + QStringLiteral("\"\r\nPerc [") + n
+                   + scriptValue(searchEntryDescription(context, word)) + QStringLiteral("\"\r\nPerc [") + n
                    + QStringLiteral("] = \"") + scriptValue(pageName) + u'"';
     }
 }
@@ -164,15 +164,15 @@ bool buildOnce(const QString &templateText)
             frmProgress::instance()->activateWindow();
             raiseProgress();
             DoEvents();
-            if (!Is_Indexed_Page_Name(name))
+            if (!isIndexedPageName(name))
                 continue;
             const QString page = files::readAllText(sPercorsoSito + name);
             if (page.isEmpty())
                 continue; // an empty published copy holds no words
-            if (!Index_Search_Page(page, name, count, entries))
+            if (!indexSearchPage(page, name, count, entries))
                 return false;
         }
-        const QString script = Search_Script_Text(templateText, Search_Index_Block(count, entries));
+        const QString script = searchScriptText(templateText, searchIndexBlock(count, entries));
         files::writeText(sPercorsoSito + QStringLiteral("media\\img\\SearchEngine.js"), script);
     } catch (const FileError &) {
         return false;
@@ -187,7 +187,7 @@ int &nTentativiIndice()
     return g_attempts;
 }
 
-bool Is_Indexed_Page_Name(const QString &fileName)
+bool isIndexedPageName(const QString &fileName)
 {
     if (!fileName.endsWith(QStringLiteral(".htm")))
         return false;
@@ -197,7 +197,7 @@ bool Is_Indexed_Page_Name(const QString &fileName)
     return true;
 }
 
-QString Search_Entry_Description(const QString &context, const QString &word)
+QString searchEntryDescription(const QString &context, const QString &word)
 {
     if (context.size() <= 50)
         return context;
@@ -211,7 +211,7 @@ QString Search_Entry_Description(const QString &context, const QString &word)
     return word + u' ' + tail;
 }
 
-bool Index_Search_Page(const QString &pageText, const QString &pageName, int &count, QString &entries)
+bool indexSearchPage(const QString &pageText, const QString &pageName, int &count, QString &entries)
 {
     QString text = pageText;
     for (const char *from : {"<Span", "<span"})
@@ -258,14 +258,14 @@ bool Index_Search_Page(const QString &pageText, const QString &pageName, int &co
     return true;
 }
 
-QString Search_Index_Block(int count, const QString &entries)
+QString searchIndexBlock(int count, const QString &entries)
 {
     return QStringLiteral("\r\nPercImg1 = \"media/img/sfumato_bianco_nero.jpg\"\r\nPercImg2 = \"media/img/pocket_flash.gif\"\r\n"
                           "PercImg3 = \"media/img/M-V.jpg\"\r\nPercImg4 = \"media/img/VANT.jpg\"\r\nConta = ")
            + QString::number(count) + u';' + entries;
 }
 
-QString Search_Script_Text(const QString &templateText, const QString &block)
+QString searchScriptText(const QString &templateText, const QString &block)
 {
     if (!templateText.contains(QString::fromLatin1(scriptdata::kOpeningMarker))
         || !templateText.contains(QString::fromLatin1(scriptdata::kClosingMarker)))
@@ -314,13 +314,13 @@ void Install_Search_Engine_Files()
 
 void mnu_motore_ricerca_Click()
 {
-    if (!Require_Open_Page())
+    if (!requireOpenPage())
         return;
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Ins Search.htm"), QStringLiteral("Help - Search Engine"),
               QStringLiteral("True"));
     if (MsgBox(QStringLiteral("Would you like to insert the Internal Search Engine?"), mb::YesNo | mb::Question) != mb::Yes)
         return;
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     MainForm &form = mainForm();
     EditingSurface *surface = form.DHTMLEdit1;
@@ -374,12 +374,12 @@ void mnu_motore_ricerca_Click()
         Paste_At_Body_End(form1.remove(QStringLiteral("\r\n")));
     }
     DoEvents();
-    Save_Until_Done();
+    saveUntilDone();
     QString name = surface->CurrentDocumentPath();
     if (name.startsWith(sPercorsoSito, Qt::CaseInsensitive))
         name = name.mid(sPercorsoSito.size());
     name = name.mid(1);
-    form.sTipoPagina = Page_Kind_Of_Name(name, form.sTipoPagina);
+    form.sTipoPagina = pageKindOfName(name, form.sTipoPagina);
     Show_Page_Name_In_Status(name);
 }
 
@@ -387,8 +387,8 @@ void Connect_Search_Commands(MainForm &form)
 {
     form.txtMotoreRicerca = kTxtMotoreRicerca;
     form.installSearchEngineFiles = [] { Install_Search_Engine_Files(); };
-    Set_External_Html_Dialog([] { mnu_external_html_dialog(); });
-    Set_PayPal_Dialog([] { mnu_ecommerce_dialog(); });
+    setExternalHtmlDialog([] { mnu_external_html_dialog(); });
+    setPayPalDialog([] { mnu_ecommerce_dialog(); });
     QObject::connect(form.mnu_motore_ricerca, &QAction::triggered, &form, [] { mnu_motore_ricerca_Click(); });
     setToolbarHandler(form, QStringLiteral("motore"), [] { mnu_motore_ricerca_Click(); });
 }

@@ -17,22 +17,22 @@ extern const QStringList kSearchEngineFiles;
 
 // The description of a word's entry from its context (the cleaned run it was
 // found in, lower case).
-QString Search_Entry_Description(const QString &context, const QString &word);
+QString searchEntryDescription(const QString &context, const QString &word);
 
 // Indexes one published page: its words go into the entry text as entries
 // numbered after `count`. False when the page cannot be taken apart (no BODY,
 // a FONT without its end).
-bool Index_Search_Page(const QString &pageText, const QString &pageName, int &count, QString &entries);
+bool indexSearchPage(const QString &pageText, const QString &pageName, int &count, QString &entries);
 
 // Whether a file of the site folder is a published page the index reads.
-bool Is_Indexed_Page_Name(const QString &fileName);
+bool isIndexedPageName(const QString &fileName);
 
 // The data block: the four picture paths, the count and the entries.
-QString Search_Index_Block(int count, const QString &entries);
+QString searchIndexBlock(int count, const QString &entries);
 
 // The script text with the block placed after its opening marker; "" when the
 // template lacks a marker.
-QString Search_Script_Text(const QString &templateText, const QString &block);
+QString searchScriptText(const QString &templateText, const QString &block);
 
 // Builds the index of the open website into its SearchEngine.js from the
 // script template; on failure tries again, at most three times in all, then

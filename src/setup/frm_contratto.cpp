@@ -223,7 +223,7 @@ void frmContratto2::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-bool Run_Agreement_Pages(QWidget *owner)
+bool runAgreementPages(QWidget *owner)
 {
     frmContratto agreement(owner);
     for (;;) {

@@ -72,6 +72,6 @@ protected:
 // The agreement step of the install sequence: the agreement page, then the
 // notice page, back and forth as the user goes. True when the user agreed and
 // confirmed the notice.
-bool Run_Agreement_Pages(QWidget *owner);
+bool runAgreementPages(QWidget *owner);
 
 } // namespace veld::setup

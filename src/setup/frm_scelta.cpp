@@ -117,7 +117,7 @@ void frmScelta::cmdVantomar_Click()
     cmdVantomar->setEnabled(false);
     bInstallazioneAvviata = true;
     // No browser test here: the editor's pages are shown by its own engine.
-    const bool accepted = Run_Agreement_Pages(this);
+    const bool accepted = runAgreementPages(this);
     cmdVantomar->setEnabled(!bInstallazioneAvviata);
     DoEvents();
 
@@ -179,7 +179,7 @@ void frmScelta::Timer1_Timer()
 bool frmScelta::Form_QueryUnload()
 {
     QString question;
-    if (!Install_Folders_Hold_Files()) {
+    if (!installFoldersHoldFiles()) {
         question = QStringLiteral("The installation has not been completed.\r\n"
                                   "Are you sure you want to exit from the installation program?");
     } else if (!files::fileExists(kEditorProgram)) {
@@ -195,7 +195,7 @@ bool frmScelta::Form_QueryUnload()
     }
     if (bInstallatoSuDisco) {
         // The desktop entry stands for the shortcut; Linux needs no restart.
-        if (!Create_Desktop_Entry())
+        if (!createDesktopEntry())
             MsgBox(QStringLiteral("The desktop entry of Morvane VELD 2.0 could not be written."),
                    mb::Exclamation, kTitle);
         MsgBox(QStringLiteral("Installation Completed."), mb::OKOnly, kTitle);

@@ -120,7 +120,7 @@ QString withSeparator(const QString &root)
 
 } // namespace
 
-const QStringList &Help_Topic_Flag_Names()
+const QStringList &helpTopicFlagNames()
 {
     static const QStringList names = {
         QStringLiteral("Popup"), QStringLiteral("Flash File"), QStringLiteral("Text Color"),
@@ -150,7 +150,7 @@ const QStringList &Help_Topic_Flag_Names()
     return names;
 }
 
-qint64 Free_Bytes_On_C()
+qint64 freeBytesOnC()
 {
     if (g_freeBytes)
         return g_freeBytes();
@@ -181,7 +181,7 @@ void Create_Registry_Key(const QString &keyPath)
 
 void Write_Help_Topic_Flags()
 {
-    for (const QString &topic : Help_Topic_Flag_Names())
+    for (const QString &topic : helpTopicFlagNames())
         Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), topic,
                               QStringLiteral("0"));
 }
@@ -273,7 +273,7 @@ bool Install_To_Hard_Disk(const InstallView &view)
 
 bool InstallazioneTipica(const InstallView &view)
 {
-    const double megabytes = double(Free_Bytes_On_C()) / 1024.0 / 1024.0;
+    const double megabytes = double(freeBytesOnC()) / 1024.0 / 1024.0;
     if (megabytes <= 150.0) {
         MsgBox(QStringLiteral("Attention: the space on the disk is insufficient.\r\n"
                               "We advise to create space on disk C:\\"),
@@ -286,7 +286,7 @@ bool InstallazioneTipica(const InstallView &view)
     return bInstallatoSuDisco;
 }
 
-bool Install_Program_Files(const QString &sourceRoot)
+bool installProgramFiles(const QString &sourceRoot)
 {
     const QString payload = host(withSeparator(sourceRoot) + QStringLiteral("Vantomar Installer\\Vantomar"));
     const QString target = host(kInstallRoot);
@@ -316,7 +316,7 @@ bool Install_Program_Files(const QString &sourceRoot)
     return copyOne(payload + u'/' + editorName, target + u'/' + editorName);
 }
 
-bool Install_Folders_Hold_Files()
+bool installFoldersHoldFiles()
 {
     for (const QString &folder : {kInstallRoot + QStringLiteral("Vantomar_Tools\\_help"),
                                   kInstallRoot + QStringLiteral("Vantomar_System")}) {
@@ -330,7 +330,7 @@ bool Install_Folders_Hold_Files()
     return false;
 }
 
-QString Launcher_Entry_Text(const QString &name, const QString &hostProgram, const QStringList &args,
+QString launcherEntryText(const QString &name, const QString &hostProgram, const QStringList &args,
                             const QString &driveRoot)
 {
     // Exec quoting of the desktop-entry format: inside double quotes a backslash
@@ -355,14 +355,14 @@ QString Launcher_Entry_Text(const QString &name, const QString &hostProgram, con
            + exec + QStringLiteral("\nTerminal=false\n");
 }
 
-QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot)
+QString desktopEntryText(const QString &hostProgram, const QString &driveRoot)
 {
-    QString text = Launcher_Entry_Text(QStringLiteral("Morvane VELD 2.0"), hostProgram, {}, driveRoot);
+    QString text = launcherEntryText(QStringLiteral("Morvane VELD 2.0"), hostProgram, {}, driveRoot);
     text.insert(text.indexOf(QStringLiteral("Exec=")), QStringLiteral("Comment=Website editor\n"));
     return text + QStringLiteral("Categories=Development;WebDevelopment;\n");
 }
 
-QStringList Desktop_Entry_Paths()
+QStringList desktopEntryPaths()
 {
     QStringList paths;
     const QString desktop = Get_Special_Folder_Path(16);
@@ -373,12 +373,12 @@ QStringList Desktop_Entry_Paths()
     return paths;
 }
 
-bool Create_Desktop_Entry()
+bool createDesktopEntry()
 {
     const QByteArray text =
-        Desktop_Entry_Text(host(kEditorProgram), QDir(drives::driveRoot()).absolutePath()).toUtf8();
+        desktopEntryText(host(kEditorProgram), QDir(drives::driveRoot()).absolutePath()).toUtf8();
     bool all = true;
-    for (const QString &path : Desktop_Entry_Paths()) {
+    for (const QString &path : desktopEntryPaths()) {
         QDir().mkpath(QFileInfo(path).path());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {

@@ -27,7 +27,7 @@ inline const QString kSecondStage = QStringLiteral("Vantomar Installer\\setup.ex
 inline const QString kCatalogueAddress = Install_Root.chopped(1);
 
 // The 55 topics whose automatic help the installer switches off, in the order written.
-const QStringList &Help_Topic_Flag_Names();
+const QStringList &helpTopicFlagNames();
 
 // What the main window shows while the engine works: the status line and the
 // file being processed. Pending events run after each file.
@@ -37,7 +37,7 @@ struct InstallView {
 };
 
 // Free bytes available to the user on drive C:; tests replace the measure.
-qint64 Free_Bytes_On_C();
+qint64 freeBytesOnC();
 void setFreeBytesMeasure(std::function<qint64()> measure); // empty: the real one
 
 // The source root for an installer started from the folder (Windows form): the
@@ -46,7 +46,7 @@ QString Source_Root(const QString &installerFolder);
 
 // Creates a key under HKEY_LOCAL_MACHINE when missing; silent.
 void Create_Registry_Key(const QString &keyPath);
-// Writes "0" for every topic of Help_Topic_Flag_Names().
+// Writes "0" for every topic of helpTopicFlagNames().
 void Write_Help_Topic_Flags();
 // Makes a folder tree writable (folders and files) and gives every folder named
 // exactly "media" its "audio" and "video" sub-folders.
@@ -66,21 +66,21 @@ bool InstallazioneTipica(const InstallView &view);
 // "Vantomar Installer\Vantomar" (the editor, the help viewer, the help pages and
 // the catalogue) copied into Install_Root; the editor program comes last, so
 // that its presence means the rest is in place. False when a copy failed.
-bool Install_Program_Files(const QString &sourceRoot);
+bool installProgramFiles(const QString &sourceRoot);
 
 // Whether the system folder or the tools' help folder holds a file.
-bool Install_Folders_Hold_Files();
+bool installFoldersHoldFiles();
 
 // The desktop entry of the editor ("Morvane VELD 2.0.desktop") in the user's
 // desktop folder and in the applications menu. False when either cannot be written.
-bool Create_Desktop_Entry();
+bool createDesktopEntry();
 // A desktop entry named name that starts the program at that host path with the
 // drive map at driveRoot and the arguments, each quoted.
-QString Launcher_Entry_Text(const QString &name, const QString &hostProgram, const QStringList &args,
+QString launcherEntryText(const QString &name, const QString &hostProgram, const QStringList &args,
                             const QString &driveRoot);
 // The text of the desktop entry that starts the program at that host path.
-QString Desktop_Entry_Text(const QString &hostProgram, const QString &driveRoot);
+QString desktopEntryText(const QString &hostProgram, const QString &driveRoot);
 // Where the entries go: the desktop folder and the applications folder (host paths).
-QStringList Desktop_Entry_Paths();
+QStringList desktopEntryPaths();
 
 } // namespace veld::setup

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     }
     // The medium's root is the folder above "Vantomar Installer".
     const QString root = veld::drives::toWindowsPath(QFileInfo(folder).path());
-    if (!veld::setup::Install_Program_Files(root)) {
+    if (!veld::setup::installProgramFiles(root)) {
         std::fprintf(stderr, "The program files could not be installed\n");
         return 1;
     }

@@ -39,7 +39,7 @@ void mnu_rilascio_ftp_Click()
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File FTP.htm"), QStringLiteral("Help - Create Folder for FTP"),
               QStringLiteral("True"));
     // The folder is made of the pages on disk: the open page's edits first.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     Frm_Connessione_Remota2 window(&f);
     window.percorso_PRJ = sPercorsoSito;

@@ -280,7 +280,7 @@ ExportVariant ExportVariant::publishing(bool updateOnly)
     ExportVariant v;
     v.kind = ExportKind::Publishing;
     v.updateOnly = updateOnly;
-    v.markerWord = Publishing_Marker_Word();
+    v.markerWord = publishingMarkerWord();
     // Protected and external pages lose their codes as their files do.
     v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
                          QStringLiteral("_3_")};
@@ -291,7 +291,7 @@ ExportVariant ExportVariant::releaseFolder()
 {
     ExportVariant v;
     v.kind = ExportKind::ReleaseFolder;
-    v.markerWord = Release_Marker_Word();
+    v.markerWord = releaseMarkerWord();
     v.appletAfterAccessScript = false;
     v.lastKindCode = 1000;
     v.externalHtmlBlocks = false;
@@ -314,17 +314,17 @@ ExportVariant ExportVariant::cdImage()
     return v;
 }
 
-QString Publishing_Marker_Word()
+QString publishingMarkerWord()
 {
     return setting(QStringLiteral("Publishing Marker Word"), QStringLiteral("MorvaneWeb"));
 }
 
-QString Release_Marker_Word()
+QString releaseMarkerWord()
 {
     return setting(QStringLiteral("Release Marker Word"), QStringLiteral("Morvane"));
 }
 
-QString Export_Target_Name(const QString &sourceName, bool *isProtected)
+QString exportTargetName(const QString &sourceName, bool *isProtected)
 {
     QString name = sourceName;
     name.replace(u' ', u'-');
@@ -335,17 +335,17 @@ QString Export_Target_Name(const QString &sourceName, bool *isProtected)
     return name;
 }
 
-bool Is_Export_Page(const QString &targetName)
+bool isExportPage(const QString &targetName)
 {
     return targetName.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)
         || targetName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
 }
 
-QString Export_Link_Value(const QString &value)
+QString exportLinkValue(const QString &value)
 {
     if (value.contains(QStringLiteral("mailto:")))
         return value;
-    return Export_Target_Name(value);
+    return exportTargetName(value);
 }
 
 const QString kProtectedPageRedirectScript = QStringLiteral(
@@ -431,7 +431,7 @@ const QString kExportLoginScript = QStringLiteral(
     "\tdocument.location.href = \"index.htm\";\r\n"
     "}");
 
-QString Export_Page_Text(const QString &source, const QString &targetName, bool isProtected,
+QString exportPageText(const QString &source, const QString &targetName, bool isProtected,
                          const ExportVariant &variant, const ExportPageContext &context)
 {
     QString text = source;
@@ -467,7 +467,7 @@ QString Export_Page_Text(const QString &source, const QString &targetName, bool 
     text.replace(QStringLiteral("</p>"), QStringLiteral("</DIV>"));
     if (variant.popupCodeBeforeLinks)
         text = rewriteOutsideText(text, [](QString &code) { code.remove(QStringLiteral("_x_")); });
-    attributeValues(text, QStringLiteral("href"), Export_Link_Value);
+    attributeValues(text, QStringLiteral("href"), exportLinkValue);
     attributeValues(text, QStringLiteral("src"), mediaValue);
     text = rewriteOutsideText(text, [&](QString &code) {
         removeKindCodes(code, variant.lastKindCode);

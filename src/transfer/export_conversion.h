@@ -30,14 +30,14 @@ struct ExportVariant {
 };
 
 // The marker words (settings, with their defaults).
-QString Publishing_Marker_Word();
-QString Release_Marker_Word();
+QString publishingMarkerWord();
+QString releaseMarkerWord();
 
 // The exported name of a top-level file: blanks as "-", a leading kind code
 // ("_4_", "_0_", "_x_"...) dropped. isProtected tells a protected page.
-QString Export_Target_Name(const QString &sourceName, bool *isProtected = nullptr);
+QString exportTargetName(const QString &sourceName, bool *isProtected = nullptr);
 // Whether the file's text is rewritten (pages) or copied as it is.
-bool Is_Export_Page(const QString &targetName);
+bool isExportPage(const QString &targetName);
 
 // What the page rewrite needs of the website.
 struct ExportPageContext {
@@ -49,12 +49,12 @@ struct ExportPageContext {
 // The page text rewritten for the copy (without the line end of the write).
 // External HTML blocks are read from the website (FileError when one cannot be
 // read); a block number that is no number throws std::invalid_argument.
-QString Export_Page_Text(const QString &text, const QString &targetName, bool isProtected,
+QString exportPageText(const QString &text, const QString &targetName, bool isProtected,
                          const ExportVariant &variant, const ExportPageContext &context);
 
 // A page's links to pages of the website, mapped as the files are named:
 // blanks as "-", a leading kind code dropped (mail addresses untouched).
-QString Export_Link_Value(const QString &value);
+QString exportLinkValue(const QString &value);
 
 // The script that a protected page gets after its title.
 extern const QString kProtectedPageRedirectScript;

@@ -14,7 +14,7 @@
 
 namespace veld {
 
-QString Notice_Address(const QString &shown)
+QString noticeAddress(const QString &shown)
 {
     const QString text = shown.trimmed();
     if (text.isEmpty())
@@ -72,7 +72,7 @@ bool frmApriSito::eventFilter(QObject *watched, QEvent *event)
 
 void frmApriSito::lblSito_Click()
 {
-    const QString address = Notice_Address(lblSito->text());
+    const QString address = noticeAddress(lblSito->text());
     if (address.isEmpty())
         return;
     hide();
@@ -92,7 +92,7 @@ void frmApriSito::cmdAnnulla_Click()
     reject();
 }
 
-void Show_Address_Notice(const QString &message, const QString &address)
+void showAddressNotice(const QString &message, const QString &address)
 {
     frmApriSito notice(hasMainForm() ? &mainForm() : nullptr);
     notice.Label1->setText(message);

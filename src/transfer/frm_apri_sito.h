@@ -33,6 +33,6 @@ protected:
 // The address a notice opens for the text shown: kept when it already names
 // the web scheme (http:// or https://), else "http://" in front; empty for an
 // empty text.
-QString Notice_Address(const QString &shown);
+QString noticeAddress(const QString &shown);
 
 } // namespace veld

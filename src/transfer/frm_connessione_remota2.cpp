@@ -24,7 +24,7 @@
 
 namespace veld {
 
-bool Is_Website_File_Name(const QString &name)
+bool isWebsiteFileName(const QString &name)
 {
     static const QStringList kTypes{
         QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("js"),   QStringLiteral("css"),
@@ -223,7 +223,7 @@ Frm_Connessione_Remota2::ricevo_cartella(const QStringList &entries, const QStri
     QList<Command> gets;
     for (const QString &name : entries) {
         if (name.endsWith(QLatin1Char('/')) || !ftp::isSafeRemoteName(name)
-            || name.toUpper() == QStringLiteral("THUMBS.DB") || !Is_Website_File_Name(name))
+            || name.toUpper() == QStringLiteral("THUMBS.DB") || !isWebsiteFileName(name))
             continue;
         gets.append({QStringLiteral("GET ") + name + QLatin1Char(' ') + localFolder + name, Step::Get});
     }
@@ -297,7 +297,7 @@ void Frm_Connessione_Remota2::Timer2_Timer()
     ++Stall_Seconds;
     if (hasMainForm())
         mainForm().StatusBar1->setPanelText(1, QString::number(Stall_Seconds));
-    if (Stall_Seconds >= Stall_Limit) {
+    if (Stall_Seconds >= stallLimit) {
         Stall_Seconds = 0;
         finish(false);
     }
@@ -314,10 +314,10 @@ void Frm_Connessione_Remota2::finish(bool complete)
         done(QDialog::Accepted);
         return;
     }
-    Report_Unreachable();
+    reportUnreachable();
 }
 
-void Frm_Connessione_Remota2::Report_Unreachable()
+void Frm_Connessione_Remota2::reportUnreachable()
 {
     if (m_ended)
         return;
@@ -361,7 +361,7 @@ QString Frm_Connessione_Remota2::fCaricaSoloCartella()
     if (percorso_PRJ.isEmpty())
         return QString();
     percorso_PRJ = files::withBackslash(percorso_PRJ);
-    const ExportOutcome outcome = Write_Release_Folder(percorso_PRJ, Website, OrigWebsite, [](int value) {
+    const ExportOutcome outcome = writeReleaseFolder(percorso_PRJ, Website, OrigWebsite, [](int value) {
         if (frmProgress::isLoaded())
             frmProgress::instance()->ProgressBar1->setValue(value);
         DoEvents();

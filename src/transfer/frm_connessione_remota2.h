@@ -24,13 +24,13 @@ inline const QString kTemplateServerFolderSetting = QStringLiteral("Template_Ser
 
 // True for the file types a website holds (pages, scripts, styles, pictures,
 // sound, video, Flash), by the name's extension.
-bool Is_Website_File_Name(const QString &name);
+bool isWebsiteFileName(const QString &name);
 
 // "Download Morvane in progress ...": fetches a catalogue template from the
 // template server into Install_Root + Website. The walk is fixed: the template's
 // folder, then media/img and media/audio when the template has them. The
 // download is complete when every queued command completed and every file
-// arrived; any refusal, or a command that shows no progress for Stall_Limit
+// arrived; any refusal, or a command that shows no progress for stallLimit
 // seconds, ends with the retry offer (frmReconnect). bConferma is true only for
 // a complete download; the caller removes the folder otherwise.
 class Frm_Connessione_Remota2 : public VeldDialog {
@@ -45,7 +45,7 @@ public:
     bool bRicevoAudio = false; // media/audio's files have been queued
     QString Website;     // the new folder under the install root, blanks as "-"
     QString OrigWebsite; // the template's folder on the server and its title
-    int Stall_Limit = 15; // seconds a command may show no progress
+    int stallLimit = 15; // seconds a command may show no progress
     QString percorso_PRJ; // the website the release folder is made of
 
     // Writes the release folder of percorso_PRJ for the user's own FTP program
@@ -72,7 +72,7 @@ public:
     // Once a second: counts the seconds the command in flight has shown no progress.
     void Timer2_Timer();
     // The ending of a download that cannot go on: the retry offer.
-    void Report_Unreachable();
+    void reportUnreachable();
     // "Close": given up by the user.
     void cmdAnnulla_Click();
     void cmdHelp_Click() override;

@@ -163,7 +163,7 @@ bool frm_player::Build_Multimedia_Site(const QString &name)
     run.target = Multimedia_Image_Path(name) + u'\\' + name;
     run.variant = ExportVariant::cdImage();
     run.progress = [](int) { DoEvents(); };
-    const ExportOutcome outcome = Write_Export_Copy(run);
+    const ExportOutcome outcome = writeExportCopy(run);
     m_failure = outcome.failure;
     return outcome.ok;
 }
@@ -181,7 +181,7 @@ void copiaprog_Click()
         ~Running() { g_exportRunning = false; }
     } running;
     // The image is made of the pages on disk: the open page's edits first.
-    if (!Save_Until_Done())
+    if (!saveUntilDone())
         return;
     auto *window = new frm_player(&f);
     window->show();

@@ -152,7 +152,7 @@ void frm_Pubblica_Vantomar_Domain::Form_Load()
     txtDomain->setText(account.subDomain);
     SavedDomainPassword saved;
     try {
-        saved = Load_Saved_Domain_Password();
+        saved = loadSavedDomainPassword();
     } catch (const FileError &) {
         return;
     }
@@ -191,7 +191,7 @@ QString frm_Pubblica_Vantomar_Domain::fCaricaPath(bool bAggiorna)
     if (percorso_PRJ.isEmpty())
         return QString();
     percorso_PRJ = files::withBackslash(percorso_PRJ);
-    const ExportOutcome staged = Make_Staging_Copy(percorso_PRJ, OrigWebsite, bAggiorna, m_pending, [](int value) {
+    const ExportOutcome staged = makeStagingCopy(percorso_PRJ, OrigWebsite, bAggiorna, m_pending, [](int value) {
         if (frmProgress::isLoaded())
             frmProgress::instance()->ProgressBar1->setValue(value);
         DoEvents();
@@ -274,7 +274,7 @@ void frm_Pubblica_Vantomar_Domain::cmdDesel_Click()
                mb::Exclamation | mb::OKOnly);
         return;
     }
-    stack.Delete_Website();
+    stack.deleteWebsite();
     refresh();
 }
 
@@ -283,9 +283,9 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
     // The index records what the server confirmed, also after a failure.
     try {
         PublicationIndex previous;
-        const bool had = Read_Publication_Index(percorso_PRJ, previous);
-        Write_Publication_Index(percorso_PRJ,
-                                Index_After_Upload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()));
+        const bool had = readPublicationIndex(percorso_PRJ, previous);
+        writePublicationIndex(percorso_PRJ,
+                                indexAfterUpload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()));
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),
                mb::Exclamation | mb::OKOnly);
@@ -300,7 +300,7 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
         return;
     }
     const QString domain = txtDomain->text().trimmed();
-    if (Is_Valid_Sub_Domain(domain)) {
+    if (isValidSubDomain(domain)) {
         frmApriSito notice(this);
         notice.lblSito->setText(domain);
         notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
@@ -345,7 +345,7 @@ void frm_Pubblica_Vantomar_Domain::chkSalvaDati_Click()
         return;
     const QString domain = txtDomain->text().trimmed();
     QLineEdit *missing = domain.isEmpty() ? txtDomain : txtPassword->text().isEmpty() ? txtPassword : nullptr;
-    if (missing || !Is_Valid_Sub_Domain(domain)) {
+    if (missing || !isValidSubDomain(domain)) {
         MsgBox(missing ? QStringLiteral("Insert all required data")
                        : QStringLiteral("The sub-domain may hold letters, digits, \"-\" and \".\" only."),
                mb::OKOnly);
@@ -353,7 +353,7 @@ void frm_Pubblica_Vantomar_Domain::chkSalvaDati_Click()
         return;
     }
     try {
-        Save_Domain_Password(domain, txtPassword->text());
+        saveDomainPassword(domain, txtPassword->text());
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The FTP data could not be saved: ") + e.description(), mb::Exclamation | mb::OKOnly);
     }
@@ -371,8 +371,8 @@ void frm_Pubblica_Vantomar_Domain::chkDeleteData_Click()
         txtDomain->clear();
         txtPassword->clear();
         try {
-            if (Is_Valid_Sub_Domain(domain))
-                Delete_Domain_Password(domain);
+            if (isValidSubDomain(domain))
+                deleteDomainPassword(domain);
         } catch (const FileError &e) {
             MsgBox(QStringLiteral("The FTP data could not be deleted: ") + e.description(),
                    mb::Exclamation | mb::OKOnly);
@@ -411,12 +411,12 @@ void mnu_our_domain_Click()
         progress.bar()->setMaximum(10);
         progress.bar()->setValue(1);
         DoEvents();
-        if (!Save_Until_Done())
+        if (!saveUntilDone())
             return;
-        Remove_Ftp_Logs(site);
-        unlinked = Unlinked_Pages();
+        removeFtpLogs(site);
+        unlinked = unlinkedPages();
     }
-    if (Offer_Page_Links(unlinked))
+    if (offerPageLinks(unlinked))
         return;
 
     auto window = std::make_unique<frm_Pubblica_Vantomar_Domain>(&f);

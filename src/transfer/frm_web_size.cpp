@@ -20,7 +20,7 @@ const QString kUnderline = QString(21, u'_');
 
 } // namespace
 
-QString More_Space_Address()
+QString moreSpaceAddress()
 {
     return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
                                 QStringLiteral("More Web Space Address"), Hosting_Home_Address());
@@ -104,7 +104,7 @@ void frmWebSize::lblClick_Click()
 {
     hide();
     DoEvents();
-    openAddress(More_Space_Address());
+    openAddress(moreSpaceAddress());
     // Hidden, still loaded: the modal show ends.
     accept();
 }

@@ -31,6 +31,6 @@ protected:
 };
 
 // The address of the maker's page offering more web space (a setting).
-QString More_Space_Address();
+QString moreSpaceAddress();
 
 } // namespace veld

@@ -125,7 +125,7 @@ void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, 
     }
 }
 
-bool FtpCommandStack::Delete_Website()
+bool FtpCommandStack::deleteWebsite()
 {
     if (Is_Busy() || !isConnected() || !m_stack.isEmpty())
         return false;
@@ -144,7 +144,7 @@ void FtpCommandStack::Build_Delete_Commands(const QString &listing)
 {
     const QString here = m_remotePath.join(u'/');
     QStringList folders, names;
-    for (const QString &entry : Listing_Lines(listing)) {
+    for (const QString &entry : listingLines(listing)) {
         if (!ftp::isSafeRemoteName(entry))
             continue;
         const QString path = here + u'/' + entry;
@@ -178,7 +178,7 @@ void FtpCommandStack::Push_Listing_Entry(const QString &entry)
     push({QStringLiteral("DELETE ") + entry, Kind::Delete, 0});
 }
 
-QStringList FtpCommandStack::Listing_Lines(const QString &reply)
+QStringList FtpCommandStack::listingLines(const QString &reply)
 {
     QStringList lines;
     for (QString line : reply.split(u'\n')) {
@@ -193,7 +193,7 @@ QStringList FtpCommandStack::Listing_Lines(const QString &reply)
 
 void FtpCommandStack::riempi_lista(const QString &reply)
 {
-    const QStringList lines = Listing_Lines(reply);
+    const QStringList lines = listingLines(reply);
     if (!lines.isEmpty() || reply.contains(u'\r'))
         Remoto = lines;
     cmdUpdateEnabled = false;

@@ -47,7 +47,7 @@ public:
     bool Send_Website(const QString &stagingFolder, const QHash<QString, QString> &sourceOf);
     // Starts the removal of the published website: every listing from here
     // on becomes delete commands.
-    bool Delete_Website();
+    bool deleteWebsite();
 
     // The outcome of the last upload: the files the server confirmed, and one
     // line for each command that failed.
@@ -58,7 +58,7 @@ public:
 
     // The listing reply as the window shows it: its lines, without the
     // entries the user must not see. Public for tests.
-    static QStringList Listing_Lines(const QString &reply);
+    static QStringList listingLines(const QString &reply);
 
 signals:
     // The upload chain ended: ok when every command of it succeeded.

@@ -31,7 +31,7 @@ QString Site_Folder_Path(SiteFolder folder)
     return QString();
 }
 
-QString Site_Folder_Header(SiteFolder folder)
+QString siteFolderHeader(SiteFolder folder)
 {
     switch (folder) {
     case SiteFolder::Top:
@@ -46,7 +46,7 @@ QString Site_Folder_Header(SiteFolder folder)
     return QString();
 }
 
-bool Is_Editor_Only_File(const QString &name)
+bool isEditorOnlyFile(const QString &name)
 {
     return name.contains(QStringLiteral("Standard Interface_card.htm"))
         || name.contains(QStringLiteral("Standard_Interface_card.htm")) || name.contains(u'ç')
@@ -59,7 +59,7 @@ QString Index_Name(const QString &fileName)
     return name.replace(u' ', u'-');
 }
 
-QStringList Export_Listing(const QString &siteFolder, SiteFolder folder)
+QStringList exportListing(const QString &siteFolder, SiteFolder folder)
 {
     const QString site = files::withBackslash(siteFolder);
     const QString sub = Site_Folder_Path(folder);
@@ -67,14 +67,14 @@ QStringList Export_Listing(const QString &siteFolder, SiteFolder folder)
     QStringList names = files::list(dir);
     names.removeIf([&](const QString &name) {
         const QString path = dir + name;
-        if (folder == SiteFolder::Top && Is_Editor_Only_File(name))
+        if (folder == SiteFolder::Top && isEditorOnlyFile(name))
             return true;
         return files::isLink(path) && files::linkTargetWithin(path, site).isNull();
     });
     return names;
 }
 
-SiteSnapshot Take_Site_Snapshot(const QString &siteFolder)
+SiteSnapshot takeSiteSnapshot(const QString &siteFolder)
 {
     const QString site = files::withBackslash(siteFolder);
     SiteSnapshot snapshot;
@@ -82,13 +82,13 @@ SiteSnapshot Take_Site_Snapshot(const QString &siteFolder)
         const auto folder = SiteFolder(f);
         const QString sub = Site_Folder_Path(folder);
         const QString host = drives::toHostPath(sub.isEmpty() ? site : site + sub + u'\\');
-        for (const QString &name : Export_Listing(site, folder))
+        for (const QString &name : exportListing(site, folder))
             snapshot.in(folder).append({name, QFileInfo(host + u'/' + name).lastModified()});
     }
     return snapshot;
 }
 
-QString Index_Date_Text(const QDateTime &moment)
+QString indexDateText(const QDateTime &moment)
 {
     return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
@@ -103,7 +103,7 @@ QString listText(const std::array<QStringList, kSiteFolderCount> &order, LineOf 
     QString text;
     for (int f = 0; f < kSiteFolderCount; ++f) {
         if (f > 0)
-            text += QStringLiteral(" ") + kCrLf + Site_Folder_Header(SiteFolder(f)) + kCrLf;
+            text += QStringLiteral(" ") + kCrLf + siteFolderHeader(SiteFolder(f)) + kCrLf;
         for (const QString &name : order[f])
             text += lineOf(f, name) + kCrLf;
     }
@@ -121,7 +121,7 @@ PublicationIndex PublicationIndex::parse(const QString &text)
             line.chop(1);
         bool header = false;
         for (int f = 1; f < kSiteFolderCount; ++f) {
-            if (line == Site_Folder_Header(SiteFolder(f))) {
+            if (line == siteFolderHeader(SiteFolder(f))) {
                 folder = SiteFolder(f);
                 header = true;
             }
@@ -199,7 +199,7 @@ qsizetype ChangeList::size() const
 
 // ---- comparison ---------------------------------------------------------------
 
-ChangeIndex Compare_With_Index(const SiteSnapshot &snapshot, const PublicationIndex *published,
+ChangeIndex compareWithIndex(const SiteSnapshot &snapshot, const PublicationIndex *published,
                                const QDateTime &now)
 {
     ChangeIndex result;
@@ -210,7 +210,7 @@ ChangeIndex Compare_With_Index(const SiteSnapshot &snapshot, const PublicationIn
         for (const SiteFile &file : snapshot.in(folder)) {
             const QString name = Index_Name(file.name);
             const QString stamp = file.modified >= unsettledFrom ? kUnsettledStamp
-                                                                 : Index_Date_Text(file.modified);
+                                                                 : indexDateText(file.modified);
             result.pending.set(folder, name, stamp);
             const QString recorded = published ? published->dateOf(folder, name) : QString();
             if (recorded.isNull() || recorded != stamp || recorded == kUnsettledStamp)
@@ -220,7 +220,7 @@ ChangeIndex Compare_With_Index(const SiteSnapshot &snapshot, const PublicationIn
     return result;
 }
 
-bool Read_Publication_Index(const QString &siteFolder, PublicationIndex &index)
+bool readPublicationIndex(const QString &siteFolder, PublicationIndex &index)
 {
     const QString path = files::withBackslash(siteFolder) + kPublicationIndexFile;
     if (!files::fileExists(path))
@@ -229,7 +229,7 @@ bool Read_Publication_Index(const QString &siteFolder, PublicationIndex &index)
     return true;
 }
 
-void Write_Publication_Index(const QString &siteFolder, const PublicationIndex &index)
+void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index)
 {
     files::writeText(files::withBackslash(siteFolder) + kPublicationIndexFile, index.text());
 }
@@ -242,13 +242,13 @@ ChangeIndex Build_Change_Index(const QString &siteFolder, const SnapshotSource &
     if (files::fileExists(changePath))
         files::deleteFile(changePath);
     PublicationIndex published;
-    const bool hasIndex = Read_Publication_Index(site, published);
-    ChangeIndex result = Compare_With_Index(snapshot(site), hasIndex ? &published : nullptr, clock());
+    const bool hasIndex = readPublicationIndex(site, published);
+    ChangeIndex result = compareWithIndex(snapshot(site), hasIndex ? &published : nullptr, clock());
     files::writeText(changePath, result.changes.text());
     return result;
 }
 
-PublicationIndex Index_After_Upload(const PublicationIndex *previous, const PublicationIndex &pending,
+PublicationIndex indexAfterUpload(const PublicationIndex *previous, const PublicationIndex &pending,
                                     const ChangeList &confirmed)
 {
     PublicationIndex index;

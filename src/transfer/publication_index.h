@@ -27,12 +27,12 @@ inline constexpr int kSiteFolderCount = 4;
 // "" for the top, "media\img" and so on below it.
 QString Site_Folder_Path(SiteFolder folder);
 // "IMG", "VIDEO", "AUDIO" ("" for the top).
-QString Site_Folder_Header(SiteFolder folder);
+QString siteFolderHeader(SiteFolder folder);
 
 // Top-level files that never leave the editor: editing twins and models ("ç",
 // "§"), the list files, blank pages and the standard interface model, however
 // its name is written.
-bool Is_Editor_Only_File(const QString &name);
+bool isEditorOnlyFile(const QString &name);
 // The name as the lists write it: every blank as "-".
 QString Index_Name(const QString &fileName);
 
@@ -52,16 +52,16 @@ struct SiteSnapshot {
 // Plain files of a folder of the website, leaving out hidden files and
 // symbolic links that lead outside the website (their target is not the
 // user's to publish). siteFolder ends in "\".
-QStringList Export_Listing(const QString &siteFolder, SiteFolder folder);
+QStringList exportListing(const QString &siteFolder, SiteFolder folder);
 // The snapshot of the website on disk.
-SiteSnapshot Take_Site_Snapshot(const QString &siteFolder);
+SiteSnapshot takeSiteSnapshot(const QString &siteFolder);
 
 using SnapshotSource = std::function<SiteSnapshot(const QString &siteFolder)>;
 using Clock = std::function<QDateTime()>;
 
 // A time stamp as the index writes it: one fixed form whatever the locale,
 // in UTC, to the millisecond.
-QString Index_Date_Text(const QDateTime &moment);
+QString indexDateText(const QDateTime &moment);
 
 // The publication index, keyed by folder and name; each folder keeps the order
 // in which its files were added.
@@ -108,25 +108,25 @@ struct ChangeIndex {
 // within the last second before now is recorded so that the next comparison
 // counts it as changed again: a later change inside the same stamp would
 // otherwise go unnoticed. Files gone from the website are not carried over.
-ChangeIndex Compare_With_Index(const SiteSnapshot &snapshot, const PublicationIndex *published,
+ChangeIndex compareWithIndex(const SiteSnapshot &snapshot, const PublicationIndex *published,
                                const QDateTime &now);
 
 // Reads the website's index (when there is one), compares, and writes the
 // change list anew. The index itself is not written here: only a completed
-// upload writes it (Index_After_Upload, Write_Publication_Index). File errors
+// upload writes it (indexAfterUpload, writePublicationIndex). File errors
 // are thrown (FileError).
 ChangeIndex Build_Change_Index(const QString &siteFolder,
-                               const SnapshotSource &snapshot = Take_Site_Snapshot,
+                               const SnapshotSource &snapshot = takeSiteSnapshot,
                                const Clock &clock = [] { return QDateTime::currentDateTimeUtc(); });
 
 // The index to write after an upload: the pending stamp for every file whose
 // upload was confirmed, the previous stamp for every other file still in the
 // website that was published before; files never confirmed are left out.
-PublicationIndex Index_After_Upload(const PublicationIndex *previous, const PublicationIndex &pending,
+PublicationIndex indexAfterUpload(const PublicationIndex *previous, const PublicationIndex &pending,
                                     const ChangeList &confirmed);
 
 // Reads the index on disk; false when the website has none.
-bool Read_Publication_Index(const QString &siteFolder, PublicationIndex &index);
-void Write_Publication_Index(const QString &siteFolder, const PublicationIndex &index);
+bool readPublicationIndex(const QString &siteFolder, PublicationIndex &index);
+void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index);
 
 } // namespace veld

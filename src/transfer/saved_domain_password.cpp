@@ -23,7 +23,7 @@ void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw FileError(FileError::PermissionDenied, Saved_Password_Key_File());
+        throw FileError(FileError::PermissionDenied, savedPasswordKeyFile());
 }
 
 // The user's key; made when missing and `create` is set. Empty when there is
@@ -31,7 +31,7 @@ void ensureSodium()
 QByteArray userKey(bool create)
 {
     ensureSodium();
-    const QString path = Saved_Password_Key_File();
+    const QString path = savedPasswordKeyFile();
     if (files::fileExists(path)) {
         const QByteArray key = files::readAllBytes(path);
         if (key.size() == crypto_secretbox_KEYBYTES)
@@ -83,38 +83,38 @@ bool open(const QByteArray &text, QString &password)
 
 } // namespace
 
-bool Is_Valid_Sub_Domain(const QString &subDomain)
+bool isValidSubDomain(const QString &subDomain)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     return subDomain.size() <= 253 && pattern.match(subDomain).hasMatch();
 }
 
-QString Saved_Domain_Password_File(const QString &subDomain)
+QString savedDomainPasswordFile(const QString &subDomain)
 {
-    if (!Is_Valid_Sub_Domain(subDomain))
+    if (!isValidSubDomain(subDomain))
         throw FileError(FileError::BadFileName, subDomain);
     return Install_Root + kPrefix + subDomain.toLower() + kSuffix;
 }
 
-QString Saved_Password_Key_File()
+QString savedPasswordKeyFile()
 {
     return drives::toWindowsPath(QDir(drives::driveRoot()).filePath(QStringLiteral("domain-password.key")));
 }
 
-void Save_Domain_Password(const QString &subDomain, const QString &password)
+void saveDomainPassword(const QString &subDomain, const QString &password)
 {
-    files::writePrivateBytes(Saved_Domain_Password_File(subDomain), seal(password.toLower()));
+    files::writePrivateBytes(savedDomainPasswordFile(subDomain), seal(password.toLower()));
 }
 
-SavedDomainPassword Load_Saved_Domain_Password()
+SavedDomainPassword loadSavedDomainPassword()
 {
     SavedDomainPassword saved;
     for (const QString &name : files::list(Install_Root, files::ListKind::PlainFiles)) {
         if (!name.contains(kPrefix) || !name.endsWith(kSuffix))
             continue;
         saved.subDomain = QString(name).remove(kPrefix).remove(kSuffix);
-        if (!Is_Valid_Sub_Domain(saved.subDomain)) {
+        if (!isValidSubDomain(saved.subDomain)) {
             saved = SavedDomainPassword();
             return saved;
         }
@@ -144,9 +144,9 @@ SavedDomainPassword Load_Saved_Domain_Password()
     return saved;
 }
 
-void Delete_Domain_Password(const QString &subDomain)
+void deleteDomainPassword(const QString &subDomain)
 {
-    if (!Is_Valid_Sub_Domain(subDomain))
+    if (!isValidSubDomain(subDomain))
         throw FileError(FileError::BadFileName, subDomain);
     const QString path = Install_Root + kPrefix + subDomain + kSuffix;
     if (files::fileExists(path))

@@ -11,17 +11,17 @@ namespace veld {
 
 // Whether a sub-domain may become part of an address or a file name: letters,
 // digits, "-" and "." only, no empty label.
-bool Is_Valid_Sub_Domain(const QString &subDomain);
+bool isValidSubDomain(const QString &subDomain);
 
 // The file of a sub-domain, in Windows form (the sub-domain in lower case).
-QString Saved_Domain_Password_File(const QString &subDomain);
+QString savedDomainPasswordFile(const QString &subDomain);
 
 // Where the key lives: the user's own data, beside the drives, never in the
 // program folder.
-QString Saved_Password_Key_File();
+QString savedPasswordKeyFile();
 
 // Writes the password (in lower case) for a valid sub-domain. Throws FileError.
-void Save_Domain_Password(const QString &subDomain, const QString &password);
+void saveDomainPassword(const QString &subDomain, const QString &password);
 
 struct SavedDomainPassword {
     enum State { None, Read, Refused };
@@ -34,9 +34,9 @@ struct SavedDomainPassword {
 // The first saved file at the top of the program folder, in folder order.
 // A file that cannot be opened (tampered, other key) is Refused with its
 // sub-domain and no password; a clear one is rewritten encrypted.
-SavedDomainPassword Load_Saved_Domain_Password();
+SavedDomainPassword loadSavedDomainPassword();
 
 // Deletes the file of a valid sub-domain as given, where present. Throws FileError.
-void Delete_Domain_Password(const QString &subDomain);
+void deleteDomainPassword(const QString &subDomain);
 
 } // namespace veld

@@ -99,27 +99,27 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
     try {
         ExportPageContext context{site, run.siteName, {}};
         if (run.variant.externalHtmlBlocks) {
-            for (const QString &name : Export_Listing(site, SiteFolder::Img))
+            for (const QString &name : exportListing(site, SiteFolder::Img))
                 if (name.contains(QStringLiteral("External_HTML_")))
                     context.blockFiles.append(name);
         }
-        const QStringList topFiles = Export_Listing(site, SiteFolder::Top);
+        const QStringList topFiles = exportListing(site, SiteFolder::Top);
         for (const QString &name : topFiles) {
             progressAt(run, 6);
             if (!takes(SiteFolder::Top, name))
                 continue;
             current = name;
             bool isProtected = false;
-            const QString targetName = Export_Target_Name(name, &isProtected);
+            const QString targetName = exportTargetName(name, &isProtected);
             const QString targetPath = target + targetName;
             sourceOf.insert(targetName, Index_Name(name));
-            if (!Is_Export_Page(targetName)) {
+            if (!isExportPage(targetName)) {
                 files::copyFile(site + name, targetPath, true);
                 continue;
             }
             const QString page = files::readAllText(site + name);
             files::writeText(targetPath,
-                             Export_Page_Text(page, targetName, isProtected, run.variant, context));
+                             exportPageText(page, targetName, isProtected, run.variant, context));
         }
         current.clear();
         ensureFolder(target + QStringLiteral("media"));
@@ -128,7 +128,7 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
         progressAt(run, 7);
         for (const auto folder : {SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video}) {
             const QString sub = Site_Folder_Path(folder) + u'\\';
-            for (const QString &name : Export_Listing(site, folder)) {
+            for (const QString &name : exportListing(site, folder)) {
                 if (!takes(folder, name))
                     continue;
                 current = sub + name;
@@ -139,25 +139,25 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
         if (copiedScript(img, kAccessFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kAccessFile;
-            convertScript(img + kAccessFile, Export_Access_Script);
+            convertScript(img + kAccessFile, exportAccessScript);
         }
         if (copiedScript(img, kSearchFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kSearchFile;
             convertScript(img + kSearchFile, [&](const QString &text) {
-                return Export_Search_Script(text, run.variant.searchFileCodes);
+                return exportSearchScript(text, run.variant.searchFileCodes);
             });
         }
         if (copiedScript(img, kMenuItemsFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kMenuItemsFile;
             convertScript(img + kMenuItemsFile,
-                          [&](const QString &text) { return Export_Menu_Items(text, topFiles); });
+                          [&](const QString &text) { return exportMenuItems(text, topFiles); });
         }
         if (copiedScript(img, kVerticalMenuFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kVerticalMenuFile;
-            convertScript(img + kVerticalMenuFile, Export_Vertical_Menu_Items);
+            convertScript(img + kVerticalMenuFile, exportVerticalMenuItems);
         }
     } catch (const FileError &e) {
         throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, e.description()};
@@ -175,8 +175,8 @@ QString nameClash(const QString &site)
         const auto folder = SiteFolder(f);
         const QString sub = Site_Folder_Path(folder);
         QHash<QString, QString> byTarget;
-        for (const QString &name : Export_Listing(site, folder)) {
-            const QString target = folder == SiteFolder::Top ? Export_Target_Name(name) : withBlanksAsDashes(name);
+        for (const QString &name : exportListing(site, folder)) {
+            const QString target = folder == SiteFolder::Top ? exportTargetName(name) : withBlanksAsDashes(name);
             const auto other = byTarget.constFind(target);
             if (other == byTarget.constEnd()) {
                 byTarget.insert(target, name);
@@ -203,7 +203,7 @@ QString failureText(const QString &target, const ExportFailure &failure)
 
 } // namespace
 
-QString Export_Access_Script(const QString &source)
+QString exportAccessScript(const QString &source)
 {
     const QString closing = QStringLiteral("// a qui");
     if (!sd::hasMarkers(source, closing))
@@ -214,7 +214,7 @@ QString Export_Access_Script(const QString &source)
     if (!count || *count < 0 || *count > 32767)
         throw std::runtime_error("its count of records is not a number");
     // Names and ids with characters outside the code page are coded whole.
-    QString text = access::Unescape_Outside_Code_Page(source);
+    QString text = access::unescapeOutsideCodePage(source);
     for (int i = 1; i <= *count; ++i) {
         QString page = entryValue(text, QStringLiteral("Link"), i, QStringLiteral("page"));
         page.remove(QStringLiteral("_0_"));
@@ -224,7 +224,7 @@ QString Export_Access_Script(const QString &source)
         text.replace(page, shortName);
         const QString linkPrefix = sd::entryPrefix(QStringLiteral("Link"), i);
         text.replace(linkPrefix + QStringLiteral("_0_") + shortName,
-                     linkPrefix + Encode_Access_Link(shortName));
+                     linkPrefix + encodeAccessLink(shortName));
 
         const QString userPrefix = sd::entryPrefix(QStringLiteral("Utente"), i);
         const QString user = entryValue(text, QStringLiteral("Utente"), i, QStringLiteral("user id"));
@@ -235,10 +235,10 @@ QString Export_Access_Script(const QString &source)
         text.replace(pwPrefix + pw, pwPrefix + encoded(pw.toUpper(), Encode_Access_Password));
     }
     const qsizetype end = text.indexOf(closing);
-    return access::Escape_Outside_Code_Page(text.left(end + closing.size())) + kExportLoginScript;
+    return access::escapeOutsideCodePage(text.left(end + closing.size())) + kExportLoginScript;
 }
 
-QString Export_Search_Script(const QString &source, const QStringList &codes)
+QString exportSearchScript(const QString &source, const QStringList &codes)
 {
     QString text = source;
     QSet<QString> seen;
@@ -260,7 +260,7 @@ QString Export_Search_Script(const QString &source, const QStringList &codes)
     return text;
 }
 
-QString Export_Menu_Items(const QString &source, const QStringList &siteFiles)
+QString exportMenuItems(const QString &source, const QStringList &siteFiles)
 {
     QString text = source;
     for (const QString &name : siteFiles)
@@ -272,7 +272,7 @@ QString Export_Menu_Items(const QString &source, const QStringList &siteFiles)
     return text;
 }
 
-QString Export_Vertical_Menu_Items(const QString &source)
+QString exportVerticalMenuItems(const QString &source)
 {
     // A link entry: name[i] = new Array("L","caption","tip","target");
     static const QString linkKind = QStringLiteral("new Array(\"L\",");
@@ -288,12 +288,12 @@ QString Export_Vertical_Menu_Items(const QString &source)
         const QString target = line.mid(valueAt, valueEnd - valueAt);
         if (target.contains(u':'))
             continue; // an outside address
-        line = line.left(valueAt) + Export_Target_Name(target) + end;
+        line = line.left(valueAt) + exportTargetName(target) + end;
     }
     return lines.join(QStringLiteral("\r\n"));
 }
 
-ExportOutcome Write_Export_Copy(const ExportRun &run)
+ExportOutcome writeExportCopy(const ExportRun &run)
 {
     ExportOutcome outcome;
     if (run.siteFolder.isEmpty())
@@ -364,7 +364,7 @@ QString Release_Folder_Path(const QString &websiteName)
     return root + QStringLiteral("\\FTP_") + QString(websiteName).replace(u' ', u'_');
 }
 
-ExportOutcome Write_Release_Folder(const QString &siteFolder, const QString &releaseName,
+ExportOutcome writeReleaseFolder(const QString &siteFolder, const QString &releaseName,
                                    const QString &siteName, const std::function<void(int)> &progress)
 {
     ExportRun run;
@@ -373,7 +373,7 @@ ExportOutcome Write_Release_Folder(const QString &siteFolder, const QString &rel
     run.target = Release_Folder_Path(releaseName);
     run.variant = ExportVariant::releaseFolder();
     run.progress = progress;
-    ExportOutcome outcome = Write_Export_Copy(run);
+    ExportOutcome outcome = writeExportCopy(run);
     if (!outcome.ok && !siteFolder.isEmpty()) {
         QString folder = run.target;
         Remove_Project_Site_Folder(folder);
@@ -381,7 +381,7 @@ ExportOutcome Write_Release_Folder(const QString &siteFolder, const QString &rel
     return outcome;
 }
 
-ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websiteName, bool update,
+ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteName, bool update,
                                 ChangeIndex &pending, const std::function<void(int)> &progress)
 {
     ExportOutcome outcome;
@@ -401,7 +401,7 @@ ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websit
     run.variant = ExportVariant::publishing(update);
     run.changes = &pending.changes;
     run.progress = progress;
-    return Write_Export_Copy(run);
+    return writeExportCopy(run);
 }
 
 } // namespace veld

@@ -48,20 +48,20 @@ private:
 // Removes the folder of an earlier copy, writes the copy anew and normalises
 // its names. A file that cannot be copied, read or written stops the run after
 // one fresh retry; a clear Access.js never stays behind in a failed copy.
-ExportOutcome Write_Export_Copy(const ExportRun &run);
+ExportOutcome writeExportCopy(const ExportRun &run);
 
 // Access.js for an exported copy: user ids, passwords and protected page names
 // coded, the login functions of the exported site appended after the data
 // block. A file without records comes back as it is; a damaged one throws
 // std::runtime_error saying what is wrong.
-QString Export_Access_Script(const QString &text);
+QString exportAccessScript(const QString &text);
 // SearchEngine.js: the page names of its entries as the copy names its files.
-QString Export_Search_Script(const QString &text, const QStringList &codes);
+QString exportSearchScript(const QString &text, const QStringList &codes);
 // menu_items.js: the website's file names as the copy names them.
-QString Export_Menu_Items(const QString &text, const QStringList &siteFiles);
+QString exportMenuItems(const QString &text, const QStringList &siteFiles);
 // menuitem.js (the vertical menu): the page of each link entry as the copy
 // names its file; captions, tips and outside addresses stay as they are.
-QString Export_Vertical_Menu_Items(const QString &text);
+QString exportVerticalMenuItems(const QString &text);
 
 // "C:\Vantomar_Folder\Vantomar\FTP" (update) or "...\FTP_TOTAL" (whole
 // website) + the website's name with "_" for blanks, without "\".
@@ -70,7 +70,7 @@ QString Staging_Copy_Path(const QString &websiteName, bool update);
 // One staging copy of publishing: the change index first (its change list
 // decides what the update copy takes), then the copy. pending receives the
 // index to record once the upload is confirmed.
-ExportOutcome Make_Staging_Copy(const QString &siteFolder, const QString &websiteName, bool update,
+ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteName, bool update,
                                 ChangeIndex &pending,
                                 const std::function<void(int)> &progress = {});
 
@@ -82,7 +82,7 @@ QString Release_Folder_Path(const QString &websiteName);
 // Writes the release folder named after releaseName anew, its pages written
 // for the website siteName. A copy that failed is removed whole, so no
 // half-made folder waits to be uploaded.
-ExportOutcome Write_Release_Folder(const QString &siteFolder, const QString &releaseName,
+ExportOutcome writeReleaseFolder(const QString &siteFolder, const QString &releaseName,
                                    const QString &siteName,
                                    const std::function<void(int)> &progress = {});
 

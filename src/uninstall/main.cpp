@@ -13,6 +13,6 @@ int main(int argc, char **argv)
     // The arguments as one command line: "+" and TAB separate them, blanks do not.
     QStringList words = QApplication::arguments();
     words.removeFirst();
-    veld::uninstall::Run_Uninstall(words.join(u' '));
+    veld::uninstall::runUninstall(words.join(u' '));
     return 0;
 }

@@ -41,7 +41,7 @@ QString Get_Project_Argument(const QString &commandLine, int count)
     return arguments[1].remove(QStringLiteral("/PROGETTO:"));
 }
 
-bool Is_Safe_Project_Name(const QString &name)
+bool isSafeProjectName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 63 || name.contains(QStringLiteral("..")))
         return false;
@@ -52,7 +52,7 @@ bool Is_Safe_Project_Name(const QString &name)
     return true;
 }
 
-ProjectItems Project_Items(const QString &p)
+ProjectItems projectItems(const QString &p)
 {
     ProjectItems items;
     items.siteFolder = QStringLiteral("C:\\") + p;
@@ -72,14 +72,14 @@ ProjectItems Project_Items(const QString &p)
     return items;
 }
 
-QStringList Run_Uninstall(const QString &commandLine)
+QStringList runUninstall(const QString &commandLine)
 {
     const QString p = Get_Project_Argument(commandLine, 1);
-    if (!Is_Safe_Project_Name(p)) {
+    if (!isSafeProjectName(p)) {
         MsgBox(QStringLiteral("Incorrect installation."), mb::Exclamation, QStringLiteral("Multimedia"));
         return {};
     }
-    const ProjectItems items = Project_Items(p);
+    const ProjectItems items = projectItems(p);
     // Only an installed project is touched: its own program must be there.
     if (!files::fileExists(items.program))
         return {};

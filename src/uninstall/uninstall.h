@@ -13,7 +13,7 @@ QString Get_Project_Argument(const QString &commandLine, int count = 10);
 
 // Whether a project name may name folders and keys: not empty, at most 63
 // characters, no "\", "/", ":", ".." or control character.
-bool Is_Safe_Project_Name(const QString &name);
+bool isSafeProjectName(const QString &name);
 
 // The items of an installed project, in the order they are removed (Windows form).
 struct ProjectItems {
@@ -25,10 +25,10 @@ struct ProjectItems {
     QString desktopEntry;  // desktop folder + p + ".desktop" ("" without a desktop folder)
     QString menuGroup;     // applications folder + p, with p + ".desktop" and "Uninstall.desktop"
 };
-ProjectItems Project_Items(const QString &p);
+ProjectItems projectItems(const QString &p);
 
 // The whole run on a command line: asks, removes, reports. Returns what it
 // could not remove (empty when everything went or nothing was to be done).
-QStringList Run_Uninstall(const QString &commandLine);
+QStringList runUninstall(const QString &commandLine);
 
 } // namespace veld::uninstall

@@ -45,7 +45,7 @@ void mnu_catalogo_Click()
     MainForm &f = mainForm();
     // The catalogue hides the editing surface: what was typed there is saved
     // first, and the command is given up when the page cannot be saved.
-    if (f.surfaceVisible() && !Save_Until_Done())
+    if (f.surfaceVisible() && !saveUntilDone())
         return;
 
     f.pEdit->setVisible(false);
@@ -89,7 +89,7 @@ void mnu_catalogo_Click()
 void mnu_read_online_Click()
 {
     MainForm &f = mainForm();
-    if (f.surfaceVisible() && !Save_Until_Done())
+    if (f.surfaceVisible() && !saveUntilDone())
         return;
 
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_4_File External M-V.htm"),
@@ -101,7 +101,7 @@ void mnu_read_online_Click()
     if (!bConferma)
         return;
 
-    Show_Opened_Template();
+    showOpenedTemplate();
 }
 
 void Connect_Catalog_Commands(MainForm &form)

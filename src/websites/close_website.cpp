@@ -66,7 +66,7 @@ bool deletableWebsite(const QString &name)
 
 } // namespace
 
-bool Is_Link_Candidate(const QString &name)
+bool isLinkCandidate(const QString &name)
 {
     if (name == u"." || name == u"..")
         return false;
@@ -82,7 +82,7 @@ bool Is_Link_Candidate(const QString &name)
     return !name.toLower().contains(QLatin1String("thumbs.db"));
 }
 
-QString External_Html_Page_Key(const QString &fileName)
+QString externalHtmlPageKey(const QString &fileName)
 {
     QString key = fileName;
     for (const QString &part : {QStringLiteral("\u00E7"), QStringLiteral("\u00A7"), QStringLiteral("_2_"),
@@ -93,7 +93,7 @@ QString External_Html_Page_Key(const QString &fileName)
     return key;
 }
 
-void Remove_Ftp_Logs(const QString &siteFolder)
+void removeFtpLogs(const QString &siteFolder)
 {
     const QString site = files::withBackslash(siteFolder);
     for (const char *log : {"WS_FTP.LOG", "media\\WS_FTP.LOG", "media\\img\\WS_FTP.LOG", "media\\audio\\WS_FTP.LOG",
@@ -106,13 +106,13 @@ void Remove_Ftp_Logs(const QString &siteFolder)
     }
 }
 
-QStringList Unlinked_Pages()
+QStringList unlinkedPages()
 {
     MainForm &f = mainForm();
     QStringList unlinked;
     f.lstLink.Clear();
     for (const QString &name : files::list(files::withBackslash(sPercorsoSito), files::ListKind::PlainFiles))
-        if (Is_Link_Candidate(name))
+        if (isLinkCandidate(name))
             f.lstLink.AddItem(name);
     const pageLinkIndex links(sPercorsoSito, f.Titolo->text());
     for (const QString &name : f.lstLink.items()) {
@@ -127,7 +127,7 @@ QStringList Unlinked_Pages()
     return unlinked;
 }
 
-bool Offer_Page_Links(const QStringList &unlinked)
+bool offerPageLinks(const QStringList &unlinked)
 {
     if (unlinked.isEmpty())
         return false;
@@ -159,12 +159,12 @@ void Form_QueryUnload(bool &Cancel, int)
         progress.bar()->setValue(1);
         WaitPointerScope busy;
         DoEvents();
-        const bool saved = Save_Until_Done();
+        const bool saved = saveUntilDone();
 
         QStringList unlinked;
-        if (saved && !Is_Online_Catalogue_View()) {
-            Remove_Ftp_Logs(sPercorsoSito);
-            unlinked = Unlinked_Pages();
+        if (saved && !isOnlineCatalogueView()) {
+            removeFtpLogs(sPercorsoSito);
+            unlinked = unlinkedPages();
         }
         progress.close();
         busy.restore();
@@ -174,7 +174,7 @@ void Form_QueryUnload(bool &Cancel, int)
             Cancel = true;
             return;
         }
-        if (Offer_Page_Links(unlinked)) {
+        if (offerPageLinks(unlinked)) {
             Cancel = true;
             return;
         }
@@ -295,7 +295,7 @@ void Gestione_File_Click()
             return;
 
         // A page with an External HTML block numbered 1 to 100 cannot become a model.
-        const QString prefix = QStringLiteral("External_HTML_") + External_Html_Page_Key(files::fileNameOf(path));
+        const QString prefix = QStringLiteral("External_HTML_") + externalHtmlPageKey(files::fileNameOf(path));
         const QString folder = sPercorsoSito + QStringLiteral("media\\img\\");
         QSet<QString> blocks;
         for (int n = 1; n <= 100; ++n)
@@ -315,7 +315,7 @@ void mnu_elimina_modello_Click()
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Erase Model.htm"),
               QStringLiteral("Help - Delete Interface Model"), QStringLiteral("True"));
-    Frm_Elimina_Modello_Show();
+    frmEliminaModelloShow();
 }
 
 } // namespace veld

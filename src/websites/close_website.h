@@ -18,21 +18,21 @@ void mnu_elimina_modello_Click();
 // The published copies of a website folder's top level that the closing checks
 // for links: ordinary, photo-show, popup and external pages; protected pages,
 // editing twins, models and the home page are left out.
-bool Is_Link_Candidate(const QString &fileName);
+bool isLinkCandidate(const QString &fileName);
 
 // Deletes the logs an outside FTP program leaves (WS_FTP.LOG) in a website
 // folder and its media folders; one that will not go is left.
-void Remove_Ftp_Logs(const QString &siteFolder);
+void removeFtpLogs(const QString &siteFolder);
 
 // The candidates of the open website that no page links to, as the linking
 // dialog shows them (kind codes removed). Works through the main window's lstLink.
-QStringList Unlinked_Pages();
+QStringList unlinkedPages();
 
 // Offers to link the pages now ("List of Pages to Link"). True when the user
 // accepted: the Go to Page command has run and the caller stops.
-bool Offer_Page_Links(const QStringList &unlinked);
+bool offerPageLinks(const QStringList &unlinked);
 
 // The External HTML block key of a loaded page's file name.
-QString External_Html_Page_Key(const QString &fileName);
+QString externalHtmlPageKey(const QString &fileName);
 
 } // namespace veld

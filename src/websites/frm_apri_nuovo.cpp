@@ -88,7 +88,7 @@ QString importRefusal(const QString &name)
     if (name.compare(QLatin1String("Vantomar_Tools"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("Vantomar_System"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("the name ") + name;
-    return Website_Name_Refusal(name);
+    return websiteNameRefusal(name);
 }
 
 // Asks the Choose Folder dialog; the chosen folder, or nothing when not confirmed.
@@ -112,7 +112,7 @@ void check(bool ok)
 
 } // namespace
 
-bool Is_Listed_Website(const QString &name, bool templateMode)
+bool isListedWebsite(const QString &name, bool templateMode)
 {
     if (templateMode)
         return name.startsWith(u'_');
@@ -122,12 +122,12 @@ bool Is_Listed_Website(const QString &name, bool templateMode)
     return files::fileExists(kWebsiteListRoot + name + u'\\' + kHome);
 }
 
-QStringList Website_Names(bool templateMode)
+QStringList websiteNames(bool templateMode)
 {
     QStringList names;
     for (const QString &name : files::list(kWebsiteListRoot, files::ListKind::Folders)) {
         try {
-            if (Is_Listed_Website(name, templateMode))
+            if (isListedWebsite(name, templateMode))
                 names << name;
         } catch (const FileError &) {
             // A folder that cannot be looked at is not listed.
@@ -188,7 +188,7 @@ void Frm_Apri_nuovo::Fill_Website_List()
 {
     DoEvents();
     Elenco->clear();
-    Elenco->addItems(Website_Names(bApriTemplate));
+    Elenco->addItems(websiteNames(bApriTemplate));
     if (Elenco->count() == 0) {
         optApriEsistente->setChecked(false);
         optImport->setChecked(true);

@@ -26,9 +26,9 @@ inline const QString kWebsiteListRoot = Install_Root.left(3) + Install_Root.mid(
 // Whether a sub-folder of the install root is listed: in website mode a name
 // without a leading "_", not a system folder, without "FTP" (the publishing
 // staging folders) and holding "çindex.htm"; in template mode the "_" folders.
-bool Is_Listed_Website(const QString &name, bool templateMode);
+bool isListedWebsite(const QString &name, bool templateMode);
 // The listed names of the install root, sorted.
-QStringList Website_Names(bool templateMode);
+QStringList websiteNames(bool templateMode);
 
 // "Website Selection": open a website, or export or import one.
 class Frm_Apri_nuovo : public VeldDialog {

@@ -23,7 +23,7 @@ const CaptionHelp kCaptionHelp[] = {
 
 } // namespace
 
-QString Website_Name_Refusal(const QString &name)
+QString websiteNameRefusal(const QString &name)
 {
     if (name.startsWith(u'_'))
         return QStringLiteral("the '_' at the beginning");
@@ -82,7 +82,7 @@ void Frm_Nuovo::OKButton_Click()
         MsgBox(QStringLiteral("Invalid name. Change ") + reason + tail);
         return;
     }
-    reason = Website_Name_Refusal(name);
+    reason = websiteNameRefusal(name);
     if (!reason.isEmpty()) {
         MsgBox(QStringLiteral("Invalid name. Change ") + reason + QStringLiteral(" or choose another name."));
         return;

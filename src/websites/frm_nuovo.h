@@ -39,6 +39,6 @@ protected:
 // The reason text a website name is refused for beyond the reserved-name rule:
 // a name beginning with "_" or holding "FTP" would never be listed nor saved.
 // "" when the name may be used.
-QString Website_Name_Refusal(const QString &name);
+QString websiteNameRefusal(const QString &name);
 
 } // namespace veld

@@ -34,7 +34,7 @@ QString previewOf(const QString &collection)
 
 } // namespace
 
-QStringList Downloaded_Collections()
+QStringList downloadedCollections()
 {
     QStringList names;
     for (const QString &folder : files::list(Install_Root, files::ListKind::Folders)) {
@@ -49,7 +49,7 @@ QStringList Downloaded_Collections()
     return names;
 }
 
-QString Collections_Page_Address()
+QString collectionsPageAddress()
 {
     return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
                                 QStringLiteral("Morvane Collections Address"),
@@ -93,7 +93,7 @@ frm_Read_Online::frm_Read_Online(QWidget *parent) : VeldDialog(parent)
     connect(cmdOnLine, &QPushButton::clicked, this, &frm_Read_Online::cmdOnLine_Click);
 
     // Form_Load.
-    ListaReady->addItems(Downloaded_Collections());
+    ListaReady->addItems(downloadedCollections());
     if (ListaReady->count() == 0) {
         showPicture(Install_Root + kNoCollectionPicture);
         cmdConferma->setEnabled(false);
@@ -157,7 +157,7 @@ void frm_Read_Online::cmdAnnulla_Click()
 void frm_Read_Online::cmdOnLine_Click()
 {
     // The outcome is not tested; the dialog stays open.
-    shell().openDocument(Collections_Page_Address());
+    shell().openDocument(collectionsPageAddress());
 }
 
 void frm_Read_Online::escapePressed()

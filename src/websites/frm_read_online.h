@@ -16,9 +16,9 @@ inline const QString kCollectionPrefix = QStringLiteral("_EXT_ ");
 
 // The collections under the install root that can be opened, in listing order:
 // folders "_EXT_ " + name holding media\img\indeximage.jpg, as their names.
-QStringList Downloaded_Collections();
+QStringList downloadedCollections();
 // The maker's page of collections to download (a setting).
-QString Collections_Page_Address();
+QString collectionsPageAddress();
 
 // "OnLine Morvane List": picks a downloaded template collection. "Open" (or a
 // double click) sets bConferma, sPercorsoSito, Titolo and sRisultato

@@ -38,7 +38,7 @@ void Crea_Website()
 {
     MainForm &f = mainForm();
     for (;;) {
-        if (editorShowsAPage() && !Save_Until_Done()) {
+        if (editorShowsAPage() && !saveUntilDone()) {
             bConferma = false;
             return;
         }

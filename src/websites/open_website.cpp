@@ -21,7 +21,7 @@ namespace veld {
 void Apri_Website_Click()
 {
     MainForm &f = mainForm();
-    if (f.surfaceVisible() && !Save_Until_Done())
+    if (f.surfaceVisible() && !saveUntilDone())
         return;
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Open Proj.htm"),
               QStringLiteral("Help - Website Selection"), QStringLiteral("True"));
@@ -43,7 +43,7 @@ void Apri_Website_Click()
         return;
 
     if (bApriTemplate) {
-        Show_Opened_Template();
+        showOpenedTemplate();
         return;
     }
 
@@ -68,7 +68,7 @@ void Apri_Website_Click()
     Reload_Site_Tree();
 }
 
-void Show_Opened_Template()
+void showOpenedTemplate()
 {
     MainForm &f = mainForm();
     f.pEdit->setVisible(false);

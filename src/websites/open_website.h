@@ -13,6 +13,6 @@ void mnu_import_Website_Click();
 // the window in its no-website state with "Create New Website from Morvane" on,
 // the template's home page loaded (sPercorsoSito, sRisultato) and its published
 // copy shown in the browser view.
-void Show_Opened_Template();
+void showOpenedTemplate();
 
 } // namespace veld

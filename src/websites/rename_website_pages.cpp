@@ -104,7 +104,7 @@ void setTitle(QString &text, const QString &fileName, const QString &newName)
 {
     if (keepsItsTitle(fileName))
         return;
-    const QString pageName = Rename_Page_Name(fileName);
+    const QString pageName = renamePageName(fileName);
     const QString open = QStringLiteral("<title>");
     const QString close = QStringLiteral("</title>");
     if (!text.contains(open) && !text.contains(close)) {
@@ -154,7 +154,7 @@ QString Replace_Title_Placeholders(const QString &text, const QString &newName,
     return out;
 }
 
-QString Rename_Page_Name(const QString &fileName)
+QString renamePageName(const QString &fileName)
 {
     QString name = fileName;
     for (const char *part : {"\u00A7_2_", "\u00A7_1_", "\u00A7_4_", "_2_", "_0_", "_1_", "_4_", ".htm"})
@@ -162,7 +162,7 @@ QString Rename_Page_Name(const QString &fileName)
     return name;
 }
 
-bool Rename_Page_Text(QString &text, const QString &fileName, const QString &oldName,
+bool renamePageText(QString &text, const QString &fileName, const QString &oldName,
                       const QString &newName)
 {
     if (!containsWholeName(text, oldName))
@@ -188,7 +188,7 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
         try {
             if (upper.endsWith(QStringLiteral(".HTM"))) {
                 QString text = files::readAllText(path);
-                if (!Rename_Page_Text(text, name, oldName, newName))
+                if (!renamePageText(text, name, oldName, newName))
                     continue;
                 if (hasMainForm())
                     mainForm().Testo = text;
@@ -204,7 +204,7 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
     }
 }
 
-void Rename_Menu_Settings(const QString &folder, const QString &oldName, const QString &newName)
+void renameMenuSettings(const QString &folder, const QString &oldName, const QString &newName)
 {
     const QString path = withoutTrailingBackslash(folder) + QStringLiteral("\\media\\img\\reference.js");
     try {

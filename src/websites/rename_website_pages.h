@@ -21,25 +21,25 @@ QString Replace_Title_Placeholders(const QString &text, const QString &newName,
 
 // The title a page file gets: "index" for "index.htm" and "çindex.htm", "Products"
 // for "§_4_Products.htm" and "_4_Products.htm".
-QString Rename_Page_Name(const QString &fileName);
+QString renamePageName(const QString &fileName);
 
 // One page text through the rename: tags of title and head in lower case,
 // unquoted backgrounds quoted, the old name replaced, the title placeholders set
 // (not for interface models, "_çmenu.htm" and external web pages) and the
 // placeholders of Replace_Title_Placeholders replaced. Returns false (text
 // unchanged) when the page does not hold the old name.
-bool Rename_Page_Text(QString &text, const QString &fileName, const QString &oldName,
+bool renamePageText(QString &text, const QString &fileName, const QString &oldName,
                       const QString &newName);
 
 // The pass over the root files of folder (Windows form, with or without the
 // trailing backslash): every ".htm" page holding the old name is rewritten by
-// Rename_Page_Text, every ".vant" list file is deleted, anything else is left.
+// renamePageText, every ".vant" list file is deleted, anything else is left.
 // A page that cannot be read or written stays as it was. Each page written
 // advances the shared progress bar by one, up to its maximum.
 void Rename_Website_Pages(const QString &folder, const QString &oldName, const QString &newName);
 
 // The cascade-menu settings media\img\reference.js of folder: the old name
 // replaced by the new one. A missing or unreadable file is skipped.
-void Rename_Menu_Settings(const QString &folder, const QString &oldName, const QString &newName);
+void renameMenuSettings(const QString &folder, const QString &oldName, const QString &newName);
 
 } // namespace veld

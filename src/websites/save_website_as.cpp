@@ -135,7 +135,7 @@ Outcome runOnce()
 
     // The source website's page is saved first; when the user gives that
     // up, nothing is copied (the typed text would be in neither website).
-    if (!fromTemplate && f.surfaceVisible() && !Save_Until_Done())
+    if (!fromTemplate && f.surfaceVisible() && !saveUntilDone())
         return Outcome::Done;
 
     // Caption and automatic help.
@@ -242,7 +242,7 @@ Outcome runOnce()
     f.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
 
     // The cascade menu's settings name the website.
-    Rename_Menu_Settings(newFolder, oldName, newName);
+    renameMenuSettings(newFolder, oldName, newName);
 
     // The answer to the caller; the CD path is read back for a copied website.
     bConferma = true;

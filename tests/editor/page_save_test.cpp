@@ -195,7 +195,7 @@ TEST_F(PageSaveTest, PageThatCannotBePublishedKeepsTheUsersWorkAndItsOldPublishe
         EXPECT_TRUE(ui->boxes().last().text.endsWith(conv::kTwinKeptUnpublished));
         EXPECT_EQ(form.Testo_Conv, QString());
         // Going on does not ask again and again.
-        EXPECT_TRUE(Save_Until_Done());
+        EXPECT_TRUE(saveUntilDone());
     }
     EXPECT_EQ(endRequests, 0);
 }
@@ -324,14 +324,14 @@ TEST_F(PageSaveTest, TwinThatCannotBeWrittenFailsAndThePublishedCopyStays)
 TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
 {
     openPage(twin, images(1));
-    EXPECT_TRUE(Save_Until_Done());
+    EXPECT_TRUE(saveUntilDone());
     EXPECT_TRUE(ui->boxes().isEmpty());
 
     // A silent failure: three attempts with events run between them, then the box.
     sVersioneIE = QStringLiteral("5.6");
     int events = ui->doEventsCalls();
     ui->answers({mb::Retry, mb::Cancel});
-    EXPECT_FALSE(Save_Until_Done());
+    EXPECT_FALSE(saveUntilDone());
     ASSERT_EQ(notSavedBoxes().size(), 2);
     EXPECT_EQ(ui->doEventsCalls() - events, 6);
     EXPECT_EQ(ui->boxes().last().buttons, mb::RetryCancel | mb::Exclamation);
@@ -343,7 +343,7 @@ TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
     files::setReadOnly(twin);
     const int before = int(ui->boxes().size());
     ui->answers({mb::OK, mb::Retry, mb::OK, mb::Cancel});
-    EXPECT_FALSE(Save_Until_Done());
+    EXPECT_FALSE(saveUntilDone());
     const auto &boxes = ui->boxes();
     ASSERT_EQ(boxes.size(), before + 4);
     EXPECT_TRUE(boxes[before].text.contains(twin));
@@ -354,7 +354,7 @@ TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
 
     // Retry after the cause is gone saves.
     openPage(twin, images(3));
-    EXPECT_TRUE(Save_Until_Done());
+    EXPECT_TRUE(saveUntilDone());
 }
 
 TEST_F(PageSaveTest, SaveBeforeContinueSavesOnceAndAnswersTwo)

@@ -96,7 +96,7 @@ TEST(ElementSize, ScoresTagsAndRewritesTheSize)
         const QString out = Set_Image_Size_Html(html, c.oldTop, c.oldLeft, c.oldHeight, c.oldWidth, QStringLiteral("400"),
                                                 QStringLiteral("300"), c.name, c.zIndex);
         EXPECT_EQ(out, c.expected) << c.what << " got " << out.toStdString();
-        EXPECT_EQ(html, Normalise_Tag_Names(c.html)) << c.what << ": the text is normalised in place";
+        EXPECT_EQ(html, normaliseTagNames(c.html)) << c.what << ": the text is normalised in place";
     }
 }
 
@@ -127,7 +127,7 @@ TEST(ImageCaption, WritesOnlyTheChosenPicturesAlt)
     const QString other = QStringLiteral("<DIV style=\"LEFT: 5px; TOP: 6px\">text</DIV>");
     for (const Case &c : cases) {
         bool found = false;
-        const QString out = Set_Image_Caption_Html(other + c.tag, QStringLiteral("10"), QStringLiteral("20"),
+        const QString out = setImageCaptionHtml(other + c.tag, QStringLiteral("10"), QStringLiteral("20"),
                                                    QStringLiteral("4"), c.oldCaption, c.newCaption, &found);
         EXPECT_TRUE(found) << c.what;
         EXPECT_EQ(out, other + c.expected) << c.what;
@@ -156,7 +156,7 @@ TEST(ImageCaption, FindsThePictureByPlaceInEitherSpelling)
     };
     for (const Case &c : cases) {
         bool found = !c.found;
-        const QString out = Set_Image_Caption_Html(c.html, c.left, c.top, c.zIndex, {}, QStringLiteral("Cap"), &found);
+        const QString out = setImageCaptionHtml(c.html, c.left, c.top, c.zIndex, {}, QStringLiteral("Cap"), &found);
         EXPECT_EQ(found, c.found) << c.what;
         EXPECT_EQ(out.contains(QStringLiteral("ALT=\"Cap\"")), c.found) << c.what;
         if (!c.found) {
@@ -190,8 +190,8 @@ TEST(Background, OnlyTheBodyTagChanges)
          QStringLiteral("<BODY bgcolor=\"#ff0000\">")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Write_Background_Html(c.html, c.colour, c.picture), c.expected) << c.what;
-    EXPECT_EQ(Normalise_Background_Names(QStringLiteral("<body BGCOLOR=x><Body BackGround=y>")),
+        EXPECT_EQ(writeBackgroundHtml(c.html, c.colour, c.picture), c.expected) << c.what;
+    EXPECT_EQ(normaliseBackgroundNames(QStringLiteral("<body BGCOLOR=x><Body BackGround=y>")),
               QStringLiteral("<BODY bgcolor=x><BODY background=y>"));
 }
 

@@ -50,7 +50,7 @@ TEST(PositionRefusal, BlankNegativeAndNonNumbersAreRefusedLargeValuesAreNot)
         {"5000", "0", QString()}, {" 7 ", "30001", QString()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Position_Refusal(QString::fromLatin1(c.h), QString::fromLatin1(c.v)), c.refusal)
+        EXPECT_EQ(positionRefusal(QString::fromLatin1(c.h), QString::fromLatin1(c.v)), c.refusal)
             << c.h << " / " << c.v;
 
     for (const char *ok : {"", "0", "-", "-12", "1500"})

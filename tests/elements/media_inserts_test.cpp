@@ -38,17 +38,17 @@ TEST(MediaPlaceholder, PictureNamesCarryTheKindAndTheFileName)
         SCOPED_TRACE(c.file);
         const QString file = QString::fromUtf8(c.file);
         if (*c.picture)
-            EXPECT_EQ(Placeholder_Picture_Name(QString::fromLatin1(c.size), c.kind, file), QString::fromUtf8(c.picture));
+            EXPECT_EQ(placeholderPictureName(QString::fromLatin1(c.size), c.kind, file), QString::fromUtf8(c.picture));
         else
-            EXPECT_TRUE(Media_Type_Word(c.kind, file).isEmpty());
+            EXPECT_TRUE(mediaTypeWord(c.kind, file).isEmpty());
     }
 }
 
 TEST(MediaPlaceholder, PlayOptionsName)
 {
-    EXPECT_EQ(Play_Options_Name(QStringLiteral(" 1"), QStringLiteral(" 1"), QStringLiteral(" 0")), QStringLiteral("S110"));
-    EXPECT_EQ(Play_Options_Name(QStringLiteral(" 1"), QStringLiteral(" 0"), QStringLiteral(" 1")), QStringLiteral("S101"));
-    EXPECT_EQ(Play_Options_Name(QString(), QStringLiteral("1"), QString()), QStringLiteral("S010"));
+    EXPECT_EQ(playOptionsName(QStringLiteral(" 1"), QStringLiteral(" 1"), QStringLiteral(" 0")), QStringLiteral("S110"));
+    EXPECT_EQ(playOptionsName(QStringLiteral(" 1"), QStringLiteral(" 0"), QStringLiteral(" 1")), QStringLiteral("S101"));
+    EXPECT_EQ(playOptionsName(QString(), QStringLiteral("1"), QString()), QStringLiteral("S010"));
 }
 
 class MediaInsertsTest : public test::InsertsFixture {

@@ -42,7 +42,7 @@ TEST(PhotoShowOptionsCheck, RefusalsRaiseAndResultInTheirOrder)
          "-T=99999999999999999999-INCRO=3"},
     };
     for (const auto &c : cases) {
-        const PhotoShowOptionsAnswer a = Check_Photo_Show_Options(
+        const PhotoShowOptionsAnswer a = checkPhotoShowOptions(
             c.automatico, c.interattivo, QString::fromLatin1(c.durata), QString::fromLatin1(c.incrociata));
         EXPECT_EQ(a.refusal, QString::fromLatin1(c.refusal)) << c.durata << " " << c.incrociata;
         EXPECT_EQ(a.emptied, c.emptied) << c.durata << " " << c.incrociata;
@@ -176,11 +176,11 @@ TEST(PhotoShowPictures, NameEndingsDecide)
     QStringList all;
     int expected = 0;
     for (const auto &c : cases) {
-        EXPECT_EQ(Is_Slide_Picture(QString::fromLatin1(c.name)), c.picture) << c.name;
+        EXPECT_EQ(isSlidePicture(QString::fromLatin1(c.name)), c.picture) << c.name;
         all << QString::fromLatin1(c.name);
         expected += c.picture ? 1 : 0;
     }
-    EXPECT_EQ(Count_Slide_Pictures(all), expected);
+    EXPECT_EQ(countSlidePictures(all), expected);
 }
 
 TEST_F(PhotoShowFolderDialog, OpensInTheGraphicsLibraryAndCountsThePicturesOfEachFolder)

@@ -79,15 +79,15 @@ TEST_F(ElementsPageTest, PastedSnippetsStandAfterEverythingInPasteOrder)
 TEST_F(ElementsPageTest, NothingIsPastedWithoutAPageAndTheGuardSaysSo)
 {
     EXPECT_FALSE(Paste_At_Body_End(QStringLiteral("<P>x</P>")));
-    EXPECT_FALSE(Require_Open_Page());
+    EXPECT_FALSE(requireOpenPage());
     EXPECT_EQ(ui->boxTexts(), QStringList{kNoPageOpenMessage});
 
     // A page outside the open website (the start page, a catalogue page) is no place to insert.
     page(QStringLiteral("C:\\Elsewhere\\start.htm"), QStringLiteral("<HTML><BODY><P>start</P></BODY></HTML>"));
     open(QStringLiteral("C:\\Elsewhere\\start.htm"));
-    EXPECT_FALSE(Require_Open_Page());
+    EXPECT_FALSE(requireOpenPage());
     openProducts(QStringLiteral("<P>x</P>"));
-    EXPECT_TRUE(Require_Open_Page());
+    EXPECT_TRUE(requireOpenPage());
     EXPECT_EQ(ui->boxes().size(), 2);
 }
 
@@ -95,8 +95,8 @@ TEST_F(ElementsPageTest, NamesCountOnlyTheOpenPage)
 {
     page(site + QStringLiteral("§_4_Other.htm"), QStringLiteral("<HTML><BODY><IMG name=mc9 src=\"x.gif\"></BODY></HTML>"));
     openProducts(QStringLiteral("<IMG name=mc1 src=\"a.gif\"><IMG name=mc4 src=\"b.gif\">"));
-    EXPECT_EQ(Page_Element_Name(QStringLiteral("marchio")), QStringLiteral("mc5"));
-    EXPECT_EQ(Page_Element_Name(QStringLiteral("pulsante_attivo")), QStringLiteral("pu1"));
+    EXPECT_EQ(pageElementName(QStringLiteral("marchio")), QStringLiteral("mc5"));
+    EXPECT_EQ(pageElementName(QStringLiteral("pulsante_attivo")), QStringLiteral("pu1"));
 }
 
 TEST(StyleLengths, LengthsWithoutUnitBecomePixelsOnlyInsideStyles)
@@ -111,7 +111,7 @@ TEST(StyleLengths, LengthsWithoutUnitBecomePixelsOnlyInsideStyles)
         {"<a title=\"left:100\"><img style=\"left:1\"></a>", "<a title=\"left:100\"><img style=\"left:1px\"></a>"},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(Style_Lengths_In_Pixels(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(styleLengthsInPixels(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST(ElementNames, CleaningKeepsMadeNamesAndReplacesWhatWouldBreakAReference)
@@ -125,7 +125,7 @@ TEST(ElementNames, CleaningKeepsMadeNamesAndReplacesWhatWouldBreakAReference)
         {"x\r\ny", "xxxy"},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(Clean_Element_Name(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(cleanElementName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST_F(ElementsPageTest, OddPopupSizesAreForgotten)
@@ -138,7 +138,7 @@ TEST_F(ElementsPageTest, OddPopupSizesAreForgotten)
                          Size{"640", "600", true}, Size{"0", "0", false}}) {
         form.PLarghezzaPop = QString::fromLatin1(s.width);
         form.PAltezzaPop = QString::fromLatin1(s.height);
-        Forget_Odd_Popup_Size(form);
+        forgetOddPopupSize(form);
         EXPECT_EQ(form.PLarghezzaPop, s.kept ? QString::fromLatin1(s.width) : QString()) << s.width << "x" << s.height;
         EXPECT_EQ(form.PAltezzaPop, s.kept ? QString::fromLatin1(s.height) : QString()) << s.width << "x" << s.height;
     }

@@ -56,7 +56,7 @@ TEST(RepeatedElementText, ElementsAreCutInTheirForm)
         "<FONT>Go</FONT></A></div>"
         "<ABBR>pa1</ABBR><a href=x onmouseover=\"document.sr1.src='p.gif'\"><IMG name=sr1 src=p.gif></a></BODY>");
     auto cut = [&](ElementForm form, const char *name, const char *after = "") {
-        const ElementSpan s = Find_Element(page, form, QString::fromLatin1(name), QString::fromLatin1(after));
+        const ElementSpan s = findElement(page, form, QString::fromLatin1(name), QString::fromLatin1(after));
         return s.found() ? page.mid(s.start, s.end - s.start) : QString();
     };
     EXPECT_EQ(cut(ElementForm::Picture, "mr1"), QStringLiteral("<IMG style=\"Z-INDEX: 3\" name=mr1 src=b.gif>"));
@@ -68,20 +68,20 @@ TEST(RepeatedElementText, ElementsAreCutInTheirForm)
 
     // A linked picture deleted takes its emptied link with it; a link with more in it stays.
     const QString linked = QStringLiteral("<P><A href=x.htm>\r\n<IMG name=sr1 src=p.gif></A></P>");
-    EXPECT_EQ(Remove_Element(linked, Find_Element(linked, ElementForm::Picture, QStringLiteral("sr1"))),
+    EXPECT_EQ(removeElement(linked, findElement(linked, ElementForm::Picture, QStringLiteral("sr1"))),
               QStringLiteral("<P></P>"));
     const QString shared = QStringLiteral("<A href=x.htm>Home <IMG name=sr1 src=p.gif></A>");
-    EXPECT_EQ(Remove_Element(shared, Find_Element(shared, ElementForm::Picture, QStringLiteral("sr1"))),
+    EXPECT_EQ(removeElement(shared, findElement(shared, ElementForm::Picture, QStringLiteral("sr1"))),
               QStringLiteral("<A href=x.htm>Home </A>"));
 }
 
 TEST(RepeatedElementText, InsertionGoesRightAfterTheBodyTag)
 {
-    EXPECT_EQ(Insert_After_Body(QStringLiteral("<html><body bgcolor=red><P>x</P>"), QStringLiteral("<IMG>")),
+    EXPECT_EQ(insertAfterBody(QStringLiteral("<html><body bgcolor=red><P>x</P>"), QStringLiteral("<IMG>")),
               QStringLiteral("<html><body bgcolor=red><IMG><P>x</P>"));
-    EXPECT_EQ(Insert_After_Body(QStringLiteral("<BODYGUARD><Body>"), QStringLiteral("<IMG>")),
+    EXPECT_EQ(insertAfterBody(QStringLiteral("<BODYGUARD><Body>"), QStringLiteral("<IMG>")),
               QStringLiteral("<BODYGUARD><Body><IMG>"));
-    EXPECT_TRUE(Insert_After_Body(QStringLiteral("<FRAMESET></FRAMESET>"), QStringLiteral("<IMG>")).isNull());
+    EXPECT_TRUE(insertAfterBody(QStringLiteral("<FRAMESET></FRAMESET>"), QStringLiteral("<IMG>")).isNull());
 }
 
 TEST(RepeatedElementText, ZIndexRisesAbovePageAndKeepsTheHighestReached)
@@ -89,31 +89,31 @@ TEST(RepeatedElementText, ZIndexRisesAbovePageAndKeepsTheHighestReached)
     const QString p250 = QStringLiteral("<DIV style=\"Z-INDEX: 249\"></DIV>");
     const QString p180 = QStringLiteral("<DIV style=\"z-index: 179\"></DIV>");
     QString picture = QStringLiteral("<IMG style=\"z-index: 100; LEFT: 5px\">");
-    picture = Raise_Z_Index(picture, p250, false);
+    picture = raiseZIndex(picture, p250, false);
     EXPECT_EQ(picture, QStringLiteral("<IMG style=\"Z-INDEX: 250; LEFT: 5px\">"));
-    EXPECT_EQ(Raise_Z_Index(picture, p180, false), picture);
+    EXPECT_EQ(raiseZIndex(picture, p180, false), picture);
 
     QString block = QStringLiteral("<DIV style=\"Z-INDEX: 900\">");
-    block = Raise_Z_Index(block, p250, true);
+    block = raiseZIndex(block, p250, true);
     EXPECT_EQ(block, QStringLiteral("<DIV style=\"Z-INDEX: 902\">"));
-    EXPECT_EQ(Raise_Z_Index(block, p180, true), QStringLiteral("<DIV style=\"Z-INDEX: 904\">"));
+    EXPECT_EQ(raiseZIndex(block, p180, true), QStringLiteral("<DIV style=\"Z-INDEX: 904\">"));
     // A value above four digits is read whole; an element without one stays as it is.
-    EXPECT_EQ(Raise_Z_Index(QStringLiteral("<IMG style=\"Z-INDEX: 12001\">"), p250, false),
+    EXPECT_EQ(raiseZIndex(QStringLiteral("<IMG style=\"Z-INDEX: 12001\">"), p250, false),
               QStringLiteral("<IMG style=\"Z-INDEX: 12001\">"));
-    EXPECT_EQ(Raise_Z_Index(QStringLiteral("<IMG src=a.gif>"), p250, false), QStringLiteral("<IMG src=a.gif>"));
+    EXPECT_EQ(raiseZIndex(QStringLiteral("<IMG src=a.gif>"), p250, false), QStringLiteral("<IMG src=a.gif>"));
 }
 
 TEST(RepeatedElementText, PageSetAndPublishedCopies)
 {
     for (const char *in : {"çindex.htm", "index.htm", "§_4_A.htm", "_4_A.HTM", "_0_Club.htm", "§_5_Model.htm"})
-        EXPECT_TRUE(Is_Repeat_Page(QString::fromUtf8(in))) << in;
+        EXPECT_TRUE(isRepeatPage(QString::fromUtf8(in))) << in;
     for (const char *out : {"_§_1_card.htm", "_§_2_card.htm", "_çmenu.htm", "§_y_Ext.htm", "_x_Pop.htm", "a.html", "a.txt"})
-        EXPECT_FALSE(Is_Repeat_Page(QString::fromUtf8(out))) << out;
+        EXPECT_FALSE(isRepeatPage(QString::fromUtf8(out))) << out;
     for (const char *published : {"index.htm", "_4_A.htm", "_2_Show.htm"})
-        EXPECT_TRUE(Is_Published_Copy(QString::fromUtf8(published))) << published;
+        EXPECT_TRUE(isPublishedCopy(QString::fromUtf8(published))) << published;
     for (const char *twin : {"çindex.htm", "§_4_A.htm", "_0_Club.htm"})
-        EXPECT_FALSE(Is_Published_Copy(QString::fromUtf8(twin))) << twin;
-    EXPECT_EQ(Published_Element(QStringLiteral("src=\"c:\\vantomar_folder\\VANTOMAR\\Shop\\a.gif\"")),
+        EXPECT_FALSE(isPublishedCopy(QString::fromUtf8(twin))) << twin;
+    EXPECT_EQ(publishedElement(QStringLiteral("src=\"c:\\vantomar_folder\\VANTOMAR\\Shop\\a.gif\"")),
               QStringLiteral("src=\"..\\Shop\\a.gif\""));
 }
 
@@ -153,7 +153,7 @@ protected:
     {
         QStringList out;
         for (const QString &name : files::list(site))
-            if (Is_Repeat_Page(name))
+            if (isRepeatPage(name))
                 out << name;
         return out;
     }
@@ -163,7 +163,7 @@ protected:
     {
         QString t = text(path);
         int n = 0;
-        for (ElementSpan s = Find_Element(t, form, name); s.found(); s = Find_Element(t, form, name, QString())) {
+        for (ElementSpan s = findElement(t, form, name); s.found(); s = findElement(t, form, name, QString())) {
             ++n;
             t.remove(s.start, s.end - s.start);
         }
@@ -205,7 +205,7 @@ TEST_F(RepeatedSiteTest, LogoReproducedMovedAndDeletedOnEveryPage)
         EXPECT_EQ(pictures(path, QStringLiteral("mr1")), 1) << text(path).toStdString();
         EXPECT_EQ(pictures(path, QStringLiteral("mc1")), 0);
         const QString tag = text(path);
-        if (Is_Published_Copy(name))
+        if (isPublishedCopy(name))
             EXPECT_FALSE(tag.contains(Install_Root, Qt::CaseInsensitive));
         else
             EXPECT_TRUE(tag.contains(img + QStringLiteral("blue.gif")));
@@ -234,7 +234,7 @@ TEST_F(RepeatedSiteTest, LogoReproducedMovedAndDeletedOnEveryPage)
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(pictures(site + name, QStringLiteral("mr1")), 1);
         const QString t = text(site + name);
-        const ElementSpan s = Find_Element(t, ElementForm::Picture, QStringLiteral("mr1"));
+        const ElementSpan s = findElement(t, ElementForm::Picture, QStringLiteral("mr1"));
         EXPECT_TRUE(t.mid(s.start, s.end - s.start).contains(QStringLiteral("LEFT: 333px"))) << t.toStdString();
     }
 
@@ -323,18 +323,18 @@ class RepeatedButtonTest : public RepeatedSiteTest {
 protected:
     void insertButton(const QString &caption)
     {
-        const QString snippet = Button_With_Name_Picture(QStringLiteral("pu1"), QStringLiteral("media/img/a_rett.gif"))
-            + Button_With_Name_Text(QStringLiteral("pu1"), QStringLiteral("media/img/a_rett.gif"),
+        const QString snippet = buttonWithNamePicture(QStringLiteral("pu1"), QStringLiteral("media/img/a_rett.gif"))
+            + buttonWithNameText(QStringLiteral("pu1"), QStringLiteral("media/img/a_rett.gif"),
                                     QStringLiteral("media/img/a_rett_on.gif"), QStringLiteral("_4_Next.htm"), caption,
                                     104, 34, false);
-        ASSERT_TRUE(Paste_At_Body_End(Set_Z_Index_Marker(snippet, QStringLiteral("z-index:899"), QStringLiteral("12001"))));
+        ASSERT_TRUE(Paste_At_Body_End(setZIndexMarker(snippet, QStringLiteral("z-index:899"), QStringLiteral("12001"))));
         ASSERT_TRUE(Salvataggio_Doc_Cor());
         select(QStringLiteral("pu1"));
     }
     QString blockOf(const QString &path, const QString &name)
     {
         const QString t = text(path);
-        const ElementSpan s = Find_Element(t, ElementForm::Block, name, QStringLiteral("'"));
+        const ElementSpan s = findElement(t, ElementForm::Block, name, QStringLiteral("'"));
         return s.found() ? t.mid(s.start, s.end - s.start) : QString();
     }
 };
@@ -360,8 +360,8 @@ TEST_F(RepeatedButtonTest, ButtonAndItsTextReproducedMovedAndDeleted)
     }
     // The text lies over its picture on every page.
     const QString t = text(site + QStringLiteral("§_4_Page8.htm"));
-    EXPECT_LT(Find_Element(t, ElementForm::Picture, QStringLiteral("pa1")).start,
-              Find_Element(t, ElementForm::Block, QStringLiteral("pa1"), QStringLiteral("'")).start);
+    EXPECT_LT(findElement(t, ElementForm::Picture, QStringLiteral("pa1")).start,
+              findElement(t, ElementForm::Block, QStringLiteral("pa1"), QStringLiteral("'")).start);
 
     // A new caption typed on the open page, then Move: every page reads it.
     QString open = text(products);
@@ -407,7 +407,7 @@ TEST_F(RepeatedButtonTest, PageLocalButtonDeletedOnlyFromTheOpenPage)
 
 TEST_F(RepeatedButtonTest, PrintButtonReproducedWithForwardSlashes)
 {
-    ASSERT_TRUE(Paste_At_Body_End(Set_Z_Index_Marker(kPrintButtonHtml, QStringLiteral("z-index: 1010;"), QStringLiteral("12001;"))));
+    ASSERT_TRUE(Paste_At_Body_End(setZIndexMarker(kPrintButtonHtml, QStringLiteral("z-index: 1010;"), QStringLiteral("12001;"))));
     ASSERT_TRUE(Salvataggio_Doc_Cor());
     select(QStringLiteral("Tasto_Stampa"));
     ui->answer(mb::Yes);
@@ -435,19 +435,19 @@ TEST_F(RepeatedSiteTest, NothingRunsWithoutAnOpenPageOrWhileAPassRuns)
     // The open page belongs to another website.
     sPercorsoSito = Install_Root + QStringLiteral("Other\\");
     const auto before = snapshot();
-    EXPECT_FALSE(Run_Site_Pass([](SitePass &) { FAIL() << "ran without a page"; }));
+    EXPECT_FALSE(runSitePass([](SitePass &) { FAIL() << "ran without a page"; }));
     EXPECT_EQ(ui->boxTexts(), QStringList{kNoPageOpenMessage});
     sPercorsoSito = site;
     bool inner = true;
-    EXPECT_TRUE(Run_Site_Pass([&](SitePass &pass) {
-        EXPECT_TRUE(Site_Pass_Running());
+    EXPECT_TRUE(runSitePass([&](SitePass &pass) {
+        EXPECT_TRUE(sitePassRunning());
         EXPECT_FALSE(form.isEnabled());
-        inner = Run_Site_Pass([](SitePass &) {});
+        inner = runSitePass([](SitePass &) {});
         pass.current()->text.replace(QStringLiteral("</BODY>"), QStringLiteral("<P>Changed</P></BODY>"));
         pass.current()->changed = true;
     }));
     EXPECT_FALSE(inner);
-    EXPECT_FALSE(Site_Pass_Running());
+    EXPECT_FALSE(sitePassRunning());
     EXPECT_TRUE(form.isEnabled());
     EXPECT_TRUE(text(products).contains(QStringLiteral("Changed")));
     EXPECT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(QStringLiteral("Changed")));

@@ -136,10 +136,10 @@ TEST_F(TextInsertsTest, MetaTagTextTakesLowerCaseHeadAndEveryEarlierSpelling)
     const QString page = QStringLiteral("<html><head><META name=description content=\"a\">\r\n"
                                         "<meta NAME=\"Keywords\" CONTENT=\"b\"><META http-equiv=Content-Type content=\"text/html\">"
                                         "</head><body></body></html>");
-    const QString out = Meta_Tag_Page_Text(page, QStringLiteral("d"), QStringLiteral("k"));
+    const QString out = metaTagPageText(page, QStringLiteral("d"), QStringLiteral("k"));
     EXPECT_EQ(out, QStringLiteral("<html><HEAD><META NAME=\"DESCRIPTION\" CONTENT=\"d\"><META NAME=\"KEYWORDS\" CONTENT=\"k\">"
                                   "<META http-equiv=Content-Type content=\"text/html\"></head><body></body></html>"));
-    EXPECT_EQ(Meta_Tag_Page_Text(QStringLiteral("<BODY></BODY>"), QStringLiteral("d"), QStringLiteral("k")), QString());
+    EXPECT_EQ(metaTagPageText(QStringLiteral("<BODY></BODY>"), QStringLiteral("d"), QStringLiteral("k")), QString());
 }
 
 TEST(EmailLink, OpeningEncodesTheAddressAndTexts)
@@ -156,13 +156,13 @@ TEST(EmailLink, OpeningEncodesTheAddressAndTexts)
         {"a@b.c?cc=z", "Łódź", "", "<A href=\"mailto:a@b.c%3Fcc=z?subject=%C5%81%C3%B3d%C5%BA  \""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Email_Link_Opening(QString::fromUtf8(c.address), QString::fromUtf8(c.subject), QString::fromUtf8(c.message)),
+        EXPECT_EQ(emailLinkOpening(QString::fromUtf8(c.address), QString::fromUtf8(c.subject), QString::fromUtf8(c.message)),
                   QString::fromUtf8(c.opening));
 }
 
 TEST(EmailLink, SettingsAreReadByKeyAtTheStartOfALine)
 {
-    const QString saved = Email_Settings_Text(QStringLiteral("Write"), QStringLiteral("a@b.c"), QString(),
+    const QString saved = emailSettingsText(QStringLiteral("Write"), QStringLiteral("a@b.c"), QString(),
                                               QStringLiteral("email me\r\noggetto none"));
     EXPECT_EQ(saved, QStringLiteral("\"testo Write\r\nemail a@b.c\r\nmessaggio email me\r\noggetto none\r\n\"\r\n"));
     struct Case {
@@ -175,11 +175,11 @@ TEST(EmailLink, SettingsAreReadByKeyAtTheStartOfALine)
                           {"messaggio", "email me", true}};
     for (const Case &c : cases) {
         bool found = false;
-        EXPECT_EQ(Email_Setting(saved, QString::fromLatin1(c.key), &found), QString::fromUtf8(c.value)) << c.key;
+        EXPECT_EQ(emailSetting(saved, QString::fromLatin1(c.key), &found), QString::fromUtf8(c.value)) << c.key;
         EXPECT_EQ(found, c.found) << c.key;
     }
     bool found = true;
-    EXPECT_EQ(Email_Setting(QStringLiteral("\"\"\r\n"), QStringLiteral("email"), &found), QString());
+    EXPECT_EQ(emailSetting(QStringLiteral("\"\"\r\n"), QStringLiteral("email"), &found), QString());
     EXPECT_FALSE(found);
 }
 
@@ -324,7 +324,7 @@ TEST(InsertTable, CountsAreWholeNumbersFromOne)
     const Case cases[] = {{"3", 3},  {" 2.6 ", 3}, {"2.5", 2}, {"3.5", 4}, {"0.4", 0}, {"0", 0},
                           {"-2", 0}, {"", 0},      {"x", 0},   {"2147483647", 2147483647}, {"2147483648", 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(Table_Count(QString::fromLatin1(c.text)), c.count) << c.text;
+        EXPECT_EQ(tableCount(QString::fromLatin1(c.text)), c.count) << c.text;
 }
 
 TEST_F(TextInsertsTest, TableDialogChecksRowsFirstAndInsertsTheTable)
@@ -371,12 +371,12 @@ TEST_F(TextInsertsTest, PlayOptionsDialogAnswers)
 TEST_F(TextInsertsTest, OwnHtmlAndCartButtonGoThroughTheirHooks)
 {
     int shown = 0;
-    Set_External_Html_Dialog([&] { ++shown; });
-    Set_PayPal_Dialog([&] { shown += 10; });
+    setExternalHtmlDialog([&] { ++shown; });
+    setPayPalDialog([&] { shown += 10; });
     form.mnu_external_html->trigger();
     form.mnu_ecommerce->trigger();
-    Set_External_Html_Dialog({});
-    Set_PayPal_Dialog({});
+    setExternalHtmlDialog({});
+    setPayPalDialog({});
     EXPECT_EQ(shown, 11);
 }
 

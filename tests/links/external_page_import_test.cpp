@@ -100,20 +100,20 @@ TEST(ImportReferenceSource, RelativeToThePageAndInsideItsFolderTree)
         {"img", "C:\\Src\\", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Import_Reference_Source(QString::fromLatin1(c.reference), QString::fromLatin1(c.base), root),
+        EXPECT_EQ(importReferenceSource(QString::fromLatin1(c.reference), QString::fromLatin1(c.base), root),
                   QString::fromLatin1(c.found))
             << c.reference;
     // A link inside the tree that leads out of it is not followed.
     files::makeLinkTo(root + QStringLiteral("link.gif"), QStringLiteral("C:\\secret.gif"));
-    EXPECT_EQ(Import_Reference_Source(QStringLiteral("link.gif"), root, root), QString());
+    EXPECT_EQ(importReferenceSource(QStringLiteral("link.gif"), root, root), QString());
 }
 
 TEST(ImportCleanName, BlanksAndUnsafeCharactersBecomeDashes)
 {
-    EXPECT_EQ(Import_Clean_Name(QStringLiteral("photo 1.jpg")), QStringLiteral("photo-1.jpg"));
-    EXPECT_EQ(Import_Clean_Name(QStringLiteral("a%20b.gif")), QStringLiteral("a-b.gif"));
-    EXPECT_EQ(Import_Clean_Name(QStringLiteral("x:y?\"#.png")), QStringLiteral("x-y---.png"));
-    EXPECT_EQ(Import_Clean_Name(QStringLiteral("Łódź.png")), QStringLiteral("Łódź.png"));
+    EXPECT_EQ(importCleanName(QStringLiteral("photo 1.jpg")), QStringLiteral("photo-1.jpg"));
+    EXPECT_EQ(importCleanName(QStringLiteral("a%20b.gif")), QStringLiteral("a-b.gif"));
+    EXPECT_EQ(importCleanName(QStringLiteral("x:y?\"#.png")), QStringLiteral("x-y---.png"));
+    EXPECT_EQ(importCleanName(QStringLiteral("Łódź.png")), QStringLiteral("Łódź.png"));
 }
 
 TEST_F(ImportTest, ReferencesFollowTheirCopiesAndNothingOfTheSiteIsOverwritten)
@@ -126,7 +126,7 @@ TEST_F(ImportTest, ReferencesFollowTheirCopiesAndNothingOfTheSiteIsOverwritten)
                                         "<IMG src=\"model_photo.jpg\"><IMG src=\"a.png\"><IFRAME src=\"frame.HTML\"></IFRAME>"
                                         "<IMG src=\"missing.png\"><IMG src=\"../outside.png\"><IMG src=\"http://x.org/a.png\">");
     sourceFile(QStringLiteral("a.png"), test::pngBytes(3, 3));
-    const ImportResult r = Import_Page_References(page, source, site);
+    const ImportResult r = importPageReferences(page, source, site);
     const QString expected = QStringLiteral("<IMG src=\"") + img + QStringLiteral("a.png\"><IMG src=\"") + img
         + QStringLiteral("banana.png\"><!-- <IMG src=\"a.png\"> --><IMG src=\"") + img
         + QStringLiteral("model_photo-1.jpg\"><IMG src=\"") + img + QStringLiteral("a.png\"><IFRAME src=\"") + site
@@ -145,17 +145,17 @@ TEST_F(ImportTest, PageNamesAskOnlyWhenTakenAndNeverOverwrite)
     bool cancelled = true;
     // page.htm is taken (a published copy of that name): the user names it "news".
     names = {QStringLiteral("news")};
-    EXPECT_EQ(Import_Page_Name(QStringLiteral("page.htm"), &cancelled), QStringLiteral("§_y_news.htm"));
+    EXPECT_EQ(importPageName(QStringLiteral("page.htm"), &cancelled), QStringLiteral("§_y_news.htm"));
     EXPECT_FALSE(cancelled);
-    EXPECT_EQ(Import_Page_Name(QStringLiteral("other.htm"), &cancelled), QStringLiteral("§_y_other.htm"));
-    EXPECT_EQ(Import_Page_Name(QStringLiteral("PAGE2.HTM"), &cancelled), QStringLiteral("§_y_PAGE2.HTM.htm"));
+    EXPECT_EQ(importPageName(QStringLiteral("other.htm"), &cancelled), QStringLiteral("§_y_other.htm"));
+    EXPECT_EQ(importPageName(QStringLiteral("PAGE2.HTM"), &cancelled), QStringLiteral("§_y_PAGE2.HTM.htm"));
     // index.htm is the home page's published copy: cancelled, the free name is kept.
     put(QStringLiteral("index.htm"), QStringLiteral("home"));
-    EXPECT_EQ(Import_Page_Name(QStringLiteral("index.htm"), &cancelled), QStringLiteral("§_y_index.htm"));
+    EXPECT_EQ(importPageName(QStringLiteral("index.htm"), &cancelled), QStringLiteral("§_y_index.htm"));
     EXPECT_TRUE(cancelled);
     // Once that page exists, a cancelled rename gives up rather than overwrite it.
     put(QStringLiteral("§_y_index.htm"), QStringLiteral("mine"));
-    EXPECT_EQ(Import_Page_Name(QStringLiteral("index.htm"), &cancelled), QString());
+    EXPECT_EQ(importPageName(QStringLiteral("index.htm"), &cancelled), QString());
     EXPECT_EQ(text(QStringLiteral("§_y_index.htm")), QStringLiteral("mine"));
 }
 

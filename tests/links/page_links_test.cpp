@@ -39,7 +39,7 @@ TEST(ExternalLinkAddress, SchemeKeptOnceAndUnsafeCharactersEncoded)
         {"   ", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(External_Link_Address(QString::fromUtf8(c.typed)), QString::fromUtf8(c.address)) << c.typed;
+        EXPECT_EQ(externalLinkAddress(QString::fromUtf8(c.typed)), QString::fromUtf8(c.address)) << c.typed;
 }
 
 TEST(LinkRefusal, RepeatedElementsAndThePopupPictureByPrefix)
@@ -52,9 +52,9 @@ TEST(LinkRefusal, RepeatedElementsAndThePopupPictureByPrefix)
         const QString &refusal;
     } cases[] = {{"pa3", repeated}, {"rr1", repeated}, {"mr2", repeated}, {"sr10", repeated}, {"pop", popup}};
     for (const auto &c : cases)
-        EXPECT_EQ(Link_Refusal(QString::fromLatin1(c.name)), c.refusal) << c.name;
+        EXPECT_EQ(linkRefusal(QString::fromLatin1(c.name)), c.refusal) << c.name;
     for (const char *name : {"", "Tasto_Stampa", "HOMExPAGE", "me4", "mc1", "ia2", "apop"})
-        EXPECT_EQ(Link_Refusal(QString::fromLatin1(name)), QString()) << name;
+        EXPECT_EQ(linkRefusal(QString::fromLatin1(name)), QString()) << name;
 }
 
 TEST(LinksMenuRules, ByPageKindSelectionAndCommandStatus)
@@ -71,13 +71,13 @@ TEST(LinksMenuRules, ByPageKindSelectionAndCommandStatus)
     };
     using S = LinksMenuState;
     // create, delete, link to popup, delete popup link
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_4_A.htm", false, "", 3, 1)), (S{true, false, true, false}));
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_4_A.htm", false, "", 1, 1)), (S{false, false, false, false}));
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_4_A.htm", false, "", 3, 3)), (S{true, true, true, false}));
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_4_A.htm", true, "pop", 3, 3)), (S{true, false, true, true}));
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_4_A.htm", true, "popx", 3, 3)), (S{true, true, true, false}));
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_x_Offer.htm", false, "", 3, 1)), (S{true, false, false, false}));
-    EXPECT_EQ(Links_Menu_Rules(ctx("§_y_news.htm", true, "pop", 3, 3)), (S{false, false, false, false}));
+    EXPECT_EQ(linksMenuRules(ctx("§_4_A.htm", false, "", 3, 1)), (S{true, false, true, false}));
+    EXPECT_EQ(linksMenuRules(ctx("§_4_A.htm", false, "", 1, 1)), (S{false, false, false, false}));
+    EXPECT_EQ(linksMenuRules(ctx("§_4_A.htm", false, "", 3, 3)), (S{true, true, true, false}));
+    EXPECT_EQ(linksMenuRules(ctx("§_4_A.htm", true, "pop", 3, 3)), (S{true, false, true, true}));
+    EXPECT_EQ(linksMenuRules(ctx("§_4_A.htm", true, "popx", 3, 3)), (S{true, true, true, false}));
+    EXPECT_EQ(linksMenuRules(ctx("§_x_Offer.htm", false, "", 3, 1)), (S{true, false, false, false}));
+    EXPECT_EQ(linksMenuRules(ctx("§_y_news.htm", true, "pop", 3, 3)), (S{false, false, false, false}));
 }
 
 class LinkFixture : public test::SiteFixture {

@@ -25,37 +25,37 @@ TEST(PopupMarkup, PictureLinkResizeAndRemovalTouchOnlyTheMatchedElement)
     const QString page = QStringLiteral("<HTML><body>") + twin + mc3 + QStringLiteral("</BODY></HTML>");
     const PopupElementIdentity id{QStringLiteral("mc3"), QStringLiteral("20"), QStringLiteral("30"), QString(), QStringLiteral("5")};
     bool found = false;
-    const QString linked = Link_Image_To_Popup_Text(page, QStringLiteral("_x_Offers.htm"), id, QStringLiteral("480"),
+    const QString linked = linkImageToPopupText(page, QStringLiteral("_x_Offers.htm"), id, QStringLiteral("480"),
                                                     QStringLiteral("640"), &found);
     ASSERT_TRUE(found);
     const QString anchor = kStart + QStringLiteral("_x_Offers.htm',640,480);\">")
         + QString(mc3).replace(QStringLiteral("name=mc3"), QStringLiteral("name=pop")) + QStringLiteral("</A>");
-    EXPECT_EQ(linked, QStringLiteral("<HTML>") + Popup_Script() + QStringLiteral("<BODY>") + twin + anchor
+    EXPECT_EQ(linked, QStringLiteral("<HTML>") + popupScript() + QStringLiteral("<BODY>") + twin + anchor
                           + QStringLiteral("</BODY></HTML>"));
     // A second picture link adds no second script.
-    EXPECT_EQ(With_Popup_Script(linked), linked);
+    EXPECT_EQ(withPopupScript(linked), linked);
 
     // Resize: the matched call only, though another anchor holds the same call.
     const QString other = kStart + QStringLiteral("_x_Offers.htm',640,480);\"><IMG style=\"LEFT: 1px; TOP: 1px\"></A>");
     const PopupElementIdentity pop{QStringLiteral("pop"), QStringLiteral("20"), QStringLiteral("30"), QString(), QStringLiteral("5")};
     bool changed = false;
-    const QString resized = Set_Popup_Size_Text(linked + other, pop, QStringLiteral("200"), QStringLiteral("320"), &changed);
+    const QString resized = setPopupSizeText(linked + other, pop, QStringLiteral("200"), QStringLiteral("320"), &changed);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(resized.contains(kStart + QStringLiteral("_x_Offers.htm',320,200);\">") + QString(mc3).replace(QStringLiteral("name=mc3"), QStringLiteral("name=pop"))));
     EXPECT_TRUE(resized.endsWith(other));
 
     QString popup;
-    const QString removed = Remove_Popup_Link_Text(resized, pop, &popup);
+    const QString removed = removePopupLinkText(resized, pop, &popup);
     EXPECT_EQ(popup, QStringLiteral("_x_Offers.htm"));
     EXPECT_TRUE(removed.contains(twin + QString(mc3).remove(QStringLiteral(" name=mc3")) + QStringLiteral("</BODY></HTML>") + other))
         << removed.toStdString();
 
     // Nothing matches: nothing changes.
     const PopupElementIdentity nowhere{QStringLiteral("zz"), QStringLiteral("99"), QStringLiteral("99"), QString(), QString()};
-    EXPECT_EQ(Link_Image_To_Popup_Text(page, QStringLiteral("_x_O.htm"), nowhere, QStringLiteral("1"), QStringLiteral("1"), &found),
+    EXPECT_EQ(linkImageToPopupText(page, QStringLiteral("_x_O.htm"), nowhere, QStringLiteral("1"), QStringLiteral("1"), &found),
               QString(page).replace(QStringLiteral("<body"), QStringLiteral("<BODY")));
     EXPECT_FALSE(found);
-    Set_Popup_Size_Text(linked, nowhere, QStringLiteral("1"), QStringLiteral("1"), &changed);
+    setPopupSizeText(linked, nowhere, QStringLiteral("1"), QStringLiteral("1"), &changed);
     EXPECT_FALSE(changed);
 }
 
@@ -75,7 +75,7 @@ TEST(PopupMarkup, MatchingNeedsThePositionAndOneMore)
         {{"mc1", "12", "", "Sea", "50"}, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Popup_Candidate_Matches(tag, c.id, false), c.matches)
+        EXPECT_EQ(popupCandidateMatches(tag, c.id, false), c.matches)
             << c.id.name.toStdString() << "|" << c.id.left.toStdString() << "|" << c.id.top.toStdString() << "|"
             << c.id.alt.toStdString() << "|" << c.id.zIndex.toStdString();
 }
@@ -86,18 +86,18 @@ TEST(PopupMarkup, OlderTextLinksKeepTheirSizeUnderTheOneScript)
         "<HTML><script>\r\nfunction esempio(str) {\r\nsearchWin = window.open(str,'esempio','scrollbars=no,resizable=yes,"
         "width=300,height=200,status=no,location=no,toolbar=no');\r\n}\r\n</script>\r\n<BODY>"
         "<A href=\"javascript:esempio('_x_A.htm');\">a</A></BODY></HTML>");
-    const QString now = With_Popup_Script(older);
+    const QString now = withPopupScript(older);
     EXPECT_FALSE(now.contains(QStringLiteral("function esempio(str) {")));
     EXPECT_EQ(now.count(QStringLiteral("function esempio(str,iLarg,iAlt) {")), 1);
     EXPECT_TRUE(now.contains(QStringLiteral("javascript:esempio('_x_A.htm',300,200);")));
-    EXPECT_FALSE(Popup_Script().contains(u'\\'));
+    EXPECT_FALSE(popupScript().contains(u'\\'));
 }
 
 TEST(PopupMarkup, ModelPlaceholdersTakeThePopupName)
 {
-    EXPECT_EQ(Fill_Popup_Model(QStringLiteral("<title>MODELLO</title>SUBJECT ...|subject\r\n...|Subject..."), QStringLiteral("Offers")),
+    EXPECT_EQ(fillPopupModel(QStringLiteral("<title>MODELLO</title>SUBJECT ...|subject\r\n...|Subject..."), QStringLiteral("Offers")),
               QStringLiteral("<title>Offers</title>Offers|Offers|Offers"));
-    EXPECT_EQ(Fill_Popup_Model(QStringLiteral("MODELLO only"), QStringLiteral("X")), QStringLiteral("X only"));
+    EXPECT_EQ(fillPopupModel(QStringLiteral("MODELLO only"), QStringLiteral("X")), QStringLiteral("X only"));
 }
 
 TEST(PopupPicker, OffersPopupPagesOnly)

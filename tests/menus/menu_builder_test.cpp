@@ -75,7 +75,7 @@ TEST_F(MenuBuilderTest, RefusedOkSaysWhyAndWritesNothing)
     };
     // An earlier menu: every refusal leaves it as it was.
     MenuSettings earlier = test::threeButtonMenu();
-    Write_Menu_Files(site, earlier, 24);
+    writeMenuFiles(site, earlier, 24);
     const auto before = snapshot();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +117,7 @@ TEST_F(MenuBuilderTest, ItemDialogAsksForCaptionAndPage)
         ASSERT_FALSE(ui->boxes().isEmpty());
         EXPECT_TRUE(ui->boxes().last().text.contains(c.message)) << c.caption.toStdString();
     }
-    EXPECT_TRUE(Menu_Item_Caption_Problem(QString(63, u'a')).isEmpty());
+    EXPECT_TRUE(menuItemCaptionProblem(QString(63, u'a')).isEmpty());
 
     // No page: said so, and the typed caption stays.
     sRisultato2.clear();
@@ -216,7 +216,7 @@ TEST_F(MenuBuilderTest, TransparencyAndBlack)
     EXPECT_EQ(menu.txtColour[frmMenuOrizzont::Normal]->text(), QStringLiteral("#000000"));
     EXPECT_EQ(menu.backColor[frmMenuOrizzont::Normal], 0);
     const QString css = QString::fromLatin1(test::sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/media/img/vant.css")));
-    EXPECT_TRUE(Fill_Vant_Css(css, menu.settings(), 20).contains(QStringLiteral("BACKGROUND-COLOR: #000000; TEXT-ALIGN: center")));
+    EXPECT_TRUE(fillVantCss(css, menu.settings(), 20).contains(QStringLiteral("BACKGROUND-COLOR: #000000; TEXT-ALIGN: center")));
     // A cancelled chooser changes nothing.
     ui->answerColor(std::nullopt);
     menu.cmdColour_Click(frmMenuOrizzont::TextColor);
@@ -235,7 +235,7 @@ TEST(MenuBuilder, ButtonHeight)
     };
     for (const auto &c : cases) {
         QString box;
-        EXPECT_EQ(Menu_Button_Height(QLatin1String(c.text), box), c.height) << c.text;
+        EXPECT_EQ(menuButtonHeight(QLatin1String(c.text), box), c.height) << c.text;
         EXPECT_EQ(box, QLatin1String(c.box)) << c.text;
     }
 }

@@ -66,7 +66,7 @@ TEST(MenuConversion, PlaceholderBecomesTheMenuBlock)
         {"an IMG without its end", QStringLiteral("<P>x</P><IMG src=\"cascade-menu.jpg\""), QString(), QString()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Convert_Menu_Placeholder(c.page, c.style, false), c.expected) << c.what;
+        EXPECT_EQ(convertMenuPlaceholder(c.page, c.style, false), c.expected) << c.what;
 }
 
 TEST(MenuConversion, OnlyTagsAreNormalised)
@@ -75,7 +75,7 @@ TEST(MenuConversion, OnlyTagsAreNormalised)
         "<html><head><style>p { width: 3px }</style><script>var s = el.style; s.width=1; if (a<b) {}</script></head>"
         "<body><div style=\"width: 5px; max-width: 9px\" title=\"height: 2\"><span>height: width= a<2</span>"
         "<img width=4 src=\"x.gif\"></div><!-- <span> --></body></html>");
-    EXPECT_EQ(Normalise_Menu_Tags(page),
+    EXPECT_EQ(normaliseMenuTags(page),
               QStringLiteral("<html><head><style>p { width: 3px }</style><script>var s = el.style; s.width=1; "
                              "if (a<b) {}</script></head><BODY><DIV style=\"WIDTH: 5px; max-width: 9px\" "
                              "title=\"height: 2\"><SPAN>height: width= a<2</SPAN><IMG WIDTH=4 src=\"x.gif\"></DIV>"
@@ -89,13 +89,13 @@ TEST(MenuConversion, MoveModeReplacesOnlyTheMenusOwnBlock)
     const QString moved = QStringLiteral("<IMG style=\"Z-INDEX: 6; LEFT: 100px; POSITION: absolute; TOP: 200px\" "
                                          "src=\"cascade-menu.jpg\" name=me1>");
     const QString page = head + QStringLiteral("<P>a</P>") + old + moved + QStringLiteral("</BODY></HTML>");
-    EXPECT_EQ(Convert_Menu_Placeholder(page, QString(), true),
+    EXPECT_EQ(convertMenuPlaceholder(page, QString(), true),
               head + QStringLiteral("<P>a</P>  \r\n")
                   + block(QStringLiteral("Z-INDEX: 6; LEFT: 100px; WIDTH: 0px; TOP: 200px; position: absolute; HEIGHT: 0px;"))
                   + QStringLiteral("</BODY></HTML>"));
     // An old block without a placeholder, or a placeholder without an old block: nothing.
-    EXPECT_EQ(Convert_Menu_Placeholder(head + old, QString(), true), QString());
-    EXPECT_EQ(Convert_Menu_Placeholder(head + moved, QString(), true), QString());
+    EXPECT_EQ(convertMenuPlaceholder(head + old, QString(), true), QString());
+    EXPECT_EQ(convertMenuPlaceholder(head + moved, QString(), true), QString());
 }
 
 class MenuConversionSiteTest : public test::MenuFixture {};

@@ -27,25 +27,25 @@ void expectGolden(const QByteArray &actual, const char *name)
 TEST_F(MenuFilesTest, ThreeButtonMenuIsWrittenByteForByte)
 {
     const MenuSettings s = test::threeButtonMenu();
-    Write_Menu_Files(site, s, 24);
+    writeMenuFiles(site, s, 24);
 
     expectGolden(drive.bytes(img + QStringLiteral("reference.js")), "reference.js");
     expectGolden(drive.bytes(img + QStringLiteral("vant.css")), "vant.css");
     const QString items = text(img + QStringLiteral("menu_items.js"));
-    const QString block = Menu_Item_Block(s.buttons);
+    const QString block = menuItemBlock(s.buttons);
     expectGolden(block.toLatin1(), "menu_items_block.txt");
     // The block stands right after the marker; the rest of the template is unchanged.
-    const QString templ = files::decodeAnsi(drive.bytes(Menu_System_File(QStringLiteral("menu_items.js"))));
-    EXPECT_EQ(items, Menu_Items_Script(templ, block) + QStringLiteral("\r\n"));
+    const QString templ = files::decodeAnsi(drive.bytes(menuSystemFile(QStringLiteral("menu_items.js"))));
+    EXPECT_EQ(items, menuItemsScript(templ, block) + QStringLiteral("\r\n"));
     EXPECT_TRUE(items.contains(kMenuItemsMarker + QStringLiteral("\r\n\r\nthis.item0 = 'Home';\r")));
-    for (const QString &name : Menu_System_Files()) {
+    for (const QString &name : menuSystemFiles()) {
         if (name != QStringLiteral("vant.css") && name != QStringLiteral("menu_items.js"))
-            EXPECT_EQ(drive.bytes(img + name), drive.bytes(Menu_System_File(name))) << name.toStdString();
+            EXPECT_EQ(drive.bytes(img + name), drive.bytes(menuSystemFile(name))) << name.toStdString();
     }
 
     // Writing again gives the same files: each starts again from its template.
     const auto before = snapshot();
-    Write_Menu_Files(site, s, 24);
+    writeMenuFiles(site, s, 24);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -63,12 +63,12 @@ TEST_F(MenuFilesTest, WorkedExampleBlockAndWidths)
         "this.menu_xy1 = '-'+this.menu_width_item1+',21';\rthis.menu_width1 = 130;\r"
         "this.item1_0 = 'Books';\rthis.url1_0 = '_4_Books.htm';\rthis.item1_1 = 'Music players';\r"
         "this.url1_1 = '_4_Music.htm';\r");
-    EXPECT_EQ(Menu_Item_Block(buttons), expected);
+    EXPECT_EQ(menuItemBlock(buttons), expected);
 
     // Short sub-items give 80; a ten-character caption 120 in both branches.
     buttons = {};
     buttons[0] = {QStringLiteral("Collection"), QString(), {{QStringLiteral("abc"), QStringLiteral("a.htm")}}};
-    const QString block = Menu_Item_Block(buttons);
+    const QString block = menuItemBlock(buttons);
     EXPECT_EQ(block.count(QStringLiteral("this.menu_width_item0 = 120;")), 2);
     EXPECT_TRUE(block.contains(QStringLiteral("this.menu_width0 = 80;\r")));
 }
@@ -77,7 +77,7 @@ TEST(MenuFiles, CaptionsAndLinksCannotBreakTheScript)
 {
     std::array<MenuButton, 8> buttons;
     buttons[0] = {QStringLiteral("It's \\"), QStringLiteral("http://x.org/?a='b'</script>"), {}};
-    const QString block = Menu_Item_Block(buttons);
+    const QString block = menuItemBlock(buttons);
     EXPECT_TRUE(block.contains(QStringLiteral("this.item0 = 'It\\'s \\\\';\r")));
     EXPECT_TRUE(block.contains(QStringLiteral("this.url0 = 'http://x.org/?a=\\'b\\'<\\/script>';\r")));
     // The width counts the caption as typed.
@@ -93,8 +93,8 @@ TEST(MenuFiles, CaptionsAndLinksCannotBreakTheScript)
         {QStringLiteral("€ é"), QStringLiteral("€ é")},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Menu_Text_For_File(c.text), c.file) << c.text.toStdString();
-        EXPECT_EQ(Menu_Text_From_File(c.file), c.text) << c.text.toStdString();
+        EXPECT_EQ(menuTextForFile(c.text), c.file) << c.text.toStdString();
+        EXPECT_EQ(menuTextFromFile(c.file), c.text) << c.text.toStdString();
     }
 }
 
@@ -132,7 +132,7 @@ TEST(MenuFiles, StyleSheetHoldsValidColoursHeightAndFont)
     s.fontStyle = QStringLiteral("Italic");
     s.fontName = QStringLiteral("Times New Roman; } body { display: none");
     s.withoutImages = true;
-    const QString out = Fill_Vant_Css(css, s, 35);
+    const QString out = fillVantCss(css, s, 35);
     EXPECT_FALSE(out.contains(QStringLiteral("20px")));
     EXPECT_EQ(out.count(QStringLiteral("HEIGHT: 35px")), css.count(QStringLiteral("HEIGHT: 20px")));
     EXPECT_TRUE(out.contains(QStringLiteral("BACKGROUND-COLOR: transparent; TEXT-ALIGN: center")));
@@ -157,13 +157,13 @@ TEST_F(MenuFilesTest, FailedWritePutsEveryFileBack)
     files::deleteFile(img + QStringLiteral("reference.js"));
     files::makeFolder(img + QStringLiteral("reference.js"));
     const auto withFolder = snapshot();
-    EXPECT_THROW(Write_Menu_Files(site, test::threeButtonMenu(), 24), FileError);
+    EXPECT_THROW(writeMenuFiles(site, test::threeButtonMenu(), 24), FileError);
     EXPECT_EQ(snapshot(), withFolder);
 
     // A missing template stops before anything is written.
     files::removeFolder(img + QStringLiteral("reference.js"));
-    files::deleteFile(Menu_System_File(QStringLiteral("spacer.gif")));
+    files::deleteFile(menuSystemFile(QStringLiteral("spacer.gif")));
     const auto still = snapshot();
-    EXPECT_THROW(Write_Menu_Files(site, test::threeButtonMenu(), 24), FileError);
+    EXPECT_THROW(writeMenuFiles(site, test::threeButtonMenu(), 24), FileError);
     EXPECT_EQ(snapshot(), still);
 }

@@ -52,8 +52,8 @@ protected:
     {
         files::makeFolder(site + QStringLiteral("media"));
         files::makeFolder(img);
-        for (const QString &name : Menu_System_Files())
-            drive.put(Menu_System_File(name),
+        for (const QString &name : menuSystemFiles())
+            drive.put(menuSystemFile(name),
                       sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/media/img/") + name));
     }
 };

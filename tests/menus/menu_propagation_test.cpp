@@ -28,7 +28,7 @@ class MenuPropagationTest : public test::MenuFixture {
 protected:
     MenuPropagationTest()
     {
-        Write_Menu_Files(site, test::threeButtonMenu(), 24);
+        writeMenuFiles(site, test::threeButtonMenu(), 24);
         page(site + QStringLiteral("çindex.htm"), pageWith(QStringLiteral("<P>Home</P>") + placeholder("mn1", 0, 60)));
         page(site + QStringLiteral("index.htm"), pageWith(QStringLiteral("<P>Home</P>") + placeholder("mn1", 0, 60)));
         open(site + QStringLiteral("çindex.htm"));
@@ -126,5 +126,5 @@ TEST(MenuPropagation, WhichFilesThePassTakes)
         {"_y_News.htm", false},    {"_x_Pop.htm", false},     {"notes.txt", false},     {"page.html", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Is_Menu_Page_Copy(QString::fromUtf8(c.name)), c.taken) << c.name;
+        EXPECT_EQ(isMenuPageCopy(QString::fromUtf8(c.name)), c.taken) << c.name;
 }

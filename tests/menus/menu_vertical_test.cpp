@@ -32,7 +32,7 @@ QList<MenuEntry> menu(std::initializer_list<std::pair<const char *, const char *
 {
     QList<MenuEntry> out;
     for (const auto &[caption, link] : rows)
-        out.append({QString::fromUtf8(caption), Menu_Caption_Text(QString::fromUtf8(caption)), QString::fromUtf8(link)});
+        out.append({QString::fromUtf8(caption), menuCaptionText(QString::fromUtf8(caption)), QString::fromUtf8(link)});
     return out;
 }
 
@@ -41,30 +41,30 @@ QList<MenuEntry> menu(std::initializer_list<std::pair<const char *, const char *
 
 TEST(MenuVerticalEntries, ChecksAndLevelMoves)
 {
-    EXPECT_TRUE(Menu_Entries_Valid(menu({{"A", ""}, {"....A1", "a1"}})));   // a parent needs no link
-    EXPECT_FALSE(Menu_Entries_Valid(menu({{"A", ""}, {"........A1", "a1"}}))); // two levels down at once
-    EXPECT_FALSE(Menu_Entries_Valid(menu({{"A", "a"}, {"B", ""}})));          // the last entry is a leaf
-    EXPECT_EQ(Menu_Entry_Level(QStringLiteral("........x")), 3);
-    EXPECT_EQ(Menu_Link_Display(QStringLiteral("_4_Shoes.htm")), QStringLiteral("Shoes"));
+    EXPECT_TRUE(menuEntriesValid(menu({{"A", ""}, {"....A1", "a1"}})));   // a parent needs no link
+    EXPECT_FALSE(menuEntriesValid(menu({{"A", ""}, {"........A1", "a1"}}))); // two levels down at once
+    EXPECT_FALSE(menuEntriesValid(menu({{"A", "a"}, {"B", ""}})));          // the last entry is a leaf
+    EXPECT_EQ(menuEntryLevel(QStringLiteral("........x")), 3);
+    EXPECT_EQ(menuLinkDisplay(QStringLiteral("_4_Shoes.htm")), QStringLiteral("Shoes"));
 
     QList<MenuEntry> m = menu({{"A", "a"}, {"B", "b"}, {"C", "c"}});
-    EXPECT_FALSE(Menu_Entry_Deeper(m, 0)); // the first entry
-    EXPECT_TRUE(Menu_Entry_Deeper(m, 1));
-    EXPECT_FALSE(Menu_Entry_Deeper(m, 1)); // a second level right after a top entry
-    EXPECT_TRUE(Menu_Entry_Deeper(m, 2));
-    EXPECT_TRUE(Menu_Entry_Deeper(m, 2));
+    EXPECT_FALSE(menuEntryDeeper(m, 0)); // the first entry
+    EXPECT_TRUE(menuEntryDeeper(m, 1));
+    EXPECT_FALSE(menuEntryDeeper(m, 1)); // a second level right after a top entry
+    EXPECT_TRUE(menuEntryDeeper(m, 2));
+    EXPECT_TRUE(menuEntryDeeper(m, 2));
     EXPECT_EQ(m[2].caption, QStringLiteral("........C"));
-    EXPECT_FALSE(Menu_Entry_Deeper(m, 2)); // no fourth level
-    EXPECT_FALSE(Menu_Entry_Higher(m, 1)); // its child would be left two levels down
-    EXPECT_TRUE(Menu_Entry_Higher(m, 2));
+    EXPECT_FALSE(menuEntryDeeper(m, 2)); // no fourth level
+    EXPECT_FALSE(menuEntryHigher(m, 1)); // its child would be left two levels down
+    EXPECT_TRUE(menuEntryHigher(m, 2));
     EXPECT_EQ(m[2].caption, QStringLiteral("....C"));
-    EXPECT_TRUE(Menu_Entry_Higher(m, 0));
+    EXPECT_TRUE(menuEntryHigher(m, 0));
     EXPECT_EQ(m[0].caption, QStringLiteral("A"));
 }
 
 TEST(MenuVerticalEntries, ArraysAreNumberedAsTheScriptReadsThem)
 {
-    const QString js = Menu_Item_Js(menu({{"A", ""}, {"....A1 ....x", "index"}, {"B", ""}, {"....B1", ""},
+    const QString js = menuItemJs(menu({{"A", ""}, {"....A1 ....x", "index"}, {"B", ""}, {"....B1", ""},
                                           {"........B11", "x.html"}, {"....B2", ""}, {"........B21", "y.HTM"},
                                           {"C \"quoted\" ....dots", "c"}}));
     for (const char *line : {
@@ -83,18 +83,18 @@ TEST(MenuVerticalEntries, ArraysAreNumberedAsTheScriptReadsThem)
 
     // Names outside the code page are written in ASCII and read back whole.
     const QString name = QStringLiteral("Łódź \"1\" \\ </script>");
-    const QString line = Menu_Item_Js({{name, name, QStringLiteral("_4_Łódź.htm")}}).split(QStringLiteral("\r\n"))[1];
+    const QString line = menuItemJs({{name, name, QStringLiteral("_4_Łódź.htm")}}).split(QStringLiteral("\r\n"))[1];
     for (const QChar c : line)
         EXPECT_LT(c.unicode(), 0x7F) << line.toStdString();
-    EXPECT_EQ(Menu_Item_Values(line), (QStringList{QStringLiteral("L"), name, name, QStringLiteral("_4_Łódź.htm")}));
-    EXPECT_TRUE(Menu_Item_Values(QStringLiteral("var menu20 = new Array();")).isEmpty());
+    EXPECT_EQ(menuItemValues(line), (QStringList{QStringLiteral("L"), name, name, QStringLiteral("_4_Łódź.htm")}));
+    EXPECT_TRUE(menuItemValues(QStringLiteral("var menu20 = new Array();")).isEmpty());
 }
 
 TEST(MenuVerticalFiles, ColoursAreWrittenAndReadBack)
 {
     const QString script = QString::fromUtf8(sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/media/JavaScript/buildmenu.js")));
-    EXPECT_EQ(Build_Menu_Missing_Key(script), QString());
-    EXPECT_EQ(Build_Menu_Missing_Key(QStringLiteral("var colorNormal = \"#fff\"; // menu\r\n")), QStringLiteral("colorHighlighted = "));
+    EXPECT_EQ(buildMenuMissingKey(script), QString());
+    EXPECT_EQ(buildMenuMissingKey(QStringLiteral("var colorNormal = \"#fff\"; // menu\r\n")), QStringLiteral("colorHighlighted = "));
 
     MenuColours c;
     c.normal = QStringLiteral("#112233");
@@ -103,20 +103,20 @@ TEST(MenuVerticalFiles, ColoursAreWrittenAndReadBack)
     c.topLineNumber = QString::number(0x665544);
     c.text = QStringLiteral("#000000");
     c.textNumber = QStringLiteral("0");
-    QString written = Set_Build_Menu_Colours(script, c);
+    QString written = setBuildMenuColours(script, c);
     EXPECT_TRUE(written.contains(QStringLiteral("var colorNormal = \"#112233\"; //3351057 // menu pad color")));
     EXPECT_TRUE(written.contains(QStringLiteral("var colorBottomLine = \"#445566\"; //6706500 // separator lower line color")));
     EXPECT_TRUE(written.contains(QStringLiteral("var colorHighlighted = \"#CCCCFF\"; // menu"))); // no number: left alone
     // Written twice, the comment holds the new number once.
     c.normal = QStringLiteral("#010203");
     c.normalNumber = QString::number(0x030201);
-    written = Set_Build_Menu_Colours(written, c);
+    written = setBuildMenuColours(written, c);
     EXPECT_TRUE(written.contains(QStringLiteral("var colorNormal = \"#010203\"; //197121 // menu pad color")));
 
-    const QString css = Set_Menu_Css_Colours(QStringLiteral(".vm-bar { COLOR: 1 }\r\n"), c);
+    const QString css = setMenuCssColours(QStringLiteral(".vm-bar { COLOR: 1 }\r\n"), c);
     EXPECT_TRUE(css.startsWith(QStringLiteral(".vm-bar { COLOR: 1 }")));
     EXPECT_TRUE(css.contains(QStringLiteral("a.menu {text-decoration:none; color:#000000} //0 ")));
-    const MenuColours back = Read_Menu_Colours(written, css);
+    const MenuColours back = readMenuColours(written, css);
     EXPECT_EQ(back.normal, QStringLiteral("#010203"));
     EXPECT_EQ(back.normalNumber, QStringLiteral("197121"));
     EXPECT_EQ(back.topLine, QStringLiteral("#445566"));
@@ -275,12 +275,12 @@ TEST_F(MenuViewTest, ColourNumbersKeepEveryRuleForTheBrowser)
     c.textNumber = QStringLiteral("0");
     c.textHighlighted = QStringLiteral("#FF0000");
     c.textHighlightedNumber = QStringLiteral("255");
-    QString css = Set_Menu_Css_Colours(QStringLiteral(".vm-bar { COLOR: 1 }\r\n"), c);
+    QString css = setMenuCssColours(QStringLiteral(".vm-bar { COLOR: 1 }\r\n"), c);
     c.textHighlighted = QStringLiteral("#00FF00");
     c.textHighlightedNumber = QStringLiteral("65280");
-    css = Set_Menu_Css_Colours(css, c); // written again: one number per rule, the new one
+    css = setMenuCssColours(css, c); // written again: one number per rule, the new one
     EXPECT_EQ(css.count(QStringLiteral("//")), 2) << css.toStdString();
-    EXPECT_EQ(Read_Menu_Colours(QString(), css).textHighlightedNumber, QStringLiteral("65280"));
+    EXPECT_EQ(readMenuColours(QString(), css).textHighlightedNumber, QStringLiteral("65280"));
     css += QStringLiteral("\r\n#after {color: rgb(1, 2, 3)}\r\n");
 
     QTemporaryDir dir;

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(CascadeMenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClicksAndTakesTheKeyboard)
 {
-    Write_Menu_Files(site, test::threeButtonMenu(), 24);
+    writeMenuFiles(site, test::threeButtonMenu(), 24);
     for (const char *name : {"index.htm", "_4_Books.htm", "_4_Music.htm", "_4_Contacts.htm"})
         targetPage(QString::fromLatin1(name));
     targetPage(QStringLiteral("_4_Łódź.htm"));

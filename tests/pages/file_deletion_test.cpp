@@ -24,15 +24,15 @@ TEST(FileDeletionRules, PlaceholdersOfExactlyThatFile)
         {"C:\\S\\media\\audio\\noextension", {}},
     };
     for (const auto &[path, names] : cases)
-        EXPECT_EQ(Placeholder_Names(QString::fromUtf8(path)), names) << path;
+        EXPECT_EQ(placeholderNames(QString::fromUtf8(path)), names) << path;
 }
 
 TEST(FileDeletionRules, ProtectedNamesInAnyCase)
 {
     for (const char *name : {"PRINT.GIF", "print.gif", "Reference.js", "f_dex_on.gif", "160x160.jpg", "vant.css"})
-        EXPECT_TRUE(Is_Protected_File_Name(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(isProtectedFileName(QString::fromLatin1(name))) << name;
     for (const char *name : {"photo.jpg", "print.gif.bak", "myvant.css"})
-        EXPECT_FALSE(Is_Protected_File_Name(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(isProtectedFileName(QString::fromLatin1(name))) << name;
 }
 
 class FileDeletionTest : public test::SiteFixture {
@@ -116,9 +116,9 @@ TEST_F(FileDeletionTest, ALinkLeadingOutOfTheWebsiteIsRefused)
     drive.put(Install_Root + QStringLiteral("Other\\secret.txt"), QByteArray("keep"));
     ASSERT_TRUE(QFile::link(drive.host(Install_Root + QStringLiteral("Other\\secret.txt")),
                             drive.host(img) + QStringLiteral("/link.txt")));
-    EXPECT_FALSE(Is_In_Site_Media(img + QStringLiteral("link.txt"), site));
-    EXPECT_TRUE(Is_In_Site_Media(img + QStringLiteral("photo.jpg"), site));
-    EXPECT_TRUE(Is_In_Site_Media(img + QStringLiteral("Łódź.jpg"), site));
+    EXPECT_FALSE(isInSiteMedia(img + QStringLiteral("link.txt"), site));
+    EXPECT_TRUE(isInSiteMedia(img + QStringLiteral("photo.jpg"), site));
+    EXPECT_TRUE(isInSiteMedia(img + QStringLiteral("Łódź.jpg"), site));
 }
 
 TEST_F(FileDeletionTest, NoAnswerOrAFailedDeletionKeepsTheFileAndSaysSo)

@@ -17,7 +17,7 @@ TEST(InterfaceModelNames, NumberAndDeletableList)
         {"Standard_Interface_card.htm", -1}, {"_§__5_card.htm", -1}, {"§_4_Products.htm", -1},
     };
     for (const auto &[name, number] : numbers)
-        EXPECT_EQ(Model_File_Number(QString::fromUtf8(name)), number) << name;
+        EXPECT_EQ(modelFileNumber(QString::fromUtf8(name)), number) << name;
 
     const QStringList names = {
         QStringLiteral("_§_1_card.htm"),  QStringLiteral("_§_2_card.htm"),
@@ -26,7 +26,7 @@ TEST(InterfaceModelNames, NumberAndDeletableList)
         QStringLiteral("_§_5_Store_Interface_card.htm"), QStringLiteral("§_4_Products.htm"),
     };
     QStringList items, files;
-    for (const ModelRow &row : Deletable_Models(names)) {
+    for (const ModelRow &row : deletableModels(names)) {
         items << row.item;
         files << row.file;
     }

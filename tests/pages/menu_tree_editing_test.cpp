@@ -24,7 +24,7 @@ protected:
     {
         files::makeFolder(site + QStringLiteral("media"));
         files::makeFolder(images);
-        drive.putText(images + QStringLiteral("menuitem.js"), Menu_Item_Js(entries));
+        drive.putText(images + QStringLiteral("menuitem.js"), menuItemJs(entries));
         drive.putText(images + QStringLiteral("vant.css"),
                       kMenuCssText + QStringLiteral("#000080} //8388608 \r\n") + kMenuCssHover
                           + QStringLiteral("#FF0000; font-size: 8pt} //255 \r\n"));
@@ -53,7 +53,7 @@ protected:
     static QStringList shape(const QTreeWidget *tree)
     {
         QStringList out;
-        for (QTreeWidgetItem *node : Tree_Nodes(tree))
+        for (QTreeWidgetItem *node : treeNodes(tree))
             if (node->parent())
                 out << node->text(0) + u'<' + node->parent()->text(0);
         return out;
@@ -61,7 +61,7 @@ protected:
 
     void select(frmTree &window, const QString &key)
     {
-        QTreeWidgetItem *node = Find_Tree_Node(window.Tree1, key);
+        QTreeWidgetItem *node = findTreeNode(window.Tree1, key);
         ASSERT_NE(node, nullptr) << key.toStdString();
         window.Tree1->setCurrentItem(node);
         window.Tree1_Click();
@@ -105,7 +105,7 @@ TEST_F(MenuTreeTest, EntriesMoveUpAfterTheirParentAndDownUnderTheirSibling)
     w.cmdRight_Click();
     EXPECT_EQ(shape(w.Tree1), (QStringList{QStringLiteral("A<Shop"), QStringLiteral("A2<A"), QStringLiteral("A1<A"),
                                            QStringLiteral("A11<A1"), QStringLiteral("B<A1")}));
-    EXPECT_FALSE(Menu_Tree_Move_Down(w.Tree1, Find_Tree_Node(w.Tree1, QStringLiteral("A1"))));
+    EXPECT_FALSE(menuTreeMoveDown(w.Tree1, findTreeNode(w.Tree1, QStringLiteral("A1"))));
     // The root and top entries do not move up.
     select(w, QStringLiteral("A"));
     w.cmdLeft_Click();
@@ -147,7 +147,7 @@ TEST_F(MenuTreeTest, CaptionsOutsideTheCodePageReachTheTreeAsTyped)
     const QString name = QStringLiteral("Łódź \"Shop\"");
     frmTree &w = menuView({{name, name, {}}, {QStringLiteral("....Kraków"), QStringLiteral("Kraków"), QStringLiteral("_4_Kraków.htm")}});
     EXPECT_EQ(shape(w.Tree1), (QStringList{name + QStringLiteral("<Shop"), QStringLiteral("Kraków<") + name}));
-    EXPECT_NE(Find_Tree_Node(w.Tree1, QStringLiteral("_4_Kraków.htm")), nullptr);
+    EXPECT_NE(findTreeNode(w.Tree1, QStringLiteral("_4_Kraków.htm")), nullptr);
 }
 
 TEST_F(MenuTreeTest, UpdateMenuWithoutTheMenuFilesFillsOnlyTheLists)

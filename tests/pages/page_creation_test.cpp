@@ -87,7 +87,7 @@ TEST_F(NewPageTest, WebsiteWithHomeAndThreePagesShowsThemInTheTreeAndGoesToOne)
               (QStringList{QStringLiteral("_4_Products.htm=Products"),
                            QStringLiteral("_4_Contact us.htm=Contact us"),
                            QStringLiteral("_4_Gallery.htm=Gallery")}));
-    EXPECT_EQ(Tree_Node_Key(form.Tree1->currentItem()), QStringLiteral("_4_Gallery.htm"));
+    EXPECT_EQ(treeNodeKey(form.Tree1->currentItem()), QStringLiteral("_4_Gallery.htm"));
     // The pages left behind were saved: a reload shows the home page too.
     CaricaTree();
     EXPECT_EQ(test::treePages(form.Tree1),
@@ -170,7 +170,7 @@ TEST_F(NewPageTest, ASavedModelGivesAnOrdinaryPageAndItsNode)
     Nuova_Vid_M_Click();
     ASSERT_TRUE(bConferma);
     EXPECT_TRUE(text(QStringLiteral("§_4_Offers.htm")).contains(QStringLiteral("<BODY>Offers in the shop</BODY>")));
-    EXPECT_EQ(Tree_Node_Key(Last_Tree_Node(form.Tree1)), QStringLiteral("_4_Offers.htm"));
+    EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), QStringLiteral("_4_Offers.htm"));
 }
 
 TEST_F(NewPageTest, NewPageNodeReadsAsAfterAReload)
@@ -209,14 +209,14 @@ TEST_F(NewPageTest, NewPageNodeGoesToTheFloatingTreeOnlyWhenItHasASelection)
 
     names = {QStringLiteral("Products")};
     Nuova_Vid_M_Click();
-    EXPECT_EQ(Tree_Node_Key(Last_Tree_Node(form.Tree1)), QStringLiteral("_4_Products.htm"));
-    EXPECT_EQ(Find_Tree_Node(floating.Tree1, QStringLiteral("_4_Products.htm")), nullptr);
+    EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), QStringLiteral("_4_Products.htm"));
+    EXPECT_EQ(findTreeNode(floating.Tree1, QStringLiteral("_4_Products.htm")), nullptr);
 
     floating.Tree1->setCurrentItem(floating.Tree1->topLevelItem(0));
     names = {QStringLiteral("Gallery")};
     Nuova_Vid_M_Click();
-    EXPECT_EQ(Tree_Node_Key(floating.Tree1->currentItem()), QStringLiteral("_4_Gallery.htm"));
-    EXPECT_EQ(Find_Tree_Node(form.Tree1, QStringLiteral("_4_Gallery.htm")), nullptr);
+    EXPECT_EQ(treeNodeKey(floating.Tree1->currentItem()), QStringLiteral("_4_Gallery.htm"));
+    EXPECT_EQ(findTreeNode(form.Tree1, QStringLiteral("_4_Gallery.htm")), nullptr);
 }
 
 TEST(NewPagePrefix, ComesFromTheModelName)
@@ -230,7 +230,7 @@ TEST(NewPagePrefix, ComesFromTheModelName)
         {"_§_12_Shop_card.htm", "§_4_"}, {"_çMenu.htm", "ç"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(New_Page_Prefix(QString::fromUtf8(c.model)), QString::fromUtf8(c.prefix)) << c.model;
+        EXPECT_EQ(newPagePrefix(QString::fromUtf8(c.model)), QString::fromUtf8(c.prefix)) << c.model;
     EXPECT_EQ(strip_estensione(QStringLiteral("§_4_Products_page 2_.htm")),
               QStringLiteral("§_4_Products_page 2_"));
 }
@@ -302,19 +302,19 @@ TEST(PhotoShowMerge, ThePageTakesTheModelBodyAndTheSearchScript)
     test::TempDrive drive; // resets the shared state on exit
     QString B, S;
     sPercorsoSito = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
-    Model_Body_Parts(QStringLiteral("<html><Body bgcolor=red><input onclick=ChiamaMotore()>Blue</body></html>"),
+    modelBodyParts(QStringLiteral("<html><Body bgcolor=red><input onclick=ChiamaMotore()>Blue</body></html>"),
                      B, S);
     EXPECT_EQ(B, QStringLiteral("<BODY bgcolor=red><input onclick=ChiamaMotore()>Blue"));
     EXPECT_EQ(S, QStringLiteral("<SCRIPT language=javascript src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\SearchEngine.js\"></SCRIPT>"));
 
     const QString page = QStringLiteral("<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY onload=go()>SHOW</BODY></HTML>");
-    EXPECT_EQ(Merge_Model_Body(page, B, S),
+    EXPECT_EQ(mergeModelBody(page, B, S),
               QStringLiteral("<HTML><HEAD><TITLE>x</title>\r") + S
                   + QStringLiteral("</HEAD><BODY bgcolor=red><input onclick=ChiamaMotore()>BlueSHOW</BODY></HTML>"));
     // A model without a body start tag leaves the page's own.
-    Model_Body_Parts(QStringLiteral("no body here"), B, S);
+    modelBodyParts(QStringLiteral("no body here"), B, S);
     EXPECT_EQ(B, QString());
-    EXPECT_EQ(Merge_Model_Body(QStringLiteral("<BODY x=1>SHOW"), B, S), QStringLiteral("<BODY x=1>SHOW"));
+    EXPECT_EQ(mergeModelBody(QStringLiteral("<BODY x=1>SHOW"), B, S), QStringLiteral("<BODY x=1>SHOW"));
 }
 
 TEST_F(NewPageTest, PagesMenuOffersAddAndRenameOnlyForOrdinaryAndPopupPages)

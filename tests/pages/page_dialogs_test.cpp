@@ -39,21 +39,21 @@ TEST(PageNameRules, RefusesShortLongUsedAndReservedNames)
         {QStringLiteral("Shop"), QString()}, // a model's name
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Page_Name_Refusal(c.name, folder), c.refusal) << c.name.toStdString();
+        EXPECT_EQ(pageNameRefusal(c.name, folder), c.refusal) << c.name.toStdString();
 
-    const QString trailing = Page_Name_Refusal(QStringLiteral("Products "), {});
+    const QString trailing = pageNameRefusal(QStringLiteral("Products "), {});
     EXPECT_TRUE(trailing.startsWith(QStringLiteral("Invalid name. Change ")));
     EXPECT_TRUE(trailing.endsWith(QStringLiteral(" or Cancel the space after the name")));
-    const QString forbidden = Page_Name_Refusal(QStringLiteral("Pro/ducts"), {});
+    const QString forbidden = pageNameRefusal(QStringLiteral("Pro/ducts"), {});
     EXPECT_TRUE(forbidden.startsWith(QStringLiteral("Invalid name. Change ")));
     EXPECT_TRUE(forbidden.endsWith(QStringLiteral(" or choose another name.")));
 }
 
 TEST(PageNameRules, AnswerDropsAnExactPageExtension)
 {
-    EXPECT_EQ(Page_Name_Answer(QStringLiteral("Products.html")), QStringLiteral("Products"));
-    EXPECT_EQ(Page_Name_Answer(QStringLiteral("Products.htm")), QStringLiteral("Products"));
-    EXPECT_EQ(Page_Name_Answer(QStringLiteral("Products.HTM")), QStringLiteral("Products.HTM"));
+    EXPECT_EQ(pageNameAnswer(QStringLiteral("Products.html")), QStringLiteral("Products"));
+    EXPECT_EQ(pageNameAnswer(QStringLiteral("Products.htm")), QStringLiteral("Products"));
+    EXPECT_EQ(pageNameAnswer(QStringLiteral("Products.HTM")), QStringLiteral("Products.HTM"));
 }
 
 TEST_F(DialogTest, NameDialogStaysOpenOnARefusalAndAnswersOnOkCancelOrClose)

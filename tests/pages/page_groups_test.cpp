@@ -35,7 +35,7 @@ TEST(PageGroupNames, BaseNumberAndFollowOnName)
         EXPECT_EQ(strip_tutto(name), QString::fromUtf8(c.base)) << c.name;
         EXPECT_EQ(Verifica_flag_numero(name), c.number) << c.name;
         if (c.next) {
-            EXPECT_EQ(Follow_On_Page_Name(name, c.number), QString::fromUtf8(c.next)) << c.name;
+            EXPECT_EQ(followOnPageName(name, c.number), QString::fromUtf8(c.next)) << c.name;
         }
     }
 }
@@ -50,9 +50,9 @@ TEST(PageDeleteNames, PageNameAndKey)
         {"Report.doc", {"Report.doc", "Report.doc"}},
     };
     for (const auto &[chosen, expected] : cases) {
-        const QString name = Delete_Page_Name(QString::fromUtf8(chosen));
+        const QString name = deletePageName(QString::fromUtf8(chosen));
         EXPECT_EQ(name, QString::fromUtf8(expected.first)) << chosen;
-        EXPECT_EQ(Delete_Page_Key(name), QString::fromUtf8(expected.second)) << chosen;
+        EXPECT_EQ(deletePageKey(name), QString::fromUtf8(expected.second)) << chosen;
     }
 }
 
@@ -68,7 +68,7 @@ TEST(PageDeleteMenuSettings, OnlyThePagesOwnLinkAndCaptionGo)
         "txtLink3.Text = §_4_MyProducts.htm\r\n"
         "txtLink4.Text = C:\\Vantomar_Folder\\Vantomar\\Shop\\_4_Products.htm\r\n"
         "\r\n");
-    EXPECT_EQ(Reference_Js_Without_Page(in, QStringLiteral("Products"), QStringLiteral("_4_Products.htm")),
+    EXPECT_EQ(referenceJsWithoutPage(in, QStringLiteral("Products"), QStringLiteral("_4_Products.htm")),
               QStringLiteral("txtVoce1.Text = Home\r\n"
                              "txtVoce3.Text = MyProducts\r\n"
                              "txtVoce4.Text = Old Products\r\n"
@@ -76,7 +76,7 @@ TEST(PageDeleteMenuSettings, OnlyThePagesOwnLinkAndCaptionGo)
                              "txtLink3.Text = §_4_MyProducts.htm\r\n"
                              "\r\n"));
     // A name outside Windows-1252 as the menu files hold it.
-    EXPECT_EQ(Reference_Js_Without_Page(QStringLiteral("txtVoce1.Text = \\u0141\u00f3d\\u017a\r\n"
+    EXPECT_EQ(referenceJsWithoutPage(QStringLiteral("txtVoce1.Text = \\u0141\u00f3d\\u017a\r\n"
                                                        "txtLink1.Text = _4_\\u0141\u00f3d\\u017a.htm\r\n"
                                                        "List2_0 = _4_\\u0141\u00f3d\\u017a.htm\r\ntxtVoce2.Text = Shop\r\n"),
                                         QStringLiteral("Łódź"), QStringLiteral("_4_Łódź.htm")),
@@ -93,18 +93,18 @@ TEST(PageDeleteArrows, RelinkAndRemoveTouchOnlyTheArrowAnchor)
         "name=FRECCIAxDEX src=\"media/img/f_dex.gif\"></A></SPAN>\r\n<P>end</P></BODY>");
 
     QString relinked = page;
-    EXPECT_TRUE(Relink_Arrow(relinked, QStringLiteral("FRECCIAxDEX"), QStringLiteral("_4_P_page 2_.htm"),
+    EXPECT_TRUE(relinkArrow(relinked, QStringLiteral("FRECCIAxDEX"), QStringLiteral("_4_P_page 2_.htm"),
                              QStringLiteral("_4_P_page 3_.htm")));
     EXPECT_TRUE(relinked.contains(QStringLiteral("<A href=\"../Shop/_4_P_page 3_.htm\" id=f_dex")));
     EXPECT_TRUE(relinked.contains(QStringLiteral("See <A href=\"../Shop/_4_P_page 2_.htm\">page two")));
 
     QString removed = page;
-    EXPECT_TRUE(Remove_Arrow(removed, QStringLiteral("FRECCIAxDEX")));
+    EXPECT_TRUE(removeArrow(removed, QStringLiteral("FRECCIAxDEX")));
     EXPECT_EQ(removed, QStringLiteral("<BODY><P>See <A href=\"../Shop/_4_P_page 2_.htm\">page two</A></P>\r\n"
                                       "\r\n<P>end</P></BODY>"));
-    EXPECT_FALSE(Remove_Arrow(removed, QStringLiteral("FRECCIAxDEX")));
-    EXPECT_EQ(Arrow_Link(page, QStringLiteral("FRECCIAxDEX")), QStringLiteral("../Shop/_4_P_page 2_.htm"));
-    EXPECT_EQ(Arrow_Link(page, QStringLiteral("FRECCIAxSINISTRA")), QString());
+    EXPECT_FALSE(removeArrow(removed, QStringLiteral("FRECCIAxDEX")));
+    EXPECT_EQ(arrowLink(page, QStringLiteral("FRECCIAxDEX")), QStringLiteral("../Shop/_4_P_page 2_.htm"));
+    EXPECT_EQ(arrowLink(page, QStringLiteral("FRECCIAxSINISTRA")), QString());
 }
 
 class PageGroupTest : public test::PageOpsFixture {
@@ -128,8 +128,8 @@ protected:
     std::pair<QString, QString> arrowsOf(const QString &file) const
     {
         const QString t = text(file);
-        return {files::fileNameOf(Arrow_Link(t, QStringLiteral("FRECCIAxSINISTRA")).replace(u'/', u'\\')),
-                files::fileNameOf(Arrow_Link(t, QStringLiteral("FRECCIAxDEX")).replace(u'/', u'\\'))};
+        return {files::fileNameOf(arrowLink(t, QStringLiteral("FRECCIAxSINISTRA")).replace(u'/', u'\\')),
+                files::fileNameOf(arrowLink(t, QStringLiteral("FRECCIAxDEX")).replace(u'/', u'\\'))};
     }
 
     // Both questions answered OK, the offer of the file deletion dialog declined.
@@ -292,7 +292,7 @@ TEST_F(PageGroupTest, ThePageFoundIsTheOneChosenAndItsMenuLinesGo)
     CaricaTree();
 
     // The site tree's Delete on the node "Products".
-    QTreeWidgetItem *node = Find_Tree_Node(form.Tree1, QStringLiteral("_4_Products.htm"));
+    QTreeWidgetItem *node = findTreeNode(form.Tree1, QStringLiteral("_4_Products.htm"));
     ASSERT_NE(node, nullptr);
     form.Tree1->setCurrentItem(node);
     ui->answers({mb::OK, mb::OK, mb::Yes});

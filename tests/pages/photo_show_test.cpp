@@ -27,9 +27,9 @@ TEST(PhotoShowFill, AutomaticShowListsThePicturesSetsTheTimerAndDropsTheArrows)
 {
     test::TempDrive drive;
     drive.installTree();
-    const QString page = Fill_Photo_Show(model(),
+    const QString page = fillPhotoShow(model(),
                                          {QStringLiteral("A_1.GIF"), QStringLiteral("b.jpg"), QStringLiteral("c.jpeg")},
-                                         Parse_Photo_Show_Options(QStringLiteral("-T=5-INCRO=3")), true,
+                                         parsePhotoShowOptions(QStringLiteral("-T=5-INCRO=3")), true,
                                          kPhotoShowForwardArrow, kPhotoShowBackArrow);
     for (const char *needle :
          {"var image1 = \"media/img/a-1.gif\";var image2 = \"media/img/b.jpg\";var image3 = \"media/img/c.jpeg\";\r\n",
@@ -47,8 +47,8 @@ TEST(PhotoShowFill, ManualShowKeepsTheArrowsAndTheTimerOff)
 {
     test::TempDrive drive;
     drive.installTree();
-    const QString page = Fill_Photo_Show(model(), {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")},
-                                         Parse_Photo_Show_Options(QStringLiteral("Interattivo5-INCRO=4")),
+    const QString page = fillPhotoShow(model(), {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")},
+                                         parsePhotoShowOptions(QStringLiteral("Interattivo5-INCRO=4")),
                                          false, kPhotoShowForwardArrow, kPhotoShowBackArrow);
     EXPECT_TRUE(page.contains(kPhotoShowForwardArrow));
     EXPECT_TRUE(page.contains(kPhotoShowBackArrow));
@@ -76,8 +76,8 @@ TEST(PhotoShowFill, TemplateBoxesMatchTheModelArrowsByteForByte)
     // A show that is not manual loses stray copies of them too (a model holding
     // the arrows twice); a manual show keeps them.
     const QString twice = QStringLiteral("<p>") + kPhotoShowForwardArrow + kPhotoShowBackArrow + QStringLiteral("</p>");
-    const PhotoShowOptions automatic = Parse_Photo_Show_Options(QStringLiteral("-T=5-INCRO=3"));
-    EXPECT_EQ(Fill_Photo_Show(twice, {QStringLiteral("a.jpg")}, automatic, false, kPhotoShowForwardArrow,
+    const PhotoShowOptions automatic = parsePhotoShowOptions(QStringLiteral("-T=5-INCRO=3"));
+    EXPECT_EQ(fillPhotoShow(twice, {QStringLiteral("a.jpg")}, automatic, false, kPhotoShowForwardArrow,
                               kPhotoShowBackArrow),
               QStringLiteral("<p></p>"));
 }
@@ -95,7 +95,7 @@ TEST(PhotoShowFill, PictureNamesLandSafelyInTheScriptAndTheSource)
         {"back`tick~.gif", "media/img/back%60tick~.gif"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Photo_Show_Picture_Url(QString::fromUtf8(c.file)), QString::fromLatin1(c.url)) << c.file;
+        EXPECT_EQ(photoShowPictureUrl(QString::fromUtf8(c.file)), QString::fromLatin1(c.url)) << c.file;
 }
 
 TEST(PhotoShowOptionsText, ManualFadingAndImageSecondsAreRead)
@@ -111,7 +111,7 @@ TEST(PhotoShowOptionsText, ManualFadingAndImageSecondsAreRead)
         {"-T=99999999999999999999-INCRO=3", false, 3, 999999},
     };
     for (const auto &c : cases) {
-        const PhotoShowOptions o = Parse_Photo_Show_Options(QString::fromLatin1(c.text));
+        const PhotoShowOptions o = parsePhotoShowOptions(QString::fromLatin1(c.text));
         EXPECT_EQ(o.manual, c.manual) << c.text;
         EXPECT_EQ(o.fadeSeconds, c.fade) << c.text;
         EXPECT_EQ(o.imageSeconds, c.image) << c.text;
@@ -209,8 +209,8 @@ TEST_F(PhotoShowCommandTest, FolderOfPicturesBecomesAnOpenPhotoShowPageWithItsNo
     EXPECT_TRUE(page.contains(QStringLiteral("write the content of this page")));
     EXPECT_FALSE(page.contains(QStringLiteral("Subject...")));
     // Its node: the twin's full path as key, the page name as text.
-    EXPECT_EQ(Tree_Node_Key(Last_Tree_Node(form.Tree1)), P);
-    EXPECT_EQ(Last_Tree_Node(form.Tree1)->text(0), QStringLiteral("Holidays"));
+    EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), P);
+    EXPECT_EQ(lastTreeNode(form.Tree1)->text(0), QStringLiteral("Holidays"));
     EXPECT_EQ(ui->modals().count(QStringLiteral("frm_Messaggio")), 1);
 }
 

@@ -25,7 +25,7 @@ TEST(RenamePageFiles, OnlyThePagesOwnFilesTakeTheName)
         {"External_HTML_Art1.txt", ""},
     };
     for (const auto &[file, renamed] : cases) {
-        EXPECT_EQ(Renamed_Page_File(QString::fromUtf8(file), QStringLiteral("_4_"), QStringLiteral("Art"),
+        EXPECT_EQ(renamedPageFile(QString::fromUtf8(file), QStringLiteral("_4_"), QStringLiteral("Art"),
                                     QStringLiteral("Music")),
                   QString::fromUtf8(renamed))
             << file;
@@ -74,7 +74,7 @@ TEST(RenamePageText, TheNameChangesWhereItNamesThePage)
     };
     for (const Case &c : cases) {
         QString text = QString::fromUtf8(c.in);
-        const bool changed = Rename_Page_In_Text(text, QStringLiteral("_4_"), QString::fromUtf8(c.old),
+        const bool changed = renamePageInText(text, QStringLiteral("_4_"), QString::fromUtf8(c.old),
                                                  QString::fromUtf8(c.now), c.own);
         EXPECT_EQ(text.toStdString(), std::string(c.out)) << c.name;
         EXPECT_EQ(changed, std::string(c.in) != c.out) << c.name;
@@ -85,17 +85,17 @@ TEST(RenamePageMenu, LinksAndCaptionsThatAreThePage)
 {
     QString reference = QStringLiteral("txtVoce1.Text = Art\r\ntxtVoce2.Text = Articles\r\n"
                                        "txtVoce3.Text = Art Gallery\r\ntxtLink1.Text = §_4_Art.htm\r\n");
-    EXPECT_TRUE(Rename_Page_In_Menu(reference, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
+    EXPECT_TRUE(renamePageInMenu(reference, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
     EXPECT_EQ(reference, QStringLiteral("txtVoce1.Text = Music\r\ntxtVoce2.Text = Articles\r\n"
                                         "txtVoce3.Text = Art Gallery\r\ntxtLink1.Text = §_4_Music.htm\r\n"));
     QString items = QStringLiteral("this.text1 = 'Art';\r\nthis.url1 = '_4_Art.htm';\r\nthis.text2 = 'Articles';\r\n");
-    EXPECT_TRUE(Rename_Page_In_Menu(items, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
+    EXPECT_TRUE(renamePageInMenu(items, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Music")));
     EXPECT_EQ(items, QStringLiteral("this.text1 = 'Music';\r\nthis.url1 = '_4_Music.htm';\r\nthis.text2 = 'Articles';\r\n"));
     // Names outside Windows-1252 in the menu files' form, both ways.
     QString lodz = QStringLiteral("this.item0 = '\\u0141\u00f3d\\u017a';\rthis.url0 = '_4_\\u0141\u00f3d\\u017a.htm';\r");
-    EXPECT_TRUE(Rename_Page_In_Menu(lodz, QStringLiteral("_4_"), QStringLiteral("Łódź"), QStringLiteral("Art")));
+    EXPECT_TRUE(renamePageInMenu(lodz, QStringLiteral("_4_"), QStringLiteral("Łódź"), QStringLiteral("Art")));
     EXPECT_EQ(lodz, QStringLiteral("this.item0 = 'Art';\rthis.url0 = '_4_Art.htm';\r"));
-    EXPECT_TRUE(Rename_Page_In_Menu(lodz, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Łódź")));
+    EXPECT_TRUE(renamePageInMenu(lodz, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Łódź")));
     EXPECT_EQ(lodz, QStringLiteral("this.item0 = '\\u0141\u00f3d\\u017a';\rthis.url0 = '_4_\\u0141\u00f3d\\u017a.htm';\r"));
 }
 

@@ -81,7 +81,7 @@ inline QStringList treePages(const QTreeWidget *tree)
     const QTreeWidgetItem *root = tree->topLevelItem(0);
     for (int i = 0; i < root->childCount(); ++i) {
         const QTreeWidgetItem *node = root->child(i);
-        pages << Tree_Node_Key(node) + QStringLiteral("=") + node->text(0);
+        pages << treeNodeKey(node) + QStringLiteral("=") + node->text(0);
     }
     return pages;
 }

@@ -28,17 +28,17 @@ TEST_F(SiteTreeTest, BothTreesShowTheHomePageAndThePagesUnderTheRoot)
     for (QTreeWidget *tree : {form.Tree1, floating().Tree1}) {
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         QTreeWidgetItem *root = tree->topLevelItem(0);
-        EXPECT_EQ(Tree_Node_Key(root), QStringLiteral("K0"));
+        EXPECT_EQ(treeNodeKey(root), QStringLiteral("K0"));
         EXPECT_EQ(root->text(0), QStringLiteral("Shop"));
-        EXPECT_EQ(Tree_Node_Image(root), int(ImgWebsite));
+        EXPECT_EQ(treeNodeImage(root), int(ImgWebsite));
         EXPECT_TRUE(root->isExpanded());
         // Each in the order the folder lists its files.
         QStringList pages = test::treePages(tree);
         pages.sort();
         EXPECT_EQ(pages, (QStringList{QStringLiteral("_4_Products.htm=Products"),
                                       QStringLiteral("index.htm=index")}));
-        EXPECT_EQ(Tree_Node_Image(root->child(1)), int(ImgPage));
-        EXPECT_EQ(Tree_Label_Edit(tree), int(LabelEditManual));
+        EXPECT_EQ(treeNodeImage(root->child(1)), int(ImgPage));
+        EXPECT_EQ(treeLabelEdit(tree), int(LabelEditManual));
     }
     EXPECT_EQ(form.lblPagina->text(), QStringLiteral("index.htm"));
     EXPECT_FALSE(form.cmdUpdateMenu->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(SiteTreeTest, CatalogueTemplateFromItsFolderDropsTheLeadingMark)
     put(QStringLiteral("§_4_Subject 1.htm"));
     loadBoth();
     EXPECT_EQ(form.Tree1->topLevelItem(0)->text(0), QStringLiteral("M-V_0150"));
-    EXPECT_EQ(Tree_Label_Edit(form.Tree1), int(LabelEditAutomatic));
+    EXPECT_EQ(treeLabelEdit(form.Tree1), int(LabelEditAutomatic));
     EXPECT_EQ(floating().Tree1->topLevelItem(0)->text(0), QStringLiteral("M-V_0150"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(SiteTreeTest, OnlineCatalogueShowsFixedListsAndReadsNoFolder)
     // The address is a setting.
     Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
                           QStringLiteral("Online Catalogue Address"), QStringLiteral("http://other.example/"));
-    EXPECT_FALSE(Is_Online_Catalogue_View());
+    EXPECT_FALSE(isOnlineCatalogueView());
 }
 
 TEST_F(SiteTreeTest, FloatingTreeShowsTheVerticalMenuWhenTheSiteHasOne)
@@ -193,10 +193,10 @@ TEST_F(SiteTreeTest, FloatingTreeShowsTheVerticalMenuWhenTheSiteHasOne)
     EXPECT_TRUE(floating().cmdUpdateMenu->isEnabled());
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("_Shop"));
     QStringList shape;
-    for (QTreeWidgetItem *node : Tree_Nodes(tree)) {
-        QString line = Tree_Node_Key(node) + QStringLiteral("=") + node->text(0);
+    for (QTreeWidgetItem *node : treeNodes(tree)) {
+        QString line = treeNodeKey(node) + QStringLiteral("=") + node->text(0);
         if (node->parent())
-            line += QStringLiteral(" under ") + Tree_Node_Key(node->parent());
+            line += QStringLiteral(" under ") + treeNodeKey(node->parent());
         shape << line;
     }
     EXPECT_EQ(shape, (QStringList{
@@ -209,7 +209,7 @@ TEST_F(SiteTreeTest, FloatingTreeShowsTheVerticalMenuWhenTheSiteHasOne)
                      }));
     // Only the last node is brought into view.
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
-    EXPECT_FALSE(Find_Tree_Node(tree, QStringLiteral("Tables"))->isExpanded());
+    EXPECT_FALSE(findTreeNode(tree, QStringLiteral("Tables"))->isExpanded());
 }
 
 TEST_F(SiteTreeTest, ReloadFillsTheTreeInView)
@@ -240,8 +240,8 @@ TEST_F(SiteTreeTest, KeysStayUniqueAndLabelsAreNeverEdited)
 {
     CaricaTree();
     QTreeWidgetItem *root = form.Tree1->topLevelItem(0);
-    EXPECT_NE(Add_Tree_Node(form.Tree1, root, QStringLiteral("_4_A.htm"), QStringLiteral("A"), ImgPage), nullptr);
-    EXPECT_EQ(Add_Tree_Node(form.Tree1, root, QStringLiteral("_4_A.htm"), QStringLiteral("A"), ImgPage), nullptr);
+    EXPECT_NE(addTreeNode(form.Tree1, root, QStringLiteral("_4_A.htm"), QStringLiteral("A"), ImgPage), nullptr);
+    EXPECT_EQ(addTreeNode(form.Tree1, root, QStringLiteral("_4_A.htm"), QStringLiteral("A"), ImgPage), nullptr);
     EXPECT_EQ(root->childCount(), 1);
 
     bool cancel = false;

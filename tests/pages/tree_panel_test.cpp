@@ -27,7 +27,7 @@ TEST(TreeMenuState, RenameAndDeleteByKindOfPage)
     };
     for (const Case &c : cases) {
         bool rename = !c.rename, remove = !c.remove;
-        Tree_Menu_State(QString::fromUtf8(c.file), rename, remove);
+        treeMenuState(QString::fromUtf8(c.file), rename, remove);
         EXPECT_EQ(rename, c.rename) << c.file;
         EXPECT_EQ(remove, c.remove) << c.file;
     }
@@ -56,11 +56,11 @@ protected:
 
     QPoint nodePoint(QTreeWidget *tree, const QString &key)
     {
-        QTreeWidgetItem *node = Find_Tree_Node(tree, key);
+        QTreeWidgetItem *node = findTreeNode(tree, key);
         EXPECT_NE(node, nullptr) << key.toStdString();
         if (!node)
             return {};
-        Ensure_Node_Visible(tree, node);
+        ensureNodeVisible(tree, node);
         return tree->visualItemRect(node).center();
     }
 };
@@ -103,7 +103,7 @@ TEST_F(TreePanelTest, RightPressOffersTheMenuAndRenameRenamesThatPage)
     EXPECT_FALSE(exists(QStringLiteral("§_4_Products.htm")));
 
     // The home page is not renamed, whichever way the rename is reached.
-    form.Tree1->setCurrentItem(Find_Tree_Node(form.Tree1, QStringLiteral("index.htm")));
+    form.Tree1->setCurrentItem(findTreeNode(form.Tree1, QStringLiteral("index.htm")));
     const qsizetype dialogs = ui->modals().size();
     form.mnu_treerename->trigger();
     EXPECT_EQ(ui->modals().size(), dialogs);
@@ -152,14 +152,14 @@ TEST_F(TreePanelTest, TheSplitterKeepsBothSidesUsable)
     siteOnScreen();
     const int W = form.widthTwips();
     const int tree = form.twips.Tree1.width;
-    EXPECT_EQ(Splitter_Release(form, 600), 600);
+    EXPECT_EQ(splitterRelease(form, 600), 600);
     EXPECT_EQ(form.twips.Tree1.width, tree + 600);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
     EXPECT_EQ(form.twips.cmdChiudi.left, form.twips.Command1.width - 255);
-    Splitter_Release(form, -100000);
+    splitterRelease(form, -100000);
     EXPECT_GT(form.twips.Tree1.width, 0);
     EXPECT_GT(form.twips.Command1.width, 790);
-    Splitter_Release(form, 100000);
+    splitterRelease(form, 100000);
     EXPECT_GT(form.twips.DHTMLEdit1.width, 1500);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
 }
@@ -169,18 +169,18 @@ TEST_F(TreePanelTest, TimedReloadRebuildsOnlyWhenThePagesChangedAndKeepsTheSelec
     siteOnScreen();
     frmTree &window = frmTree::instance();
     window.CaricaTree();
-    QTreeWidgetItem *products = Find_Tree_Node(window.Tree1, QStringLiteral("_4_Products.htm"));
+    QTreeWidgetItem *products = findTreeNode(window.Tree1, QStringLiteral("_4_Products.htm"));
     ASSERT_NE(products, nullptr);
     window.Tree1->setCurrentItem(products);
     window.Timer1_Timer();
-    EXPECT_EQ(Find_Tree_Node(window.Tree1, QStringLiteral("_4_Products.htm")), products); // not rebuilt
+    EXPECT_EQ(findTreeNode(window.Tree1, QStringLiteral("_4_Products.htm")), products); // not rebuilt
 
     put(QStringLiteral("§_4_News.htm"));
     put(QStringLiteral("_4_News.htm"));
     window.Timer1_Timer();
     EXPECT_TRUE(test::treePages(window.Tree1).contains(QStringLiteral("_4_News.htm=News")));
     ASSERT_NE(window.Tree1->currentItem(), nullptr);
-    EXPECT_EQ(Tree_Node_Key(window.Tree1->currentItem()), QStringLiteral("_4_Products.htm"));
+    EXPECT_EQ(treeNodeKey(window.Tree1->currentItem()), QStringLiteral("_4_Products.htm"));
 }
 
 } // namespace
@@ -231,7 +231,7 @@ TEST_F(TreePanelTest, FloatingTreeKeepsItsLabelsAndTakesKeys)
     ASSERT_TRUE(floating.isVisible());
     QTreeWidget *tree = floating.Tree1;
     tree->expandAll();
-    QTreeWidgetItem *node = Find_Tree_Node(tree, QStringLiteral("_4_Products.htm"));
+    QTreeWidgetItem *node = findTreeNode(tree, QStringLiteral("_4_Products.htm"));
     ASSERT_NE(node, nullptr);
     const QString text = node->text(0);
     const QPoint at = nodePoint(tree, QStringLiteral("_4_Products.htm"));

@@ -78,7 +78,7 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
               drive.bytes(Vantomar_Tools + QStringLiteral("Player Setup\\Player.exe")));
     // The disc's copy carries no marker block and no path of this computer.
     const QString home = files::readAllText(image + QStringLiteral("My Site\\index.htm"));
-    EXPECT_FALSE(home.contains(Publishing_Marker_Word()));
+    EXPECT_FALSE(home.contains(publishingMarkerWord()));
     EXPECT_FALSE(home.contains(QStringLiteral("Vantomar_Folder"), Qt::CaseInsensitive));
     int references = 0;
     const QStringList broken = test::brokenReferences(drive.host(image + QStringLiteral("My Site")), references);
@@ -86,10 +86,10 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
     EXPECT_GE(references, 12);
 
     // The image's project installer, as the user runs it from the disc.
-    EXPECT_EQ(player::Find_Player_Website(drive.host(image)), drive.host(image + QStringLiteral("My Site")));
+    EXPECT_EQ(player::findPlayerWebsite(drive.host(image)), drive.host(image + QStringLiteral("My Site")));
     const QStringList before = drive.everything();
-    ASSERT_EQ(player::Install_Project(drive.host(image + QStringLiteral("Install My Site\\My Site.exe"))), QStringList());
-    const uninstall::ProjectItems items = uninstall::Project_Items(QStringLiteral("My Site"));
+    ASSERT_EQ(player::installProject(drive.host(image + QStringLiteral("Install My Site\\My Site.exe"))), QStringList());
+    const uninstall::ProjectItems items = uninstall::projectItems(QStringLiteral("My Site"));
     EXPECT_TRUE(registry_store::keyExists(items.registryKeys.first()));
     {
         player::PlayerWindow window;
@@ -106,7 +106,7 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
     }
 
     ui->answer(mb::OK);
-    EXPECT_EQ(uninstall::Run_Uninstall(QStringLiteral("/PROGETTO:My Site")), QStringList());
+    EXPECT_EQ(uninstall::runUninstall(QStringLiteral("/PROGETTO:My Site")), QStringList());
     EXPECT_EQ(drive.everything(), before);
     EXPECT_FALSE(registry_store::keyExists(items.registryKeys.last()));
 }

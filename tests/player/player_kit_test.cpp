@@ -90,14 +90,14 @@ protected:
 
 TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
 {
-    EXPECT_EQ(player::Find_Player_Website(image), image + QStringLiteral("/My Site"));
+    EXPECT_EQ(player::findPlayerWebsite(image), image + QStringLiteral("/My Site"));
     registry_store::createKey(QStringLiteral("Software\\Other"));
     const QStringList before = drive.everything();
     const bool otherKey = registry_store::keyExists(QStringLiteral("Software\\Other"));
 
-    ASSERT_EQ(player::Install_Project(installer), QStringList());
+    ASSERT_EQ(player::installProject(installer), QStringList());
 
-    const uninstall::ProjectItems items = uninstall::Project_Items(QStringLiteral("My Site"));
+    const uninstall::ProjectItems items = uninstall::projectItems(QStringLiteral("My Site"));
     EXPECT_TRUE(files::fileExists(items.siteFolder + QStringLiteral("\\index.htm")));
     EXPECT_TRUE(files::fileExists(items.siteFolder + QStringLiteral("\\media\\img\\disc.gif")));
     EXPECT_TRUE(QFileInfo(drives::toHostPath(items.program)).isExecutable());
@@ -134,7 +134,7 @@ TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
 
     // Uninstall removes what was installed and nothing else.
     ui->answer(mb::OK);
-    EXPECT_EQ(uninstall::Run_Uninstall(QStringLiteral("/PROGETTO:My Site")), QStringList());
+    EXPECT_EQ(uninstall::runUninstall(QStringLiteral("/PROGETTO:My Site")), QStringList());
     // The program root the installer made for a computer without the editor stays.
     QStringList expected = before;
     expected << drive.host(QStringLiteral("C:\\Vantomar_Folder"));
@@ -150,10 +150,10 @@ TEST_F(PlayerKitTest, InstallerRefusesWhatIsNotAProjectImage)
     // An installer renamed to a name no project may have, and one without its website.
     const QString odd = image + QStringLiteral("/Install My Site/..x.exe");
     QFile::copy(installer, odd);
-    EXPECT_EQ(player::Install_Project(odd), QStringList{QStringLiteral("Incorrect installation.")});
+    EXPECT_EQ(player::installProject(odd), QStringList{QStringLiteral("Incorrect installation.")});
     const QString lost = image + QStringLiteral("/Install My Site/Lost.exe");
     QFile::copy(installer, lost);
-    EXPECT_EQ(player::Install_Project(lost),
+    EXPECT_EQ(player::installProject(lost),
               QStringList{QStringLiteral("The website Lost is not on this CD-ROM.")});
     EXPECT_FALSE(files::exists(QStringLiteral("C:\\Lost")));
     EXPECT_FALSE(files::exists(QStringLiteral("C:\\Vantomar_Folder\\Lost")));

@@ -242,9 +242,9 @@ TEST(ScriptDataBlock, PlacingAtTheMarkerKeepsWhatFollows)
 TEST(AccessFile, ValuesTheScriptCannotHoldAreRefused)
 {
     for (const char *bad : {"pa\"ss1", "pa'ss11", "pa\\ss11", "pass\r11", "pass\n11"})
-        EXPECT_FALSE(Access_Value_Problem(QString::fromLatin1(bad)).isEmpty()) << bad;
+        EXPECT_FALSE(accessValueProblem(QString::fromLatin1(bad)).isEmpty()) << bad;
     for (const char *good : {"secret1", "Łódź-x.9", "abc_def"})
-        EXPECT_TRUE(Access_Value_Problem(QString::fromUtf8(good)).isEmpty()) << good;
+        EXPECT_TRUE(accessValueProblem(QString::fromUtf8(good)).isEmpty()) << good;
 }
 
 TEST(AccessFile, TheFileIsWrittenForItsOwnerOnlyAndFoundByExactName)
@@ -254,11 +254,11 @@ TEST(AccessFile, TheFileIsWrittenForItsOwnerOnlyAndFoundByExactName)
     drive.putText(site + QStringLiteral("media\\img\\access.js"), kReadyMade);
     const QString path = Access_File_Path(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop"));
     EXPECT_EQ(path, site + QStringLiteral("media\\img\\Access.js"));
-    EXPECT_FALSE(Access_File_Present(path)); // "access.js" is not "Access.js"
+    EXPECT_FALSE(accessFilePresent(path)); // "access.js" is not "Access.js"
 
     files::deleteFile(site + QStringLiteral("media\\img\\access.js"));
     writeAccessFile(path, withRecords({{"annette", "secret1", "MEMBERS"}}));
-    EXPECT_TRUE(Access_File_Present(path));
+    EXPECT_TRUE(accessFilePresent(path));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(drive.host(path)).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -300,8 +300,8 @@ TEST(AccessFile, CharactersOutsideTheCodePageAreKeptAsScriptEscapes)
         {QStringLiteral("x\\u0041 \\u00E9 \\u01 \\"), QStringLiteral("x\\u0041 \\u00E9 \\u01 \\")}, // not ours: kept
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Escape_Outside_Code_Page(c.text), c.stored) << c.text.toStdString();
-        EXPECT_EQ(Unescape_Outside_Code_Page(c.stored), c.text) << c.text.toStdString();
+        EXPECT_EQ(escapeOutsideCodePage(c.text), c.stored) << c.text.toStdString();
+        EXPECT_EQ(unescapeOutsideCodePage(c.stored), c.text) << c.text.toStdString();
     }
 
     test::TempDrive drive;
@@ -325,8 +325,8 @@ TEST(AccessCodes, ALinkOutsideTheTableIsCodedWhole)
     QString tableOnly;
     for (const QChar c : QStringLiteral("My-Club.2"))
         tableOnly += Encode_Access_Text(QString(c));
-    EXPECT_EQ(Encode_Access_Link(QStringLiteral("My-Club.2")), tableOnly) << "names the table covers keep their codes";
-    EXPECT_EQ(Encode_Access_Link(QStringLiteral("_Ł")), QStringLiteral("00000095") + QStringLiteral("00000321"));
-    EXPECT_EQ(Encode_Access_Link(QStringLiteral("aé")),
+    EXPECT_EQ(encodeAccessLink(QStringLiteral("My-Club.2")), tableOnly) << "names the table covers keep their codes";
+    EXPECT_EQ(encodeAccessLink(QStringLiteral("_Ł")), QStringLiteral("00000095") + QStringLiteral("00000321"));
+    EXPECT_EQ(encodeAccessLink(QStringLiteral("aé")),
               Encode_Access_Text(QStringLiteral("a")) + QStringLiteral("00000233"));
 }

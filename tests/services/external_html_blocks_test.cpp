@@ -24,8 +24,8 @@ TEST(ExternalHtml, PageKeysAndBlockNumbers)
                                QStringLiteral("External_HTML_Homepage3.txt"), QStringLiteral("External_HTML_Home2.txt.bak"),
                                QStringLiteral("External_HTML_Home_page-2_1.txt"), QStringLiteral("External_HTML_Home.txt"),
                                QStringLiteral("EXT_HTML.JPG")};
-    EXPECT_EQ(Block_Numbers(names, QStringLiteral("Home")), (QList<int>{1, 12}));
-    EXPECT_EQ(Block_Numbers(names, QStringLiteral("Homepage")), QList<int>{3});
+    EXPECT_EQ(blockNumbers(names, QStringLiteral("Home")), (QList<int>{1, 12}));
+    EXPECT_EQ(blockNumbers(names, QStringLiteral("Homepage")), QList<int>{3});
 }
 
 TEST(ExternalHtml, RemovingAPlaceholderTakesOnlyItsOwnNumber)
@@ -48,16 +48,16 @@ protected:
         for (const char *name : {"EXT_HTML.JPG", "cart.gif", "add-to-cart.gif"})
             drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
                       dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
-        Set_External_Html_Dialog([] { mnu_external_html_dialog(); });
-        Set_PayPal_Dialog([] { mnu_ecommerce_dialog(); });
+        setExternalHtmlDialog([] { mnu_external_html_dialog(); });
+        setPayPalDialog([] { mnu_ecommerce_dialog(); });
     }
     ~BlocksTest() override
     {
-        Set_External_Html_Dialog({});
-        Set_PayPal_Dialog({});
+        setExternalHtmlDialog({});
+        setPayPalDialog({});
     }
 
-    QString block(int n) const { return Block_File(site, key, n); }
+    QString block(int n) const { return blockFile(site, key, n); }
     QString tagOf(const QString &name) const
     {
         const QString h = html();

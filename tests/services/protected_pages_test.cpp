@@ -132,7 +132,7 @@ TEST_F(ProtectedPagesTest, InsertLoginAreaChangesNothingWhenRefusedOrOnAProtecte
 
 TEST_F(ProtectedPagesTest, PreparingAPageAddsTheScriptBlockOnce)
 {
-    const QString block = Login_Script_Block(site);
+    const QString block = loginScriptBlock(site);
     struct Case {
         const char *name;
         QString page, expected;
@@ -146,7 +146,7 @@ TEST_F(ProtectedPagesTest, PreparingAPageAddsTheScriptBlockOnce)
          QStringLiteral("<TITLE>A</title><SCRIPT src=\"x\\media\\img\\Access.js\">")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Prepare_Login_Page(c.page, site), c.expected) << c.name;
+        EXPECT_EQ(prepareLoginPage(c.page, site), c.expected) << c.name;
 }
 
 // The published page in the real engine, with the visitor's attempts to log in.
@@ -342,7 +342,7 @@ TEST_F(ProtectedPagesTest, NamesOutsideTheCodeTableLeadToTheirPageInAnExportedCo
 
     const QString target = QStringLiteral("C:\\Release\\Shop");
     files::makeFolder(QStringLiteral("C:\\Release"));
-    const ExportOutcome out = Write_Export_Copy({site, QStringLiteral("Shop"), target, ExportVariant::releaseFolder(), nullptr, {}});
+    const ExportOutcome out = writeExportCopy({site, QStringLiteral("Shop"), target, ExportVariant::releaseFolder(), nullptr, {}});
     ASSERT_TRUE(out.ok) << out.failure.toStdString();
     ASSERT_TRUE(files::fileExists(out.folder + QStringLiteral("ŁÓDŹ.htm")));
     const QString coded = files::readAllText(out.folder + QStringLiteral("media\\img\\Access.js"));
@@ -422,7 +422,7 @@ TEST(AccessEntry, TheRecordDialogRefusesWhatTheLoginCannotHold)
         {"ann\"ette", "secret1", "secret1", nullptr, F::None},
     };
     for (const Case &c : cases) {
-        const F r = Access_Entry_Refusal(QString::fromLatin1(c.user), QString::fromLatin1(c.pw),
+        const F r = accessEntryRefusal(QString::fromLatin1(c.user), QString::fromLatin1(c.pw),
                                          QString::fromLatin1(c.confirm));
         if (c.message == nullptr) {
             EXPECT_FALSE(r.message.isEmpty()) << c.user << " / " << c.pw;
@@ -431,10 +431,10 @@ TEST(AccessEntry, TheRecordDialogRefusesWhatTheLoginCannotHold)
             EXPECT_EQ(r.focus, c.focus) << c.user;
         }
     }
-    EXPECT_EQ(Access_Entry_Refusal(QStringLiteral("annette"), QString(64, QLatin1Char('p')),
+    EXPECT_EQ(accessEntryRefusal(QStringLiteral("annette"), QString(64, QLatin1Char('p')),
                                    QString(64, QLatin1Char('p'))).message,
               QStringLiteral("Insert a valid Password"));
-    EXPECT_TRUE(Access_Entry_Refusal(n63, n63, n63).message.isEmpty());
+    EXPECT_TRUE(accessEntryRefusal(n63, n63, n63).message.isEmpty());
 }
 
 TEST_F(ProtectedPagesTest, DuplicateRecordAndCancelLeaveNoNewPage)

@@ -48,10 +48,10 @@ QStringList wordsOf(const QString &body)
 {
     int count = 0;
     QString entries;
-    EXPECT_TRUE(Index_Search_Page(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"),
+    EXPECT_TRUE(indexSearchPage(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"),
                                   QStringLiteral("_4_P.htm"), count, entries));
     QStringList words;
-    for (const Entry &e : entriesOf(Search_Index_Block(count, entries)))
+    for (const Entry &e : entriesOf(searchIndexBlock(count, entries)))
         words << e.word;
     return words;
 }
@@ -78,17 +78,17 @@ TEST(SearchIndex, PagesThatCannotBeTakenApartFail)
 {
     int count = 0;
     QString entries;
-    EXPECT_FALSE(Index_Search_Page(QStringLiteral("<HTML><P>no body</P></HTML>"), QStringLiteral("a.htm"), count, entries));
-    EXPECT_FALSE(Index_Search_Page(QStringLiteral("<BODY><FONT>open"), QStringLiteral("a.htm"), count, entries));
+    EXPECT_FALSE(indexSearchPage(QStringLiteral("<HTML><P>no body</P></HTML>"), QStringLiteral("a.htm"), count, entries));
+    EXPECT_FALSE(indexSearchPage(QStringLiteral("<BODY><FONT>open"), QStringLiteral("a.htm"), count, entries));
 }
 
 TEST(SearchIndex, OnlyPublishedPagesAreRead)
 {
     for (const char *name : {"index.htm", "_4_Products.htm", "_2_Photos.htm", "_4_Products_page-2_.htm"})
-        EXPECT_TRUE(Is_Indexed_Page_Name(QString::fromUtf8(name))) << name;
+        EXPECT_TRUE(isIndexedPageName(QString::fromUtf8(name))) << name;
     for (const char *name : {"INDEX.HTM", "çindex.htm", "§_4_Products.htm", "_§_1_card.htm", "_0_Secret.htm",
                              "_x_Popup.htm", "_y_Partner.htm", "a__b.htm", "notes.txt"})
-        EXPECT_FALSE(Is_Indexed_Page_Name(QString::fromUtf8(name))) << name;
+        EXPECT_FALSE(isIndexedPageName(QString::fromUtf8(name))) << name;
 }
 
 TEST(SearchIndex, Descriptions)
@@ -104,7 +104,7 @@ TEST(SearchIndex, Descriptions)
         {sixty, QStringLiteral("hhhh"), QStringLiteral("hhhh iiii jjjj kkkk end")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Search_Entry_Description(c.context, c.word), c.descr) << c.word.toStdString();
+        EXPECT_EQ(searchEntryDescription(c.context, c.word), c.descr) << c.word.toStdString();
 }
 
 class SearchEngineTest : public test::ElementsFixture {

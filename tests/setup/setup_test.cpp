@@ -121,7 +121,7 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\media\\audio")));
     // The settings key, the catalogue address and the help-topic flags.
     EXPECT_EQ(reg(QStringLiteral("PercorsoCD")), kCatalogueAddress);
-    for (const QString &topic : Help_Topic_Flag_Names())
+    for (const QString &topic : helpTopicFlagNames())
         EXPECT_EQ(reg(topic), QStringLiteral("0")) << topic.toStdString();
     for (const char *on : {"External HTML", "E-Commerce with PayPal", "Cascade Menu Management", "Wizard"})
         EXPECT_EQ(reg(QString::fromLatin1(on)), QStringLiteral("<unset>")) << on;
@@ -150,7 +150,7 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     EXPECT_EQ(ui->boxTexts(), (QStringList{QStringLiteral("Installation Completed."),
                                            QStringLiteral("Remember, the extracted Vantomar software have "
                                                           "been placed in directory 'C:\\'")}));
-    const QStringList entries = Desktop_Entry_Paths();
+    const QStringList entries = desktopEntryPaths();
     ASSERT_EQ(entries.size(), 2);
     QString exec;
     for (const QString &entry : entries) {
@@ -224,7 +224,7 @@ TEST_F(SetupTest, AgreementPagesGoBackAndForthAsTheUserDoes)
             c.notice(*static_cast<frmContratto2 *>(d));
             return 0;
         });
-        EXPECT_EQ(Run_Agreement_Pages(nullptr), c.accepted);
+        EXPECT_EQ(runAgreementPages(nullptr), c.accepted);
         EXPECT_EQ(bInstallazioneAvviata, c.flagAfter);
     }
 
@@ -248,7 +248,7 @@ TEST_F(SetupTest, AgreementPagesGoBackAndForthAsTheUserDoes)
         static_cast<frmContratto2 *>(d)->cmdIndietro_Click();
         return 0;
     });
-    EXPECT_FALSE(Run_Agreement_Pages(nullptr));
+    EXPECT_FALSE(runAgreementPages(nullptr));
     EXPECT_EQ(agreements, 2);
 }
 
@@ -325,7 +325,7 @@ TEST_F(SetupTest, ClosingBeforeTheEndAsksAndNoKeepsTheWindow)
                                                   "Please re-install the program\r\n"
                                                   "Are you sure you want to exit from the installation program?"));
     EXPECT_EQ(ui->boxes()[2].title, QStringLiteral("Installer"));
-    EXPECT_TRUE(Desktop_Entry_Paths().isEmpty() || !QFile::exists(Desktop_Entry_Paths().first()));
+    EXPECT_TRUE(desktopEntryPaths().isEmpty() || !QFile::exists(desktopEntryPaths().first()));
 
     // A complete earlier installation: Exit ends at once, without a word.
     drive.put(kEditorProgram, "x");
@@ -409,13 +409,13 @@ TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)
     EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD\\")), QStringLiteral("C:\\CD"));
     EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD\\Setup")), QStringLiteral("C:\\CD\\"));
 
-    const QStringList topics = Help_Topic_Flag_Names();
+    const QStringList topics = helpTopicFlagNames();
     EXPECT_EQ(topics.size(), 55);
     EXPECT_EQ(QSet<QString>(topics.begin(), topics.end()).size(), topics.size());
     EXPECT_EQ(topics.first(), QStringLiteral("Popup"));
     EXPECT_EQ(topics.last(), QStringLiteral("Automatic Help"));
 
-    const QString text = Desktop_Entry_Text(QStringLiteral("/home/a \"b\"/$x`y`\\z 100%/Morvane VELD 2.0.exe"),
+    const QString text = desktopEntryText(QStringLiteral("/home/a \"b\"/$x`y`\\z 100%/Morvane VELD 2.0.exe"),
                                             QStringLiteral("/d"));
     EXPECT_TRUE(text.contains(QStringLiteral(
         "Exec=env \"VELD_DRIVES=/d\" \"/home/a \\\"b\\\"/\\$x\\`y\\`\\\\z 100%%/Morvane VELD 2.0.exe\"\n")))

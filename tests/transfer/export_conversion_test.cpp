@@ -11,7 +11,7 @@ const ExportPageContext kShop{QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My 
 QString exported(const QString &text, const ExportVariant &variant, const QString &target = QStringLiteral("About.htm"),
                  bool isProtected = false)
 {
-    return Export_Page_Text(text, target, isProtected, variant, kShop);
+    return exportPageText(text, target, isProtected, variant, kShop);
 }
 
 } // namespace
@@ -30,12 +30,12 @@ TEST(ExportConversion, TargetNames)
     };
     for (const Case &c : cases) {
         bool isProtected = !c.isProtected;
-        EXPECT_EQ(Export_Target_Name(QString::fromUtf8(c.source), &isProtected), QString::fromUtf8(c.target)) << c.source;
+        EXPECT_EQ(exportTargetName(QString::fromUtf8(c.source), &isProtected), QString::fromUtf8(c.target)) << c.source;
         EXPECT_EQ(isProtected, c.isProtected) << c.source;
     }
-    EXPECT_TRUE(Is_Export_Page(QStringLiteral("index.htm")));
-    EXPECT_FALSE(Is_Export_Page(QStringLiteral("Accesso.class")));
-    EXPECT_FALSE(Is_Export_Page(QStringLiteral("notes.pdf")));
+    EXPECT_TRUE(isExportPage(QStringLiteral("index.htm")));
+    EXPECT_FALSE(isExportPage(QStringLiteral("Accesso.class")));
+    EXPECT_FALSE(isExportPage(QStringLiteral("notes.pdf")));
 }
 
 TEST(ExportConversion, PageRewritesOfPublishing)
@@ -74,12 +74,12 @@ TEST(ExportConversion, HomeMarkerAndProtectedPageByVariant)
 {
     const QString home = QStringLiteral("<HTML><BODY>Hi</body></HTML>");
     const QString published = exported(home, ExportVariant::publishing(false), QStringLiteral("index.htm"));
-    EXPECT_TRUE(published.endsWith(QStringLiteral("size=2>") + Publishing_Marker_Word()
+    EXPECT_TRUE(published.endsWith(QStringLiteral("size=2>") + publishingMarkerWord()
                                    + QStringLiteral("</FONT>\r\n</DIV></DIV>\r\n</BODY>\r\n</HTML>")));
     EXPECT_EQ(published.count(QStringLiteral("</BODY>")), 1);
-    EXPECT_EQ(Publishing_Marker_Word().size(), 10);
-    EXPECT_EQ(Release_Marker_Word().size(), 7);
-    EXPECT_TRUE(exported(home, ExportVariant::releaseFolder(), QStringLiteral("index.htm")).contains(Release_Marker_Word()));
+    EXPECT_EQ(publishingMarkerWord().size(), 10);
+    EXPECT_EQ(releaseMarkerWord().size(), 7);
+    EXPECT_TRUE(exported(home, ExportVariant::releaseFolder(), QStringLiteral("index.htm")).contains(releaseMarkerWord()));
     EXPECT_EQ(exported(home, ExportVariant::cdImage(), QStringLiteral("index.htm")), QStringLiteral("<HTML><BODY>Hi</BODY></HTML>"));
     EXPECT_EQ(exported(home, ExportVariant::publishing(false), QStringLiteral("About.htm")), home);
 

@@ -23,7 +23,7 @@ inline void saveExportPage(TempDrive &drive, const QString &site, const QString 
     QString text = QStringLiteral("<HTML><HEAD><TITLE>") + title + QStringLiteral("</TITLE></HEAD>\r\n") + body
         + QStringLiteral("</HTML>\r\n");
     if (login)
-        text = Prepare_Login_Page(text, site).replace(QStringLiteral("<!--area-->"), Login_Area_Html());
+        text = prepareLoginPage(text, site).replace(QStringLiteral("<!--area-->"), loginAreaHtml());
     drive.putText(site + twin, text);
     const Publication published = publishPage(site + twin, text, siteName);
     ASSERT_TRUE(published.published()) << twin.toStdString() << ": " << published.reason.toStdString();

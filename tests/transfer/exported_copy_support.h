@@ -14,7 +14,7 @@ namespace veld::test {
 inline QString stagingCopy(const QString &site, const QString &name)
 {
     ChangeIndex pending;
-    const ExportOutcome staged = Make_Staging_Copy(site, name, false, pending);
+    const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
     EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
     return staged.folder;
 }
@@ -27,7 +27,7 @@ inline QString exportCopy(const QString &site, const QString &name, const Export
     run.siteName = name;
     run.target = target;
     run.variant = variant;
-    const ExportOutcome copy = Write_Export_Copy(run);
+    const ExportOutcome copy = writeExportCopy(run);
     EXPECT_TRUE(copy.ok) << copy.failure.toStdString();
     return copy.folder;
 }

@@ -27,8 +27,8 @@ protected:
     ~ExportedSiteTest() override
     {
         frmProgress::unload();
-        Set_External_Html_Dialog({});
-        Set_PayPal_Dialog({});
+        setExternalHtmlDialog({});
+        setPayPalDialog({});
     }
 
     // Twin and published copy, as a save leaves them.
@@ -146,8 +146,8 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndS
     for (const char *name : {"EXT_HTML.JPG", "cart.gif", "add-to-cart.gif"})
         drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
                   dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
-    Set_External_Html_Dialog([] { mnu_external_html_dialog(); });
-    Set_PayPal_Dialog([] { mnu_ecommerce_dialog(); });
+    setExternalHtmlDialog([] { mnu_external_html_dialog(); });
+    setPayPalDialog([] { mnu_ecommerce_dialog(); });
     ui->onModal(QStringLiteral("frmHTML"), [](QDialog *d) {
         auto *dialog = static_cast<frmHTML *>(d);
         dialog->txtHtml->setPlainText(QStringLiteral(

@@ -27,7 +27,7 @@ QStringList listed(const ChangeList &changes)
     QStringList all;
     for (int f = 0; f < kSiteFolderCount; ++f)
         for (const QString &name : changes.names(SiteFolder(f)))
-            all << Site_Folder_Header(SiteFolder(f)) + u'/' + name;
+            all << siteFolderHeader(SiteFolder(f)) + u'/' + name;
     return all;
 }
 
@@ -41,7 +41,7 @@ TEST(PublicationIndex, FirstPublicationListsEverythingAndTheFormatsReadBack)
                                         {SiteFolder::Top, QStringLiteral("_4_My Page.htm")},
                                         {SiteFolder::Img, QStringLiteral("my photo.jpg")},
                                         {SiteFolder::Audio, QStringLiteral("song.mp3")}});
-    const ChangeIndex built = Compare_With_Index(site, nullptr, kNow);
+    const ChangeIndex built = compareWithIndex(site, nullptr, kNow);
     EXPECT_TRUE(built.fromScratch);
     EXPECT_EQ(built.changes.text(),
               QStringLiteral(" index.htm \r\n _4_My-Page.htm \r\n \r\nIMG\r\n my-photo.jpg \r\n \r\nVIDEO\r\n \r\nAUDIO\r\n song.mp3 \r\n"));
@@ -62,7 +62,7 @@ TEST(PublicationIndex, ComparisonListsOnlyWhatChangedAndDropsWhatVanished)
                                   {SiteFolder::Top, QStringLiteral("Contacts.htm")},
                                   {SiteFolder::Img, QStringLiteral("old name.jpg")},
                                   {SiteFolder::Video, QStringLiteral("clip.avi")}});
-    const PublicationIndex published = Compare_With_Index(site, nullptr, kNow).pending;
+    const PublicationIndex published = compareWithIndex(site, nullptr, kNow).pending;
 
     struct Case {
         const char *name;
@@ -86,27 +86,27 @@ TEST(PublicationIndex, ComparisonListsOnlyWhatChangedAndDropsWhatVanished)
     for (const Case &c : cases) {
         SiteSnapshot now = site;
         c.change(now);
-        const ChangeIndex built = Compare_With_Index(now, &published, kNow);
+        const ChangeIndex built = compareWithIndex(now, &published, kNow);
         EXPECT_FALSE(built.fromScratch);
         EXPECT_EQ(listed(built.changes), c.expected) << c.name;
     }
     // The renamed picture's old name is gone from the index to record.
     SiteSnapshot renamed = site;
     renamed.in(SiteFolder::Img)[0].name = QStringLiteral("new name.jpg");
-    const PublicationIndex pending = Compare_With_Index(renamed, &published, kNow).pending;
+    const PublicationIndex pending = compareWithIndex(renamed, &published, kNow).pending;
     EXPECT_EQ(pending.names(SiteFolder::Img), QStringList{QStringLiteral("new-name.jpg")});
 }
 
 TEST(PublicationIndex, AFileChangedJustBeforeTheBuildIsListedAgainNextTime)
 {
     const SiteSnapshot site = snapshot({{SiteFolder::Top, QStringLiteral("index.htm")}}, kNow.addMSecs(-300));
-    const ChangeIndex first = Compare_With_Index(site, nullptr, kNow);
+    const ChangeIndex first = compareWithIndex(site, nullptr, kNow);
     // Recorded after a confirmed upload, then compared with the same stamp.
-    const PublicationIndex recorded = Index_After_Upload(nullptr, first.pending, first.changes);
-    const ChangeIndex second = Compare_With_Index(site, &recorded, kNow.addSecs(5));
+    const PublicationIndex recorded = indexAfterUpload(nullptr, first.pending, first.changes);
+    const ChangeIndex second = compareWithIndex(site, &recorded, kNow.addSecs(5));
     EXPECT_EQ(listed(second.changes), QStringList{QStringLiteral("/index.htm")});
-    const PublicationIndex settled = Index_After_Upload(&recorded, second.pending, second.changes);
-    EXPECT_TRUE(Compare_With_Index(site, &settled, kNow.addSecs(10)).changes.isEmpty());
+    const PublicationIndex settled = indexAfterUpload(&recorded, second.pending, second.changes);
+    EXPECT_TRUE(compareWithIndex(site, &settled, kNow.addSecs(10)).changes.isEmpty());
 }
 
 TEST(PublicationIndex, OnlyConfirmedUploadsAreRecorded)
@@ -114,25 +114,25 @@ TEST(PublicationIndex, OnlyConfirmedUploadsAreRecorded)
     const SiteSnapshot before = snapshot({{SiteFolder::Top, QStringLiteral("a.htm")},
                                           {SiteFolder::Top, QStringLiteral("b.htm")},
                                           {SiteFolder::Top, QStringLiteral("gone.htm")}});
-    const PublicationIndex published = Compare_With_Index(before, nullptr, kNow).pending;
+    const PublicationIndex published = compareWithIndex(before, nullptr, kNow).pending;
 
     SiteSnapshot now = snapshot({{SiteFolder::Top, QStringLiteral("a.htm")},
                                  {SiteFolder::Top, QStringLiteral("b.htm")},
                                  {SiteFolder::Top, QStringLiteral("new.htm")},
                                  {SiteFolder::Top, QStringLiteral("lost.htm")}},
                                 kNoon.addSecs(30));
-    const ChangeIndex built = Compare_With_Index(now, &published, kNow);
+    const ChangeIndex built = compareWithIndex(now, &published, kNow);
     ASSERT_EQ(built.changes.size(), 4);
     // a.htm and new.htm went up; b.htm and lost.htm failed.
     ChangeList confirmed;
     confirmed.add(SiteFolder::Top, QStringLiteral("a.htm"));
     confirmed.add(SiteFolder::Top, QStringLiteral("new.htm"));
-    const PublicationIndex after = Index_After_Upload(&published, built.pending, confirmed);
+    const PublicationIndex after = indexAfterUpload(&published, built.pending, confirmed);
     EXPECT_EQ(after.names(SiteFolder::Top),
               (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("new.htm")}));
     EXPECT_EQ(after.dateOf(SiteFolder::Top, QStringLiteral("b.htm")), QStringLiteral("2026-03-01 12:00:00.000"));
     // The next publication sends again exactly what failed.
-    EXPECT_EQ(listed(Compare_With_Index(now, &after, kNow).changes),
+    EXPECT_EQ(listed(compareWithIndex(now, &after, kNow).changes),
               (QStringList{QStringLiteral("/b.htm"), QStringLiteral("/lost.htm")}));
 }
 
@@ -150,7 +150,7 @@ TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
     // A link leading out of the website is not published.
     QFile::link(QStringLiteral("/etc/hostname"), drive.host(site + QStringLiteral("media\\img\\out.jpg")));
 
-    const SiteSnapshot taken = Take_Site_Snapshot(site);
+    const SiteSnapshot taken = takeSiteSnapshot(site);
     QStringList top;
     for (const SiteFile &f : taken.in(SiteFolder::Top))
         top << f.name;
@@ -161,11 +161,11 @@ TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
 
     // The change list is written; the index is not, until an upload ends.
     const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
-    const ChangeIndex built = Build_Change_Index(site, Take_Site_Snapshot, later);
+    const ChangeIndex built = Build_Change_Index(site, takeSiteSnapshot, later);
     EXPECT_TRUE(built.fromScratch);
     EXPECT_EQ(files::readAllText(site + kChangeListFile), built.changes.text() + QStringLiteral("\r\n"));
-    Write_Publication_Index(site, Index_After_Upload(nullptr, built.pending, built.changes));
-    const ChangeIndex again = Build_Change_Index(site, Take_Site_Snapshot, later);
+    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes));
+    const ChangeIndex again = Build_Change_Index(site, takeSiteSnapshot, later);
     EXPECT_FALSE(again.fromScratch);
     EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
 }

@@ -74,14 +74,14 @@ protected:
     bool publish(bool update)
     {
         ChangeIndex pending;
-        const ExportOutcome staged = Make_Staging_Copy(site, QStringLiteral("Shop"), update, pending);
+        const ExportOutcome staged = makeStagingCopy(site, QStringLiteral("Shop"), update, pending);
         EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
         QSignalSpy finished(&chain, &FtpCommandStack::uploadFinished);
         EXPECT_TRUE(chain.Send_Website(staged.folder, staged.sourceOf));
         EXPECT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 60000));
         PublicationIndex previous;
-        const bool hadIndex = Read_Publication_Index(site, previous);
-        Write_Publication_Index(site, Index_After_Upload(hadIndex ? &previous : nullptr, pending.pending, chain.confirmed()));
+        const bool hadIndex = readPublicationIndex(site, previous);
+        writePublicationIndex(site, indexAfterUpload(hadIndex ? &previous : nullptr, pending.pending, chain.confirmed()));
         return !finished.isEmpty() && finished.first().first().toBool();
     }
 
@@ -149,7 +149,7 @@ TEST_F(PublishTest, ARefusedFileFailsThePublicationAndGoesUpNextTime)
     EXPECT_FALSE(publish(false));
     EXPECT_EQ(chain.failures(), QStringList{QStringLiteral("SEND Page-3.htm")});
     PublicationIndex index;
-    ASSERT_TRUE(Read_Publication_Index(site, index));
+    ASSERT_TRUE(readPublicationIndex(site, index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-4.htm")).isNull());
 
@@ -186,7 +186,7 @@ TEST_F(PublishTest, DeleteWholeWebsiteEmptiesTheRemoteSiteAndEnds)
     QDir(remote()).mkpath(QStringLiteral("cgi-bin"));
 
     QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
-    ASSERT_TRUE(chain.Delete_Website());
+    ASSERT_TRUE(chain.deleteWebsite());
     ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 60000));
     // media/img holds a file that stays, so media/img and media cannot go: reported, not retried.
     EXPECT_FALSE(finished.first().first().toBool());

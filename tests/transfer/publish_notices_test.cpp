@@ -33,7 +33,7 @@ TEST(NoticeAddress, WebSchemeKeptAnythingElseGetsIt)
         {"   ", ""},
     };
     for (const auto &[shown, opened] : cases)
-        EXPECT_EQ(Notice_Address(shown), opened) << shown.toStdString();
+        EXPECT_EQ(noticeAddress(shown), opened) << shown.toStdString();
 }
 
 TEST_F(NoticeTest, AddressNoticeOpensItsAddressOrNothing)

@@ -107,7 +107,7 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
     EXPECT_FALSE(QFile::exists(remote(QStringLiteral("çindex.htm"))));
     // The index holds what went up; the staging copies are gone.
     PublicationIndex index;
-    ASSERT_TRUE(Read_Publication_Index(site, index));
+    ASSERT_TRUE(readPublicationIndex(site, index));
     EXPECT_EQ(index.names(SiteFolder::Top).size(), 6);
     EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTP_TOTALShop")));
     EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTPShop")));
@@ -135,7 +135,7 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     EXPECT_TRUE(ui->boxTexts().first().startsWith(QStringLiteral("The publication was not completed.")));
     EXPECT_TRUE(ui->boxTexts().first().contains(QStringLiteral("SEND Page-2.htm")));
     PublicationIndex index;
-    ASSERT_TRUE(Read_Publication_Index(site, index));
+    ASSERT_TRUE(readPublicationIndex(site, index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-2.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
 }

@@ -44,7 +44,7 @@ TEST_F(ReleaseFolderTest, TheFolderWorksFromDiskWithEveryLinkAndPicture)
             expected << top; // files the login area put beside the pages
     expected.sort();
     EXPECT_EQ(drive.filesUnder(release), expected);
-    EXPECT_TRUE(files::readAllText(release + QStringLiteral("index.htm")).contains(Release_Marker_Word()));
+    EXPECT_TRUE(files::readAllText(release + QStringLiteral("index.htm")).contains(releaseMarkerWord()));
     EXPECT_TRUE(files::readAllText(release + QStringLiteral("My-Page.htm")).contains(QStringLiteral("The _4_ page")));
     EXPECT_FALSE(files::readAllText(release + QStringLiteral("media\\img\\Access.js")).contains(QStringLiteral("Annette")));
 

@@ -18,7 +18,7 @@ namespace {
 
 class SavedPasswordTest : public test::PageFixture {
 protected:
-    QString file(const QString &subDomain) const { return Saved_Domain_Password_File(subDomain); }
+    QString file(const QString &subDomain) const { return savedDomainPasswordFile(subDomain); }
 
     int mode(const QString &windowsPath) const
     {
@@ -34,34 +34,34 @@ protected:
 TEST(SubDomainName, OnlyHostNamesPass)
 {
     for (const char *good : {"shop", "shop.example.org", "my-shop.example.org", "a1.b2"})
-        EXPECT_TRUE(Is_Valid_Sub_Domain(QString::fromLatin1(good))) << good;
+        EXPECT_TRUE(isValidSubDomain(QString::fromLatin1(good))) << good;
     for (const char *bad : {"", "-shop", "shop-", "shop..org", ".shop", "shop.", "a b", "..\\x", "a/b", "sh_op",
                             "x\"y", "\xC5\x81\xC3\xB3d\xC5\xBA"})
-        EXPECT_FALSE(Is_Valid_Sub_Domain(QString::fromUtf8(bad))) << bad;
-    EXPECT_FALSE(Is_Valid_Sub_Domain(QString(254, u'a')));
+        EXPECT_FALSE(isValidSubDomain(QString::fromUtf8(bad))) << bad;
+    EXPECT_FALSE(isValidSubDomain(QString(254, u'a')));
 }
 
 TEST_F(SavedPasswordTest, SavedSealedOwnerOnlyAndReadBack)
 {
-    Save_Domain_Password(QStringLiteral("Shop.Example.org"), QStringLiteral("Łódź Pass \"9\""));
+    saveDomainPassword(QStringLiteral("Shop.Example.org"), QStringLiteral("Łódź Pass \"9\""));
     const QString path = Install_Root + QStringLiteral("FTP_VANTOMARshop.example.org.txt");
     ASSERT_TRUE(files::fileExists(path));
     EXPECT_EQ(mode(path), 0600);
-    EXPECT_EQ(mode(Saved_Password_Key_File()), 0600);
+    EXPECT_EQ(mode(savedPasswordKeyFile()), 0600);
     // The key is the user's own, never in the program folder.
-    EXPECT_FALSE(drives::toHostPath(Saved_Password_Key_File()).startsWith(drives::toHostPath(Install_Root)));
+    EXPECT_FALSE(drives::toHostPath(savedPasswordKeyFile()).startsWith(drives::toHostPath(Install_Root)));
     const QByteArray bytes = files::readAllBytes(path);
     for (const QByteArray &clear : {QByteArray("Pass"), QByteArray("pass"), QStringLiteral("łódź").toUtf8()})
         EXPECT_FALSE(bytes.contains(clear)) << bytes.constData();
 
-    const SavedDomainPassword saved = Load_Saved_Domain_Password();
+    const SavedDomainPassword saved = loadSavedDomainPassword();
     EXPECT_EQ(saved.state, SavedDomainPassword::Read);
     EXPECT_EQ(saved.subDomain, QStringLiteral("shop.example.org"));
     EXPECT_EQ(saved.password, QStringLiteral("łódź pass \"9\""));
     EXPECT_FALSE(saved.wasClear);
 
     // Two saves of one password give different files (a fresh nonce each time).
-    Save_Domain_Password(QStringLiteral("shop.example.org"), QStringLiteral("Łódź Pass \"9\""));
+    saveDomainPassword(QStringLiteral("shop.example.org"), QStringLiteral("Łódź Pass \"9\""));
     EXPECT_NE(files::readAllBytes(path), bytes);
 }
 
@@ -69,7 +69,7 @@ TEST_F(SavedPasswordTest, ClearFileIsReadThenRewrittenSealed)
 {
     const QString path = Install_Root + QStringLiteral("FTP_VANTOMARold.example.org.txt");
     drive.put(path, QByteArray("\"secret9\"\r\n"));
-    SavedDomainPassword saved = Load_Saved_Domain_Password();
+    SavedDomainPassword saved = loadSavedDomainPassword();
     EXPECT_EQ(saved.state, SavedDomainPassword::Read);
     EXPECT_TRUE(saved.wasClear);
     EXPECT_EQ(saved.subDomain, QStringLiteral("old.example.org"));
@@ -77,7 +77,7 @@ TEST_F(SavedPasswordTest, ClearFileIsReadThenRewrittenSealed)
     EXPECT_FALSE(files::readAllBytes(path).contains("secret9"));
     EXPECT_EQ(mode(path), 0600);
 
-    saved = Load_Saved_Domain_Password();
+    saved = loadSavedDomainPassword();
     EXPECT_EQ(saved.state, SavedDomainPassword::Read);
     EXPECT_FALSE(saved.wasClear);
     EXPECT_EQ(saved.password, QStringLiteral("secret9"));
@@ -85,9 +85,9 @@ TEST_F(SavedPasswordTest, ClearFileIsReadThenRewrittenSealed)
 
 TEST_F(SavedPasswordTest, FirstFileInFolderOrderWins)
 {
-    Save_Domain_Password(QStringLiteral("beta.org"), QStringLiteral("two"));
-    Save_Domain_Password(QStringLiteral("alpha.org"), QStringLiteral("one"));
-    const SavedDomainPassword saved = Load_Saved_Domain_Password();
+    saveDomainPassword(QStringLiteral("beta.org"), QStringLiteral("two"));
+    saveDomainPassword(QStringLiteral("alpha.org"), QStringLiteral("one"));
+    const SavedDomainPassword saved = loadSavedDomainPassword();
     EXPECT_EQ(saved.subDomain, QStringLiteral("alpha.org"));
     EXPECT_EQ(saved.password, QStringLiteral("one"));
 }
@@ -108,29 +108,29 @@ TEST_F(SavedPasswordTest, TamperedOrForeignFilesAreRefusedCleanly)
          }},
         {"cut short", [&] { files::writeAllBytes(path, files::readAllBytes(path).left(20)); }},
         {"not base64", [&] { files::writeAllBytes(path, QByteArray("VELD-BOX-1:@@@@\r\n")); }},
-        {"another user's key", [&] { files::deleteFile(Saved_Password_Key_File()); }},
-        {"a broken key", [&] { files::writeAllBytes(Saved_Password_Key_File(), QByteArray("short")); }},
+        {"another user's key", [&] { files::deleteFile(savedPasswordKeyFile()); }},
+        {"a broken key", [&] { files::writeAllBytes(savedPasswordKeyFile(), QByteArray("short")); }},
     };
     for (const Case &c : cases) {
-        Save_Domain_Password(QStringLiteral("shop.org"), QStringLiteral("secret"));
+        saveDomainPassword(QStringLiteral("shop.org"), QStringLiteral("secret"));
         c.spoil();
         const QByteArray before = files::readAllBytes(path);
-        const SavedDomainPassword saved = Load_Saved_Domain_Password();
+        const SavedDomainPassword saved = loadSavedDomainPassword();
         EXPECT_EQ(saved.state, SavedDomainPassword::Refused) << c.what;
         EXPECT_EQ(saved.subDomain, QStringLiteral("shop.org")) << c.what;
         EXPECT_TRUE(saved.password.isEmpty()) << c.what;
         EXPECT_EQ(files::readAllBytes(path), before) << c.what; // left as it was
     }
     // Saving again makes a new key where needed and the file opens again.
-    Save_Domain_Password(QStringLiteral("shop.org"), QStringLiteral("secret"));
-    EXPECT_EQ(Load_Saved_Domain_Password().password, QStringLiteral("secret"));
+    saveDomainPassword(QStringLiteral("shop.org"), QStringLiteral("secret"));
+    EXPECT_EQ(loadSavedDomainPassword().password, QStringLiteral("secret"));
 }
 
 TEST_F(SavedPasswordTest, NamesThatAreNoHostNameBuildNoPath)
 {
     for (const char *bad : {"..\\..\\x", "a/b", ""}) {
-        EXPECT_THROW(Save_Domain_Password(QString::fromLatin1(bad), QStringLiteral("p")), FileError) << bad;
-        EXPECT_THROW(Delete_Domain_Password(QString::fromLatin1(bad)), FileError) << bad;
+        EXPECT_THROW(saveDomainPassword(QString::fromLatin1(bad), QStringLiteral("p")), FileError) << bad;
+        EXPECT_THROW(deleteDomainPassword(QString::fromLatin1(bad)), FileError) << bad;
     }
 }
 
@@ -179,8 +179,8 @@ TEST_F(SavedPasswordTest, SaveAndDeleteDataInThePublishWindow)
 
 TEST_F(SavedPasswordTest, APasswordThatCannotBeReadIsToldNotShown)
 {
-    Save_Domain_Password(QStringLiteral("shop.org"), QStringLiteral("secret"));
-    files::deleteFile(Saved_Password_Key_File());
+    saveDomainPassword(QStringLiteral("shop.org"), QStringLiteral("secret"));
+    files::deleteFile(savedPasswordKeyFile());
     frm_Pubblica_Vantomar_Domain w(&form);
     EXPECT_EQ(w.txtDomain->text(), QStringLiteral("shop.org"));
     EXPECT_TRUE(w.txtPassword->text().isEmpty());

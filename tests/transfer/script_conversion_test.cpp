@@ -32,7 +32,7 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
         + QStringLiteral("Conta = 2;\r\n\r\nUtente [1] = \"annette\"\r\nPw [1] = \"secret1\"\r\nLink [1] = \"_0_AREA.htm\"\r\n"
                          "Utente [2] = \"bob\"\r\nPw [2] = \"x-9.z\"\r\nLink [2] = \"_0_My Club.htm\"\r\n"
                          "// a qui\r\nvar other = \"AREA.htm\";\r\nfunction ClickArea() {}\r\n");
-    const QString out = Export_Access_Script(source);
+    const QString out = exportAccessScript(source);
     EXPECT_TRUE(out.startsWith(kHead + QStringLiteral("Conta = 2;\r\n\r\nUtente [1] = \"")
                                + coded(QStringLiteral("ANNETTE"), Encode_Access_Text) + QStringLiteral("\"\r\nPw [1] = \"")
                                + coded(QStringLiteral("SECRET1"), Encode_Access_Password) + QStringLiteral("\"\r\nLink [1] = \"")
@@ -47,7 +47,7 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
 
     // No records: nothing to code, the file stays as it is.
     const QString empty = kHead + QStringLiteral("// a qui\r\nfunction ClickArea() {}\r\n");
-    EXPECT_EQ(Export_Access_Script(empty), empty);
+    EXPECT_EQ(exportAccessScript(empty), empty);
 
     struct Case {
         const char *name;
@@ -62,7 +62,7 @@ TEST(ExportScripts, AccessFileIsCodedAndGetsTheLoginFunctions)
     };
     for (const Case &c : damaged) {
         try {
-            Export_Access_Script(c.text);
+            exportAccessScript(c.text);
             ADD_FAILURE() << c.name;
         } catch (const std::runtime_error &e) {
             EXPECT_STREQ(e.what(), c.error) << c.name;
@@ -77,10 +77,10 @@ TEST(ExportScripts, PageNamesOutsideTheTableAreCodedWhole)
     const QString source = kHead
         + QStringLiteral("Conta = 2;\r\n\r\nUtente [1] = \"ann\"\r\nPw [1] = \"secret1\"\r\nLink [1] = \"_0_\\u0141\u00d3D\\u0179.htm\"\r\n"
                          "Utente [2] = \"bob\"\r\nPw [2] = \"secret2\"\r\nLink [2] = \"_0_Caf\u00e9 Bar_1.htm\"\r\n// a qui\r\n");
-    const QString out = Export_Access_Script(source);
-    EXPECT_TRUE(out.contains(QStringLiteral("Link [1] = \"") + Encode_Access_Link(QStringLiteral("\u0141\u00d3D\u0179")) + u'"'))
+    const QString out = exportAccessScript(source);
+    EXPECT_TRUE(out.contains(QStringLiteral("Link [1] = \"") + encodeAccessLink(QStringLiteral("\u0141\u00d3D\u0179")) + u'"'))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Link [2] = \"") + Encode_Access_Link(QStringLiteral("Caf\u00e9-Bar_1")) + u'"'))
+    EXPECT_TRUE(out.contains(QStringLiteral("Link [2] = \"") + encodeAccessLink(QStringLiteral("Caf\u00e9-Bar_1")) + u'"'))
         << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("\\u")));
 }
@@ -89,16 +89,16 @@ TEST(ExportScripts, SearchAndMenuNamesFollowTheCopysFileNames)
 {
     const QString search = QStringLiteral("Perc [3] = \"_4_My Page.htm\"\r\nTitle [3] = \"_4_My Page.htm\"\r\n"
                                           "Perc [12] = \"_0_Our Club.htm\"\r\nPerc [13] = \"_y_Ext.htm\"\r\nPerc [14] = \"_3_Old.htm\"\r\n");
-    EXPECT_EQ(Export_Search_Script(search, ExportVariant::publishing(false).searchFileCodes),
+    EXPECT_EQ(exportSearchScript(search, ExportVariant::publishing(false).searchFileCodes),
               QStringLiteral("Perc [3] = \"My-Page.htm\"\r\nTitle [3] = \"My-Page.htm\"\r\n"
                              "Perc [12] = \"Our-Club.htm\"\r\nPerc [13] = \"_y_Ext.htm\"\r\nPerc [14] = \"Old.htm\"\r\n"));
-    EXPECT_EQ(Export_Search_Script(search, ExportVariant::cdImage().searchFileCodes),
+    EXPECT_EQ(exportSearchScript(search, ExportVariant::cdImage().searchFileCodes),
               QStringLiteral("Perc [3] = \"My-Page.htm\"\r\nTitle [3] = \"My-Page.htm\"\r\n"
                              "Perc [12] = \"Our-Club.htm\"\r\nPerc [13] = \"Ext.htm\"\r\nPerc [14] = \"_3_Old.htm\"\r\n"));
-    EXPECT_THROW(Export_Search_Script(QStringLiteral("Perc [1] = \"page\"\r\n"), {}), std::runtime_error);
+    EXPECT_THROW(exportSearchScript(QStringLiteral("Perc [1] = \"page\"\r\n"), {}), std::runtime_error);
 
     const QString menu = QStringLiteral("item('Products', '_4_My Page.htm'); item('Club', '_0_Our Club.htm'); item('Pop', '_x_Pop.htm');");
-    EXPECT_EQ(Export_Menu_Items(menu, {QStringLiteral("_4_My Page.htm"), QStringLiteral("_0_Our Club.htm"), QStringLiteral("index.htm")}),
+    EXPECT_EQ(exportMenuItems(menu, {QStringLiteral("_4_My Page.htm"), QStringLiteral("_0_Our Club.htm"), QStringLiteral("index.htm")}),
               QStringLiteral("item('Products', 'My-Page.htm'); item('Club', 'Our-Club.htm'); item('Pop', 'Pop.htm');"));
 
     // The vertical menu: only the targets of link entries change.
@@ -110,7 +110,7 @@ TEST(ExportScripts, SearchAndMenuNamesFollowTheCopysFileNames)
         "menu20[0] = new Array(\"L\",\"\\u0141\",\"\",\"_4_\\u0141\\u00f3d\\u017a.htm\");\r\n"
         "menu20[1]  = new Array(\"L\",\"Out\",\"\",\"http://www.example.com/_4_a b.htm\");\r\n"
         "menu20[2] = new Array(\"L\",\"Home\",\"\",\"index.htm\");\r\n");
-    EXPECT_EQ(Export_Vertical_Menu_Items(vertical),
+    EXPECT_EQ(exportVerticalMenuItems(vertical),
               QString(vertical)
                   .replace(QStringLiteral("\"_4_My Page.htm\");"), QStringLiteral("\"My-Page.htm\");"))
                   .replace(QStringLiteral("\"_4_\\u0141"), QStringLiteral("\"\\u0141")));
@@ -145,7 +145,7 @@ TEST(ExportCopy, EachExportTakesTheFilesItsVariantSays)
     };
     files::makeFolder(QStringLiteral("C:\\My Site Multimedia"));
     for (const Case &c : cases) {
-        const ExportOutcome out = Write_Export_Copy({site, QStringLiteral("My Site"), c.target, c.variant, nullptr, {}});
+        const ExportOutcome out = writeExportCopy({site, QStringLiteral("My Site"), c.target, c.variant, nullptr, {}});
         ASSERT_TRUE(out.ok) << out.failure.toStdString();
         EXPECT_EQ(drive.filesUnder(out.folder), expected) << c.target.toStdString();
         EXPECT_EQ(files::readAllText(out.folder + QStringLiteral("media\\img\\menu_items.js")),

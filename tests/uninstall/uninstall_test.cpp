@@ -54,7 +54,7 @@ TEST(UninstallArgument, OnlyPlainNamesAreAccepted)
         {QStringLiteral("a\nb"), false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Is_Safe_Project_Name(c.name), c.safe) << c.name.toStdString();
+        EXPECT_EQ(isSafeProjectName(c.name), c.safe) << c.name.toStdString();
 }
 
 // An installed project "Trip": program folder, website, settings, desktop entry
@@ -71,17 +71,17 @@ protected:
         shell->folders.insert(16, QStringLiteral("C:\\Desktop"));
         files::makeFolder(QStringLiteral("C:\\Desktop"));
         install(QStringLiteral("Trip"));
-        trip = Project_Items(QStringLiteral("Trip"));
+        trip = projectItems(QStringLiteral("Trip"));
     }
     ~UninstallTest() override
     {
-        const QString group = drive.host(Project_Items(QStringLiteral("Trip")).menuGroup);
+        const QString group = drive.host(projectItems(QStringLiteral("Trip")).menuGroup);
         QDir(group).removeRecursively();
     }
 
     void install(const QString &p)
     {
-        const ProjectItems items = Project_Items(p);
+        const ProjectItems items = projectItems(p);
         for (const QString &file : items.programFiles)
             drive.put(file, "x");
         for (const char *name : {"index.htm", "media\\img\\a.jpg", "media\\audio\\s.mp3", "media\\video\\v.mpg"})
@@ -106,13 +106,13 @@ TEST_F(UninstallTest, RemovesTheWholeProjectAfterAsking)
     install(QStringLiteral("Other"));
     drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\çindex.htm"), "x");
     ui->answer(mb::OK);
-    EXPECT_EQ(Run_Uninstall(QStringLiteral("/PROGETTO:Trip")), QStringList());
+    EXPECT_EQ(runUninstall(QStringLiteral("/PROGETTO:Trip")), QStringList());
     EXPECT_FALSE(anyLeft(trip));
     ASSERT_EQ(ui->boxes().size(), 2);
     EXPECT_EQ(ui->boxes()[0].text, QStringLiteral("Are you sure you want to remove the Trip Multimedia project?"));
     EXPECT_EQ(ui->boxes()[0].title, QStringLiteral("UnInstall"));
     EXPECT_EQ(ui->boxes()[1].text, QStringLiteral("Program installation removed"));
-    EXPECT_TRUE(files::fileExists(Project_Items(QStringLiteral("Other")).program));
+    EXPECT_TRUE(files::fileExists(projectItems(QStringLiteral("Other")).program));
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Other")));
     EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\çindex.htm")));
 }
@@ -120,7 +120,7 @@ TEST_F(UninstallTest, RemovesTheWholeProjectAfterAsking)
 TEST_F(UninstallTest, CancelRemovesNothing)
 {
     ui->answer(mb::Cancel);
-    Run_Uninstall(QStringLiteral("/PROGETTO:Trip"));
+    runUninstall(QStringLiteral("/PROGETTO:Trip"));
     EXPECT_TRUE(files::fileExists(trip.program));
     EXPECT_TRUE(files::folderExists(trip.siteFolder));
     EXPECT_EQ(ui->boxes().size(), 1);
@@ -142,7 +142,7 @@ TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
     };
     for (const auto &c : cases) {
         const qsizetype before = ui->boxes().size();
-        EXPECT_EQ(Run_Uninstall(QString::fromLatin1(c.line)), QStringList()) << c.line;
+        EXPECT_EQ(runUninstall(QString::fromLatin1(c.line)), QStringList()) << c.line;
         if (c.told) {
             ASSERT_EQ(ui->boxes().size(), before + 1) << c.line;
             EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation.")) << c.line;
@@ -163,7 +163,7 @@ TEST_F(UninstallTest, ItemsAlreadyGoneArePassedOverAndWhatCannotGoIsReported)
     files::deleteFile(trip.desktopEntry);
     drive.put(trip.programFolder + QStringLiteral("\\readme.txt"), "x");
     ui->answer(mb::OK);
-    const QStringList left = Run_Uninstall(QStringLiteral("/PROGETTO:Trip"));
+    const QStringList left = runUninstall(QStringLiteral("/PROGETTO:Trip"));
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left.first().startsWith(trip.programFolder));
     EXPECT_TRUE(ui->boxes().last().text.startsWith(QStringLiteral("Error: ")));

@@ -178,10 +178,10 @@ TEST_F(CloseWebsiteTest, LinkCandidatesAndBlockKeys)
         {"my.class", false}, {"Standard_Interface_card.htm", false}, {"vuota.htm", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Is_Link_Candidate(QString::fromUtf8(c.name)), c.candidate) << c.name;
-    EXPECT_EQ(External_Html_Page_Key(QStringLiteral("\u00A7_4_My Page.htm")), QStringLiteral("My-Page"));
-    EXPECT_EQ(External_Html_Page_Key(QStringLiteral("\u00E7index.htm")), QStringLiteral("index"));
-    EXPECT_EQ(External_Html_Page_Key(QStringLiteral("\u00A7_y_Ext.htm")), QStringLiteral("_y_Ext"));
+        EXPECT_EQ(isLinkCandidate(QString::fromUtf8(c.name)), c.candidate) << c.name;
+    EXPECT_EQ(externalHtmlPageKey(QStringLiteral("\u00A7_4_My Page.htm")), QStringLiteral("My-Page"));
+    EXPECT_EQ(externalHtmlPageKey(QStringLiteral("\u00E7index.htm")), QStringLiteral("index"));
+    EXPECT_EQ(externalHtmlPageKey(QStringLiteral("\u00A7_y_Ext.htm")), QStringLiteral("_y_Ext"));
 }
 
 TEST_F(CloseWebsiteTest, FileMenuStateByWebsiteAndPage)

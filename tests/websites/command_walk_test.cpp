@@ -181,7 +181,7 @@ protected:
         const bool floating = frmTree::isLoaded();
         QTreeWidget *tree = floating ? frmTree::instance().Tree1 : form->Tree1;
         floating ? frmTree::instance().CaricaTree() : CaricaTree();
-        QTreeWidgetItem *node = Find_Tree_Node(tree, kProducts.mid(1));
+        QTreeWidgetItem *node = findTreeNode(tree, kProducts.mid(1));
         ASSERT_NE(node, nullptr);
         tree->setCurrentItem(node);
         Tree1_MouseDown(tree, 2, QPoint());
@@ -218,7 +218,7 @@ protected:
                     + QLatin1Char('|') + sPercorsoSito;
         for (int i = 1; i <= 4; ++i)
             seen << QStringLiteral("panel %1 ").arg(i) + form->StatusBar1->panelText(i);
-        seen << QStringLiteral("tree %1 %2 ").arg(form->Tree1->isHidden()).arg(Tree_Nodes(form->Tree1).size())
+        seen << QStringLiteral("tree %1 %2 ").arg(form->Tree1->isHidden()).arg(treeNodes(form->Tree1).size())
                     + (form->Tree1->currentItem() ? form->Tree1->currentItem()->text(0) : QString());
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != form.get() && w->isVisible())

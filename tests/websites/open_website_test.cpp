@@ -22,8 +22,8 @@ TEST_F(OpenWebsiteTest, ListHoldsOnlyWebsitesAndTemplateModeOnlyUnderscoreFolder
     drive.putText(site(QStringLiteral("NoHome")) + QStringLiteral("keep.htm"), QStringLiteral("x"));
     files::makeFolder(site(QStringLiteral("_Empty")));
 
-    EXPECT_EQ(Website_Names(false), (QStringList{QStringLiteral("ftpsite"), QStringLiteral("Shop")}));
-    const QStringList templates = Website_Names(true);
+    EXPECT_EQ(websiteNames(false), (QStringList{QStringLiteral("ftpsite"), QStringLiteral("Shop")}));
+    const QStringList templates = websiteNames(true);
     EXPECT_TRUE(templates.contains(QStringLiteral("_Empty")));
     EXPECT_TRUE(templates.contains(QStringLiteral("_Tpl")));
     for (const QString &name : templates)

@@ -83,7 +83,7 @@ protected:
         ui->onModal(QStringLiteral("Frm_Connessione_Remota2"), [this](QDialog *d) {
             auto *dl = static_cast<Frm_Connessione_Remota2 *>(d);
             ++downloads;
-            dl->Stall_Limit = 2;
+            dl->stallLimit = 2;
             QEventLoop loop;
             QObject::connect(dl, &QDialog::finished, &loop, &QEventLoop::quit);
             QTimer guard;
@@ -244,9 +244,9 @@ TEST(WebsiteFileTypes, OnlyWhatAWebsiteHoldsIsFetched)
 {
     for (const char *yes : {"index.htm", "A.HTML", "menu.js", "s.css", "p.JPG", "p.jpeg", "a.gif", "b.png",
                             "s.mp3", "m.mid", "v.avi", "f.swf"})
-        EXPECT_TRUE(Is_Website_File_Name(QString::fromLatin1(yes))) << yes;
+        EXPECT_TRUE(isWebsiteFileName(QString::fromLatin1(yes))) << yes;
     for (const char *no : {"setup.exe", "notes.txt", "Thumbs.db", "htm", ".htm", "x.htm.sh", "noext"})
-        EXPECT_FALSE(Is_Website_File_Name(QString::fromLatin1(no))) << no;
+        EXPECT_FALSE(isWebsiteFileName(QString::fromLatin1(no))) << no;
 }
 
 } // namespace

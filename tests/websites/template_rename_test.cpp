@@ -81,7 +81,7 @@ TEST(TemplateRename, PageNamesFromFileNames)
         {"\u00A7_2_Photos.htm", "Photos"},     {"_0_Private.htm", "Private"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Rename_Page_Name(QString::fromUtf8(c.file)), QString::fromUtf8(c.name)) << c.file;
+        EXPECT_EQ(renamePageName(QString::fromUtf8(c.file)), QString::fromUtf8(c.name)) << c.file;
 }
 
 TEST(TemplateRename, TitlesOfPagesByKind)
@@ -115,7 +115,7 @@ TEST(TemplateRename, TitlesOfPagesByKind)
     };
     for (const auto &c : cases) {
         QString text = c.text;
-        EXPECT_TRUE(Rename_Page_Text(text, QString::fromUtf8(c.file), QStringLiteral("Shop"),
+        EXPECT_TRUE(renamePageText(text, QString::fromUtf8(c.file), QStringLiteral("Shop"),
                                      QStringLiteral("Store")))
             << c.file;
         EXPECT_EQ(text, c.expected) << c.file;
@@ -126,7 +126,7 @@ TEST(TemplateRename, PageWithoutTheOldNameIsLeftAlone)
 {
     const QString original = QStringLiteral("<HEAD><TITLE>MODELLO</TITLE></HEAD><BODY>Shopping</BODY>");
     QString text = original;
-    EXPECT_FALSE(Rename_Page_Text(text, QStringLiteral("_4_A.htm"), QStringLiteral("Shop"),
+    EXPECT_FALSE(renamePageText(text, QStringLiteral("_4_A.htm"), QStringLiteral("Shop"),
                                   QStringLiteral("Store")));
     EXPECT_EQ(text, original);
 }
@@ -135,7 +135,7 @@ TEST(TemplateRename, NewNameHoldingTheOldOneIsNotReplacedTwice)
 {
     QString text = QStringLiteral("<HEAD><TITLE>index</TITLE></HEAD><BODY>"
                                   "<A href=\"..\\Shop\\_4_A.htm\">Shop</A></BODY>");
-    ASSERT_TRUE(Rename_Page_Text(text, QStringLiteral("index.htm"), QStringLiteral("Shop"),
+    ASSERT_TRUE(renamePageText(text, QStringLiteral("index.htm"), QStringLiteral("Shop"),
                                  QStringLiteral("Shop Two")));
     EXPECT_EQ(text, QStringLiteral("<head><title>Shop Two - Home Page</title></HEAD><BODY>"
                                    "<A href=\"..\\Shop Two\\_4_A.htm\">Shop Two</A></BODY>"));
@@ -164,7 +164,7 @@ TEST(TemplateRename, UnquotedBackgroundsAreQuotedBeforeTheNameGetsABlank)
     };
     for (const auto &c : cases) {
         QString text = c.text;
-        ASSERT_TRUE(Rename_Page_Text(text, QStringLiteral("_4_A.htm"), QStringLiteral("Shop"),
+        ASSERT_TRUE(renamePageText(text, QStringLiteral("_4_A.htm"), QStringLiteral("Shop"),
                                      QStringLiteral("My Store")));
         EXPECT_EQ(text, c.expected) << c.text.toStdString();
     }
@@ -230,7 +230,7 @@ TEST_F(TemplateRenameFolder, MenuSettingsNameTheNewWebsite)
     const QString ref = kSite + QStringLiteral("media\\img\\reference.js");
     drive.putText(ref, QStringLiteral("Path = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Shop\\\\\r\n"
                                       "Item1 = Shopping\r\n"));
-    Rename_Menu_Settings(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Store"), QStringLiteral("Shop"),
+    renameMenuSettings(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Store"), QStringLiteral("Shop"),
                          QStringLiteral("My Store"));
     EXPECT_EQ(files::readAllText(ref),
               QStringLiteral("Path = C:\\\\Vantomar_Folder\\\\Vantomar\\\\My Store\\\\\r\n"
@@ -238,7 +238,7 @@ TEST_F(TemplateRenameFolder, MenuSettingsNameTheNewWebsite)
 
     // A website without a cascade menu has nothing to rename.
     files::deleteFile(ref);
-    Rename_Menu_Settings(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));
+    renameMenuSettings(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));
     EXPECT_FALSE(files::exists(ref));
 }
 

@@ -316,7 +316,7 @@ TEST_F(TemplateSaveAsTest, UnreachableServerTryAgainThenLater)
                      dl->OrigWebsite, dl->password->echoMode(),
                      files::folderExists(Install_Root + QStringLiteral("New-Place\\media\\audio"))});
         EXPECT_TRUE(dl->Timer2->isActive());
-        dl->Report_Unreachable();
+        dl->reportUnreachable();
         return dl->result();
     });
     auto answers = std::make_shared<QStringList>(QStringList{QStringLiteral("again"), QStringLiteral("later")});
