@@ -3,6 +3,7 @@
 #include "common/frm_connection_state.h"
 #include "common/network_state.h"
 #include "common/registry.h"
+#include "common/shared_state.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
@@ -219,6 +220,11 @@ void turnAutomaticHelpOff()
 {
     for (const HelpTopic &topic : helpTopicValues())
         Write_Registry_String(kKey, kSection, topic.name, QStringLiteral("0"));
+}
+
+void showAutomaticHelp(const char *page, const char *caption)
+{
+    Show_Help(sPercorsoCD + QString::fromUtf8(page), QString::fromUtf8(caption), QStringLiteral("True"));
 }
 
 } // namespace veld

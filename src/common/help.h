@@ -44,6 +44,8 @@ QString Help_Parameters(const QString &pagePath, const QString &caption, const Q
 // automatic request, dropped while the wizard or a new website is on, when the
 // topic's setting is "0" or when the network is down.
 void Show_Help(const QString &pagePath, const QString &caption, const QString &showFlag);
+// The automatic help of a command: page under the installation's help folder.
+void showAutomaticHelp(const char *page, const char *caption);
 
 // What the Help menu shows when it opens: which of its two switches is enabled.
 struct HelpMenuState {

@@ -57,11 +57,6 @@ HtmlElement selectedControl()
     return selection.createRange().commonParentElement();
 }
 
-void help(const char *page, const char *caption)
-{
-    Show_Help(sPercorsoCD + QString::fromLatin1(page), QString::fromLatin1(caption), QStringLiteral("True"));
-}
-
 bool writeFile(const QString &path, const QString &text)
 {
     try {
@@ -112,7 +107,7 @@ void fDimm_Imm()
     Frm_Ridim_Imm dialog(&form);
     dialog.txtLarghezza->setText(oldWidth);
     dialog.txtAltezza->setText(oldHeight);
-    help("/_HELP/_6_Modif Imm DIM.htm", "Help - Image Size");
+    showAutomaticHelp("/_HELP/_6_Modif Imm DIM.htm", "Help - Image Size");
     const bool confirmed = ui().showModal(&dialog, QStringLiteral("Frm_Ridim_Imm")) == QDialog::Accepted;
     sendRefreshKeystroke();
     if (!confirmed)
@@ -141,7 +136,7 @@ void mnu_pos_imm_Click()
     const QString oldLeft = QString::number(element.offsetLeft());
     const QString oldTop = QString::number(element.offsetTop());
 
-    help("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
+    showAutomaticHelp("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
     Ask_Element_Position(QString(), oldLeft, oldTop);
     sendRefreshKeystroke();
     EditingSurface *surface = form.DHTMLEdit1;
@@ -170,7 +165,7 @@ void mnu_didascalia_Click()
 
     Frm_Did_Imm dialog(&form);
     dialog.txtDidascalia->setPlainText(caption);
-    help("/_HELP/_6_Ins Text_pag 8_.htm", "Help - Image Caption");
+    showAutomaticHelp("/_HELP/_6_Ins Text_pag 8_.htm", "Help - Image Caption");
     if (ui().showModal(&dialog, QStringLiteral("Frm_Did_Imm")) != QDialog::Accepted || !bConferma)
         return;
     // The file is read after the save, so edits on the surface are kept.
@@ -234,7 +229,7 @@ void Mod_Fondo_Click()
     MainForm &form = mainForm();
     Frm_Inserisci_Imm chooser(&form);
     setUpForBackground(chooser);
-    help("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
+    showAutomaticHelp("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
     if (ui().showModal(&chooser, QStringLiteral("Frm_Inserisci_Imm")) != QDialog::Accepted || !bConferma)
         return;
     const QString colour = chooser.sForeColor;
@@ -269,7 +264,7 @@ void mnu_sfondo_prog_Click()
     if (!requireOpenPage())
         return;
     MainForm &form = mainForm();
-    help("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
+    showAutomaticHelp("/_HELP/_6_Ins Back.htm", "Help - Insert Background");
     if (MsgBox(QStringLiteral("Do you want to replace the background in the whole Website?"),
                mb::YesNoCancel | mb::Question) != mb::Yes)
         return;

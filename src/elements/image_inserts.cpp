@@ -37,11 +37,6 @@ namespace {
 
 enum class PictureInsert { Image, Logo, Hidden };
 
-void showAutomaticHelp(const char *page, const char *caption)
-{
-    Show_Help(sPercorsoCD + QString::fromLatin1(page), QString::fromLatin1(caption), QStringLiteral("True"));
-}
-
 void insertPicture(PictureInsert kind)
 {
     if (!requireOpenPage())

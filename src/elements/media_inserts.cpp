@@ -68,18 +68,6 @@ QString allowedList(MediaKind kind)
     return names.join(QStringLiteral(", "));
 }
 
-void automaticHelp(const char *page, const char *caption)
-{
-    Show_Help(sPercorsoCD + QString::fromUtf8(page), QString::fromUtf8(caption), QStringLiteral("True"));
-}
-
-QString normalisedZIndex(QString text)
-{
-    for (const char *spelling : {"z-index", "Z-index", "z-Index"})
-        text.replace(QString::fromLatin1(spelling), QStringLiteral("Z-INDEX"));
-    return text;
-}
-
 void removeQuietly(const QString &path)
 {
     try {
@@ -184,9 +172,9 @@ void insertPlayedMedia(MediaKind kind)
     if (!requireOpenPage())
         return;
     if (kind == MediaKind::Audio)
-        automaticHelp("/_HELP/_6_Ins Audio.htm", "Help - Audio Options");
+        showAutomaticHelp("/_HELP/_6_Ins Audio.htm", "Help - Audio Options");
     else
-        automaticHelp("/_HELP/_6_Ins Video.htm", "Help - Video Options");
+        showAutomaticHelp("/_HELP/_6_Ins Video.htm", "Help - Video Options");
     MediaCopy copy;
     QString siteName;
     if (!copyMedia(kind, copy, siteName))
@@ -290,7 +278,7 @@ void mnu_flash_Click()
     if (!requireOpenPage())
         return;
     sImmSegnaposto = QStringLiteral("160x160.JPG");
-    automaticHelp("/_HELP/_4_flash.htm", "Help - Flash File");
+    showAutomaticHelp("/_HELP/_4_flash.htm", "Help - Flash File");
     MediaCopy copy;
     QString siteName;
     if (!copyMedia(MediaKind::Flash, copy, siteName))

@@ -62,12 +62,16 @@ bool readValue(const QString &t, qsizetype from, qint64 &value)
 
 } // namespace
 
+QString normalisedZIndex(QString text)
+{
+    for (const char *spelling : {"z-index", "Z-index", "z-Index"})
+        text.replace(QString::fromLatin1(spelling), kZIndex);
+    return text;
+}
+
 QString FzIndex_Of_Text(const QString &sTesto)
 {
-    QString t = sTesto;
-    t.replace(QStringLiteral("z-index"), kZIndex);
-    t.replace(QStringLiteral("Z-index"), kZIndex);
-    t.replace(QStringLiteral("z-Index"), kZIndex);
+    const QString t = normalisedZIndex(sTesto);
 
     bool found = false;
     qint64 highest = 0;

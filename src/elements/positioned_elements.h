@@ -16,6 +16,9 @@ class MainForm;
 // browsers' 32-bit range count as its limit.
 QString FzIndex_Of_Text(const QString &sTesto);
 
+// The text with "z-index", "Z-index" and "z-Index" written "Z-INDEX".
+QString normalisedZIndex(QString text);
+
 // The same for a new element of the open page: sTesto when it is not empty,
 // else the open page's HTML; "1500" when there is no editing surface to read.
 QString FzIndex(const QString &sTesto = QString());

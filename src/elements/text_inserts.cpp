@@ -54,25 +54,13 @@ std::function<void()> &payPalDialog()
     return show;
 }
 
-void automaticHelp(const char *page, const char *caption)
-{
-    Show_Help(sPercorsoCD + QString::fromUtf8(page), QString::fromUtf8(caption), QStringLiteral("True"));
-}
-
-QString normalisedZIndex(QString text)
-{
-    for (const char *spelling : {"z-index", "Z-index", "z-Index"})
-        text.replace(QString::fromLatin1(spelling), QStringLiteral("Z-INDEX"));
-    return text;
-}
-
 // Asks the question of a ready-made text and pastes it on Yes.
 void insertReadyMade(const char *page, const char *caption, const char *question, const QString &snippet,
                      bool ownZIndex)
 {
     if (!requireOpenPage())
         return;
-    automaticHelp(page, caption);
+    showAutomaticHelp(page, caption);
     if (MsgBox(QString::fromUtf8(question), mb::YesNo | mb::Question) != mb::Yes)
         return;
     QString text = snippet;
@@ -115,7 +103,7 @@ void mnu_indirizzo_email_Click()
         return;
     if (!saveUntilDone())
         return;
-    automaticHelp("/_HELP/_6_Ins E-Mail.htm", "Help - E-Mail Address");
+    showAutomaticHelp("/_HELP/_6_Ins E-Mail.htm", "Help - E-Mail Address");
     {
         frmEmail dialog;
         ui().showModal(&dialog, QStringLiteral("frmEmail"));
@@ -138,7 +126,7 @@ void mnu_file_esterni_Click()
         return;
     if (!saveUntilDone())
         return;
-    automaticHelp("/_HELP/_6_Ins Download.htm", "Help - Download File");
+    showAutomaticHelp("/_HELP/_6_Ins Download.htm", "Help - Download File");
     frm_Download dialog;
     ui().showModal(&dialog, QStringLiteral("frm_Download"));
 }
@@ -147,7 +135,7 @@ void mnu_metatag_Click()
 {
     if (!requireOpenPage())
         return;
-    automaticHelp("/_HELP/_6_Ins MetaTag.htm", "Help - Automatic Insert into Search Engine");
+    showAutomaticHelp("/_HELP/_6_Ins MetaTag.htm", "Help - Automatic Insert into Search Engine");
     frm_MetaTag dialog;
     ui().showModal(&dialog, QStringLiteral("frm_MetaTag"));
 }
@@ -166,7 +154,7 @@ void mnu_external_html_Click()
 {
     if (!requireOpenPage())
         return;
-    automaticHelp("/_HELP/_4_Ext_HTML.htm", "Help - External HTML");
+    showAutomaticHelp("/_HELP/_4_Ext_HTML.htm", "Help - External HTML");
     if (externalHtmlDialog())
         externalHtmlDialog()();
     else
@@ -177,7 +165,7 @@ void mnu_ecommerce_Click()
 {
     if (!requireOpenPage())
         return;
-    automaticHelp("/_HELP/_4_e-commerce.htm", "Help - E-Commerce with PayPal");
+    showAutomaticHelp("/_HELP/_4_e-commerce.htm", "Help - E-Commerce with PayPal");
     if (payPalDialog())
         payPalDialog()();
     else
