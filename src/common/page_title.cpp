@@ -17,6 +17,13 @@
 
 namespace veld {
 
+QString pageTextForm(const QString &name)
+{
+    QString out;
+    surface::appendEscapedText(out, name);
+    return out;
+}
+
 using txt::InStr;
 using txt::Left;
 using txt::Mid;
@@ -24,15 +31,6 @@ using txt::Mid;
 namespace {
 
 const QString kSubject = QStringLiteral("Subject...");
-
-// A name as page text: letters the page's code page lacks become character
-// references, so "Łódź" survives the Windows-1252 file.
-QString asPageText(const QString &name)
-{
-    QString out;
-    surface::appendEscapedText(out, name);
-    return out;
-}
 
 // A link value as the browser reads it: character references and %-escapes decoded.
 QString decodedLinkValue(const QString &value)
@@ -98,7 +96,7 @@ QString pageTitleText(const QString &source, const QString &pageName, const QStr
     QString phrase = kSubject;
     Find_Wrapped_Text(text, phrase);
     if (text.contains(phrase))
-        text.replace(phrase, asPageText(pageName));
+        text.replace(phrase, pageTextForm(pageName));
 
     static const std::array<QPair<const char *, const char *>, 6> codes{{
         {"'_4", "_4"}, {"'_2", "_2"}, {"'_y", "_y"}, {"?_4", "_4"}, {"?_2", "_2"}, {"?_y", "_y"},
@@ -113,13 +111,13 @@ QString pageTitleText(const QString &source, const QString &pageName, const QStr
 
     const QString open = QStringLiteral("<title>");
     const QString close = QStringLiteral("</title>");
-    const QString title = asPageText(siteName + QStringLiteral(" - ") + pageName);
+    const QString title = pageTextForm(siteName + QStringLiteral(" - ") + pageName);
     if (text.contains(open) || text.contains(close)) {
         const QString model = QStringLiteral("<title>MODELLO</title>");
         const QString home = QStringLiteral("<title>index</title>");
         if (text.contains(model) || text.contains(home)) {
             text.replace(model, open + title + close);
-            text.replace(home, open + asPageText(siteName + QStringLiteral(" - Home Page")) + close);
+            text.replace(home, open + pageTextForm(siteName + QStringLiteral(" - Home Page")) + close);
         } else {
             // A title tag without its end is left as it is.
             const int at = InStr(text, open);

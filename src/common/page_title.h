@@ -8,6 +8,10 @@
 // the page name in the status bar, and whether another page links to a page.
 namespace veld {
 
+// A name as the page writer stores it: characters outside Windows-1252 as
+// "&#N;" ("Łódź" is "&#321;ód&#378;"), the rest as they are.
+QString pageTextForm(const QString &name);
+
 // Finishes a page file just made from a model: the subject placeholder becomes
 // the page's name and the title becomes "<website> - <page>" (siteName, the
 // caption of the main window's Titolo). Rewrites the file with a line end; a

@@ -1,5 +1,6 @@
 #include "editor/conv_media.h"
 
+#include "common/page_title.h"
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "editor/conv_engine.h"
@@ -218,8 +219,10 @@ std::optional<QString> videoMarkup(const QString &old, const QString &titolo)
     if (site.endsWith(u'\\'))
         site.chop(1);
     // Only the website's folder of the path: a film or a style may hold the name too.
+    // The page holds the names as the page writer stores them ("Łódź" as references).
     if (!titolo.isEmpty())
-        m.replace(titolo + QStringLiteral("/media/video/"), site + QStringLiteral("/media/video/"));
+        m.replace(pageTextForm(titolo) + QStringLiteral("/media/video/"),
+                  pageTextForm(site) + QStringLiteral("/media/video/"));
     m.replace(u'/', u'\\');
     for (const QString &ext : videoExtensions()) {
         if (m.contains(QStringLiteral("480") + ext) || m.contains(QStringLiteral("240") + ext)
@@ -247,7 +250,7 @@ QString audioMarkup(const QString &old, const QString &titolo)
     m.remove(QStringLiteral("../"));
     // Only the website's folder of the path ("dio/" also ends "audio/").
     if (!titolo.isEmpty())
-        m.replace(titolo + QStringLiteral("/media/audio/"), QStringLiteral("media/audio/"));
+        m.replace(pageTextForm(titolo) + QStringLiteral("/media/audio/"), QStringLiteral("media/audio/"));
     m.replace(u'/', u'\\');
     for (const QString &ext : audioExtensions()) {
         if (m.contains(QStringLiteral("100x100") + ext)) {

@@ -1,15 +1,6 @@
 #include "pages/page_name_text.h"
 
-#include "platform/surface/page_writer.h"
-
 namespace veld {
-
-QString pageTextForm(const QString &name)
-{
-    QString out;
-    surface::appendEscapedText(out, name);
-    return out;
-}
 
 bool isFileNameStart(QChar c)
 {

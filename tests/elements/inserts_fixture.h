@@ -2,6 +2,9 @@
 
 #include "elements_fixture.h"
 
+#include "elements/frm_video.h"
+#include "elements/media_inserts.h"
+
 namespace veld::test {
 
 // The elements' website with the system pictures of the e-mail, download and
@@ -24,6 +27,20 @@ protected:
         drive.put(QStringLiteral("C:\\files\\talk.mov"), QByteArray("moov film"));
         drive.put(QStringLiteral("C:\\files\\intro.swf"), QByteArray("FWS flash"));
         drive.put(QStringLiteral("C:\\files\\tune.ogg"), QByteArray("OggS sound"));
+    }
+
+    // Inserts the sound and the film offered, with their play options as offered.
+    void insertSoundAndFilm()
+    {
+        ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
+            auto *dialog = static_cast<frm_video *>(d);
+            dialog->OKButton_Click();
+            return dialog->result();
+        });
+        ui->answerOpenFile(QStringLiteral("C:\\files\\song.mp3"));
+        Ins_Audio_Click();
+        ui->answerOpenFile(QStringLiteral("C:\\files\\clip.avi"));
+        Ins_Video_Internet_Click();
     }
 
     QString audio() const { return site + QStringLiteral("media\\audio\\"); }

@@ -6,7 +6,10 @@
 #include "elements/media_inserts.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTextDocumentFragment>
 
 using namespace veld;
 
@@ -220,6 +223,40 @@ TEST_F(MediaInsertsTest, OnAPopupPageFilmsGoToTheCornerAndSoundsStay)
     EXPECT_TRUE(tagWith(h, QStringLiteral("320x240aviclip.jpg")).contains(QStringLiteral("LEFT: 0px; POSITION: absolute; TOP: 0px")))
         << h.toStdString();
     EXPECT_TRUE(tagWith(h, QStringLiteral("100x100mp3song.jpg")).contains(QStringLiteral("LEFT: 144px; POSITION: absolute; TOP: 88px")));
+}
+
+} // namespace
+
+namespace {
+
+// A website whose name lies outside the western code page.
+class MediaInsertsNonLatinSiteTest : public test::InsertsFixture {
+protected:
+    MediaInsertsNonLatinSiteTest() : InsertsFixture(QStringLiteral("Łódź")) {}
+};
+
+TEST_F(MediaInsertsNonLatinSiteTest, PlayersOfThePublishedCopyFindTheirFiles)
+{
+    insertSoundAndFilm();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+
+    // Every player's file, its address read as a browser reads it.
+    const QString pub = text(site + QStringLiteral("_4_Products.htm"));
+    int players = 0;
+    for (qsizetype at = pub.indexOf(QStringLiteral("<EMBED"), 0, Qt::CaseInsensitive); at >= 0;
+         at = pub.indexOf(QStringLiteral("<EMBED"), at + 1, Qt::CaseInsensitive)) {
+        const qsizetype src = pub.indexOf(QStringLiteral("src=\""), at);
+        ASSERT_GT(src, at);
+        QString address = pub.mid(src + 5, pub.indexOf(u'"', src + 5) - src - 5);
+        address = QTextDocumentFragment::fromHtml(address).toPlainText();
+        // Films are played from the website's folder on this computer.
+        const QString file = address.startsWith(QStringLiteral("C:"))
+            ? drive.host(address)
+            : QDir(drive.host(site)).absoluteFilePath(QString(address).replace(u'\\', u'/'));
+        EXPECT_TRUE(QFileInfo::exists(file)) << address.toStdString() << "\n" << pub.toStdString();
+        ++players;
+    }
+    EXPECT_EQ(players, 2) << pub.toStdString();
 }
 
 } // namespace

@@ -85,15 +85,7 @@ protected:
         });
         mnu_metatag_Click();
 
-        ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
-            auto *dialog = static_cast<frm_video *>(d);
-            dialog->OKButton_Click();
-            return dialog->result();
-        });
-        ui->answerOpenFile(QStringLiteral("C:\\files\\song.mp3"));
-        Ins_Audio_Click();
-        ui->answerOpenFile(QStringLiteral("C:\\files\\clip.avi"));
-        Ins_Video_Internet_Click();
+        insertSoundAndFilm();
         ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) { return int(QDialog::Rejected); });
         ui->answerOpenFile(QStringLiteral("C:\\files\\intro.swf"));
         mnu_flash_Click();
