@@ -1,7 +1,9 @@
 #include "websites/rename_website_pages.h"
 
 #include "common/frm_progress.h"
+#include "common/page_title.h"
 #include "editor/main_form.h"
+#include "menus/menu_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 
@@ -107,18 +109,18 @@ void setTitle(QString &text, const QString &fileName, const QString &newName)
     const QString pageName = renamePageName(fileName);
     const QString open = QStringLiteral("<title>");
     const QString close = QStringLiteral("</title>");
+    const QString pageTitle = open + pageTextForm(newName + QStringLiteral(" - ") + pageName) + close;
     if (!text.contains(open) && !text.contains(close)) {
         const QString head = QStringLiteral("<head>");
         const qsizetype at = text.indexOf(head);
         // A page without a head has no place for a title.
         if (at >= 0)
-            text.insert(at + head.size(), open + newName + QStringLiteral(" - ") + pageName + close);
+            text.insert(at + head.size(), pageTitle);
         return;
     }
     text.replace(QStringLiteral("<title>index</title>"),
-                 open + newName + QStringLiteral(" - Home Page") + close);
-    text.replace(QStringLiteral("<title>MODELLO</title>"),
-                 open + newName + QStringLiteral(" - ") + pageName + close);
+                 open + pageTextForm(newName + QStringLiteral(" - Home Page")) + close);
+    text.replace(QStringLiteral("<title>MODELLO</title>"), pageTitle);
 }
 
 void advanceProgress()
@@ -165,16 +167,19 @@ QString renamePageName(const QString &fileName)
 bool renamePageText(QString &text, const QString &fileName, const QString &oldName,
                       const QString &newName)
 {
-    if (!containsWholeName(text, oldName))
+    // Pages hold the names as the page writer stores them ("Łódź" as references).
+    const QString oldText = pageTextForm(oldName);
+    const QString newText = pageTextForm(newName);
+    if (!containsWholeName(text, oldText))
         return false;
     QString out = text;
     normaliseTitleTags(out);
     out = quoteBackgrounds(out);
     // The old name goes first, so a new name that holds the old one as a word
     // is not replaced a second time inside the titles set below.
-    out = replaceWholeName(out, oldName, newName);
+    out = replaceWholeName(out, oldText, newText);
     setTitle(out, fileName, newName);
-    text = Replace_Title_Placeholders(out, newName, oldName);
+    text = Replace_Title_Placeholders(out, newText, oldText);
     return true;
 }
 
@@ -211,7 +216,8 @@ void renameMenuSettings(const QString &folder, const QString &oldName, const QSt
         if (!files::fileExists(path))
             return;
         const QString text = files::readAllText(path);
-        files::writeText(path, replaceWholeName(text, oldName, newName));
+        // The menu's settings hold names as script text.
+        files::writeText(path, replaceWholeName(text, menuTextForFile(oldName), menuTextForFile(newName)));
     } catch (const FileError &) {
     }
 }

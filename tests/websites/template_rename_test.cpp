@@ -236,6 +236,12 @@ TEST_F(TemplateRenameFolder, MenuSettingsNameTheNewWebsite)
               QStringLiteral("Path = C:\\\\Vantomar_Folder\\\\Vantomar\\\\My Store\\\\\r\n"
                              "Item1 = Shopping\r\n\r\n"));
 
+    // Names outside the western code page stand there as script escapes.
+    drive.putText(ref, QStringLiteral("txtLink1.Text = C:\\\\Vantomar_Folder\\\\Vantomar\\\\\\u0141\u00F3d\\u017a\\\\_4_A.htm"));
+    renameMenuSettings(kSite, QStringLiteral("\u0141\u00F3d\u017A"), QStringLiteral("Krak\u00F3w \u0141\u0119g"));
+    EXPECT_EQ(files::readAllText(ref),
+              QStringLiteral("txtLink1.Text = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Krak\u00F3w \\u0141\\u0119g\\\\_4_A.htm\r\n"));
+
     // A website without a cascade menu has nothing to rename.
     files::deleteFile(ref);
     renameMenuSettings(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));

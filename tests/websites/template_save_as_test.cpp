@@ -210,6 +210,38 @@ TEST_F(TemplateSaveAsTest, SaveWebsiteAsMakesACompleteBrowsableCopy)
     EXPECT_EQ(tree(shop), before);
 }
 
+// Names outside the western code page, with blanks: the copy still names itself
+// and finds its own files.
+TEST_F(TemplateSaveAsTest, SaveWebsiteAsUnderANonLatinNameMakesABrowsableCopy)
+{
+    makeFromTemplate(QStringLiteral("_M-V_0150"), QStringLiteral("Łódź"));
+    const QString from = site(QStringLiteral("Łódź"));
+    const QString pictures = from + QStringLiteral("media\\img\\");
+    drive.putText(from + QStringLiteral("\u00A7_4_Shopping.htm"),
+                  QStringLiteral("<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>\r\n"
+                                 "<IMG style=\"Z-INDEX: 101; LEFT: 20px; WIDTH: 220px; POSITION: absolute; TOP: 10px; HEIGHT: 160px\" "
+                                 "alt=\"\" src=\"pic.jpg\" border=0>\r\n</BODY></HTML>"));
+    ASSERT_EQ(form->DHTMLEdit1->LoadDocument(from + QStringLiteral("\u00A7_4_Shopping.htm")), 0u);
+    form->DHTMLEdit1->DOM().getElementsByTagName(QStringLiteral("IMG")).first().setSrc(
+        pictures + files::list(pictures, QStringLiteral("*.jpg")).first());
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    expectBrowsable(from);
+    const auto before = tree(from);
+
+    names({QStringLiteral("Kraków Łęg")});
+    salva_con_nome2_Click();
+    ASSERT_TRUE(bConferma) << lastBox().toStdString();
+
+    const QString to = site(QStringLiteral("Kraków Łęg"));
+    EXPECT_TRUE(text(to + kHome).contains(QStringLiteral("<title>Krak\u00F3w &#321;&#281;g - Home Page</title>")))
+        << text(to + kHome).toStdString();
+    expectBrowsable(to);
+    // Nothing in the copy leads back into the website it was made from.
+    for (const QString &name : files::list(to, QStringLiteral("*.htm")))
+        EXPECT_FALSE(text(to + name).contains(QStringLiteral("\\&#321;ód&#378;\\"))) << name.toStdString();
+    EXPECT_EQ(tree(from), before);
+}
+
 // The open page that cannot be saved stops Save Website as when the user gives
 // up: the typed text is neither lost nor left behind in another website.
 TEST_F(TemplateSaveAsTest, SaveWebsiteAsStopsWhenTheOpenPageCannotBeSaved)

@@ -7,8 +7,28 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <array>
 
 namespace veld::test {
+
+// An attribute value as a browser reads it: numeric references and "&amp;" decoded.
+inline QString decodedReferences(const QString &value)
+{
+    static const QRegularExpression ref(QStringLiteral("&#(\\d+);|&amp;"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = ref.globalMatch(value); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(value).mid(done, m.capturedStart() - done);
+        if (m.captured(1).isEmpty())
+            out += QLatin1Char('&');
+        else
+            out += QString::fromUcs4(std::array<char32_t, 1>{char32_t(m.captured(1).toUInt())}.data(), 1);
+        done = m.capturedEnd();
+    }
+    out += QStringView(value).mid(done);
+    return out;
+}
 
 // Every href, src and background of the pages of a website folder, checked the
 // way a browser showing the page would resolve it: relative addresses against
@@ -37,7 +57,7 @@ inline QStringList Broken_Site_References(const QString &siteFolder, bool publis
         const QString text = files::readAllText(site + name);
         for (auto it = attr.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
-            const QString value = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
+            const QString value = decodedReferences(m.captured(2).isNull() ? m.captured(3) : m.captured(2));
             const QString lower = value.toLower();
             if (value.isEmpty() || value.startsWith(QLatin1Char('#'))
                 || lower.startsWith(QStringLiteral("http:")) || lower.startsWith(QStringLiteral("https:"))
