@@ -2,7 +2,6 @@
 
 #include "platform/files/install_root.h"
 
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
