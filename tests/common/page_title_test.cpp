@@ -5,13 +5,12 @@
 #include "editor/page_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/web_view_test_support.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -110,17 +109,10 @@ TEST(PageTitle, BrowserShowsTheTitleAndHeadingOfAPageNamedOutsideTheCodePage)
     QWebEnginePage page(&profile);
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
     page.load(QUrl::fromLocalFile(drive.host(path)));
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(page.title(), u"\u0141\u00F3d\u017A - \u65E5\u672C \u0141\u00F3d\u017A"_s);
-    QString heading;
-    QEventLoop loop;
-    page.runJavaScript(QStringLiteral("document.querySelector('h1').textContent"), [&](const QVariant &v) {
-        heading = v.toString();
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
+    const QString heading = test::runScript(&page, QStringLiteral("document.querySelector('h1').textContent")).toString();
     EXPECT_EQ(heading, u"\u65E5\u672C \u0141\u00F3d\u017A"_s);
 }
 

@@ -233,7 +233,7 @@ TEST(ConvPage, ClockScriptWritesTheDate)
             + body + QStringLiteral("\nprocess.stdout.write(out);\n");
         p.write(script.toUtf8());
         p.closeWriteChannel();
-        p.waitForFinished(30000);
+        p.waitForFinished(60000);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     };

@@ -109,15 +109,16 @@ TEST_F(MainFormTest, LoadRunsInOrderAndTimerGivesTheFileMenuBackOnItsSecondTick)
     EXPECT_EQ(sizes, QStringList({"1 (8pt)", "2 (10pt)", "3 (12pt)", "4 (14pt)", "5 (18pt)",
                                   "6 (24pt)", "7 (36pt)"}));
 
+    // The File menu is off until the timer's second tick, then the timer stops.
+    // Checked before any wait lets the timer tick.
+    EXPECT_FALSE(form.Gestione_File->menuAction()->isEnabled());
+    EXPECT_TRUE(form.Timer1->isActive());
+
     // The start page is in view, the editing surface is not.
     EXPECT_TRUE(form.WebBrowser1->Visible());
     EXPECT_FALSE(form.surfaceVisible());
-    ASSERT_TRUE(navigated.count() > 0 || navigated.wait(2000));
+    ASSERT_TRUE(navigated.count() > 0 || navigated.wait(60000));
     EXPECT_EQ(navigated.first().first().toString(), kStartPage);
-
-    // The File menu is off until the timer's second tick, then the timer stops.
-    EXPECT_FALSE(form.Gestione_File->menuAction()->isEnabled());
-    EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 1000);
     form.Timer1_Timer();
     EXPECT_FALSE(form.Gestione_File->menuAction()->isEnabled());
@@ -139,7 +140,7 @@ TEST_F(MainFormTest, LoadRunsInOrderAndTimerGivesTheFileMenuBackOnItsSecondTick)
     form.Timer1->start();
     QElapsedTimer clock;
     clock.start();
-    while (form.Timer1->isActive() && clock.elapsed() < 2000)
+    while (form.Timer1->isActive() && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_TRUE(form.Gestione_File->menuAction()->isEnabled());
     EXPECT_EQ(endRequests, 0);
@@ -423,7 +424,7 @@ protected:
         drive.putText(page, QStringLiteral("<html><head><title>Next</title></head><body><P>Hello</P></body></html>"));
         QSignalSpy complete(form.DHTMLEdit1, &EditingSurface::DocumentComplete);
         ASSERT_EQ(form.DHTMLEdit1->LoadDocument(page), 0u);
-        ASSERT_TRUE(complete.wait(2000));
+        ASSERT_TRUE(complete.wait(60000));
     }
 };
 

@@ -4,14 +4,13 @@
 #include "editor/page_save.h"
 #include "platform/files/win_files.h"
 #include "platform/files/drive_map.h"
+#include "platform/web_view_test_support.h"
 
-#include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -28,17 +27,10 @@ QJsonValue shownInBrowser(const QString &hostFile, const QString &expression)
     QWebEnginePage page(&profile);
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
     page.load(QUrl::fromLocalFile(hostFile));
-    if (!loaded.wait(8000) || !loaded.first().first().toBool())
+    if (!test::waitFor([&] { return !loaded.isEmpty(); }) || !loaded.first().first().toBool())
         return {};
-    QJsonValue result;
-    QEventLoop loop;
-    page.runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(expression), [&](const QVariant &v) {
-        result = QJsonDocument::fromJson(v.toString().toUtf8()).array().at(0);
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return result;
+    const QVariant v = test::runScript(&page, QStringLiteral("JSON.stringify([%1])").arg(expression));
+    return QJsonDocument::fromJson(v.toString().toUtf8()).array().at(0);
 }
 
 // The images of a page as a browser lays them out: src, left, top, width, height.

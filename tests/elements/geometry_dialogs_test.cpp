@@ -3,6 +3,7 @@
 #include "elements/frm_did_imm.h"
 #include "elements/frm_pos_imm.h"
 #include "elements/image_inserts.h"
+#include "support/wait_for.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,12 +81,12 @@ TEST_F(GeometryDialogTest, PositionDialogTakesTypedKeysAndAnswersOnOk)
 
     // Entering a box, by a click too, selects its whole text, so typing replaces it.
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
     dialog.txtOrizzantale->setFocus();
     QTest::mouseClick(dialog.txtVerticale, Qt::LeftButton, {}, QPoint(2, dialog.txtVerticale->height() / 2));
     ASSERT_TRUE(dialog.txtVerticale->hasFocus());
-    QTest::qWait(20);
-    EXPECT_EQ(dialog.txtVerticale->selectedText(), QStringLiteral("30"));
+    EXPECT_TRUE(test::waitFor([&] { return dialog.txtVerticale->selectedText() == QStringLiteral("30"); }))
+        << dialog.txtVerticale->selectedText().toStdString();
 
     form.POrizzontale = form.PVerticale = QString();
     dialog.txtOrizzantale->clear();

@@ -168,7 +168,7 @@ TEST_F(InsertsViewTest, PublishedPageShowsEveryInsertAtItsPlaceAboveThePage)
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm"))));
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
     QWebEnginePage *p = view.page();
     ASSERT_TRUE(waitFor([&] {
@@ -218,9 +218,9 @@ TEST_F(InsertsViewTest, PublishedPageShowsEveryInsertAtItsPlaceAboveThePage)
         SCOPED_TRACE(r.name);
         auto src = [&] { return shownElement(p, QString::fromLatin1(r.name)).src; };
         QTest::mouseMove(view.focusProxy(), r.at);
-        EXPECT_TRUE(waitFor([&] { return src().endsWith(QString::fromLatin1(r.over)); }, 5000)) << src().toStdString();
+        EXPECT_TRUE(waitFor([&] { return src().endsWith(QString::fromLatin1(r.over)); })) << src().toStdString();
         QTest::mouseMove(view.focusProxy(), away);
-        EXPECT_TRUE(waitFor([&] { return src().endsWith(QString::fromLatin1(r.out)); }, 5000)) << src().toStdString();
+        EXPECT_TRUE(waitFor([&] { return src().endsWith(QString::fromLatin1(r.out)); })) << src().toStdString();
     }
 
     // The print button prints.
@@ -229,12 +229,12 @@ TEST_F(InsertsViewTest, PublishedPageShowsEveryInsertAtItsPlaceAboveThePage)
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, placed.value(QStringLiteral("Tasto_Stampa")).center());
     EXPECT_TRUE(waitFor([&] {
         return runScript(p, QStringLiteral("window.printed || 0"), QWebEngineScript::MainWorld).toInt() == 1;
-    }, 5000));
+    }));
 
     // The button without name leads to its page.
     loaded.clear();
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, ps1);
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     EXPECT_EQ(view.url().fileName(), QStringLiteral("_4_Next.htm"));
 }
 

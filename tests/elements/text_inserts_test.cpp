@@ -9,6 +9,7 @@
 #include "elements/link_elements.h"
 #include "elements/text_inserts.h"
 #include "platform/browser/web_browser.h"
+#include "support/wait_for.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -39,10 +40,7 @@ protected:
     // Whether the preview comes to show the file.
     static bool shows(WebBrowser *preview, const QString &fileName)
     {
-        QDeadlineTimer deadline(5000);
-        while (!preview->LocationURL().endsWith(fileName) && !deadline.hasExpired())
-            QTest::qWait(5);
-        return preview->LocationURL().endsWith(fileName);
+        return test::waitFor([&] { return preview->LocationURL().endsWith(fileName); });
     }
 };
 

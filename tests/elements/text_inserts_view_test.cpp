@@ -106,7 +106,7 @@ TEST_F(TextInsertsViewTest, VisitorSeesTheTextsTheLinksAndThePlayers)
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm"))));
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
     QWebEnginePage *p = view.page();
 
@@ -150,7 +150,7 @@ TEST_F(TextInsertsViewTest, VisitorSeesTheTextsTheLinksAndThePlayers)
     ASSERT_EQ(mail.size(), 3);
     EXPECT_EQ(mail[0].toString(), QStringLiteral("Write to <us> & \"them\""));
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(qRound(mail[1].toDouble()), qRound(mail[2].toDouble())));
-    ASSERT_TRUE(waitFor([&] { return !visitor->mailto.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !visitor->mailto.isEmpty(); }));
     const QUrl address = visitor->mailto.first();
     EXPECT_EQ(address.path(), QStringLiteral("shop@example.com"));
     const QUrlQuery query(address);

@@ -183,7 +183,7 @@ TEST_F(ImportTest, ImportedPageOpensInTheEngineWithEveryLocalPicture)
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("_y_page.htm"))));
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     QWebEnginePage *p = view.page();
     ASSERT_TRUE(waitFor([&] {
         return runScript(p, QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();

@@ -62,7 +62,7 @@ TEST_F(LinksViewTest, TextAndPictureLinksLeadVisitorsToThePage)
         SCOPED_TRACE(target);
         loaded.clear();
         view.load(home);
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
         QWebEnginePage *p = view.page();
         ASSERT_TRUE(waitFor([&] {
             return runScript(p, QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
@@ -79,7 +79,7 @@ TEST_F(LinksViewTest, TextAndPictureLinksLeadVisitorsToThePage)
         EXPECT_EQ(at[2].toInt(), 2);
         loaded.clear();
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
         EXPECT_EQ(view.url().fileName(), QStringLiteral("_4_Products.htm"));
         EXPECT_EQ(runScript(view.page(), QStringLiteral("document.getElementById('products').textContent")).toString(),
                   QStringLiteral("Products"));

@@ -107,7 +107,7 @@ TEST_F(PopupViewTest, EachPopupLinkOpensItsPageAtTheSizeAsked)
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("index.htm"))));
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(waitFor([&] {
         return runScript(page, QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
     }));
@@ -133,7 +133,7 @@ TEST_F(PopupViewTest, EachPopupLinkOpensItsPageAtTheSizeAsked)
         ASSERT_TRUE(waitFor([&] {
             return page->opened.size() > before && page->opened.last().geometry.isValid()
                 && page->opened.last().page->url().fileName() == QLatin1String(c.popup);
-        }, 10000)) << (page->opened.size() > before ? page->opened.last().page->url().toString().toStdString() : "no window");
+        })) << (page->opened.size() > before ? page->opened.last().page->url().toString().toStdString() : "no window");
         EXPECT_EQ(page->opened.last().geometry.size(), c.size);
     }
 }

@@ -92,13 +92,13 @@ TEST_F(MenuBuilderViewTest, DesignedMenuWorksInTheBrowserAndComesBackInTheBuilde
         SCOPED_TRACE(std::string(t.top) + " / " + t.sub);
         loaded.clear();
         view.load(published);
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
         const QPoint at = test::cascadeItemPoint(view.focusProxy(), page, QString::fromUtf8(t.top), QString::fromUtf8(t.sub));
         ASSERT_GE(at.x(), 0) << text(site + QStringLiteral("_4_Products.htm")).toStdString();
         page->requested.clear();
         loaded.clear();
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, at);
-        ASSERT_TRUE(waitFor([&] { return !page->requested.isEmpty(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return !page->requested.isEmpty(); }));
         const QUrl reached = page->requested.last();
         if (t.target.startsWith(QStringLiteral("http")))
             EXPECT_EQ(reached.toString(), t.target);

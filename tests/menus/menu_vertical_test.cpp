@@ -239,7 +239,7 @@ TEST_F(MenuViewTest, VisitorSeesTheMenuOpensASubmenuAndFollowsALink)
             "(function(){var a=Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
             "return l.textContent=='%1';})[0]; return !!a && a.getClientRects().length>0;})()").arg(caption)).toBool();
     };
-    ASSERT_TRUE(test::waitFor([&] { return visible(QStringLiteral("Home")); }, 10000))
+    ASSERT_TRUE(test::waitFor([&] { return visible(QStringLiteral("Home")); }))
         << text(site + QStringLiteral("index.htm")).toStdString() << text(home).toStdString();
     EXPECT_EQ(test::runScript(p, QStringLiteral("document.getElementById('menuHolder').tagName")).toString(), QStringLiteral("DIV"));
     EXPECT_TRUE(visible(QStringLiteral("Products")));
@@ -252,13 +252,13 @@ TEST_F(MenuViewTest, VisitorSeesTheMenuOpensASubmenuAndFollowsALink)
     // A click on the parent opens its children.
     test::runScript(p, QStringLiteral("Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
                                       "return l.textContent=='Products';})[0].click()"));
-    EXPECT_TRUE(test::waitFor([&] { return visible(QStringLiteral("Shoes")) && visible(QStringLiteral("Hats")); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return visible(QStringLiteral("Shoes")) && visible(QStringLiteral("Hats")); }));
 
     // A click on a leaf opens its page.
     QSignalSpy loaded(&browser.view, &QWebEngineView::loadFinished);
     test::runScript(p, QStringLiteral("Array.from(document.querySelectorAll('#menuHolder a')).filter(function(l){"
                                       "return l.textContent=='Hats';})[0].click()"));
-    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }));
     EXPECT_TRUE(browser.view.url().toString().endsWith(QStringLiteral("_4_Hats.htm"))) << browser.view.url().toString().toStdString();
     EXPECT_EQ(test::runScript(p, QStringLiteral("document.getElementById('page').textContent")).toString(), QStringLiteral("Hats"));
 }

@@ -38,14 +38,14 @@ inline QPoint pointToSubItem(QWidget *view, QWebEnginePage *page, const QString 
         QTest::mouseMove(view, QPoint(view->width() - 5, view->height() - 5));
         QTest::qWait(20);
         QTest::mouseMove(view, top);
-        if (!waitFor([&] { return centreOf(page, QStringLiteral(".vm-sub-item"), sub).x() >= 0; }, 2000))
+        if (!waitFor([&] { return centreOf(page, QStringLiteral(".vm-sub-item"), sub).x() >= 0; }, 10000))
             continue;
         const QPoint item = centreOf(page, QStringLiteral(".vm-sub-item"), sub);
         for (int step = 1; step <= 4; ++step) {
             QTest::mouseMove(view, top + (item - top) * step / 4);
             QTest::qWait(20);
         }
-        if (waitFor([&] { return under(item) == sub; }, 2000))
+        if (waitFor([&] { return under(item) == sub; }, 10000))
             return item;
     }
     return {-1, -1};

@@ -52,7 +52,7 @@ TEST_F(CascadeMenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClic
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     const QUrl published = QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm")));
     view.load(published);
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
     QWebEnginePage *p = view.page();
 
@@ -73,24 +73,24 @@ TEST_F(CascadeMenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClic
 
     const QPoint shop = centreOf(p, QStringLiteral(".vm-item"), QStringLiteral("Shop"));
     QTest::mouseMove(view.focusProxy(), shop);
-    ASSERT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-sub-item"), QStringLiteral("Books")).x() >= 0; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-sub-item"), QStringLiteral("Books")).x() >= 0; }));
     EXPECT_GE(centreOf(p, QStringLiteral(".vm-sub-item"), QStringLiteral("Łódź maps")).x(), 0);
     // Leaving closes it again.
     QTest::mouseMove(view.focusProxy(), QPoint(850, 550));
-    EXPECT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-sub-item"), QStringLiteral("Books")).x() < 0; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-sub-item"), QStringLiteral("Books")).x() < 0; }));
 
     // A click on a sub-item reaches its page; the name outside Windows-1252 too.
     for (const QString &caption : {QStringLiteral("Music players"), QStringLiteral("Łódź maps")}) {
         SCOPED_TRACE(caption.toStdString());
         loaded.clear();
         view.load(published);
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-item"), QStringLiteral("Shop")).x() >= 0; }));
         const QPoint item = test::pointToSubItem(view.focusProxy(), p, QStringLiteral("Shop"), caption);
         ASSERT_GE(item.x(), 0);
         loaded.clear();
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, item);
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
         EXPECT_EQ(view.url().fileName(), caption == QStringLiteral("Music players") ? QStringLiteral("_4_Music.htm")
                                                                                     : QStringLiteral("_4_Łódź.htm"));
     }
@@ -98,7 +98,7 @@ TEST_F(CascadeMenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClic
     // The keyboard: Tab reaches each button and, through the opened menu, its sub-items; Enter follows.
     loaded.clear();
     view.load(published);
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return centreOf(p, QStringLiteral(".vm-item"), QStringLiteral("Home")).x() >= 0; }));
     view.setFocus();
     QTest::mouseMove(view.focusProxy(), QPoint(850, 550));
@@ -107,13 +107,13 @@ TEST_F(CascadeMenuViewTest, PublishedPageShowsTheMenuThatOpensOnHoverFollowsClic
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(view.focusProxy(), Qt::Key_Tab);
         const QString before = reached.isEmpty() ? QString() : reached.last();
-        waitFor([&] { return focused() != before; }, 3000);
+        waitFor([&] { return focused() != before; });
         reached << focused();
     }
     EXPECT_EQ(reached, (QStringList{QStringLiteral("Home"), QStringLiteral("Shop"), QStringLiteral("Books"),
                                     QStringLiteral("Music players")}));
     loaded.clear();
     QTest::keyClick(view.focusProxy(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     EXPECT_EQ(view.url().fileName(), QStringLiteral("_4_Music.htm"));
 }

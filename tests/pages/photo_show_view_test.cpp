@@ -122,11 +122,11 @@ TEST_F(PhotoShowViewTest, ArrowsOfAManualShowChangeThePicture)
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(published));
-    ASSERT_TRUE(loaded.wait(15000));
+    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
 
     EXPECT_EQ(shownSource(page), url(0));
-    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }));
 
     auto click = [&](const QString &selector) {
         const QRect arrow = test::elementRect(page, selector);
@@ -134,14 +134,14 @@ TEST_F(PhotoShowViewTest, ArrowsOfAManualShowChangeThePicture)
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, arrow.center());
     };
     click(QStringLiteral("#DEX img"));
-    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(1); }, 8000)) << shownSource(page).toStdString();
-    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(1); })) << shownSource(page).toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }));
     click(QStringLiteral("#SIN img"));
-    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(0); }, 8000)) << shownSource(page).toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(0); })) << shownSource(page).toStdString();
     // Back from the first picture goes round to the last.
     click(QStringLiteral("#SIN img"));
-    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(29); }, 8000)) << shownSource(page).toStdString();
-    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(page) == url(29); })) << shownSource(page).toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }));
     // Nothing changes by itself in a manual show.
     QTest::qWait(2500);
     EXPECT_EQ(shownSource(page), url(29));
@@ -158,18 +158,18 @@ TEST_F(PhotoShowViewTest, AnAutomaticShowChangesThePictureAfterItsTime)
     QElapsedTimer clock;
     clock.start();
     page.load(QUrl::fromLocalFile(published));
-    ASSERT_TRUE(loaded.wait(15000));
+    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
 
     EXPECT_EQ(shownSource(&page), url(0));
     EXPECT_TRUE(shownPictureLoaded(&page));
     EXPECT_EQ(test::runScript(&page, QStringLiteral("document.querySelectorAll('#DEX, #SIN').length")).toInt(), 0);
     // The first picture stays its three seconds, then the next one comes, then the one after.
-    ASSERT_TRUE(test::waitFor([&] { return shownSource(&page) == url(1); }, 9000))
+    ASSERT_TRUE(test::waitFor([&] { return shownSource(&page) == url(1); }))
         << shownSource(&page).toStdString();
     EXPECT_GE(clock.elapsed(), 3000);
-    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(&page); }, 5000));
-    EXPECT_TRUE(test::waitFor([&] { return shownSource(&page) == url(2); }, 9000))
+    EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(&page); }));
+    EXPECT_TRUE(test::waitFor([&] { return shownSource(&page) == url(2); }))
         << shownSource(&page).toStdString();
 }
 

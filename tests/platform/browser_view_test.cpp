@@ -62,7 +62,7 @@ protected:
     {
         QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
         browser.Navigate(windowsPath);
-        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 15000));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
         ASSERT_TRUE(loaded.first().first().toBool());
     }
 
@@ -100,14 +100,14 @@ TEST_F(BrowserViewTest, AClickOnALinkRaisesTheEventsInWindowsFormAndGoBackReturn
     ASSERT_FALSE(link.isEmpty());
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, link.center());
     const QString target = kSite + QStringLiteral("_4_Products.htm");
-    ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); }, 15000)) << events.log.join(" | ").toStdString();
+    ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); })) << events.log.join(" | ").toStdString();
     EXPECT_EQ(events.log, (QStringList{QStringLiteral("before ") + target, QStringLiteral("navigated ") + target}));
     EXPECT_EQ(view->LocationURL(), QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My%20Site\\_4_Products.htm"));
     EXPECT_EQ(view->LocationName(), QStringLiteral("_4_Products.htm"));
 
     events.log.clear();
     ASSERT_TRUE(view->GoBack());
-    EXPECT_TRUE(waitFor([&] { return showing(QStringLiteral("index.htm")); }, 15000));
+    EXPECT_TRUE(waitFor([&] { return showing(QStringLiteral("index.htm")); }));
     EXPECT_EQ(events.log.value(0), QStringLiteral("before ") + kSite + QStringLiteral("index.htm"));
     EXPECT_EQ(view->LocationName(), QStringLiteral("index.htm"));
 }
@@ -132,7 +132,7 @@ TEST_F(BrowserViewTest, ACancelledNavigationKeepsThePageAndASearchKeepsItsQuery)
     events.log.clear();
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, elementRect(view->page(), QStringLiteral("#search")).center());
     const QString result = kSite + QStringLiteral("_4_Products.htm?ricerca=shoe");
-    ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); }));
     EXPECT_EQ(events.log, (QStringList{QStringLiteral("before ") + result, QStringLiteral("navigated ") + result}));
     EXPECT_EQ(view->url().query(), QStringLiteral("ricerca=shoe"));
 }

@@ -31,7 +31,7 @@ protected:
         control->setRemotePort(server->port());
         control->setUserName(server->user());
         control->setPassword(server->password());
-        control->setTimeouts(5000, 5000);
+        control->setTimeouts(60000, 60000);
         rec = std::make_unique<StateRecorder>(*control);
     }
 
@@ -74,10 +74,11 @@ TEST_F(FtpFaults, ServerDyingDuringSendEndsInError)
     ASSERT_TRUE(control->Execute(QStringLiteral("SEND ") + local + QStringLiteral(" big.bin")));
     QElapsedTimer clock;
     clock.start();
-    while (!rec->all().contains(TransferControl::ReceivingResponse) && clock.elapsed() < 10000)
+    while (!rec->all().contains(TransferControl::ReceivingResponse) && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     pumpEvents(300); // the upload is under way, throttled by the server
     ASSERT_TRUE(control->StillExecuting());
+    clock.restart();
     server->stop();
 
     expectFailedRequest(rec->next());

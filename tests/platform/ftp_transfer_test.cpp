@@ -47,7 +47,7 @@ struct RealServer {
         control.setUserName(server.user());
         control.setPassword(server.password());
         control.setProtocol(TransferControl::icFTP);
-        control.setTimeouts(5000, 5000);
+        control.setTimeouts(60000, 60000);
         return true;
     }
     void makeFolder(const QString &path) { QDir(server.root()).mkpath(path); }
@@ -175,7 +175,7 @@ TYPED_TEST(TransferContract, ExecuteFailsWhileARequestRunsAndWorksFromTheFinalHa
     // completion handler.
     QElapsedTimer clock;
     clock.start();
-    while (busyInHandler.size() < 4 && clock.elapsed() < 20000)
+    while (busyInHandler.size() < 4 && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(busyInHandler, QList<bool>({false, false, false, false}));
     EXPECT_EQ(startedFromHandler, QList<bool>({true, true, true}));

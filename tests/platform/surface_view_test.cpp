@@ -52,7 +52,7 @@ protected:
     {
         QSignalSpy pictures(view.get(), &SurfaceView::picturesLoaded);
         ASSERT_EQ(surface.LoadDocument(kTwin), 0u);
-        ASSERT_TRUE(waitFor([&] { return view->showsModel() && !pictures.isEmpty(); }, 15000));
+        ASSERT_TRUE(waitFor([&] { return view->showsModel() && !pictures.isEmpty(); }));
     }
 
     QWebEnginePage *page() const { return view->page(); }
@@ -298,9 +298,9 @@ TEST_F(SurfaceViewTest, APageOfAHundredPositionedPicturesAppears)
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(surface.LoadDocument(big), 0u);
-    ASSERT_TRUE(waitFor([&] { return view->showsModel() && !shown.isEmpty(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return view->showsModel() && !shown.isEmpty(); }));
     const qint64 shownMs = clock.elapsed();
-    ASSERT_TRUE(waitFor([&] { return view->showsModel() && !pictures.isEmpty(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return view->showsModel() && !pictures.isEmpty(); }));
     const qint64 picturesMs = clock.elapsed();
     EXPECT_EQ(runScript(page(), QStringLiteral("Array.prototype.filter.call(document.body.getElementsByTagName('img'),"
                                                "function(i){return i.naturalWidth===60;}).length"))

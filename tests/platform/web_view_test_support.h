@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/wait_for.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -17,6 +18,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <functional>
+#include <memory>
 
 // Helpers for the tests that drive the real web engine offscreen.
 namespace veld::test {
@@ -31,30 +33,27 @@ inline void prepareWebEngine()
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
 }
 
-// Runs events until the condition holds; false when the time ran out.
-inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 // The value of a script run in the page; invalid when it did not answer.
+// A navigation can drop the answer, so the wait also ends when a new load
+// starts. The answer may come after this returned: it is kept apart.
 inline QVariant runScript(QWebEnginePage *page, const QString &script,
                           quint32 world = QWebEngineScript::ApplicationWorld)
 {
-    bool done = false;
-    QVariant result;
-    page->runJavaScript(script, world, [&](const QVariant &v) {
-        result = v;
-        done = true;
+    struct Answer {
+        bool done = false;
+        QVariant value;
+    };
+    const auto answer = std::make_shared<Answer>();
+    bool navigated = false;
+    const QMetaObject::Connection started =
+        QObject::connect(page, &QWebEnginePage::loadStarted, [&navigated] { navigated = true; });
+    page->runJavaScript(script, world, [answer](const QVariant &v) {
+        answer->value = v;
+        answer->done = true;
     });
-    waitFor([&] { return done; }, 10000);
-    return result;
+    waitFor([&] { return answer->done || navigated; });
+    QObject::disconnect(started);
+    return answer->value;
 }
 
 // The view-space rectangle of the first element matching a CSS selector.
@@ -86,7 +85,7 @@ struct OffscreenBrowser {
         view.show();
     }
     // Opens a host file; true once it loaded.
-    bool open(const QString &hostFile, int timeoutMs = 20000)
+    bool open(const QString &hostFile, int timeoutMs = kPatienceMs)
     {
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(QUrl::fromLocalFile(hostFile));

@@ -97,7 +97,7 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
         QObject::connect(&window, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
         ASSERT_TRUE(window.showWebsite(drive.host(items.siteFolder)));
         window.show();
-        ASSERT_TRUE(test::waitFor([&] { return loaded; }, 30000));
+        ASSERT_TRUE(test::waitFor([&] { return loaded; }));
         EXPECT_TRUE(test::waitFor([&] {
             return test::runScript(window.page(), QStringLiteral("document.title + '|' + document.getElementById('ph').naturalWidth"))
                        .toString()

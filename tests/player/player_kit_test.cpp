@@ -124,7 +124,7 @@ TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
         QObject::connect(&window, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
         ASSERT_TRUE(window.showWebsite(drives::toHostPath(items.siteFolder)));
         window.show();
-        ASSERT_TRUE(test::waitFor([&] { return loaded; }, 30000));
+        ASSERT_TRUE(test::waitFor([&] { return loaded; }));
         EXPECT_EQ(test::runScript(window.page(), QStringLiteral("document.title + '|' + document.images[0].naturalWidth"))
                       .toString(),
                   QStringLiteral("My Site - Home|160"));

@@ -165,7 +165,7 @@ public:
     {
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(start);
-        return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool()
+        return waitFor([&] { return !loaded.isEmpty(); }) && loaded.first().first().toBool()
             && waitFor([&] { return pageScript(page, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); });
     }
 
@@ -180,7 +180,7 @@ public:
                                        "document.forms.form2.pw.value='%2';"
                                        "document.querySelector('input[value=GO]').click();")
                             .arg(user, pw));
-        waitFor([&] { return view.url() != start || page->alerts.size() > alertsBefore; }, 15000);
+        waitFor([&] { return view.url() != start || page->alerts.size() > alertsBefore; });
         return view.url().fileName() == expectedPage;
     }
 
@@ -254,7 +254,7 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     const QUrl start = QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm")));
     view.load(start);
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(loaded.first().first().toBool());
     ASSERT_TRUE(waitFor([&] { return pageScript(visitor, QStringLiteral("typeof ClickArea")).toString() == QStringLiteral("function"); }))
         << visitor->alerts.join(u'|').toStdString()
@@ -297,7 +297,7 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
     view.setFocus();
     QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
     QTest::keyClick(target, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("_0_MEMBERS.htm"); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("_0_MEMBERS.htm"); }))
         << view.url().toString().toStdString() << visitor->alerts.join(u'|').toStdString();
     ASSERT_TRUE(waitFor([&] {
         return pageScript(visitor, QStringLiteral("document.getElementById('inside') ? document.getElementById('inside').textContent : ''"))

@@ -68,7 +68,7 @@ TEST_F(SearchViewTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensIt
     auto openHome = [&] {
         loaded.clear();
         view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("index.htm"))));
-        return waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+        return waitFor([&] { return !loaded.isEmpty(); }) && loaded.first().first().toBool();
     };
     ASSERT_TRUE(openHome());
     QWebEnginePage *p = view.page();
@@ -128,7 +128,7 @@ TEST_F(SearchViewTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensIt
     ASSERT_FALSE(link.isEmpty());
     loaded.clear();
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, link.center());
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
     EXPECT_EQ(run(p, QStringLiteral("document.getElementById('which').textContent")).toString(), QStringLiteral("Page07"));
 
     // Enter in the box searches too, without leaving the page.

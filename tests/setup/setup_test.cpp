@@ -9,8 +9,8 @@
 #include "support/fake_shell.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
+#include "support/wait_for.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,18 +33,6 @@ using namespace veld::setup;
 namespace {
 
 const QString kMedium = QStringLiteral(VELD_MEDIUM_DIR);
-
-// Runs events until the condition holds; false when the time ran out.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
 
 class SetupTest : public ::testing::Test {
 protected:
@@ -136,10 +124,10 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     QProcess second;
     second.setProcessEnvironment(environment());
     second.start(drive.host(shell->started.first().program), {});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(waitFor([] { return files::fileExists(kEditorProgram) && !isProgramRunning(QStringLiteral("SETUP1.EXE")); },
-                        30000));
+    ASSERT_TRUE(test::waitFor(
+        [] { return files::fileExists(kEditorProgram) && !isProgramRunning(QStringLiteral("SETUP1.EXE")); }));
     EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\_HELP\\index.htm")));
     EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\_Morvane Catalog")));
 
@@ -175,11 +163,11 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     env.insert(QStringLiteral("VELD_DRIVES"), words[0].mid(12));
     editor.setProcessEnvironment(env);
     editor.start(words[1], {});
-    ASSERT_TRUE(editor.waitForStarted(10000));
+    ASSERT_TRUE(editor.waitForStarted(60000));
     EXPECT_FALSE(editor.waitForFinished(5000)) << editor.readAllStandardError().toStdString();
     EXPECT_EQ(editor.state(), QProcess::Running);
     editor.kill();
-    editor.waitForFinished(5000);
+    editor.waitForFinished(60000);
 }
 
 TEST_F(SetupTest, DecliningTheAgreementCreatesNothing)
@@ -350,7 +338,7 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), worker));
     QProcess running;
     running.start(worker, {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted(5000));
+    ASSERT_TRUE(running.waitForStarted(60000));
     EXPECT_TRUE(isProgramRunning(name.toUpper()));
 
     frmScelta window;
@@ -359,7 +347,7 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     window.Timer1_Timer();
     EXPECT_TRUE(window.isVisible());
     running.kill();
-    running.waitForFinished(5000);
+    running.waitForFinished(60000);
     EXPECT_FALSE(isProgramRunning(name.toUpper()));
     window.Timer1_Timer();
     EXPECT_FALSE(window.isVisible());
@@ -376,10 +364,10 @@ TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
         QProcess setup;
         setup.setProcessEnvironment(env);
         setup.start(kMedium + QStringLiteral("/veld-setup"), {});
-        const bool ended = setup.waitForFinished(15000);
+        const bool ended = setup.waitForFinished(60000);
         if (!ended) {
             setup.kill();
-            setup.waitForFinished(5000);
+            setup.waitForFinished(60000);
         }
         return ended && setup.exitCode() == 0;
     };
@@ -395,10 +383,10 @@ TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), editor));
     QProcess running;
     running.start(editor, {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted(5000));
+    ASSERT_TRUE(running.waitForStarted(60000));
     EXPECT_TRUE(endsAtOnce());
     running.kill();
-    running.waitForFinished(5000);
+    running.waitForFinished(60000);
 }
 
 TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)

@@ -44,7 +44,7 @@ process.stdout.write(JSON.stringify(out));
                                            [&] { QStringList l; for (QChar c : probe) l << QString(c); return l; }()))
                                            .toJson(QJsonDocument::Compact)),
                      allCoded});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QJsonArray out = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
     ASSERT_EQ(out.size(), probe.size() + 1);

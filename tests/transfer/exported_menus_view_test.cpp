@@ -73,7 +73,7 @@ TEST_F(ExportedMenusTest, CascadeMenuItemsReachTheCopysPages)
             ASSERT_GE(at.x(), 0) << files::readAllText(copy + QStringLiteral("Products.htm")).toStdString();
             visitor.navigations.clear();
             QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, at);
-            ASSERT_TRUE(waitFor([&] { return !visitor.navigations.isEmpty(); }, 10000));
+            ASSERT_TRUE(waitFor([&] { return !visitor.navigations.isEmpty(); }));
             expectReached(visitor, copy, t.file);
         }
     }
@@ -122,7 +122,7 @@ TEST_F(ExportedMenusTest, VerticalMenuItemsReachTheCopysPages)
             visitor.js(linkOf(QStringLiteral("Shop")) + QStringLiteral(".click()"));
             visitor.navigations.clear();
             visitor.js(linkOf(t.caption) + QStringLiteral(".click()"));
-            ASSERT_TRUE(waitFor([&] { return !visitor.navigations.isEmpty(); }, 10000));
+            ASSERT_TRUE(waitFor([&] { return !visitor.navigations.isEmpty(); }));
             expectReached(visitor, copy, t.file);
         }
     }

@@ -133,7 +133,7 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
             ASSERT_FALSE(link.isEmpty());
             QSignalSpy loaded(&visitor.view, &QWebEngineView::loadFinished);
             QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, link.center());
-            ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 10000));
+            ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
             EXPECT_EQ(visitor.view.url().fileName(), result.file);
             EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('which').textContent")).toString(), result.shown);
         }

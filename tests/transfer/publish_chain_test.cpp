@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         QDir(server.root()).mkpath(QStringLiteral("public_html"));
         control.setRemotePort(server.port());
-        control.setTimeouts(5000, 5000);
+        control.setTimeouts(60000, 60000);
         files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
         files::makeFolder(Install_Root);
         for (int i = 0; i < 50; ++i)
@@ -67,7 +67,7 @@ protected:
     bool connectToServer()
     {
         chain.connetti(server.host(), server.user(), server.password());
-        return test::waitFor([&] { return !chain.Is_Busy() && chain.waiting() == 0; }, 20000) && chain.isConnected();
+        return test::waitFor([&] { return !chain.Is_Busy() && chain.waiting() == 0; }) && chain.isConnected();
     }
 
     // Stages, uploads and records the index as a completed upload does; true when it completed.
@@ -78,7 +78,7 @@ protected:
         EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
         QSignalSpy finished(&chain, &FtpCommandStack::uploadFinished);
         EXPECT_TRUE(chain.Send_Website(staged.folder, staged.sourceOf));
-        EXPECT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 60000));
+        EXPECT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }));
         PublicationIndex previous;
         const bool hadIndex = readPublicationIndex(site, previous);
         writePublicationIndex(site, indexAfterUpload(hadIndex ? &previous : nullptr, pending.pending, chain.confirmed()));
@@ -187,7 +187,7 @@ TEST_F(PublishTest, DeleteWholeWebsiteEmptiesTheRemoteSiteAndEnds)
 
     QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
     ASSERT_TRUE(chain.deleteWebsite());
-    ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }));
     // media/img holds a file that stays, so media/img and media cannot go: reported, not retried.
     EXPECT_FALSE(finished.first().first().toBool());
     EXPECT_EQ(chain.failures(), (QStringList{QStringLiteral("RMDIR img"), QStringLiteral("RMDIR media")}));

@@ -2,14 +2,15 @@
 
 #include "common/registry.h"
 #include "platform/ftp_test_support.h"
+#include "platform/web_view_test_support.h"
 #include "transfer/frm_apri_sito.h"
 #include "transfer/frm_firwall.h"
 #include "transfer/frm_web_size.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -109,13 +110,19 @@ TEST_F(NoticeTest, FirewallReminderComesOnceOnTheNextTick)
 {
     ASSERT_TRUE(form.TimerTempo->isActive());
     EXPECT_EQ(form.TimerTempo->interval(), 1000);
+    // Ticks are counted rather than timed, so a loaded machine changes nothing.
+    // The spy hears a tick after the reminder's handler has run.
+    QSignalSpy ticks(form.TimerTempo, &QTimer::timeout);
+    const auto waitTicks = [&](qsizetype n) {
+        const qsizetype until = ticks.count() + n;
+        return test::waitFor([&] { return ticks.count() >= until; });
+    };
     int shown = 0;
     QString caption;
-    QElapsedTimer clock;
-    qint64 shownAfter = -1;
+    qsizetype shownAtTick = -1;
     ui->onModal(QStringLiteral("frmFirwall"), [&](QDialog *d) {
         ++shown;
-        shownAfter = clock.elapsed();
+        shownAtTick = ticks.count();
         caption = d->windowTitle();
         // Loading it cleared the flag: ticks while it is open show nothing more.
         EXPECT_FALSE(form.bFirwall);
@@ -123,16 +130,13 @@ TEST_F(NoticeTest, FirewallReminderComesOnceOnTheNextTick)
         static_cast<frmFirwall *>(d)->cmdOK_Click();
         return d->result();
     });
-    test::pumpEvents(1200);
+    ASSERT_TRUE(waitTicks(1));
     EXPECT_EQ(shown, 0);
     form.bFirwall = true;
-    clock.start();
-    while (shown == 0 && clock.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    EXPECT_EQ(shown, 1);
-    EXPECT_GE(shownAfter, 0);
-    EXPECT_LE(shownAfter, 1200);
-    test::pumpEvents(1200);
+    const qsizetype flaggedAt = ticks.count();
+    ASSERT_TRUE(test::waitFor([&] { return shown > 0; }));
+    EXPECT_EQ(shownAtTick, flaggedAt) << "not on the next tick";
+    ASSERT_TRUE(waitTicks(2));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(form.bFirwall);
     EXPECT_EQ(caption, QStringLiteral("Vantomar   Morvane VELD"));

@@ -11,13 +11,13 @@
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "support/page_links_answer.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QTest>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -67,7 +67,7 @@ protected:
     static bool connectWindow(frm_Pubblica_Vantomar_Domain *w)
     {
         w->Collegati_Click();
-        return test::waitFor([&] { return !w->stack.Is_Busy(); }, 20000) && w->stack.isConnected();
+        return test::waitFor([&] { return !w->stack.Is_Busy(); }) && w->stack.isConnected();
     }
 };
 
@@ -93,11 +93,11 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
         // Not connected yet: refused with the message.
         w->cmdUpdate_Click();
         w->Collegati_Click();
-        EXPECT_TRUE(test::waitFor([&] { return w->stack.isConnected() && !w->stack.Is_Busy(); }, 20000));
+        EXPECT_TRUE(test::waitFor([&] { return w->stack.isConnected() && !w->stack.Is_Busy(); }));
         EXPECT_TRUE(w->cmdSel->isEnabled());
         EXPECT_FALSE(w->cmdUpdate->isEnabled()); // nothing published there yet
         w->cmdSel_Click();
-        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
         return w->result();
     });
     mnu_our_domain_Click();
@@ -126,10 +126,10 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
         auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
         w->Collegati_Click();
-        EXPECT_TRUE(test::waitFor([&] { return w->stack.isConnected() && !w->stack.Is_Busy(); }, 20000));
+        EXPECT_TRUE(test::waitFor([&] { return w->stack.isConnected() && !w->stack.Is_Busy(); }));
         w->cmdSel_Click();
-        EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.waiting() == 0; }, 30000));
-        test::waitFor([&] { return !ui->boxTexts().isEmpty(); }, 5000);
+        EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.waiting() == 0; }));
+        test::waitFor([&] { return !ui->boxTexts().isEmpty(); });
         w->cmdAnnulla_Click();
         return int(QDialog::Rejected);
     });
@@ -152,7 +152,7 @@ TEST_F(TlsPublishWindowTest, PublishesOverExplicitTlsWithTheTrustedCertificate)
         security = w->lblSecurity->text();
         EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
         w->cmdSel_Click();
-        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
         return w->result();
     });
     mnu_our_domain_Click();
@@ -204,18 +204,27 @@ TEST_F(PublishWindowTest, UnlinkedPagesAreOfferedBeforeAnythingIsStaged)
     EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTP_TOTALShop")));
     EXPECT_FALSE(files::fileExists(site + QStringLiteral("§_elenco.vant")));
     EXPECT_FALSE(frmProgress::isLoaded());
-    test::pumpEvents(1300);
+    // Reminder ticks are counted rather than timed (the reminder's interval is a second).
+    ASSERT_EQ(form.TimerTempo->interval(), 1000);
+    QSignalSpy ticks(form.TimerTempo, &QTimer::timeout);
+    const auto waitTicks = [&](qsizetype n) {
+        const qsizetype until = ticks.count() + n;
+        return test::waitFor([&] { return ticks.count() >= until; });
+    };
+    ASSERT_TRUE(waitTicks(2));
     EXPECT_FALSE(ui->modals().contains(QStringLiteral("frmFirwall")));
 
-    // Ignore: publishing goes on, and the firewall reminder comes within a second.
+    // Ignore: publishing goes on, and the firewall reminder comes on the next tick.
     test::answerPageLinks(*ui, offered, false);
-    qint64 reminderAfter = -1;
+    qsizetype windowAtTick = -1, reminderAtTick = -1;
+    ui->onModal(QStringLiteral("frmFirwall"), [&](QDialog *) {
+        reminderAtTick = ticks.count();
+        return int(QDialog::Accepted);
+    });
     ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
-        QElapsedTimer clock;
-        clock.start();
-        test::waitFor([&] { return ui->modals().contains(QStringLiteral("frmFirwall")); }, 3000);
-        reminderAfter = clock.elapsed();
-        test::pumpEvents(1200);
+        windowAtTick = ticks.count();
+        EXPECT_TRUE(test::waitFor([&] { return ui->modals().contains(QStringLiteral("frmFirwall")); }));
+        EXPECT_TRUE(waitTicks(2));
         d->reject();
         return int(QDialog::Rejected);
     });
@@ -223,9 +232,9 @@ TEST_F(PublishWindowTest, UnlinkedPagesAreOfferedBeforeAnythingIsStaged)
     // The File menu comes back on the second tick of Timer1.
     EXPECT_FALSE(form.Gestione_File->menuAction()->isEnabled());
     EXPECT_TRUE(form.Timer1->isActive());
-    EXPECT_TRUE(test::waitFor([&] { return form.Gestione_File->menuAction()->isEnabled(); }, 3500));
-    EXPECT_GE(reminderAfter, 0);
-    EXPECT_LE(reminderAfter, 1200);
+    EXPECT_TRUE(test::waitFor([&] { return form.Gestione_File->menuAction()->isEnabled(); }));
+    EXPECT_GE(windowAtTick, 0);
+    EXPECT_EQ(reminderAtTick, windowAtTick) << "not on the first tick after the window opened";
     EXPECT_EQ(ui->modals().count(QStringLiteral("frmFirwall")), 1);
     EXPECT_FALSE(form.bFirwall);
 }

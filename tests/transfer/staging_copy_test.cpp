@@ -213,7 +213,7 @@ TEST_F(StagingTest, EveryExportedCopyWorksForAVisitor)
         EXPECT_EQ(visitor.alerts.value(0), QStringLiteral("Have entered an invalid UserID name or Password. Please try again"));
         EXPECT_EQ(view.url().fileName(), QStringLiteral("index.htm"));
         run(QStringLiteral("document.forms.form2.user.value='ANNETTE';document.forms.form2.pw.value='Secret1';ClickArea();"));
-        ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("MEMBERS.htm"); }, 15000))
+        ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("MEMBERS.htm"); }))
             << view.url().toString().toStdString();
         QTest::qWait(500);
         EXPECT_EQ(view.url().fileName(), QStringLiteral("MEMBERS.htm"));
@@ -221,12 +221,12 @@ TEST_F(StagingTest, EveryExportedCopyWorksForAVisitor)
 
         // Opened without the codes, the protected page sends the visitor home.
         ASSERT_TRUE(open(QStringLiteral("MEMBERS.htm")));
-        EXPECT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm"); }, 15000));
+        EXPECT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm"); }));
 
         // The links of the copied pages lead to the copied pages.
         ASSERT_TRUE(open(QStringLiteral("My-Page.htm")));
         run(QStringLiteral("document.querySelector('a[href=\"Pop.htm\"]').click();"));
-        EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('pop') ? 1 : 0")).toInt() == 1; }, 15000));
+        EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('pop') ? 1 : 0")).toInt() == 1; }));
         EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
     }
 }

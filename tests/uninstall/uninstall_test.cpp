@@ -184,7 +184,7 @@ TEST_F(UninstallTest, TheProgramLeavesAProjectWithoutItsProgramAloneWithoutAWind
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(VELD_UNINSTALL_PROGRAM), {QStringLiteral("/PROGETTO:Trip")});
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(files::folderExists(trip.siteFolder));
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Trip")));

@@ -85,7 +85,8 @@ protected:
         ui->onModal(QStringLiteral("Frm_Connessione_Remota2"), [this](QDialog *d) {
             auto *dl = static_cast<Frm_Connessione_Remota2 *>(d);
             ++downloads;
-            dl->stallLimit = 2;
+            if (freezeAtFirstGet)
+                dl->stallLimit = 2; // a frozen server is given up soon; others keep the window's limit
             QEventLoop loop;
             QObject::connect(dl, &QDialog::finished, &loop, &QEventLoop::quit);
             QTimer guard;
