@@ -1,7 +1,9 @@
 #include "common/registry.h"
 
+#include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
+#include "platform/settings/sealed_secret.h"
 
 namespace veld {
 
@@ -21,19 +23,32 @@ QString trimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
+enum class Charset { Ansi, AsStored };
+
+// A stored value as a read gives it. A secret keeps characters the ANSI code page lacks.
+QString readRules(const QString &stored, const QString &defaultValue, Charset charset)
+{
+    const QByteArray bytes = files::encodeAnsi(stored);
+    if (bytes.size() > kReadBufferBytes)
+        return trimBlanks(defaultValue);
+    QString value = charset == Charset::Ansi ? files::decodeAnsi(bytes) : stored;
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        value.truncate(nul);
+    return trimBlanks(value);
+}
+
 QString readValue(const QString &keyPath, const QString &valueName, const QString &defaultValue)
 {
     QString stored;
     if (!registry_store::queryValue(keyPath, valueName, stored))
         return trimBlanks(defaultValue);
-    const QByteArray bytes = files::encodeAnsi(stored);
-    if (bytes.size() > kReadBufferBytes)
-        return trimBlanks(defaultValue);
-    QString value = files::decodeAnsi(bytes);
-    const qsizetype nul = value.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        value.truncate(nul);
-    return trimBlanks(value);
+    return readRules(stored, defaultValue, Charset::Ansi);
+}
+
+QString settingsKeyPath(const QString &key, const QString &section)
+{
+    return QStringLiteral("Software\\") + key + u'\\' + section;
 }
 
 } // namespace
@@ -41,14 +56,42 @@ QString readValue(const QString &keyPath, const QString &valueName, const QStrin
 QString Read_Registry_String(const QString &key, const QString &section, const QString &valueName,
                              const QString &defaultValue)
 {
-    return readValue(QStringLiteral("Software\\") + key + u'\\' + section, valueName, defaultValue);
+    return readValue(settingsKeyPath(key, section), valueName, defaultValue);
+}
+
+SecretSetting Read_Registry_Secret(const QString &key, const QString &section, const QString &valueName)
+{
+    SecretSetting setting;
+    const QString keyPath = settingsKeyPath(key, section);
+    QString stored;
+    if (!registry_store::queryValue(keyPath, valueName, stored))
+        return setting;
+    const QByteArray sealed = stored.trimmed().toLatin1();
+    if (secrets::isSealed(sealed)) {
+        if (!secrets::open(sealed, setting.value))
+            setting.refusal = QStringLiteral("The setting \"") + valueName
+                              + QStringLiteral("\" could not be read: it was changed, or sealed for another user. "
+                                               "Set it again.");
+        return setting;
+    }
+    setting.value = readRules(stored, QString(), Charset::AsStored);
+    if (setting.value.isEmpty())
+        return setting;
+    // A value still in clear is sealed in its place. Should that fail, it stays
+    // as it was and is read as it is.
+    try {
+        registry_store::setValue(keyPath, valueName, QString::fromLatin1(secrets::seal(setting.value)),
+                                 registry_store::FileAccess::OwnerOnly);
+    } catch (const FileError &) {
+    }
+    return setting;
 }
 
 void Write_Registry_String(const QString &key, const QString &section, const QString &valueName,
                            const QString &data)
 {
     // Stored as the ANSI text, one byte per character and no terminating NUL.
-    registry_store::setValue(QStringLiteral("Software\\") + key + u'\\' + section, valueName,
+    registry_store::setValue(settingsKeyPath(key, section), valueName,
                              files::decodeAnsi(files::encodeAnsi(data)));
 }
 

@@ -14,6 +14,18 @@ QString Read_Registry_String(const QString &key, const QString &section, const Q
 // Stores data into an existing key; a write to a missing key is lost.
 void Write_Registry_String(const QString &key, const QString &section, const QString &valueName,
                            const QString &data);
+// A setting that holds a secret (an account's password). It is kept sealed
+// under the user's key; a value still in clear is read as the other settings
+// are, characters outside the ANSI code page kept, and sealed in its place at
+// once (the settings file becomes readable by its owner only). A sealed value
+// that does not open (altered, or sealed under another user's key) is refused:
+// no value, and `refusal` tells the user why. Never logs or shows the value.
+struct SecretSetting {
+    QString value;   // "" when missing or refused
+    QString refusal; // for the user; "" unless refused
+};
+SecretSetting Read_Registry_Secret(const QString &key, const QString &section, const QString &valueName);
+
 // As Read_Registry_String, under "Software\Microsoft\" + key.
 QString Read_Microsoft_Registry_String(const QString &key, const QString &valueName,
                                        const QString &defaultValue);

@@ -57,7 +57,10 @@ WebSpaceAccount WebSpaceAccount::fromSettings()
     WebSpaceAccount a;
     a.host = setting(QStringLiteral("Web Space Host"));
     a.user = setting(QStringLiteral("Web Space User"));
-    a.password = setting(QStringLiteral("Web Space Password"));
+    const SecretSetting password
+        = Read_Registry_Secret(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QStringLiteral("Web Space Password"));
+    a.password = password.value;
+    a.passwordRefusal = password.refusal;
     a.subDomain = setting(QStringLiteral("Web Space Sub-domain"));
     a.caFile = setting(QStringLiteral("Web Space CA File"));
     bool ok = false;
@@ -208,6 +211,10 @@ void frm_Pubblica_Vantomar_Domain::Collegati_Click()
 {
     if (stack.Is_Busy())
         return;
+    if (!account.passwordRefusal.isEmpty()) {
+        MsgBox(account.passwordRefusal, mb::Exclamation | mb::OKOnly);
+        return;
+    }
     Inet1.setRemotePort(account.port);
     Inet1.setUseTls(!account.plain);
     if (!account.caFile.isEmpty())

@@ -18,9 +18,10 @@ namespace veld {
 
 // The account of the web space: settings, empty by default. The connection
 // is encrypted (explicit TLS, certificate checked) unless "Web Space Plain
-// FTP" is "True".
+// FTP" is "True". The password is a secret setting, kept sealed.
 struct WebSpaceAccount {
     QString host, user, password, subDomain, caFile;
+    QString passwordRefusal; // why the stored password could not be read; "" when it could
     int port = 21;
     bool plain = false;
     static WebSpaceAccount fromSettings();

@@ -1,14 +1,11 @@
 #include "transfer/saved_domain_password.h"
 
-#include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/settings/sealed_secret.h"
 
-#include <QDir>
 #include <QRegularExpression>
-
-#include <sodium.h>
 
 namespace veld {
 
@@ -16,69 +13,10 @@ namespace {
 
 const QString kPrefix = QStringLiteral("FTP_VANTOMAR");
 const QString kSuffix = QStringLiteral(".txt");
-// Marks an encrypted file; base64 of nonce + box follows.
-const QByteArray kMark = QByteArrayLiteral("VELD-BOX-1:");
 
-void ensureSodium()
+QByteArray sealedFile(const QString &password)
 {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw FileError(FileError::PermissionDenied, savedPasswordKeyFile());
-}
-
-// The user's key; made when missing and `create` is set. Empty when there is
-// none or it is not a key.
-QByteArray userKey(bool create)
-{
-    ensureSodium();
-    const QString path = savedPasswordKeyFile();
-    if (files::fileExists(path)) {
-        const QByteArray key = files::readAllBytes(path);
-        if (key.size() == crypto_secretbox_KEYBYTES)
-            return key;
-        if (!create)
-            return QByteArray();
-    } else if (!create) {
-        return QByteArray();
-    }
-    // A missing or broken key: what it sealed cannot be opened either way.
-    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-    randombytes_buf(key.data(), size_t(key.size()));
-    files::writePrivateBytes(path, key);
-    return key;
-}
-
-QByteArray seal(const QString &password)
-{
-    const QByteArray key = userKey(true);
-    const QByteArray plain = password.toUtf8();
-    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
-    auto *nonce = reinterpret_cast<unsigned char *>(out.data());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(plain.constData()),
-                          quint64(plain.size()), nonce, reinterpret_cast<const unsigned char *>(key.constData()));
-    return kMark + out.toBase64() + "\r\n";
-}
-
-// False when the box does not open with the user's key.
-bool open(const QByteArray &text, QString &password)
-{
-    const QByteArray key = userKey(false);
-    const auto result = QByteArray::fromBase64Encoding(text.mid(kMark.size()).trimmed(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-    const QByteArray &decoded = result.decoded;
-    if (key.isEmpty() || !result || decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-        return false;
-    const auto *nonce = reinterpret_cast<const unsigned char *>(decoded.constData());
-    const qsizetype boxSize = decoded.size() - crypto_secretbox_NONCEBYTES;
-    QByteArray plain(boxSize - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   quint64(boxSize), nonce, reinterpret_cast<const unsigned char *>(key.constData()))
-        != 0)
-        return false;
-    password = QString::fromUtf8(plain);
-    sodium_memzero(plain.data(), size_t(plain.size()));
-    return true;
+    return secrets::seal(password) + "\r\n";
 }
 
 } // namespace
@@ -97,14 +35,9 @@ QString savedDomainPasswordFile(const QString &subDomain)
     return Install_Root + kPrefix + subDomain.toLower() + kSuffix;
 }
 
-QString savedPasswordKeyFile()
-{
-    return drives::toWindowsPath(QDir(drives::driveRoot()).filePath(QStringLiteral("domain-password.key")));
-}
-
 void saveDomainPassword(const QString &subDomain, const QString &password)
 {
-    files::writePrivateBytes(savedDomainPasswordFile(subDomain), seal(password.toLower()));
+    files::writePrivateBytes(savedDomainPasswordFile(subDomain), sealedFile(password.toLower()));
 }
 
 SavedDomainPassword loadSavedDomainPassword()
@@ -126,8 +59,8 @@ SavedDomainPassword loadSavedDomainPassword()
             saved.state = SavedDomainPassword::Refused;
             return saved;
         }
-        if (text.startsWith(kMark)) {
-            saved.state = open(text, saved.password) ? SavedDomainPassword::Read : SavedDomainPassword::Refused;
+        if (secrets::isSealed(text)) {
+            saved.state = secrets::open(text, saved.password) ? SavedDomainPassword::Read : SavedDomainPassword::Refused;
             return saved;
         }
         // The clear form: the password between double quotes, CR LF after it.
@@ -135,7 +68,7 @@ SavedDomainPassword loadSavedDomainPassword()
         saved.wasClear = true;
         saved.state = SavedDomainPassword::Read;
         try {
-            files::writePrivateBytes(path, seal(saved.password));
+            files::writePrivateBytes(path, sealedFile(saved.password));
         } catch (const FileError &) {
             // Read all the same; the next Save Data writes it sealed.
         }

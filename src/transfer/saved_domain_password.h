@@ -4,9 +4,9 @@
 
 // The sub-domain password the publish window keeps for the user: one file per
 // sub-domain in the program folder, "FTP_VANTOMAR" + sub-domain + ".txt",
-// encrypted (secretbox) under a random key of the user's own that only the
-// user may read. A file holding the password in clear between double quotes
-// (as older versions wrote it) is read too, and rewritten encrypted.
+// sealed under the user's key (platform/settings/sealed_secret.h). A file
+// holding the password in clear between double quotes (as older versions
+// wrote it) is read too, and rewritten sealed.
 namespace veld {
 
 // Whether a sub-domain may become part of an address or a file name: letters,
@@ -15,10 +15,6 @@ bool isValidSubDomain(const QString &subDomain);
 
 // The file of a sub-domain, in Windows form (the sub-domain in lower case).
 QString savedDomainPasswordFile(const QString &subDomain);
-
-// Where the key lives: the user's own data, beside the drives, never in the
-// program folder.
-QString savedPasswordKeyFile();
 
 // Writes the password (in lower case) for a valid sub-domain. Throws FileError.
 void saveDomainPassword(const QString &subDomain, const QString &password);

@@ -81,6 +81,14 @@ void makeFolderQuietly(const QString &folder)
 // The template branch's download into dlFolder. True when the template is complete there.
 bool downloadTemplate(const QString &dlFolder, const QString &newName, const QString &templateName)
 {
+    const TemplateServerAccount account = Template_Server_Account();
+    if (!account.passwordRefusal.isEmpty()) {
+        // Trying again cannot help until the setting is set again.
+        MsgBox(account.passwordRefusal, mb::Exclamation | mb::OKOnly);
+        bConferma = false;
+        sRisultato = QStringLiteral("CANCEL");
+        return false;
+    }
     makeFolderQuietly(dlFolder);
     for (const char *sub : {"\\media", "\\media\\img", "\\media\\video", "\\media\\audio"})
         makeFolderQuietly(dlFolder + QString::fromLatin1(sub));
@@ -92,7 +100,6 @@ bool downloadTemplate(const QString &dlFolder, const QString &newName, const QSt
     download.bRicevoPag = false;
     bMediaImg = false;
     bMediaAudio = false;
-    const TemplateServerAccount account = Template_Server_Account();
     download.Nome_Host->setEditText(account.host);
     download.user_id->setText(account.user);
     download.password->setText(account.password);

@@ -5,17 +5,20 @@
 namespace veld {
 
 namespace {
+const QString kKey = QStringLiteral("Vantomar");
+const QString kSection = QStringLiteral("Parametri");
+
 QString setting(const QString &name)
 {
-    return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name,
-                                QString());
+    return Read_Registry_String(kKey, kSection, name, QString());
 }
 } // namespace
 
 TemplateServerAccount Template_Server_Account()
 {
-    return {setting(kTemplateServerHostSetting), setting(kTemplateServerUserSetting),
-            setting(kTemplateServerPasswordSetting)};
+    const SecretSetting password = Read_Registry_Secret(kKey, kSection, kTemplateServerPasswordSetting);
+    return {setting(kTemplateServerHostSetting), setting(kTemplateServerUserSetting), password.value,
+            password.refusal};
 }
 
 } // namespace veld

@@ -5,6 +5,8 @@
 #include "pages/frm_page_no_link.h"
 #include "transfer/frm_apri_sito.h"
 #include "platform/ftp_test_support.h"
+#include "platform/settings/registry_store.h"
+#include "platform/settings/sealed_secret.h"
 #include "platform/web_view_test_support.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "support/page_links_answer.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QTest>
 #include <QPushButton>
@@ -261,4 +264,37 @@ TEST_F(PublishWindowTest, EscClosesTheWindowAndF1OpensItsHelp)
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), int(QDialog::Rejected));
+}
+
+TEST_F(PublishWindowTest, ThePasswordSettingIsSealedAndARefusedOneConnectsNothing)
+{
+    const QByteArray clear = server->password().toUtf8();
+    const auto storeBytes = [] {
+        QFile file(registry_store::storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(storeBytes().contains(clear)); // as the test wrote it
+    {
+        // The clear value logs in, and is sealed from the first read on.
+        frm_Pubblica_Vantomar_Domain w(&form);
+        EXPECT_FALSE(storeBytes().contains(clear));
+        EXPECT_TRUE(connectWindow(&w)) << w.stack.Info.toStdString();
+        w.OKButton_Click();
+    }
+    {
+        frm_Pubblica_Vantomar_Domain w(&form);
+        EXPECT_TRUE(connectWindow(&w)) << w.stack.Info.toStdString();
+        w.OKButton_Click();
+    }
+    // Sealed under a key that is not the user's: refused before anything is sent.
+    QFile::remove(drive.host(secrets::keyFile()));
+    secrets::seal(QStringLiteral("another key"));
+    frm_Pubblica_Vantomar_Domain w(&form);
+    w.Collegati_Click();
+    EXPECT_FALSE(w.stack.Is_Busy());
+    EXPECT_FALSE(w.stack.isConnected());
+    EXPECT_EQ(ui->boxTexts(),
+              QStringList{QStringLiteral("The setting \"Web Space Password\" could not be read: it was changed, or "
+                                         "sealed for another user. Set it again.")});
+    EXPECT_FALSE(w.Info->toPlainText().contains(server->password()));
 }

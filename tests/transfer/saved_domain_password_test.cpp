@@ -4,6 +4,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/settings/sealed_secret.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "transfer/saved_domain_password.h"
 
@@ -47,9 +48,9 @@ TEST_F(SavedPasswordTest, SavedSealedOwnerOnlyAndReadBack)
     const QString path = Install_Root + QStringLiteral("FTP_VANTOMARshop.example.org.txt");
     ASSERT_TRUE(files::fileExists(path));
     EXPECT_EQ(mode(path), 0600);
-    EXPECT_EQ(mode(savedPasswordKeyFile()), 0600);
+    EXPECT_EQ(mode(secrets::keyFile()), 0600);
     // The key is the user's own, never in the program folder.
-    EXPECT_FALSE(drives::toHostPath(savedPasswordKeyFile()).startsWith(drives::toHostPath(Install_Root)));
+    EXPECT_FALSE(drives::toHostPath(secrets::keyFile()).startsWith(drives::toHostPath(Install_Root)));
     const QByteArray bytes = files::readAllBytes(path);
     for (const QByteArray &clear : {QByteArray("Pass"), QByteArray("pass"), QStringLiteral("łódź").toUtf8()})
         EXPECT_FALSE(bytes.contains(clear)) << bytes.constData();
@@ -108,8 +109,8 @@ TEST_F(SavedPasswordTest, TamperedOrForeignFilesAreRefusedCleanly)
          }},
         {"cut short", [&] { files::writeAllBytes(path, files::readAllBytes(path).left(20)); }},
         {"not base64", [&] { files::writeAllBytes(path, QByteArray("VELD-BOX-1:@@@@\r\n")); }},
-        {"another user's key", [&] { files::deleteFile(savedPasswordKeyFile()); }},
-        {"a broken key", [&] { files::writeAllBytes(savedPasswordKeyFile(), QByteArray("short")); }},
+        {"another user's key", [&] { files::deleteFile(secrets::keyFile()); }},
+        {"a broken key", [&] { files::writeAllBytes(secrets::keyFile(), QByteArray("short")); }},
     };
     for (const Case &c : cases) {
         saveDomainPassword(QStringLiteral("shop.org"), QStringLiteral("secret"));
@@ -180,7 +181,7 @@ TEST_F(SavedPasswordTest, SaveAndDeleteDataInThePublishWindow)
 TEST_F(SavedPasswordTest, APasswordThatCannotBeReadIsToldNotShown)
 {
     saveDomainPassword(QStringLiteral("shop.org"), QStringLiteral("secret"));
-    files::deleteFile(savedPasswordKeyFile());
+    files::deleteFile(secrets::keyFile());
     frm_Pubblica_Vantomar_Domain w(&form);
     EXPECT_EQ(w.txtDomain->text(), QStringLiteral("shop.org"));
     EXPECT_TRUE(w.txtPassword->text().isEmpty());

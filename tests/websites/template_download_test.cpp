@@ -4,6 +4,8 @@
 #include "common/registry.h"
 #include "platform/browser/web_browser.h"
 #include "platform/ftp_test_support.h"
+#include "platform/settings/registry_store.h"
+#include "platform/settings/sealed_secret.h"
 #include "transfer/frm_connessione_remota2.h"
 #include "transfer/frm_reconnect.h"
 #include "websites/catalog.h"
@@ -216,6 +218,34 @@ TEST_F(TemplateDownloadTest, MissingTemplateOrWrongAccountGetsTheRetryOffer)
             continue;
         serve(QStringLiteral("_M-V_0150"), true); // present for the next case
     }
+}
+
+TEST_F(TemplateDownloadTest, ThePasswordSettingIsSealedAndARefusedOneDownloadsNothing)
+{
+    const auto storeBytes = [] {
+        QFile file(registry_store::storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(storeBytes().contains(server.password().toUtf8())); // as the test wrote it
+    EXPECT_EQ(Template_Server_Account().password, server.password());
+    EXPECT_FALSE(storeBytes().contains(server.password().toUtf8()));
+
+    // Sealed under a key that is not the user's: no retry offer, nothing made.
+    QFile::remove(drive.host(secrets::keyFile()));
+    secrets::seal(QStringLiteral("another key"));
+    serve(QStringLiteral("_M-V_0150"), true);
+    openTemplate(QStringLiteral("_M-V_0150"));
+    answerNames({QStringLiteral("Locked Out")});
+    salva_con_nome_Click();
+    EXPECT_EQ(downloads, 0);
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_FALSE(bConferma);
+    EXPECT_EQ(ui->boxTexts(),
+              QStringList{QStringLiteral("The setting \"Template_Server_Password\" could not be read: it was "
+                                         "changed, or sealed for another user. Set it again.")});
+    EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Locked-Out")));
+    EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Locked Out")));
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
 }
 
 TEST_F(TemplateDownloadTest, CloseAndEscGiveUpWithTheTemplatesTitle)

@@ -108,7 +108,8 @@ Store load()
     return store;
 }
 
-bool save(const Store &store)
+// QSaveFile gives the new file the mode of the one it replaces.
+bool save(const Store &store, FileAccess access = FileAccess::Kept)
 {
     QString text;
     for (const Key &key : store) {
@@ -121,6 +122,10 @@ bool save(const Store &store)
     QSaveFile file(storeFile());
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (access == FileAccess::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
     file.write(text.toUtf8());
     return file.commit();
 }
@@ -204,7 +209,7 @@ bool queryValue(const QString &keyPath, const QString &name, QString &value)
     return true;
 }
 
-bool setValue(const QString &keyPath, const QString &name, const QString &value)
+bool setValue(const QString &keyPath, const QString &name, const QString &value, FileAccess access)
 {
     Store store = load();
     const qsizetype at = findKey(store, keyPath);
@@ -216,7 +221,7 @@ bool setValue(const QString &keyPath, const QString &name, const QString &value)
         key.values[v].data = value;
     else
         key.values.append(Value{name, value});
-    return save(store);
+    return save(store, access);
 }
 
 } // namespace veld::registry_store

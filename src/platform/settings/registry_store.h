@@ -15,7 +15,15 @@ void deleteKey(const QString &keyPath); // with its values
 
 // False when the key or the value is missing.
 bool queryValue(const QString &keyPath, const QString &name, QString &value);
-// False (and nothing written) when the key is missing.
-bool setValue(const QString &keyPath, const QString &name, const QString &value);
+enum class FileAccess {
+    Kept,      // as the file was (new files: as the umask allows)
+    OwnerOnly, // readable and writable by its owner only, from now on
+};
+
+// False (and nothing written) when the key is missing or the file cannot be
+// replaced. A value that holds a secret is written with FileAccess::OwnerOnly;
+// later writes keep the file's mode.
+bool setValue(const QString &keyPath, const QString &name, const QString &value,
+              FileAccess access = FileAccess::Kept);
 
 } // namespace veld::registry_store
