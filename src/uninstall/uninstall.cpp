@@ -45,6 +45,11 @@ bool isSafeProjectName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 63 || name.contains(QStringLiteral("..")))
         return false;
+    // The editor's own folder and settings key carry these names: a project
+    // named so would share them, and its removal would take the editor's.
+    for (const QString &own : {QStringLiteral("Vantomar_Folder"), QStringLiteral("Vantomar")})
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return false;
     for (QChar c : name) {
         if (c == u'\\' || c == u'/' || c == u':' || c.category() == QChar::Other_Control)
             return false;

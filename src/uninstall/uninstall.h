@@ -12,7 +12,8 @@ namespace veld::uninstall {
 QString Get_Project_Argument(const QString &commandLine, int count = 10);
 
 // Whether a project name may name folders and keys: not empty, at most 63
-// characters, no "\", "/", ":", ".." or control character.
+// characters, no "\", "/", ":", ".." or control character, and not the name
+// of the editor's own folders and settings key.
 bool isSafeProjectName(const QString &name);
 
 // The items of an installed project, in the order they are removed (Windows form).

@@ -133,12 +133,18 @@ TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
     drive.put(QStringLiteral("C:\\Vantomar_Folder\\Ghost\\notes.txt"), "x");
     drive.put(QStringLiteral("C:\\Ghost\\index.htm"), "x");
     registry_store::createKey(QStringLiteral("Software\\Ghost"));
+    // A project named as the editor's own folders would share its settings key.
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar.exe"), "x");
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar_Folder\\Vantomar_Folder.exe"), "x");
+    registry_store::createKey(QStringLiteral("Software\\Vantomar"));
+    registry_store::createKey(QStringLiteral("Software\\Vantomar\\Parametri"));
     const struct {
         const char *line;
         bool told;
     } cases[] = {
         {"/PROGETTO:..", true}, {"/PROGETTO:/etc", true}, {"/PROGETTO:", true},
         {"", true},            {"/PROGETTO:..\\Vantomar", true}, {"/PROGETTO:Ghost", false},
+        {"/PROGETTO:Vantomar", true}, {"/PROGETTO:vantomar_folder", true},
     };
     for (const auto &c : cases) {
         const qsizetype before = ui->boxes().size();
@@ -155,6 +161,7 @@ TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
     EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Vantomar_Folder\\Ghost\\notes.txt")));
     EXPECT_TRUE(files::fileExists(QStringLiteral("C:\\Ghost\\index.htm")));
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Ghost")));
+    EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Vantomar\\Parametri")));
     EXPECT_TRUE(files::fileExists(trip.program));
 }
 

@@ -234,6 +234,36 @@ TEST_F(OpenWebsiteTest, ImportReplacesOnlyAWebsiteAndOnlyAfterYes)
     EXPECT_EQ(files::list(site(QStringLiteral("Notes"))), QStringList{QStringLiteral("todo.txt")});
 }
 
+// A replacement whose copy fails half-way leaves the website it would replace
+// as it was, and nothing half made beside it.
+TEST_F(OpenWebsiteTest, AReplacementThatFailsKeepsTheWebsiteItWouldReplace)
+{
+    makeWebsite(site(QStringLiteral("Shop")), {QStringLiteral("\u00A7_4_Old.htm")});
+    QDir().mkpath(drive.root() + QStringLiteral("/E"));
+    makeWebsite(QStringLiteral("E:\\Broken\\Shop"), {QStringLiteral("\u00A7_4_New.htm")});
+    // A link that leads out of the imported folder is not copied: the copy fails.
+    drive.putText(QStringLiteral("E:\\elsewhere.htm"), QStringLiteral("x"));
+    files::makeLinkTo(QStringLiteral("E:\\Broken\\Shop\\\u00A7_4_Out.htm"), QStringLiteral("E:\\elsewhere.htm"));
+    const auto existing = tree(site(QStringLiteral("Shop")));
+    const auto root = QDir(drive.host(Install_Root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    answerFolder(QStringLiteral("E:\\Broken\\Shop"));
+    ui->answer(mb::Yes);
+    mnu_import_Website_Click();
+    EXPECT_EQ(lastBox(), QStringLiteral("Error occurred in the copy"));
+    EXPECT_EQ(tree(site(QStringLiteral("Shop"))), existing);
+    EXPECT_EQ(QDir(drive.host(Install_Root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), root);
+
+    // Once the copy can be made, the replacement takes the former website's place whole.
+    files::deleteLink(QStringLiteral("E:\\Broken\\Shop\\\u00A7_4_Out.htm"));
+    answerFolder(QStringLiteral("E:\\Broken\\Shop"));
+    ui->answer(mb::Yes);
+    mnu_import_Website_Click();
+    EXPECT_EQ(lastBox(), QStringLiteral("Website correctly copied"));
+    EXPECT_EQ(tree(site(QStringLiteral("Shop"))), tree(QStringLiteral("E:\\Broken\\Shop")));
+    EXPECT_EQ(QDir(drive.host(Install_Root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), root);
+}
+
 TEST_F(OpenWebsiteTest, ImportFromTheOpenDialogStaysOpenWithTheNewWebsiteListed)
 {
     makeWebsite(site(QStringLiteral("Shop")));
