@@ -2,6 +2,7 @@
 
 #include "common/external_html.h"
 #include "common/markup_escape.h"
+#include "common/page_title.h"
 #include "common/registry.h"
 #include "platform/files/win_files.h"
 
@@ -194,11 +195,15 @@ void installPaths(QString &text, const QString &siteName)
 {
     text.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
                  Qt::CaseInsensitive);
-    const QString lower = siteName.toLower();
-    text.remove(QStringLiteral("../") + siteName + u'/');
-    text.remove(QStringLiteral("..\\") + siteName + u'\\');
-    text.remove(QStringLiteral("../") + lower + u'/');
-    text.remove(QStringLiteral("..\\") + lower + u'\\');
+    // Pages hold a name outside the code page ("Łódź") as character references.
+    QStringList forms{siteName, siteName.toLower()};
+    for (const QString &form : QStringList(forms))
+        forms << pageTextForm(form);
+    forms.removeDuplicates();
+    for (const QString &form : forms) {
+        text.remove(QStringLiteral("../") + form + u'/');
+        text.remove(QStringLiteral("..\\") + form + u'\\');
+    }
 }
 
 // Rewrites the double-quoted values of one attribute (href="..." or src="...").
