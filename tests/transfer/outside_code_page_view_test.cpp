@@ -10,6 +10,9 @@
 #include "websites/close_website.h"
 #include "websites/new_website.h"
 #include "websites/open_website.h"
+#include "websites/save_website_as.h"
+
+#include "common/page_title.h"
 
 #include <QPushButton>
 
@@ -100,6 +103,34 @@ TEST_F(OutsideCodePageSiteTest, PicturesLoadInThePublishedPagesAndEveryExportedC
         const QStringList missing = missingPictures(copy, shown);
         EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
         EXPECT_GE(shown, 2);
+    }
+}
+
+TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture)
+{
+    answerNames({QStringLiteral("Shop")});
+    Nuovo_Website_Click();
+    ASSERT_TRUE(bConferma) << lastBox().toStdString();
+    drive.put(QStringLiteral("C:\\pics\\logo.png"), test::pngBytes(40, 30));
+    choosePicture(QStringLiteral("C:\\pics\\logo.png"));
+    mnu_ins_marchio_Click();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+
+    // Shop -> Łódź Café -> Shop Two: each copy names itself and shows its own pictures.
+    for (const QString &copy : {name, QStringLiteral("Shop Two")}) {
+        SCOPED_TRACE(copy.toStdString());
+        answerNames({copy});
+        salva_con_nome2_Click();
+        ASSERT_TRUE(bConferma) << lastBox().toStdString();
+        const QString folder = site(copy);
+        ASSERT_EQ(sPercorsoSito, folder);
+        const QString home = files::readAllText(folder + QStringLiteral("index.htm"));
+        EXPECT_TRUE(home.contains(QStringLiteral("<title>") + pageTextForm(copy) + QStringLiteral(" - Home Page</title>")))
+            << home.toStdString();
+        int shown = 0;
+        const QStringList missing = missingPictures(folder, shown);
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+        EXPECT_GE(shown, 1);
     }
 }
 
