@@ -4,6 +4,7 @@
 #include "elements/frm_inserisci_imm.h"
 #include "elements/image_inserts.h"
 #include "exported_copy_support.h"
+#include "menus/menu_files.h"
 #include "transfer/export_commands.h"
 #include "transfer/frm_player.h"
 #include "transfer/staging_copy.h"
@@ -115,6 +116,10 @@ TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture
     choosePicture(QStringLiteral("C:\\pics\\logo.png"));
     mnu_ins_marchio_Click();
     ASSERT_TRUE(Salvataggio_Doc_Cor());
+    // The cascade menu's settings name a button picture of the website.
+    const QString reference = QStringLiteral("media\\img\\reference.js");
+    drive.putText(site(QStringLiteral("Shop")) + reference,
+                  QStringLiteral("sPicLocal1 = ") + menuPathForFile(site(QStringLiteral("Shop")) + QStringLiteral("media\\img\\b.png")));
 
     // Shop -> Łódź Café -> Shop Two: each copy names itself and shows its own pictures.
     for (const QString &copy : {name, QStringLiteral("Shop Two")}) {
@@ -124,6 +129,8 @@ TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture
         ASSERT_TRUE(bConferma) << lastBox().toStdString();
         const QString folder = site(copy);
         ASSERT_EQ(sPercorsoSito, folder);
+        EXPECT_EQ(menuPathFromFile(Get_Setting_Value(files::readAllText(folder + reference), QStringLiteral("sPicLocal1 = "))),
+                  folder + QStringLiteral("media\\img\\b.png"));
         const QString home = files::readAllText(folder + QStringLiteral("index.htm"));
         EXPECT_TRUE(home.contains(QStringLiteral("<title>") + pageTextForm(copy) + QStringLiteral(" - Home Page</title>")))
             << home.toStdString();
