@@ -19,6 +19,17 @@ QString codeOf(const QString &character, const QString &chars, const QString &co
     return at < 0 ? QString() : codes.mid(2 * at, 2);
 }
 
+template <typename Encode>
+QString codedWhole(const QString &text, Encode encode, const QString &outsideMark)
+{
+    QString code;
+    for (const QChar c : text) {
+        const QString known = encode(QString(c));
+        code += known.isEmpty() ? outsideMark + QString::number(c.unicode()).rightJustified(6, u'0') : known;
+    }
+    return code;
+}
+
 } // namespace
 
 QString Encode_Access_Text(const QString &character)
@@ -33,14 +44,17 @@ QString Encode_Access_Password(const QString &character)
 
 QString encodeAccessLink(const QString &name)
 {
-    QString code;
-    for (const QChar c : name) {
-        const QString known = Encode_Access_Text(QString(c));
-        code += known.isEmpty()
-            ? QStringLiteral("00") + QString::number(c.unicode()).rightJustified(6, u'0')
-            : known;
-    }
-    return code;
+    return codedWhole(name, Encode_Access_Text, QString::fromLatin1(generated::kAccessOutside));
+}
+
+QString encodeAccessUser(const QString &user)
+{
+    return encodeAccessLink(user.toUpper());
+}
+
+QString encodeAccessPw(const QString &password)
+{
+    return codedWhole(password.toUpper(), Encode_Access_Password, QString::fromLatin1(generated::kPasswordOutside));
 }
 
 } // namespace veld

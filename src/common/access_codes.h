@@ -20,10 +20,15 @@ extern const QString kAccessPasswordCodes;
 QString Encode_Access_Text(const QString &character);
 QString Encode_Access_Password(const QString &character);
 
-// A protected page's name coded for the login: the characters of the table by
-// their codes, any other ("_", "é", "Ł") as "00" (a code no character has)
-// and its UTF-16 unit in six decimal digits, so the login's decrypt gives the
-// name back whole.
+// Whole values coded for an exported copy, as the login script codes them:
+// the characters of the table by their codes, any other ("_", "é", "Ł") as
+// the table's outside mark (a code no character of it has) and its UTF-16
+// unit in six decimal digits, so no character is lost and "Łukasz" is not
+// "ukasz". A protected page's name keeps its letter case, so decrypt gives
+// it back whole; a user id and a password are coded upper-cased, as crypt and
+// crypt2 code what the visitor types.
 QString encodeAccessLink(const QString &name);
+QString encodeAccessUser(const QString &user);
+QString encodeAccessPw(const QString &password);
 
 } // namespace veld

@@ -310,9 +310,9 @@ void frmMenuOrizzont::Form_Load()
     txtFontName->setText(value(QStringLiteral("txtFontName.Text = ")));
     txtFontSize->setText(value(QStringLiteral("txtFontSize.Text = ")));
     txtFontStile->setText(value(QStringLiteral("txtFontStile.Text = ")));
-    sPicLocal1 = value(QStringLiteral("sPicLocal1 = "));
+    sPicLocal1 = menuPathFromFile(value(QStringLiteral("sPicLocal1 = ")));
     setPicture(true, sPicLocal1);
-    sPicLocal2 = value(QStringLiteral("sPicLocal2 = "));
+    sPicLocal2 = menuPathFromFile(value(QStringLiteral("sPicLocal2 = ")));
     setPicture(false, sPicLocal2);
     const QString without = value(QStringLiteral("Check1.Value = "));
     if (!without.isEmpty() && without.toInt() == 1) {

@@ -19,6 +19,21 @@ bool isAnsi(QChar c)
     return files::decodeAnsi(files::encodeAnsi(QString(c))) == QString(c);
 }
 
+// A picture's file name in a url() of the style sheet: a character outside
+// the code page as its UTF-8 bytes %-escaped, which the browser reads back.
+QString cssFileName(const QString &path)
+{
+    const QString name = Text_After_Last(path, QStringLiteral("\\"));
+    QString out;
+    for (const QChar c : name) {
+        if (isAnsi(c))
+            out += c;
+        else
+            out += QString::fromLatin1(QString(c).toUtf8().toPercentEncoding());
+    }
+    return out;
+}
+
 QString number(qint64 n)
 {
     return QString::number(n);
@@ -82,6 +97,39 @@ QString menuTextForFile(const QString &text)
             out += c;
         else
             out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+QString menuPathForFile(const QString &path)
+{
+    QString out;
+    out.reserve(path.size());
+    for (const QChar c : path) {
+        if (isAnsi(c))
+            out += c;
+        else
+            out += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
+    }
+    return out;
+}
+
+QString menuPathFromFile(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype end = text.indexOf(u';', i);
+        if (QStringView(text).mid(i, 2) == u"&#" && end > i + 2 && end - i <= 7) {
+            bool ok = false;
+            const uint code = QStringView(text).mid(i + 2, end - i - 2).toUInt(&ok);
+            if (ok && code <= 0xFFFF && !isAnsi(QChar(char16_t(code)))) {
+                out += QChar(char16_t(code));
+                i = end;
+                continue;
+            }
+        }
+        out += text.at(i);
     }
     return out;
 }
@@ -194,8 +242,8 @@ QString fillVantCss(QString css, const MenuSettings &s, int height)
 {
     css.replace(QStringLiteral("20px"), QString::number(height) + QStringLiteral("px"));
     if (!s.withoutImages) {
-        css.replace(QStringLiteral("Immagine1"), Text_After_Last(s.picLocal1, QStringLiteral("\\")));
-        css.replace(QStringLiteral("Immagine2"), Text_After_Last(s.picLocal2, QStringLiteral("\\")));
+        css.replace(QStringLiteral("Immagine1"), cssFileName(s.picLocal1));
+        css.replace(QStringLiteral("Immagine2"), cssFileName(s.picLocal2));
     }
     const QString N = cssColour(s.normal, s.normalTransparent);
     const QString H = cssColour(s.highlighted, s.highlightedTransparent);
@@ -279,8 +327,8 @@ QString referenceJsText(const MenuSettings &s)
     lines << QStringLiteral("txtFontSize.Text = ") + s.fontSize;
     lines << QStringLiteral("txtFontStile.Text = ") + s.fontStyle;
     lines << QString();
-    lines << QStringLiteral("sPicLocal1 = ") + s.picLocal1;
-    lines << QStringLiteral("sPicLocal2 = ") + s.picLocal2;
+    lines << QStringLiteral("sPicLocal1 = ") + menuPathForFile(s.picLocal1);
+    lines << QStringLiteral("sPicLocal2 = ") + menuPathForFile(s.picLocal2);
     lines << QStringLiteral("Check1.Value = ") + flag(s.withoutImages);
     return lines.join(kCrLf);
 }

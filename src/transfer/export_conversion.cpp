@@ -1,7 +1,9 @@
 #include "transfer/export_conversion.h"
 
+#include "common/access_tables.h"
 #include "common/external_html.h"
 #include "common/markup_escape.h"
+#include "common/page_title.h"
 #include "common/registry.h"
 #include "platform/files/win_files.h"
 
@@ -194,11 +196,15 @@ void installPaths(QString &text, const QString &siteName)
 {
     text.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
                  Qt::CaseInsensitive);
-    const QString lower = siteName.toLower();
-    text.remove(QStringLiteral("../") + siteName + u'/');
-    text.remove(QStringLiteral("..\\") + siteName + u'\\');
-    text.remove(QStringLiteral("../") + lower + u'/');
-    text.remove(QStringLiteral("..\\") + lower + u'\\');
+    // Pages hold a name outside the code page ("Łódź") as character references.
+    QStringList forms{siteName, siteName.toLower()};
+    for (const QString &form : QStringList(forms))
+        forms << pageTextForm(form);
+    forms.removeDuplicates();
+    for (const QString &form : forms) {
+        text.remove(QStringLiteral("../") + form + u'/');
+        text.remove(QStringLiteral("..\\") + form + u'\\');
+    }
 }
 
 // Rewrites the double-quoted values of one attribute (href="..." or src="...").
@@ -375,10 +381,12 @@ const QString kProtectedPageRedirectScript = QStringLiteral(
     "</script>");
 
 // The login of the exported site: what the visitor types is coded with crypt
-// and crypt2 (defined before the data block of Access.js) and compared with the
-// coded records; the protected page checks the codes it is given again.
-const QString kExportLoginScript = QStringLiteral(
-    "\r\n\r\n"
+// and crypt2 and compared with the coded records; the protected page checks
+// the codes it is given again. This program's own coding functions come
+// first, after the data block: they replace those of an older copy of the
+// script in the website, which would code differently from the records.
+const QString kExportLoginScript = QStringLiteral("\r\n\r\n") + QString::fromLatin1(generated::kAccessCoding)
+    + QStringLiteral(
     "function gestioneErrori1() {\r\n"
     "\talert(\"Your browser doesn't support Java. Update now.\");\r\n"
     "\twindow.open(\"https://www.java.com/download/\", \"Download\", "

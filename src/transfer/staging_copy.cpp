@@ -50,15 +50,6 @@ QString entryValue(const QString &text, const QString &key, int index, const QSt
     return value;
 }
 
-template <typename Encode>
-QString encoded(const QString &value, Encode encode)
-{
-    QString code;
-    for (const QChar c : value)
-        code += encode(QString(c));
-    return code;
-}
-
 QString withBlanksAsDashes(QString text)
 {
     return text.replace(u' ', u'-');
@@ -228,11 +219,11 @@ QString exportAccessScript(const QString &source)
 
         const QString userPrefix = sd::entryPrefix(QStringLiteral("Utente"), i);
         const QString user = entryValue(text, QStringLiteral("Utente"), i, QStringLiteral("user id"));
-        text.replace(userPrefix + user, userPrefix + encoded(user.toUpper(), Encode_Access_Text));
+        text.replace(userPrefix + user, userPrefix + encodeAccessUser(user));
 
         const QString pwPrefix = sd::entryPrefix(QStringLiteral("Pw"), i);
         const QString pw = entryValue(text, QStringLiteral("Pw"), i, QStringLiteral("password"));
-        text.replace(pwPrefix + pw, pwPrefix + encoded(pw.toUpper(), Encode_Access_Password));
+        text.replace(pwPrefix + pw, pwPrefix + encodeAccessPw(pw));
     }
     const qsizetype end = text.indexOf(closing);
     return access::escapeOutsideCodePage(text.left(end + closing.size())) + kExportLoginScript;

@@ -209,6 +209,23 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
     }
 }
 
+namespace {
+
+QString renamedMenuSettings(const QString &text, const QString &oldName, const QString &newName)
+{
+    // Captions and links hold names as script text, the button pictures' paths
+    // with references; each value stands on a line of its own.
+    QStringList lines = text.split(kCrLf);
+    for (QString &line : lines) {
+        line = line.startsWith(QStringLiteral("sPicLocal"))
+            ? replaceWholeName(line, menuPathForFile(oldName), menuPathForFile(newName))
+            : replaceWholeName(line, menuTextForFile(oldName), menuTextForFile(newName));
+    }
+    return lines.join(kCrLf);
+}
+
+} // namespace
+
 void renameMenuSettings(const QString &folder, const QString &oldName, const QString &newName)
 {
     const QString path = withoutTrailingBackslash(folder) + QStringLiteral("\\media\\img\\reference.js");
@@ -216,8 +233,7 @@ void renameMenuSettings(const QString &folder, const QString &oldName, const QSt
         if (!files::fileExists(path))
             return;
         const QString text = files::readAllText(path);
-        // The menu's settings hold names as script text.
-        files::writeText(path, replaceWholeName(text, menuTextForFile(oldName), menuTextForFile(newName)));
+        files::writeText(path, renamedMenuSettings(text, oldName, newName));
     } catch (const FileError &) {
     }
 }

@@ -23,7 +23,7 @@ class MenuBuilderFixture : public MenuFixture {
 protected:
     const QString products = site + QStringLiteral("§_4_Products.htm");
 
-    MenuBuilderFixture()
+    explicit MenuBuilderFixture(const QString &siteName = QStringLiteral("Shop")) : MenuFixture(siteName)
     {
         const QString body = QStringLiteral("<HTML><HEAD><TITLE>t</TITLE></HEAD>\r\n<BODY>\r\n<P>%1</P>\r\n</BODY></HTML>\r\n");
         page(site + QStringLiteral("çindex.htm"), body.arg(QStringLiteral("Home")));

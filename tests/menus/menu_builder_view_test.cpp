@@ -39,6 +39,13 @@ protected:
     void SetUp() override { test::prepareWebEngine(); }
 };
 
+// A website and button pictures named outside the code page of its files.
+class OutsideCodePageMenuTest : public test::MenuBuilderFixture {
+protected:
+    OutsideCodePageMenuTest() : MenuBuilderFixture(QStringLiteral("Łódź Café")) {}
+    void SetUp() override { test::prepareWebEngine(); }
+};
+
 } // namespace
 
 TEST_F(MenuBuilderViewTest, DesignedMenuWorksInTheBrowserAndComesBackInTheBuilder)
@@ -142,4 +149,49 @@ TEST_F(MenuBuilderViewTest, DesignedMenuWorksInTheBrowserAndComesBackInTheBuilde
     again.OKButton_Click();
     EXPECT_EQ(drive.bytes(img + QStringLiteral("reference.js")), reference);
     EXPECT_EQ(text(site + QStringLiteral("§_4_Products.htm")), pageBefore);
+}
+
+TEST_F(OutsideCodePageMenuTest, ButtonPicturesShowOnThePageAndComeBackInTheBuilder)
+{
+    drive.put(QStringLiteral("C:\\pics\\Żółw.png"), drive.bytes(QStringLiteral("C:\\pics\\Button.png")));
+    drive.put(QStringLiteral("C:\\pics\\Żółw On.png"), drive.bytes(QStringLiteral("C:\\pics\\Button On.png")));
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [this](QDialog *d) {
+        auto *menu = static_cast<frmMenuOrizzont *>(d);
+        designMenu(*menu);
+        ui->answerOpenFile(QStringLiteral("C:\\pics\\Żółw.png"));
+        menu->Check2_Click();
+        ui->answerOpenFile(QStringLiteral("C:\\pics\\Żółw On.png"));
+        menu->Check3_Click();
+        menu->OKButton_Click();
+        return menu->result();
+    });
+    mnu_crea_menu_Click();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    ASSERT_TRUE(Salvataggio_Doc_Cor()) << ui->boxTexts().join(u'|').toStdString();
+
+    // Both pictures of a button load in the published page.
+    test::OffscreenBrowser browser;
+    ASSERT_TRUE(browser.open(drive.host(site + QStringLiteral("_4_Products.htm"))));
+    for (const char *rule : {".vm-item", ".vm-item:hover"}) {
+        SCOPED_TRACE(rule);
+        runScript(browser.page(), QStringLiteral(
+            "window.shownWidth = -1;"
+            "var rule = Array.from(document.styleSheets).flatMap(s => Array.from(s.cssRules))"
+            "  .find(r => r.selectorText && r.selectorText.split(',')[0].trim() == '%1');"
+            "var picture = new Image();"
+            "picture.onload = function() { window.shownWidth = picture.naturalWidth; };"
+            "picture.onerror = function() { window.shownWidth = 0; };"
+            "picture.src = new URL(rule.style.backgroundImage.slice(5, -2), rule.parentStyleSheet.href).href;")
+                                     .arg(QLatin1String(rule)),
+                  QWebEngineScript::MainWorld);
+        ASSERT_TRUE(waitFor([&] { return runScript(browser.page(), QStringLiteral("window.shownWidth"), QWebEngineScript::MainWorld).toInt() >= 0; }));
+        EXPECT_EQ(runScript(browser.page(), QStringLiteral("window.shownWidth"), QWebEngineScript::MainWorld).toInt(), 40)
+            << runScript(browser.page(), QStringLiteral("picture.src"), QWebEngineScript::MainWorld).toString().toStdString();
+    }
+
+    frmMenuOrizzont again;
+    again.bManag = true;
+    again.Form_Load();
+    EXPECT_EQ(again.sPicLocal1, img + QStringLiteral("żółw.png"));
+    EXPECT_EQ(again.sPicLocal2, img + QStringLiteral("żółw-on.png"));
 }

@@ -98,6 +98,27 @@ TEST(MenuFiles, CaptionsAndLinksCannotBreakTheScript)
     }
 }
 
+TEST(MenuFiles, PicturePathsKeepNamesOutsideTheCodePage)
+{
+    const struct {
+        QString path;
+        QString file;
+    } cases[] = {
+        {QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\button.gif"),
+         QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\button.gif")},
+        {QStringLiteral("C:\\V\\Łódź Café\\media\\img\\żółw.png"),
+         QStringLiteral("C:\\V\\&#321;ód&#378; Café\\media\\img\\&#380;ó&#322;w.png")},
+        {QStringLiteral("C:\\V\\€ é\\u0141.png"), QStringLiteral("C:\\V\\€ é\\u0141.png")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(menuPathForFile(c.path), c.file) << c.path.toStdString();
+        EXPECT_EQ(menuPathFromFile(c.file), c.path) << c.path.toStdString();
+    }
+    // Only references of characters the file cannot hold are read back.
+    EXPECT_EQ(menuPathFromFile(QStringLiteral("a&#65;b&#233;c&#x141;&#;&#321")),
+              QStringLiteral("a&#65;b&#233;c&#x141;&#;&#321"));
+}
+
 TEST(MenuFiles, SettingValueIsReadFromTheStartOfItsLine)
 {
     const QString text = QStringLiteral("pDividers1.BackColor = 5\r\ntxtDividers1.Text = #111111\r\n"

@@ -43,12 +43,12 @@ inline MenuSettings threeButtonMenu()
     return s;
 }
 
-// A website "Shop" whose installation holds the system folder's menu files.
+// A website ("Shop") whose installation holds the system folder's menu files.
 class MenuFixture : public PageFixture {
 protected:
     const QString img = site + QStringLiteral("media\\img\\");
 
-    MenuFixture()
+    explicit MenuFixture(const QString &siteName = QStringLiteral("Shop")) : PageFixture(siteName)
     {
         files::makeFolder(site + QStringLiteral("media"));
         files::makeFolder(img);

@@ -320,7 +320,7 @@ TEST(AccessFile, CharactersOutsideTheCodePageAreKeptAsScriptEscapes)
               Outcome::Done);
 }
 
-TEST(AccessCodes, ALinkOutsideTheTableIsCodedWhole)
+TEST(AccessCodes, ValuesOutsideTheTablesAreCodedWhole)
 {
     QString tableOnly;
     for (const QChar c : QStringLiteral("My-Club.2"))
@@ -329,4 +329,29 @@ TEST(AccessCodes, ALinkOutsideTheTableIsCodedWhole)
     EXPECT_EQ(encodeAccessLink(QStringLiteral("_Ł")), QStringLiteral("00000095") + QStringLiteral("00000321"));
     EXPECT_EQ(encodeAccessLink(QStringLiteral("aé")),
               Encode_Access_Text(QStringLiteral("a")) + QStringLiteral("00000233"));
+
+    // User ids and passwords: those the tables cover keep the codes earlier
+    // copies had; a character outside is its table's mark and its unit.
+    QString user, pw;
+    for (const QChar c : QStringLiteral("ANNETTE-2"))
+        user += Encode_Access_Text(QString(c));
+    for (const QChar c : QStringLiteral("X-9.Z"))
+        pw += Encode_Access_Password(QString(c));
+    EXPECT_EQ(encodeAccessUser(QStringLiteral("annette-2")), user);
+    EXPECT_EQ(encodeAccessPw(QStringLiteral("x-9.z")), pw);
+    EXPECT_EQ(encodeAccessUser(QStringLiteral("łu")),
+              QStringLiteral("00000321") + Encode_Access_Text(QStringLiteral("U")));
+    EXPECT_EQ(encodeAccessPw(QStringLiteral("_f")),
+              QStringLiteral("02000095") + Encode_Access_Password(QStringLiteral("F")));
+    for (const auto &[a, b] : {std::pair{"Łukasz", "ukasz"}, std::pair{"anna@club.org", "annaclub.org"},
+                               std::pair{"secret_1", "secret1"}, std::pair{"pässwörd", "psswrd"}}) {
+        EXPECT_NE(encodeAccessUser(QString::fromUtf8(a)), encodeAccessUser(QString::fromUtf8(b))) << a;
+        EXPECT_NE(encodeAccessPw(QString::fromUtf8(a)), encodeAccessPw(QString::fromUtf8(b))) << a;
+    }
+    // No character of a table has its mark for a code, so a coded text reads
+    // back pair by pair.
+    for (const QChar c : kAccessCodeChars)
+        EXPECT_NE(Encode_Access_Text(QString(c)), QStringLiteral("00")) << QString(c).toStdString();
+    for (const QChar c : kAccessPasswordChars)
+        EXPECT_NE(Encode_Access_Password(QString(c)), QStringLiteral("02")) << QString(c).toStdString();
 }

@@ -84,6 +84,17 @@ protected:
         return bConferma;
     }
 
+    // A protected page made through the dialogs and saved; "Products" open again.
+    ::testing::AssertionResult savedProtectedPage(const QString &name, const QString &user, const QString &pw)
+    {
+        if (!newProtectedPage(name, user, pw))
+            return ::testing::AssertionFailure() << ui->boxTexts().join(u'|').toStdString();
+        if (!Salvataggio_Doc_Cor())
+            return ::testing::AssertionFailure() << "the page was not saved";
+        open(products);
+        return ::testing::AssertionSuccess();
+    }
+
 };
 
 
@@ -182,6 +193,18 @@ public:
                             .arg(user, pw));
         waitFor([&] { return view.url() != start || page->alerts.size() > alertsBefore; });
         return view.url().fileName() == expectedPage;
+    }
+
+    // After a login: the protected page accepted the codes it was opened with
+    // and shows itself.
+    bool staysOnProtectedPage(const QString &protectedPage)
+    {
+        QTest::qWait(500);
+        return view.url().fileName() == protectedPage && waitFor([&] {
+            return pageScript(page, QStringLiteral("document.getElementById('inside') ? "
+                                                   "document.getElementById('inside').textContent : ''"))
+                       .toString() == QStringLiteral("Members only");
+        });
     }
 
     QWebEngineProfile profile;
@@ -311,10 +334,7 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
 TEST_F(ProtectedPagesTest, NamesOutsideTheCodeTableLeadToTheirPageInAnExportedCopy)
 {
     test::prepareWebEngine();
-    ASSERT_TRUE(newProtectedPage(QStringLiteral("Łódź"), QStringLiteral("annette"), QStringLiteral("secret1")))
-        << ui->boxTexts().join(u'|').toStdString();
-    ASSERT_TRUE(Salvataggio_Doc_Cor());
-    open(products);
+    ASSERT_TRUE(savedProtectedPage(QStringLiteral("Łódź"), QStringLiteral("annette"), QStringLiteral("secret1")));
     ASSERT_TRUE(newProtectedPage(QStringLiteral("Café_Bar"), QStringLiteral("bernard"), QStringLiteral("other99")));
     ASSERT_TRUE(Salvataggio_Doc_Cor());
     open(products);
@@ -356,14 +376,46 @@ TEST_F(ProtectedPagesTest, NamesOutsideTheCodeTableLeadToTheirPageInAnExportedCo
         ASSERT_TRUE(visitor.logIn(QString::fromLatin1(user), QString::fromLatin1(pw), page))
             << user << " " << visitor.view.url().toString().toStdString()
             << visitor.page->alerts.join(u'|').toStdString();
-        // The protected page accepts the codes it is given and shows itself.
-        QTest::qWait(500);
-        EXPECT_EQ(visitor.view.url().fileName(), page);
-        EXPECT_TRUE(waitFor([&] {
-            return pageScript(visitor.page, QStringLiteral("document.getElementById('inside') ? "
-                                                           "document.getElementById('inside').textContent : ''"))
-                       .toString() == QStringLiteral("Members only");
-        })) << user;
+        EXPECT_TRUE(visitor.staysOnProtectedPage(page)) << user;
+    }
+}
+
+// A user id and password with characters outside the login's tables ("Ł",
+// "ó", "_") log in only as typed, on the website and in an exported copy.
+TEST_F(ProtectedPagesTest, UserIdsAndPasswordsOutsideTheTablesLogInOnlyWhole)
+{
+    test::prepareWebEngine();
+    ASSERT_TRUE(savedProtectedPage(QStringLiteral("Members"), QStringLiteral("Łukasz"), QStringLiteral("Hasło_12")));
+    ui->onModal(QStringLiteral("frmManArea"), [](QDialog *d) {
+        EXPECT_EQ(static_cast<frmManArea *>(d)->cell(1, 1), QStringLiteral("łukasz"));
+        EXPECT_EQ(static_cast<frmManArea *>(d)->cell(1, 2), QStringLiteral("hasło_12"));
+        return int(QDialog::Accepted);
+    });
+    mnu_management_area_Click();
+
+    const QString target = QStringLiteral("C:\\Release\\Shop");
+    files::makeFolder(QStringLiteral("C:\\Release"));
+    const ExportOutcome out = writeExportCopy({site, QStringLiteral("Shop"), target, ExportVariant::releaseFolder(), nullptr, {}});
+    ASSERT_TRUE(out.ok) << out.failure.toStdString();
+    const QString coded = files::readAllText(out.folder + QStringLiteral("media\\img\\Access.js"));
+    EXPECT_FALSE(coded.contains(QStringLiteral("ukasz"), Qt::CaseInsensitive));
+
+    struct Attempt {
+        const char *user, *pw;
+        bool opens;
+    };
+    const Attempt attempts[] = {{"ŁUKASZ", "hasło_12", true}, {"ukasz", "hasło_12", false},
+                                {"Łukasz", "haso12", false}, {"Łukasz", "hasło12", false}};
+    for (const auto &[copy, protectedPage] : {std::pair{site + QStringLiteral("_4_Products.htm"), QStringLiteral("_0_MEMBERS.htm")},
+                                              std::pair{out.folder + QStringLiteral("Products.htm"), QStringLiteral("MEMBERS.htm")}}) {
+        for (const Attempt &a : attempts) {
+            SCOPED_TRACE(copy.toStdString() + " " + a.user + " " + a.pw);
+            Visitor visitor(drive.host(copy));
+            EXPECT_EQ(visitor.logIn(QString::fromUtf8(a.user), QString::fromUtf8(a.pw), protectedPage), a.opens)
+                << visitor.view.url().toString().toStdString() << visitor.page->alerts.join(u'|').toStdString();
+            if (a.opens)
+                EXPECT_TRUE(visitor.staysOnProtectedPage(protectedPage));
+        }
     }
 }
 

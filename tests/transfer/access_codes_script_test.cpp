@@ -1,60 +1,111 @@
 #include "common/access_codes.h"
+#include "platform/files/win_files.h"
+#include "transfer/export_conversion.h"
+#include "transfer/staging_copy.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace veld;
 
-// The login script's own crypt, crypt2 and decrypt, run by Node.js, against
-// the encoders of the exports: every character of both tables, and some that
-// are in neither.
-TEST(AccessCodesScript, TheSitesScriptCodesAsTheExportsDo)
+namespace {
+
+const QString kSiteScript = QStringLiteral(VELD_SOURCE_DIR "/data/Vantomar/Vantomar_System/media/JavaScript/Access.js");
+
+// Runs a login script in Node.js: what its crypt and crypt2 make of each
+// value, and what its decrypt makes of the coded text.
+struct ScriptCodes {
+    QStringList crypt, crypt2;
+    QString decrypted;
+};
+
+ScriptCodes runScript(const QString &scriptFile, const QStringList &values, const QString &coded)
 {
     QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
         node = QStandardPaths::findExecutable(QStringLiteral("nodejs"));
-    ASSERT_FALSE(node.isEmpty()) << "Node.js is installed by scripts/setup-deps";
-
-    QString probe = kAccessCodeChars + kAccessPasswordChars + kAccessCodeChars.toLower();
-    probe += QStringLiteral(" _§Łé\"'\\");
+    EXPECT_FALSE(node.isEmpty()) << "Node.js is installed by scripts/setup-deps";
     const QString script = QStringLiteral(R"(
 const fs = require('fs'), vm = require('vm');
 const ctx = {};
 vm.createContext(ctx);
 vm.runInContext(fs.readFileSync(process.argv[1], 'latin1'), ctx);
-const probe = JSON.parse(process.argv[2]);
-const out = [];
-for (const c of probe) out.push({c, crypt: ctx.crypt(c), crypt2: ctx.crypt2(c)});
-out.push({decoded: ctx.decrypt(process.argv[3])});
-process.stdout.write(JSON.stringify(out));
+const values = JSON.parse(process.argv[2]);
+process.stdout.write(JSON.stringify({crypt: values.map(v => ctx.crypt(v)), crypt2: values.map(v => ctx.crypt2(v)),
+                                     decrypted: ctx.decrypt(process.argv[3])}));
 )");
-    QString allCoded;
-    for (const QChar c : kAccessCodeChars)
-        allCoded += Encode_Access_Text(QString(c));
-
     QProcess run;
-    run.start(node, {QStringLiteral("-e"), script,
-                     QStringLiteral(VELD_SOURCE_DIR "/data/Vantomar/Vantomar_System/media/JavaScript/Access.js"),
-                     QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
-                                           [&] { QStringList l; for (QChar c : probe) l << QString(c); return l; }()))
-                                           .toJson(QJsonDocument::Compact)),
-                     allCoded});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QJsonArray out = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
-    ASSERT_EQ(out.size(), probe.size() + 1);
-    for (int i = 0; i < probe.size(); ++i) {
-        const QJsonObject row = out.at(i).toObject();
-        const QString c = row.value(QStringLiteral("c")).toString();
-        // A typed user id is coded upper-cased, as the exports code user ids.
-        EXPECT_EQ(row.value(QStringLiteral("crypt")).toString(), Encode_Access_Text(c.toUpper())) << c.toStdString();
-        EXPECT_EQ(row.value(QStringLiteral("crypt2")).toString(), Encode_Access_Password(c)) << c.toStdString();
+    run.start(node, {QStringLiteral("-e"), script, scriptFile,
+                     QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact)),
+                     coded});
+    EXPECT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+    ScriptCodes codes;
+    for (const QJsonValue v : out.value(QStringLiteral("crypt")).toArray())
+        codes.crypt << v.toString();
+    for (const QJsonValue v : out.value(QStringLiteral("crypt2")).toArray())
+        codes.crypt2 << v.toString();
+    codes.decrypted = out.value(QStringLiteral("decrypted")).toString();
+    return codes;
+}
+
+// Every character of both tables, some that are in neither, and whole values
+// that differ only in such characters.
+QStringList probes()
+{
+    QStringList values;
+    for (const QChar c : kAccessCodeChars + kAccessPasswordChars + kAccessCodeChars.toLower()
+             + QStringLiteral(" _§Łé\"'\\"))
+        values << QString(c);
+    values << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("anna@club.org")
+           << QStringLiteral("annaclub.org") << QStringLiteral("Straße_1") << QStringLiteral("STRASSE1");
+    return values;
+}
+
+void expectCodedAsTheExportsDo(const QString &scriptFile)
+{
+    const QStringList values = probes();
+    const QString name = kAccessCodeChars + QStringLiteral("_Łé");
+    const ScriptCodes codes = runScript(scriptFile, values, encodeAccessLink(name));
+    ASSERT_EQ(codes.crypt.size(), values.size());
+    ASSERT_EQ(codes.crypt2.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        // A typed user id and password are coded as the exports code the records.
+        EXPECT_EQ(codes.crypt[i], encodeAccessUser(values[i])) << values[i].toStdString();
+        EXPECT_EQ(codes.crypt2[i], encodeAccessPw(values[i])) << values[i].toStdString();
     }
     // Page names come back exactly, letter case included.
-    EXPECT_EQ(out.last().toObject().value(QStringLiteral("decoded")).toString(), kAccessCodeChars);
+    EXPECT_EQ(codes.decrypted, name);
+}
+
+} // namespace
+
+TEST(AccessCodesScript, TheSitesScriptCodesAsTheExportsDo)
+{
+    expectCodedAsTheExportsDo(kSiteScript);
+}
+
+// A website keeps the copy of the script it got when its first protected page
+// was made: its exported copy still codes as the records are coded.
+TEST(AccessCodesScript, AnExportedCopyOfAnOlderScriptCodesAsTheRecords)
+{
+    const QString older = QStringLiteral(
+        "var Conta=0;\r\nvar Utente=new Array();\r\nvar Pw=new Array();\r\nvar Link=new Array();\r\n"
+        "function crypt(s) { return ''; }\r\nfunction crypt2(s) { return ''; }\r\nfunction decrypt(s) { return ''; }\r\n"
+        "// da qui\r\nConta = 1;\r\n\r\nUtente [1] = \"\\u0141ukasz\"\r\nPw [1] = \"secret1\"\r\nLink [1] = \"_0_CLUB.htm\"\r\n"
+        "// a qui\r\n");
+    QTemporaryDir dir;
+    QFile exported(dir.filePath(QStringLiteral("Access.js")));
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    exported.write(files::encodeAnsi(exportAccessScript(older)));
+    exported.close();
+    expectCodedAsTheExportsDo(exported.fileName());
 }

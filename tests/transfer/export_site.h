@@ -2,6 +2,7 @@
 
 #include "editor/page_publish.h"
 #include "platform/files/win_files.h"
+#include "common/page_title.h"
 #include "platform/web_view_test_support.h"
 #include "services/access_file.h"
 #include "services/protected_pages.h"
@@ -50,15 +51,17 @@ inline void writeEveryKindSite(TempDrive &drive, const QString &site, const QStr
               access::Outcome::Done);
     access::writeAccessFile(site + QStringLiteral("media\\img\\Access.js"), access);
 
+    // The site's path as the page writer puts it in the pages ("&#321;" for "Ł").
+    const QString inPage = pageTextForm(site);
     const auto picture = [&](const char *id, const char *file, int left) {
         return QStringLiteral("<SPAN style=\"Z-INDEX: 101; LEFT: %1px; POSITION: absolute; TOP: 10px\">"
                               "<IMG id=%2 alt=\"\" src=\"")
                    .arg(left)
                    .arg(QLatin1String(id))
-            + site + QStringLiteral("media\\img\\") + QLatin1String(file) + QStringLiteral("\" border=0></SPAN>\r\n");
+            + inPage + QStringLiteral("media\\img\\") + QLatin1String(file) + QStringLiteral("\" border=0></SPAN>\r\n");
     };
     const auto link = [&](const char *file, const char *text) {
-        return QStringLiteral("<A href=\"") + site + QLatin1String(file) + QStringLiteral("\">") + QLatin1String(text)
+        return QStringLiteral("<A href=\"") + inPage + QLatin1String(file) + QStringLiteral("\">") + QLatin1String(text)
             + QStringLiteral("</A>\r\n");
     };
     saveExportPage(drive, site, siteName, QStringLiteral("çindex.htm"),

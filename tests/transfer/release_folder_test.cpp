@@ -128,4 +128,8 @@ TEST_F(ReleaseFolderTest, AWebsiteNamedOutsideTheWesternCodePageGetsItsFolder)
     for (const QString &page : test::everyKindExportedPages())
         EXPECT_TRUE(files::fileExists(folder + page)) << page.toStdString();
     EXPECT_TRUE(files::fileExists(folder + QStringLiteral("media\\img\\my-photo.png")));
+    int references = 0;
+    const QStringList broken = test::brokenReferences(drive.host(folder), references);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+    EXPECT_GE(references, 12);
 }

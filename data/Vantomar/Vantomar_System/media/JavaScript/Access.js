@@ -13,33 +13,37 @@ var sAccessChars=".-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567
 var sAccessCodes="11488522599633700744811855922966034077145188256299367310478421589532690643801754912865023976135087246198357209468320579431680542";
 var sPasswordChars="-.ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 var sPasswordCodes="2982358841944700530659126518712477308336894295480154076013661972257831843790";
+// A character outside a table is its mark (a code no character of that
+// table has) and its UTF-16 unit in six digits, so none is lost.
+var sAccessOutside="00";
+var sPasswordOutside="02";
 
-function AccessEncode(s, chars, codes) {
+function AccessEncode(s, chars, codes, mark) {
   var out="";
   for (var i=0; i<s.length; i++) {
     var p=chars.indexOf(s.charAt(i));
     if (p>=0) out+=codes.substr(2*p, 2);
+    else out+=mark+("00000"+s.charCodeAt(i)).slice(-6);
   }
   return out;
 }
 
 // A typed user id, coded as the exports code user ids.
 function crypt(s) {
-  return AccessEncode(String(s).toUpperCase(), sAccessChars, sAccessCodes);
+  return AccessEncode(String(s).toUpperCase(), sAccessChars, sAccessCodes, sAccessOutside);
 }
 
 // A typed password, coded as the exports code passwords.
 function crypt2(s) {
-  return AccessEncode(String(s).toUpperCase(), sPasswordChars, sPasswordCodes);
+  return AccessEncode(String(s).toUpperCase(), sPasswordChars, sPasswordCodes, sPasswordOutside);
 }
 
-// A coded page name back to the name; "00" and six digits stand for a
-// character outside the table.
+// A coded page name back to the name.
 function decrypt(s) {
   var out="";
   s=String(s);
   for (var i=0; i+1<s.length; i+=2) {
-    if (s.substr(i, 2)=="00") {
+    if (s.substr(i, 2)==sAccessOutside) {
       out+=String.fromCharCode(parseInt(s.substr(i+2, 6), 10));
       i+=6;
       continue;
