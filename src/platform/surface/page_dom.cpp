@@ -137,6 +137,22 @@ NodePtr makeComment(const QString &text)
     return n;
 }
 
+const std::vector<QString> &commonAttributeNames()
+{
+    static const std::vector<QString> names = [] {
+        std::vector<QString> v;
+        for (const char *n : {"style", "src", "name", "alt", "href", "border", "width", "height",
+                              "id", "align", "hspace", "vspace", "face", "size", "color", "target",
+                              "onmouseover", "onmouseout", "onclick", "type", "value", "class",
+                              "bgcolor", "background", "content", "http-equiv", "language",
+                              "valign", "colspan", "rowspan", "cellpadding", "cellspacing",
+                              "title", "rel", "method", "action", "onkeydown", "onload"})
+            v.push_back(QString::fromLatin1(n));
+        return v;
+    }();
+    return names;
+}
+
 namespace {
 
 bool inList(QStringView tag, std::initializer_list<const char *> list)
