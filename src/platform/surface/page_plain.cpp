@@ -248,6 +248,13 @@ private:
     // the reader would decode in a way not modelled here.
     bool decode(qsizetype from, qsizetype to, bool references, QString &out) const
     {
+        // The line break between two tags, shared.
+        static const QString lineFeed = QStringLiteral("\n");
+        const QStringView t = m_text.mid(from, to - from);
+        if (t == u"\r\n" || t == u"\n" || t == u"\r") {
+            out = lineFeed;
+            return true;
+        }
         qsizetype k = from;
         while (k < to && classOf(m_text[k].unicode()) == Plain)
             ++k;
@@ -260,10 +267,13 @@ private:
         while (k < to) {
             const char16_t c = m_text[k].unicode();
             switch (classOf(c)) {
-            case Plain:
-                out += QChar(c);
-                ++k;
+            case Plain: {
+                const qsizetype run = k;
+                while (k < to && classOf(m_text[k].unicode()) == Plain)
+                    ++k;
+                out.append(m_text.mid(run, k - run));
                 break;
+            }
             case Return:
                 out += QLatin1Char('\n');
                 ++k;
