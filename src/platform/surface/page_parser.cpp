@@ -5,6 +5,9 @@
 #include "platform/surface/page_writer.h"
 
 #include <gumbo.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -400,8 +403,30 @@ ParsedPage readPage(const QString &text, PageReading reading, unsigned &flags)
 
 } // namespace
 
+namespace {
+
+// Reading and writing a page takes blocks of up to a few megabytes and frees
+// them together. By default the allocator hands such blocks back to the system
+// at once, so the next page has its memory mapped in afresh, one page fault at
+// a time: they are kept for reuse instead, with the limits the allocator
+// settles on by itself once it has freed a 4 MB block.
+void keepPageSizedBlocks()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
+} // namespace
+
 ParsedPage parsePage(const QString &html, PageReading reading)
 {
+    keepPageSizedBlocks();
     if (reading == PageReading::Quick) {
         ParsedPage plain;
         if (readPlainPage(html, plain))
