@@ -310,7 +310,15 @@ public:
 
     QString page()
     {
+        static const char *const doctypes[] = {
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n", "<!doctype html>",
+            "<!DOCTYPE html SYSTEM \"about:legacy-compat\">",
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">",
+            "<!DOCTYPE html PUBLIC \"\" \"x.dtd\">", "<!DOCTYPE html PUBLIC 'a\"b'>", "<!DOCTYPE>",
+            "<!DOCTYPE html SYSTEM \"a>b\">", "<!DOCTYPE html5>", "<!DOCTYPE html PUBLIC\"x\">"};
         QString p;
+        if (pick(3) == 0)
+            p += QString::fromLatin1(doctypes[pick(std::size(doctypes))]);
         if (pick(4) == 0)
             p += QStringLiteral("<!-- before -->\r\n");
         p += pick(2) ? QStringLiteral("<HTML>") : QStringLiteral("<html lang=en>");
@@ -466,6 +474,9 @@ TEST(SurfaceFuzz, PlainReadingGivesTheParsersTree)
         QStringLiteral("<HTML><HEAD></HEAD><BODY><TABLE><TR><TD>x</TD></TR></TABLE></BODY></HTML>"),
         QStringLiteral("<HTML><HEAD></HEAD><BODY>a <% x %> b < c</BODY></HTML>"),
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<!doctype html>\r\n<!-- c --><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<!DOCTYPE html PUBLIC \"\" \"x.dtd\"><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<!DOCTYPE html SYSTEM \"a>b\"><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
     };
     int i = 0;
     for (const QString &page : cases) {

@@ -203,6 +203,7 @@ public:
             return false;
         page = ParsedPage{};
         page.document = std::move(m_document);
+        page.doctype = std::move(m_doctype);
         return true;
     }
 
@@ -222,6 +223,8 @@ private:
     std::vector<Open> m_open; // in the body, the body first
     int m_openParagraphs = 0;
     int m_openLinks = 0;
+    bool m_sawDoctype = false;
+    QString m_doctype;
 
     static void adopt(Node *parent, NodePtr child)
     {
@@ -383,7 +386,70 @@ private:
             return m_i + 2 < m_n && isAsciiAlpha(m_text[m_i + 2].unicode()) && endTag();
         if (c == '!' && m_text.mid(m_i + 2).startsWith(u"--"))
             return comment();
+        if (c == '!' && m_mode == Mode::Initial && !m_sawDoctype)
+            return doctype();
         return false;
+    }
+
+    // <!DOCTYPE name>, with a public identifier and a system one, or a system
+    // one alone, each in double quotes; written back as parsePage writes it.
+    bool doctype()
+    {
+        qsizetype at = m_i + 2;
+        if (!m_text.mid(at).startsWith(u"DOCTYPE", Qt::CaseInsensitive))
+            return false;
+        at += 7;
+        qsizetype next = skipBlanks(at);
+        if (next == at)
+            return false;
+        at = next;
+        const qsizetype nameStart = at;
+        while (at < m_n && isAsciiAlpha(m_text[at].unicode()))
+            ++at;
+        if (at == nameStart)
+            return false;
+        m_doctype = m_text.mid(nameStart, at - nameStart).toString().toUpper();
+        QStringView ids[2];
+        int count = 0;
+        next = skipBlanks(at);
+        if (next < m_n && m_text[next] != u'>') {
+            if (next == at)
+                return false;
+            at = next;
+            const bool isPublic = m_text.mid(at).startsWith(u"PUBLIC", Qt::CaseInsensitive);
+            if (!isPublic && !m_text.mid(at).startsWith(u"SYSTEM", Qt::CaseInsensitive))
+                return false;
+            m_doctype += isPublic ? QStringLiteral(" PUBLIC") : QStringLiteral(" SYSTEM");
+            at += 6;
+            for (; count < (isPublic ? 2 : 1); ++count) {
+                next = skipBlanks(at);
+                if (next == at || next >= m_n || m_text[next] != u'"')
+                    break;
+                const qsizetype close = m_text.indexOf(u'"', next + 1);
+                if (close < 0)
+                    return false;
+                ids[count] = m_text.mid(next + 1, close - next - 1);
+                for (QChar ch : ids[count])
+                    if (ch == u'>' || classOf(ch.unicode()) != Plain)
+                        return false;
+                at = close + 1;
+            }
+            if (count == 0 || (!isPublic && ids[0].isEmpty()))
+                return false;
+            // An empty identifier is not written; an empty public one before a
+            // system one the reader reads otherwise.
+            if (isPublic && ids[0].isEmpty())
+                return false;
+            for (int k = 0; k < count; ++k)
+                if (!ids[k].isEmpty())
+                    m_doctype += QStringLiteral(" \"") + ids[k].toString() + QLatin1Char('"');
+            next = skipBlanks(at);
+        }
+        if (next >= m_n || m_text[next] != u'>')
+            return false;
+        m_i = next + 1;
+        m_sawDoctype = true;
+        return true;
     }
 
     bool comment()
