@@ -175,6 +175,10 @@ TEST(Files, AnsiCodePage)
     // The five bytes the code page leaves undefined keep their own code point.
     EXPECT_EQ(files::decodeAnsi("\x81\x8D\x8F\x90\x9D"), QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
     EXPECT_EQ(files::encodeAnsi(QStringLiteral("€ §")), QByteArray("\x80 \xA7"));
+    // Latin-1 text alone, long enough to be converted many characters at a time.
+    const QByteArray latin = QByteArray("caf\xE9 \xA7 \xFF \xA0 ").repeated(9);
+    EXPECT_EQ(files::decodeAnsi(latin), QStringLiteral("café § ÿ \u00a0 ").repeated(9));
+    EXPECT_EQ(files::encodeAnsi(QStringLiteral("café § ÿ \u00a0 ").repeated(9)), latin);
     // Outside the code page: one "?" per character, a surrogate pair included.
     EXPECT_EQ(files::encodeAnsi(QStringLiteral("a\u4E2Db\u0100\u0080") + QString::fromUtf8("\xF0\x9F\x98\x80") + u'c'),
               QByteArray("a?b???c"));

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace veld;
 using veld::test::crlf;
@@ -198,6 +199,24 @@ TEST(SurfaceDialect, StyleIsWrittenInCanonicalOrder)
     };
     for (const Case &c : cases)
         EXPECT_EQ(surface::normalizeStyle(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Styles of every shape: the quick ways of writing a style give what the
+// declarations read one by one and written again give.
+TEST(SurfaceDialect, StyleQuickWritingMatchesTheDeclarations)
+{
+    const char *const parts[] = {"z-index", "Z-INDEX", "left", "Top", "WIDTH", "height", "position",
+                                 "color", "font-family", "x y", "\u00df", "\u00e9t\u00e9", ":", ";", " ",
+                                 "  ", "\t", "\r\n", "\u00a0", "1px", "absolute", "'a;b'", "\"c:d\"",
+                                 "url(a;b)", "(", ")", "red", "10pt x", ": ", "; "};
+    std::mt19937 rng(20261218);
+    for (int k = 0; k < 5000; ++k) {
+        QString style;
+        for (int n = int(rng() % 14); n > 0; --n)
+            style += QString::fromUtf8(parts[rng() % std::size(parts)]);
+        EXPECT_EQ(surface::normalizeStyle(style), surface::writeStyle(surface::parseStyle(style)))
+            << style.toStdString();
+    }
 }
 
 TEST(SurfaceDialect, AttributeQuoting)

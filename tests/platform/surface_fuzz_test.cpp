@@ -6,6 +6,7 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_condense.h"
 #include "platform/surface/page_parser.h"
+#include "platform/surface/page_plain.h"
 #include "platform/surface/page_writer.h"
 #include "surface_test_support.h"
 #include "support/temp_drive.h"
@@ -259,4 +260,262 @@ TEST(SurfaceFuzz, CondensedTextExpandsToThePage)
         condensedBytes += condensed.utf8.size();
     }
     EXPECT_LT(condensedBytes, pageBytes / 2);
+}
+
+namespace {
+
+// The tree as text, line ends and all: a reading that differs anywhere differs here.
+void dumpTree(const surface::Node &n, int depth, QString &out)
+{
+    out += QString(depth * 2, QLatin1Char(' '));
+    switch (n.kind) {
+    case surface::NodeKind::Document: out += QStringLiteral("#document"); break;
+    case surface::NodeKind::Text: out += QStringLiteral("#text ") + n.text.toUtf8().toPercentEncoding(" "); break;
+    case surface::NodeKind::Comment: out += QStringLiteral("#comment ") + n.text.toUtf8().toPercentEncoding(" "); break;
+    case surface::NodeKind::Element:
+        out += n.tag + (n.foreign ? QStringLiteral(" foreign") : QString());
+        for (const surface::Attribute &a : n.attributes)
+            out += QStringLiteral(" [") + a.name + QStringLiteral("=") + a.value.toUtf8().toPercentEncoding(" ") + QStringLiteral("]");
+        break;
+    }
+    out += QLatin1Char('\n');
+    for (const surface::NodePtr &c : n.children) {
+        EXPECT_EQ(c->parent, &n);
+        dumpTree(*c, depth + 1, out);
+    }
+}
+
+QString readTree(const QString &page, surface::PageReading reading)
+{
+    const surface::ParsedPage parsed = surface::parsePage(page, reading);
+    QString out = QStringLiteral("doctype ") + parsed.doctype + QStringLiteral(" frameset ")
+                  + QString::number(parsed.frameset) + QStringLiteral(" deep ") + QString::number(parsed.tooDeep)
+                  + QStringLiteral(" server ") + QString::number(parsed.serverScript) + QLatin1Char('\n');
+    dumpTree(*parsed.document, 0, out);
+    return out;
+}
+
+bool readsPlain(const QString &page)
+{
+    surface::ParsedPage parsed;
+    return surface::readPlainPage(page, parsed);
+}
+
+// A page of the shape the editor writes, from a fixed list of parts: nested
+// elements (some nestings the reader repairs), attributes in every quoting,
+// references, comments, scripts, line ends of every kind.
+class TidyPages {
+public:
+    explicit TidyPages(quint32 seed) : m_rng(seed) {}
+
+    QString page()
+    {
+        static const char *const doctypes[] = {
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n", "<!doctype html>",
+            "<!DOCTYPE html SYSTEM \"about:legacy-compat\">",
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">",
+            "<!DOCTYPE html PUBLIC \"\" \"x.dtd\">", "<!DOCTYPE html PUBLIC 'a\"b'>", "<!DOCTYPE>",
+            "<!DOCTYPE html SYSTEM \"a>b\">", "<!DOCTYPE html5>", "<!DOCTYPE html PUBLIC\"x\">"};
+        QString p;
+        if (pick(3) == 0)
+            p += QString::fromLatin1(doctypes[pick(std::size(doctypes))]);
+        if (pick(4) == 0)
+            p += QStringLiteral("<!-- before -->\r\n");
+        p += pick(2) ? QStringLiteral("<HTML>") : QStringLiteral("<html lang=en>");
+        p += blanks();
+        if (pick(3) == 0)
+            p += QStringLiteral("<!-- c -->");
+        p += QStringLiteral("<HEAD>") + blanks();
+        p += QStringLiteral("<TITLE>") + words() + QStringLiteral("</TITLE>") + blanks();
+        if (pick(2))
+            p += QStringLiteral("<META content=\"text/html; charset=windows-1252\" http-equiv=Content-Type>") + blanks();
+        if (pick(3) == 0)
+            p += QStringLiteral("<SCRIPT language=JavaScript>if (a < b && c) d = \"</p>\";\r\n</SCRIPT>") + blanks();
+        if (pick(3) == 0)
+            p += QStringLiteral("<STYLE>p { color: red }</STYLE >") + blanks();
+        p += QStringLiteral("</HEAD>") + blanks();
+        if (pick(4) == 0)
+            p += QStringLiteral("<!-- after head -->");
+        p += pick(2) ? QStringLiteral("<BODY>") : QStringLiteral("<BODY bgcolor=#fff7ec background=\"a b.jpg\">");
+        content(p, 0);
+        switch (pick(4)) {
+        case 0: p += QStringLiteral("</BODY></HTML>\r\n"); break;
+        case 1: p += QStringLiteral("\r\n</BODY>\r\n</HTML>\r\n\r\n"); break;
+        case 2: p += QStringLiteral("</BODY>"); break;
+        default: p += QStringLiteral(" \r\n</HTML>"); break;
+        }
+        return p;
+    }
+
+private:
+    std::mt19937 m_rng;
+
+    int pick(int n) { return int(m_rng() % quint32(n)); }
+
+    QString blanks()
+    {
+        static const char *const b[] = {"", "\r\n", "\n", " ", "\r\n\t", "\r"};
+        return QString::fromLatin1(b[pick(std::size(b))]);
+    }
+
+    // Mostly parts a plain page may hold; now and then one the reader treats apart.
+    template <size_t N, size_t M>
+    const char *part(const char *const (&plain)[N], const char *const (&other)[M])
+    {
+        return pick(12) == 0 ? other[pick(int(M))] : plain[pick(int(N))];
+    }
+
+    QString words()
+    {
+        static const char *const plain[] = {
+            "Home", "page", " ", "caf\xe9", "&amp;", "&gt;", "&lt;b&gt;", "&nbsp;", "&#233;",
+            "&#x20AC;", "&#13;&#10;", "&#128512;", "& more", "&quot;x&quot;", "&copy;", "\r\n",
+            "\r", "\t", "&AMP;", "\xa7", "a < b"};
+        static const char *const other[] = {"a<b", "&#150;", "&eacute;", "&amp", "&#0;", "&#xD800;",
+                                            "\x81", "<% x %>", "&#x110000;", "&#65535;"};
+        QString s;
+        for (int k = 1 + pick(4); k > 0; --k)
+            s += QString::fromLatin1(part(plain, other));
+        return s;
+    }
+
+    QString attributes()
+    {
+        static const char *const plain[] = {
+            " style=\"z-index:3; left:10px;position:absolute;TOP: 20px\"",
+            " style=\"Z-INDEX: 3201; LEFT: 50px; POSITION: absolute; TOP: 38px\"",
+            " STYLE='color : red ;'", " src=\"../media/img/pic 1.jpg\"", " alt=\"\"", " alt",
+            " border=0", " name=mc3", " href=\"_4_Menu.htm\"", " title='say \"hi\"'",
+            " title=\"a &amp; b &#233; &#13;&#10;\"", " face=Arial size=3", " color=#ff0000",
+            " onclick=\"go('x'); return false;\"", " HREF=x.htm", " value=a&b", " id=x  ",
+            " width = 20", " t=\"a\r\nb\"", " u=&#x9;", " v=\"a&\"", " w=a&"};
+        static const char *const other[] = {" a=1 A=2", " x=\"1\"y=2", " q=a'b", " r=&eacute;",
+                                            " s=<", " =x", " \"y\"=1", " z=\"&#128;\""};
+        QString s;
+        for (int k = pick(4); k > 0; --k)
+            s += QString::fromLatin1(part(plain, other));
+        return s;
+    }
+
+    void content(QString &p, int depth)
+    {
+        static const char *const containers[] = {"SPAN", "DIV", "P", "FONT", "B", "A", "H2", "H1",
+                                                 "CENTER", "STRONG", "UL", "LI", "I", "DL",
+                                                 "DT", "DD", "U", "EM", "font", "Span", "SPAN", "FONT", "B", "TABLE"};
+        static const char *const voids[] = {"<BR>", "<BR/>", "<IMG src=\"a.gif\" border=0>",
+                                            "<IMG src=x.gif />", "<HR>", "<WBR>", "<INPUT type=hidden>"};
+        for (int k = pick(5); k > 0; --k) {
+            switch (pick(7)) {
+            case 0:
+            case 1: p += words(); break;
+            case 2: p += blanks(); break;
+            case 3: p += QString::fromLatin1(voids[pick(std::size(voids))]); break;
+            case 4:
+                if (pick(3) == 0)
+                    p += QStringLiteral("<!-- note -- here -->");
+                else
+                    p += QStringLiteral("<SCRIPT>var a = 1 < 2;</SCRIPT>");
+                break;
+            default: {
+                if (depth > 5)
+                    break;
+                const QString tag = QString::fromLatin1(containers[pick(std::size(containers))]);
+                p += QLatin1Char('<') + tag + attributes() + QLatin1Char('>');
+                content(p, depth + 1);
+                switch (pick(16)) {
+                case 0: break; // left open
+                case 1: // closed with another's end tag
+                    p += QStringLiteral("</") + QString::fromLatin1(containers[pick(std::size(containers))]) + QLatin1Char('>');
+                    break;
+                default: p += QStringLiteral("</") + (pick(5) == 0 ? tag.toLower() : tag) + QLatin1Char('>');
+                }
+            }
+            }
+        }
+    }
+};
+
+} // namespace
+
+// Plain pages are read in one pass of our own: every page must give the tree
+// the parser gives, and the pages the editor writes must be read that way.
+TEST(SurfaceFuzz, PlainReadingGivesTheParsersTree)
+{
+    const QString cases[] = {
+        QStringLiteral("<HTML><HEAD><TITLE>A &amp; B</TITLE></HEAD>\r\n<BODY>\r\n<P>text</P>\r\n</BODY></HTML>\r\n"),
+        // blanks and comments where the reader puts them apart
+        QStringLiteral("<!-- a -->\r\n<HTML> <!-- b --> <HEAD>\r\n<TITLE>x\r\ny</TITLE>\r\n</HEAD>\r\n<!-- c -->\r\n<BODY>\r\n<P>t\rq</P></BODY></HTML>"),
+        // nestings the reader repairs: a block in a paragraph, a link in a link, list items
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><P>one<DIV>two</DIV></P></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><A href=a>one<A href=b>two</A></A></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><UL><LI>one<LI>two</UL><LI>a<DIV><LI>b</DIV></LI></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><H1>a<H2>b</H2></H1></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><B><I>x</B></I></BODY></HTML>"),
+        // end tags that do not close the current element, a body closed early
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><DIV><SPAN>x</DIV></SPAN></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><DIV>x</BODY>after</HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY></P><BR/><P/>x</BODY></HTML>"),
+        // head and body implied, text in the head
+        QStringLiteral("<HTML><BODY>x</BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD>text<TITLE>t</TITLE></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<P>no html element</P>"),
+        // attributes: duplicates, case, quoting, references
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><IMG SRC=a.gif src=b.gif Alt='x \"y\"' border=0/></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><A href=\"a&amp;b&#233;&#x1F600;&copy\">&#150;&#0;&eacute;</A></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><FONT face=Arial size=3 title=\"a\tb\">x</FONT> &amp; &nbsp;</BODY></HTML>"),
+        // scripts, comments of every ending
+        QStringLiteral("<HTML><HEAD><SCRIPT>a = '</scriptx>'; b = \"<!-- x\";</SCRIPT></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><SCRIPT><!-- w('<script>a</script>') --></SCRIPT>b</BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><!--->x<!-->y<!-- a --!> b -->z<!-- c --->w</BODY></HTML>"),
+        // the end of the page: blanks, a closing </HTML>, text after it
+        QStringLiteral("<HTML><HEAD></HEAD><BODY>x \u00a0\r\n</HTML>\r\n"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY>x</BODY>\r\n</HTML>\r\n<!-- after -->"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY>x</BODY></HTML>y"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY><TABLE><TR><TD>x</TD></TR></TABLE></BODY></HTML>"),
+        QStringLiteral("<HTML><HEAD></HEAD><BODY>a <% x %> b < c</BODY></HTML>"),
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<!doctype html>\r\n<!-- c --><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<!DOCTYPE html PUBLIC \"\" \"x.dtd\"><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+        QStringLiteral("<!DOCTYPE html SYSTEM \"a>b\"><HTML><HEAD></HEAD><BODY>x</BODY></HTML>"),
+    };
+    int i = 0;
+    for (const QString &page : cases) {
+        EXPECT_EQ(readTree(page, surface::PageReading::Quick).toStdString(),
+                  readTree(page, surface::PageReading::AsItStands).toStdString())
+            << "case " << i;
+        ++i;
+    }
+
+    // The install tree's pages are plain, nearly all of them.
+    const std::vector<QByteArray> seeds = seedPages();
+    size_t plain = 0;
+    for (const QByteArray &bytes : seeds)
+        plain += readsPlain(files::decodeAnsi(bytes));
+    EXPECT_GT(plain, seeds.size() * 9 / 10);
+
+    // Generated pages, and damaged ones: some are plain, the rest go to the parser.
+    TidyPages tidy(20261216);
+    std::mt19937 rng(20261217);
+    int generatedPlain = 0;
+    int failures = 0;
+    const int cases2 = 3000;
+    for (int k = 0; k < cases2 && failures < 5; ++k) {
+        QString page;
+        if (k < int(seeds.size()))
+            page = files::decodeAnsi(seeds[size_t(k)]);
+        else if (k % 3 != 0)
+            page = tidy.page();
+        else
+            page = files::decodeAnsi(mutated(files::encodeAnsi(tidy.page()), seeds, rng));
+        generatedPlain += k >= int(seeds.size()) && readsPlain(page);
+        const QString quick = readTree(page, surface::PageReading::Quick);
+        const QString parser = readTree(page, surface::PageReading::AsItStands);
+        if (quick != parser) {
+            ++failures;
+            ADD_FAILURE() << "page " << k << ": " << shown(page.toUtf8()).toStdString()
+                          << "\nplain reading: " << quick.left(3000).toStdString()
+                          << "\nparser: " << parser.left(3000).toStdString();
+        }
+    }
+    EXPECT_GT(generatedPlain, cases2 / 5);
 }

@@ -274,27 +274,45 @@ bool lessForListing(const QString &a, const QString &b)
 
 QString decodeAnsi(const QByteArray &bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes.at(i));
-        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHighTable[b - 0x80]) : QChar(b);
+    // Read as Latin-1 (many bytes at a time); the bytes 0x80-0x9F, rare in
+    // pages, are mapped afterwards.
+    QString text = QString::fromLatin1(bytes);
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    uchar high = 0; // (written so that the compiler checks many bytes at a time)
+    for (qsizetype i = 0; i < size; ++i)
+        high |= uchar(uchar(in[i] - 0x80) < 0x20);
+    if (high) {
+        QChar *out = text.data();
+        for (qsizetype i = 0; i < size; ++i)
+            if (uchar(in[i] - 0x80) < 0x20)
+                out[i] = QChar(kHighTable[in[i] - 0x80]);
     }
     return text;
 }
 
 QByteArray encodeAnsi(const QString &text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    const QChar *in = text.constData();
+    // Characters up to U+00FF outside 0x80-0x9F are their own byte: written as
+    // Latin-1 (many at a time); a page holding others goes one character at a time.
     const qsizetype size = text.size();
+    const auto *in = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t wide = 0; // (written so that the compiler checks many at a time)
+    char16_t control = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        wide |= in[i] & 0xFF00;
+        control |= char16_t(char16_t(in[i] - 0x80) < 0x20);
+    }
+    if (!(wide | control))
+        return text.toLatin1();
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
     qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = in[i].unicode();
+        const char16_t c = in[i];
         if (c < 0x80) {
             out[n++] = char(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && in[i + 1].isLowSurrogate()) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(in[i + 1])) {
             out[n++] = '?';
             ++i;
         } else {

@@ -137,14 +137,30 @@ NodePtr makeComment(const QString &text)
     return n;
 }
 
+const std::vector<QString> &commonAttributeNames()
+{
+    static const std::vector<QString> names = [] {
+        std::vector<QString> v;
+        for (const char *n : {"style", "src", "name", "alt", "href", "border", "width", "height",
+                              "id", "align", "hspace", "vspace", "face", "size", "color", "target",
+                              "onmouseover", "onmouseout", "onclick", "type", "value", "class",
+                              "bgcolor", "background", "content", "http-equiv", "language",
+                              "valign", "colspan", "rowspan", "cellpadding", "cellspacing",
+                              "title", "rel", "method", "action", "onkeydown", "onload"})
+            v.push_back(QString::fromLatin1(n));
+        return v;
+    }();
+    return names;
+}
+
 namespace {
 
-bool inList(QStringView tag, std::initializer_list<const char *> list)
+bool inList(QStringView tag, std::initializer_list<QStringView> list)
 {
     if (tag.isEmpty())
         return false;
-    for (const char *t : list)
-        if (char16_t(t[0]) == tag[0].unicode() && tag == QLatin1String(t))
+    for (QStringView t : list)
+        if (t.size() == tag.size() && t[0] == tag[0] && t == tag)
             return true;
     return false;
 }
@@ -153,25 +169,25 @@ bool inList(QStringView tag, std::initializer_list<const char *> list)
 
 bool isVoidElement(QStringView tag)
 {
-    return inList(tag, {"AREA", "BASE", "BASEFONT", "BGSOUND", "BR", "COL", "EMBED", "FRAME", "HR",
-                        "IMG", "INPUT", "KEYGEN", "LINK", "META", "PARAM", "SOURCE", "TRACK", "WBR",
-                        "IMAGE", "ISINDEX", "SPACER", "MENUITEM"});
+    return inList(tag, {u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR", u"COL", u"EMBED", u"FRAME", u"HR",
+                        u"IMG", u"INPUT", u"KEYGEN", u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR",
+                        u"IMAGE", u"ISINDEX", u"SPACER", u"MENUITEM"});
 }
 
 bool isRawTextElement(QStringView tag)
 {
-    return inList(tag, {"SCRIPT", "STYLE", "XMP", "IFRAME", "NOEMBED", "NOFRAMES", "PLAINTEXT"});
+    return inList(tag, {u"SCRIPT", u"STYLE", u"XMP", u"IFRAME", u"NOEMBED", u"NOFRAMES", u"PLAINTEXT"});
 }
 
 bool isEscapableRawTextElement(QStringView tag)
 {
-    return inList(tag, {"TITLE", "TEXTAREA"});
+    return inList(tag, {u"TITLE", u"TEXTAREA"});
 }
 
 bool isBlockElement(QStringView tag)
 {
-    return inList(tag, {"P", "DIV", "H1", "H2", "H3", "H4", "H5", "H6", "TD", "TH", "LI", "PRE",
-                        "BLOCKQUOTE", "CENTER", "ADDRESS", "CAPTION", "FORM"});
+    return inList(tag, {u"P", u"DIV", u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"TD", u"TH", u"LI", u"PRE",
+                        u"BLOCKQUOTE", u"CENTER", u"ADDRESS", u"CAPTION", u"FORM"});
 }
 
 // --- style ---------------------------------------------------------------
@@ -211,30 +227,41 @@ QString collapseBlanks(QStringView text)
     return out;
 }
 
-// Splits at ";" outside quotes and parentheses.
-QList<QStringView> splitDeclarations(QStringView style)
+// Calls fn with each declaration, split at ";" outside quotes and parentheses,
+// while it answers true.
+template <typename Fn>
+bool forEachDeclaration(QStringView style, Fn fn)
 {
-    QList<QStringView> parts;
     int depth = 0;
-    QChar quote;
+    char16_t quote = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < style.size(); ++i) {
-        const QChar c = style[i];
-        if (!quote.isNull()) {
+        const char16_t c = style[i].unicode();
+        if (quote) {
             if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == QLatin1Char('(')) {
+        } else if (c == '(') {
             ++depth;
-        } else if (c == QLatin1Char(')')) {
+        } else if (c == ')') {
             depth = std::max(0, depth - 1);
-        } else if (c == QLatin1Char(';') && depth == 0) {
-            parts << style.mid(start, i - start);
+        } else if (c == ';' && depth == 0) {
+            if (!fn(style.mid(start, i - start)))
+                return false;
             start = i + 1;
         }
     }
-    parts << style.mid(start);
+    return fn(style.mid(start));
+}
+
+QList<QStringView> splitDeclarations(QStringView style)
+{
+    QList<QStringView> parts;
+    forEachDeclaration(style, [&parts](QStringView d) {
+        parts << d;
+        return true;
+    });
     return parts;
 }
 
@@ -314,13 +341,12 @@ bool isWrittenStyle(const QString &style)
 {
     if (style.isEmpty())
         return true;
-    const QList<QStringView> declarations = splitDeclarations(style);
-    if (declarations.size() > 16)
-        return false;
     QStringView seen[16];
+    int d = 0;
     int lastRank = -1;
-    for (qsizetype d = 0; d < declarations.size(); ++d) {
-        QStringView decl = declarations[d];
+    return forEachDeclaration(style, [&](QStringView decl) {
+        if (d == 16)
+            return false;
         if (d > 0) {
             if (!decl.startsWith(QLatin1Char(' ')))
                 return false;
@@ -342,15 +368,119 @@ bool isWrittenStyle(const QString &style)
         }
         if (previous == QLatin1Char(' '))
             return false;
-        for (qsizetype k = 0; k < d; ++k)
+        for (int k = 0; k < d; ++k)
             if (seen[k] == name)
                 return false;
-        seen[d] = name;
+        seen[d++] = name;
         const int rank = canonicalRank(name);
         if (rank < lastRank || (rank == lastRank && rank < int(std::size(kCanonicalOrder))))
             return false;
         lastRank = rank;
+        return true;
+    });
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    return text.mid(from, to - from);
+}
+
+bool sameAsciiName(QStringView name, QLatin1StringView upper)
+{
+    if (name.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t c = name[i].unicode();
+        if (c >= 'a' && c <= 'z')
+            c -= 32;
+        if (c != char16_t(upper[i].unicode()))
+            return false;
     }
+    return true;
+}
+
+// writeStyle(parseStyle(style)) without its lists and strings, for styles of
+// at most 16 declarations whose names are ASCII; false for others.
+bool writeStyleQuickly(QStringView style, QString &out)
+{
+    struct Declaration {
+        QStringView name;
+        QStringView value;
+        int rank;
+    };
+    Declaration found[16];
+    int count = 0;
+    const bool fits = forEachDeclaration(style, [&](QStringView decl) {
+        const qsizetype colon = decl.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            return true;
+        const QStringView name = trimmedBlanks(decl.left(colon));
+        if (name.isEmpty())
+            return true;
+        for (QChar c : name) {
+            if (c.isSpace())
+                return true; // a name with a blank is no property
+            if (c.unicode() >= 0x80)
+                return false;
+        }
+        const QStringView value = trimmedBlanks(decl.mid(colon + 1));
+        for (int k = 0; k < count; ++k)
+            if (found[k].name.compare(name, Qt::CaseInsensitive) == 0) {
+                found[k].value = value; // a later one replaces it where it stands
+                return true;
+            }
+        if (count == 16)
+            return false;
+        int rank = int(std::size(kCanonicalOrder));
+        for (int k = 0; k < rank; ++k)
+            if (sameAsciiName(name, QLatin1StringView(kCanonicalOrder[k])))
+                rank = k;
+        found[count++] = {name, value, rank};
+        return true;
+    });
+    if (!fits)
+        return false;
+    qsizetype size = 0;
+    for (int k = 0; k < count; ++k)
+        size += found[k].name.size() + found[k].value.size() + 4;
+    out.reserve(size);
+    auto add = [&out](const Declaration &d) {
+        if (!out.isEmpty())
+            out += QLatin1String("; ");
+        const qsizetype at = out.size();
+        out += d.name;
+        QChar *name = out.data() + at;
+        for (qsizetype i = 0; i < d.name.size(); ++i)
+            if (name[i].unicode() >= 'a' && name[i].unicode() <= 'z')
+                name[i] = QChar(name[i].unicode() - 32);
+        out += QLatin1String(": ");
+        // Blanks inside the value collapse to one (it ends on no blank).
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < d.value.size(); ++i) {
+            if (!d.value[i].isSpace() || (d.value[i] == QLatin1Char(' ') && !d.value[i + 1].isSpace()))
+                continue;
+            out += d.value.mid(run, i - run);
+            out += QLatin1Char(' ');
+            while (d.value[i + 1].isSpace())
+                ++i;
+            run = i + 1;
+        }
+        out += d.value.mid(run);
+    };
+    const int others = int(std::size(kCanonicalOrder));
+    for (int rank = 0; rank < others; ++rank)
+        for (int k = 0; k < count; ++k)
+            if (found[k].rank == rank)
+                add(found[k]);
+    for (int k = 0; k < count; ++k)
+        if (found[k].rank == others)
+            add(found[k]);
     return true;
 }
 
@@ -360,6 +490,9 @@ QString normalizeStyle(const QString &style)
 {
     if (isWrittenStyle(style))
         return style;
+    QString out;
+    if (writeStyleQuickly(style, out))
+        return out;
     return writeStyle(parseStyle(style));
 }
 

@@ -71,6 +71,10 @@ NodePtr makeElement(const QString &tag);
 NodePtr makeText(const QString &text);
 NodePtr makeComment(const QString &text);
 
+// Attribute names as the editor's own pages spell them: readers share these
+// strings instead of making one for every attribute of every element.
+const std::vector<QString> &commonAttributeNames();
+
 // Elements written without an end tag.
 bool isVoidElement(QStringView tag);
 // Elements whose content is written as it stands (scripts, styles).

@@ -1,9 +1,13 @@
 #include "platform/surface/page_parser.h"
 
 #include "platform/surface/page_condense.h"
+#include "platform/surface/page_plain.h"
 #include "platform/surface/page_writer.h"
 
 #include <gumbo.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -23,20 +27,10 @@ QString fromPiece(const GumboStringPiece &p)
 // made anew for every attribute of every element.
 QString attributeName(const GumboStringPiece &p)
 {
-    static const std::vector<std::pair<QByteArray, QString>> common = [] {
-        std::vector<std::pair<QByteArray, QString>> v;
-        for (const char *n : {"style", "src", "name", "alt", "href", "border", "width", "height",
-                              "id", "align", "hspace", "vspace", "face", "size", "color", "target",
-                              "onmouseover", "onmouseout", "onclick", "type", "value", "class",
-                              "bgcolor", "background", "content", "http-equiv", "language",
-                              "valign", "colspan", "rowspan", "cellpadding", "cellspacing",
-                              "title", "rel", "method", "action", "onkeydown", "onload"})
-            v.emplace_back(QByteArray(n), QString::fromLatin1(n));
-        return v;
-    }();
-    for (const auto &[bytes, name] : common)
-        if (size_t(bytes.size()) == p.length && std::memcmp(bytes.constData(), p.data, p.length) == 0)
-            return name;
+    const QLatin1StringView name(p.data, qsizetype(p.length));
+    for (const QString &n : commonAttributeNames())
+        if (n.size() == name.size() && n == name)
+            return n;
     return fromPiece(p);
 }
 
@@ -399,7 +393,7 @@ ParsedPage readPage(const QString &text, PageReading reading, unsigned &flags)
         return page;
     }
     const CondensedPage condensed =
-        reading == PageReading::Condensed ? condensePage(text) : CondensedPage{text.toUtf8(), {}};
+        reading != PageReading::AsItStands ? condensePage(text) : CondensedPage{text.toUtf8(), {}};
     if (!readTree(condensed.utf8, condensed.runs, page, flags)) {
         page.document = makeDocument();
         readTree(text.toUtf8(), {}, page, flags);
@@ -409,8 +403,36 @@ ParsedPage readPage(const QString &text, PageReading reading, unsigned &flags)
 
 } // namespace
 
+namespace {
+
+// Reading and writing a page takes blocks of up to a few megabytes and frees
+// them together. By default the allocator hands such blocks back to the system
+// at once, so the next page has its memory mapped in afresh, one page fault at
+// a time: they are kept for reuse instead, with the limits the allocator
+// settles on by itself once it has freed a 4 MB block.
+void keepPageSizedBlocks()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
+} // namespace
+
 ParsedPage parsePage(const QString &html, PageReading reading)
 {
+    keepPageSizedBlocks();
+    if (reading == PageReading::Quick) {
+        ParsedPage plain;
+        if (readPlainPage(html, plain))
+            return plain;
+        reading = PageReading::Condensed;
+    }
     unsigned flags = 0;
     ParsedPage page = readPage(withoutTrailingBlanks(html), reading, flags);
     for (int round = 0; round < 2 && (flags & (kReshaped | kMisnested)) && !page.tooDeep && !page.frameset; ++round) {

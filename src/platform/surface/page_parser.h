@@ -14,11 +14,12 @@ struct ParsedPage {
     qsizetype serverScript = 0; // characters in "<% ... %>" blocks (see PageScan)
 };
 
-// How page text reaches the parser: condensed (quicker, see page_condense.h)
-// or as it stands. Both give the same tree.
-enum class PageReading { Condensed, AsItStands };
+// How page text is read: a plain page in one pass of our own (see
+// page_plain.h), any other condensed for the parser (see page_condense.h); or
+// every page condensed, or every page as it stands. All give the same tree.
+enum class PageReading { Quick, Condensed, AsItStands };
 
-ParsedPage parsePage(const QString &html, PageReading reading = PageReading::Condensed);
+ParsedPage parsePage(const QString &html, PageReading reading = PageReading::Quick);
 // Nodes of an HTML fragment read as the content of an element `contextTag`
 // (upper case, "BODY" when empty). Empty when it nests too deep.
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag);
