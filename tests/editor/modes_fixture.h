@@ -12,9 +12,9 @@
 #include "support/fake_shell.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -72,13 +72,7 @@ protected:
     QString text(const QString &path) const { return files::decodeAnsi(drive.bytes(path)); }
 
     // Lets queued events (navigations, document events) arrive.
-    static void settle(int ms = 50)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void settle(int ms = 50) { test::settleEvents(ms); }
 
     // Opens a page in Create mode the way the website commands do.
     void openInCreateMode(const QString &published)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ftp/transfer_control.h"
+#include "../support/patience.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,14 +63,14 @@ public:
         m_process.setProgram(python);
         m_process.setArguments(args);
         m_process.start();
-        if (!m_process.waitForStarted(60000)) {
+        if (!m_process.waitForStarted(kPatienceMs)) {
             m_error = QStringLiteral("cannot start ") + python;
             return false;
         }
         QElapsedTimer clock;
         clock.start();
         QByteArray out;
-        while (clock.elapsed() < 60000) {
+        while (clock.elapsed() < kPatienceMs) {
             m_process.waitForReadyRead(200);
             out += m_process.readAllStandardOutput();
             const qsizetype at = out.indexOf("PORT ");
@@ -98,7 +99,7 @@ public:
             return;
         thaw();
         m_process.kill();
-        m_process.waitForFinished(60000);
+        m_process.waitForFinished(kPatienceMs);
     }
 
 private:
@@ -167,7 +168,7 @@ public:
 
     // Executes one command (an empty text: the no-argument Execute) and returns its
     // states up to its last one; {} when Execute refused to start.
-    QList<int> run(const QString &command, int timeoutMs = 60000)
+    QList<int> run(const QString &command, int timeoutMs = kPatienceMs)
     {
         m_cursor = m_all.size();
         m_insideExecute = true;
@@ -179,7 +180,7 @@ public:
     }
 
     // The states of the next request that ends (one started from a handler).
-    QList<int> next(int timeoutMs = 60000)
+    QList<int> next(int timeoutMs = kPatienceMs)
     {
         QElapsedTimer clock;
         clock.start();

@@ -175,7 +175,7 @@ TYPED_TEST(TransferContract, ExecuteFailsWhileARequestRunsAndWorksFromTheFinalHa
     // completion handler.
     QElapsedTimer clock;
     clock.start();
-    while (busyInHandler.size() < 4 && clock.elapsed() < 60000)
+    while (busyInHandler.size() < 4 && clock.elapsed() < test::kPatienceMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(busyInHandler, QList<bool>({false, false, false, false}));
     EXPECT_EQ(startedFromHandler, QList<bool>({true, true, true}));

@@ -124,7 +124,7 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     QProcess second;
     second.setProcessEnvironment(environment());
     second.start(drive.host(shell->started.first().program), {});
-    ASSERT_TRUE(second.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(test::kPatienceMs));
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_TRUE(test::waitFor(
         [] { return files::fileExists(kEditorProgram) && !isProgramRunning(QStringLiteral("SETUP1.EXE")); }));
@@ -163,11 +163,11 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     env.insert(QStringLiteral("VELD_DRIVES"), words[0].mid(12));
     editor.setProcessEnvironment(env);
     editor.start(words[1], {});
-    ASSERT_TRUE(editor.waitForStarted(60000));
+    ASSERT_TRUE(editor.waitForStarted(test::kPatienceMs));
     EXPECT_FALSE(editor.waitForFinished(5000)) << editor.readAllStandardError().toStdString();
     EXPECT_EQ(editor.state(), QProcess::Running);
     editor.kill();
-    editor.waitForFinished(60000);
+    editor.waitForFinished(test::kPatienceMs);
 }
 
 TEST_F(SetupTest, DecliningTheAgreementCreatesNothing)
@@ -338,7 +338,7 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), worker));
     QProcess running;
     running.start(worker, {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted(60000));
+    ASSERT_TRUE(running.waitForStarted(test::kPatienceMs));
     EXPECT_TRUE(isProgramRunning(name.toUpper()));
 
     frmScelta window;
@@ -347,7 +347,7 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     window.Timer1_Timer();
     EXPECT_TRUE(window.isVisible());
     running.kill();
-    running.waitForFinished(60000);
+    running.waitForFinished(test::kPatienceMs);
     EXPECT_FALSE(isProgramRunning(name.toUpper()));
     window.Timer1_Timer();
     EXPECT_FALSE(window.isVisible());
@@ -364,10 +364,10 @@ TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
         QProcess setup;
         setup.setProcessEnvironment(env);
         setup.start(kMedium + QStringLiteral("/veld-setup"), {});
-        const bool ended = setup.waitForFinished(60000);
+        const bool ended = setup.waitForFinished(test::kPatienceMs);
         if (!ended) {
             setup.kill();
-            setup.waitForFinished(60000);
+            setup.waitForFinished(test::kPatienceMs);
         }
         return ended && setup.exitCode() == 0;
     };
@@ -383,10 +383,10 @@ TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), editor));
     QProcess running;
     running.start(editor, {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted(60000));
+    ASSERT_TRUE(running.waitForStarted(test::kPatienceMs));
     EXPECT_TRUE(endsAtOnce());
     running.kill();
-    running.waitForFinished(60000);
+    running.waitForFinished(test::kPatienceMs);
 }
 
 TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "patience.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 
 namespace veld::test {
-
-// How long a wait may last before it counts as failed. Waits end as soon as
-// their condition holds, so this is only reached when something is wrong; it
-// is generous for a slow or heavily loaded machine.
-constexpr int kPatienceMs = 60000;
 
 // Runs events until the condition holds; false when the time ran out.
 inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = kPatienceMs)
@@ -21,6 +20,16 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = kPat
         QTest::qWait(10);
     }
     return true;
+}
+
+// Lets queued events arrive for at least ms, and for at least a few rounds so
+// that events queued by events also arrive however slow the machine is.
+inline void settleEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int round = 0; round < 3 || t.elapsed() < ms; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 } // namespace veld::test

@@ -15,11 +15,11 @@
 #include "pages/tree_panel.h"
 #include "platform/browser/web_browser.h"
 #include "platform/settings/registry_store.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -125,14 +125,7 @@ protected:
         settle();
     }
 
-    static void settle(int ms = 20)
-    {
-        QElapsedTimer t;
-        t.start();
-        do
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        while (t.elapsed() < ms);
-    }
+    static void settle(int ms = 20) { test::settleEvents(ms); }
 
     // The website open in Create mode on its home page, the user pointing as asked;
     // for an item of the site tree menu, the menu opened by a right press on a page.
