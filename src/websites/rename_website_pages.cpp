@@ -218,7 +218,7 @@ QString renamedMenuSettings(const QString &text, const QString &oldName, const Q
     QStringList lines = text.split(kCrLf);
     for (QString &line : lines) {
         line = line.startsWith(QStringLiteral("sPicLocal"))
-            ? replaceWholeName(line, menuPathForFile(oldName), menuPathForFile(newName))
+            ? replaceWholeName(line, nameForFileText(oldName), nameForFileText(newName))
             : replaceWholeName(line, menuTextForFile(oldName), menuTextForFile(newName));
     }
     return lines.join(kCrLf);
