@@ -33,17 +33,18 @@ bool inCodePage(QChar c)
 
 } // namespace
 
-QString nameForFileText(const QString &name)
+QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar))
 {
     QString out;
-    out.reserve(name.size());
-    for (const QChar c : name) {
-        if (inCodePage(c))
-            out += c;
-        else
-            out += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
-    }
+    out.reserve(text.size());
+    for (const QChar c : text)
+        out += inCodePage(c) ? QString(c) : escape(c);
     return out;
+}
+
+QString nameForFileText(const QString &name)
+{
+    return escapeOutsideCodePage(name, [](QChar c) { return QStringLiteral("&#") + QString::number(c.unicode()) + u';'; });
 }
 
 QString nameFromFileText(const QString &text)

@@ -17,6 +17,9 @@ QString pageTextForm(const QString &name);
 // "&#N;", which those names never hold otherwise; nameFromFileText turns back
 // only such references, so a file written before reads the same.
 QString nameForFileText(const QString &name);
+// The text with each character outside Windows-1252 written by escape; the
+// others stay as they are.
+QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar));
 QString nameFromFileText(const QString &text);
 
 // Finishes a page file just made from a model: the subject placeholder becomes

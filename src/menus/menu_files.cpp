@@ -90,16 +90,9 @@ QString Get_Setting_Value(const QString &text, const QString &key)
 
 QString menuTextForFile(const QString &text)
 {
-    const QString escaped = escapeJsString(text);
-    QString out;
-    out.reserve(escaped.size());
-    for (const QChar c : escaped) {
-        if (isAnsi(c))
-            out += c;
-        else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-    }
-    return out;
+    return escapeOutsideCodePage(escapeJsString(text), [](QChar c) {
+        return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    });
 }
 
 QString menuTextFromFile(const QString &text)
