@@ -42,35 +42,6 @@ QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar))
     return out;
 }
 
-QString nameForFileText(const QString &name)
-{
-    return escapeOutsideCodePage(name, [](QChar c) { return QStringLiteral("&#") + QString::number(c.unicode()) + u';'; });
-}
-
-QString nameFromFileText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    qsizetype done = 0;
-    for (qsizetype at = text.indexOf(u"&#"); at >= 0; at = text.indexOf(u"&#", at + 1)) {
-        const qsizetype end = text.indexOf(u';', at + 2);
-        if (end < 0)
-            break;
-        if (end - at > 7)
-            continue;
-        bool ok = false;
-        const uint code = QStringView(text).mid(at + 2, end - at - 2).toUInt(&ok);
-        if (!ok || code > 0xFFFF || inCodePage(QChar(char16_t(code))))
-            continue;
-        out += QStringView(text).mid(done, at - done);
-        out += QChar(char16_t(code));
-        done = end + 1;
-        at = end;
-    }
-    out += QStringView(text).mid(done);
-    return out;
-}
-
 using txt::InStr;
 using txt::Left;
 using txt::Mid;

@@ -12,15 +12,9 @@ namespace veld {
 // "&#N;" ("Łódź" is "&#321;ód&#378;"), the rest as they are.
 QString pageTextForm(const QString &name);
 
-// A name or path in the editor's own Windows-1252 list and settings files
-// (reference.js, the publication lists): characters outside the code page as
-// "&#N;", which those names never hold otherwise; nameFromFileText turns back
-// only such references, so a file written before reads the same.
-QString nameForFileText(const QString &name);
 // The text with each character outside Windows-1252 written by escape; the
 // others stay as they are.
 QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar));
-QString nameFromFileText(const QString &text);
 
 // Finishes a page file just made from a model: the subject placeholder becomes
 // the page's name and the title becomes "<website> - <page>" (siteName, the

@@ -4,6 +4,7 @@
 #include "common/markup_escape.h"
 #include "common/page_title.h"
 #include "platform/files/file_error.h"
+#include "platform/surface/page_writer.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 
@@ -288,8 +289,8 @@ QString referenceJsText(const MenuSettings &s)
     lines << QStringLiteral("txtFontSize.Text = ") + s.fontSize;
     lines << QStringLiteral("txtFontStile.Text = ") + s.fontStyle;
     lines << QString();
-    lines << QStringLiteral("sPicLocal1 = ") + nameForFileText(s.picLocal1);
-    lines << QStringLiteral("sPicLocal2 = ") + nameForFileText(s.picLocal2);
+    lines << QStringLiteral("sPicLocal1 = ") + surface::withReferencesOutsideCodePage(s.picLocal1);
+    lines << QStringLiteral("sPicLocal2 = ") + surface::withReferencesOutsideCodePage(s.picLocal2);
     lines << QStringLiteral("Check1.Value = ") + flag(s.withoutImages);
     return lines.join(kCrLf);
 }
