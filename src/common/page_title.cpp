@@ -24,6 +24,24 @@ QString pageTextForm(const QString &name)
     return out;
 }
 
+namespace {
+
+bool inCodePage(QChar c)
+{
+    return files::decodeAnsi(files::encodeAnsi(QString(c))) == QString(c);
+}
+
+} // namespace
+
+QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar))
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        out += inCodePage(c) ? QString(c) : escape(c);
+    return out;
+}
+
 using txt::InStr;
 using txt::Left;
 using txt::Mid;

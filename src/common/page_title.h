@@ -12,6 +12,10 @@ namespace veld {
 // "&#N;" ("Łódź" is "&#321;ód&#378;"), the rest as they are.
 QString pageTextForm(const QString &name);
 
+// The text with each character outside Windows-1252 written by escape; the
+// others stay as they are.
+QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar));
+
 // Finishes a page file just made from a model: the subject placeholder becomes
 // the page's name and the title becomes "<website> - <page>" (siteName, the
 // caption of the main window's Titolo). Rewrites the file with a line end; a

@@ -19,6 +19,7 @@
 #include "platform/files/win_files.h"
 #include "platform/surface/decmd.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
 #include <QAction>
@@ -60,7 +61,9 @@ HtmlElement selectedControl()
 bool writeFile(const QString &path, const QString &text)
 {
     try {
-        files::writeText(path, text);
+        // Paths and texts pasted into the page may hold letters the page file
+        // can only hold as references ("Łódź").
+        files::writeText(path, surface::withReferencesOutsideCodePage(text));
         return true;
     } catch (const FileError &e) {
         MsgBox(kNotWritten + path + QStringLiteral(": ") + e.description() + u'.', mb::OKOnly | mb::Exclamation);
@@ -321,7 +324,7 @@ void mnu_sfondo_prog_Click()
         if (changed == text)
             continue; // already right
         try {
-            files::writeText(path, changed);
+            files::writeText(path, surface::withReferencesOutsideCodePage(changed));
         } catch (...) {
             failed << name;
         }

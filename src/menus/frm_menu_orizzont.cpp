@@ -13,6 +13,7 @@
 #include "menus/menu_commands.h"
 #include "common/single_window.h"
 #include "platform/files/drive_map.h"
+#include "platform/surface/page_writer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
@@ -310,9 +311,9 @@ void frmMenuOrizzont::Form_Load()
     txtFontName->setText(value(QStringLiteral("txtFontName.Text = ")));
     txtFontSize->setText(value(QStringLiteral("txtFontSize.Text = ")));
     txtFontStile->setText(value(QStringLiteral("txtFontStile.Text = ")));
-    sPicLocal1 = menuPathFromFile(value(QStringLiteral("sPicLocal1 = ")));
+    sPicLocal1 = surface::withoutReferencesOutsideCodePage(value(QStringLiteral("sPicLocal1 = ")));
     setPicture(true, sPicLocal1);
-    sPicLocal2 = menuPathFromFile(value(QStringLiteral("sPicLocal2 = ")));
+    sPicLocal2 = surface::withoutReferencesOutsideCodePage(value(QStringLiteral("sPicLocal2 = ")));
     setPicture(false, sPicLocal2);
     const QString without = value(QStringLiteral("Check1.Value = "));
     if (!without.isEmpty() && without.toInt() == 1) {

@@ -2,7 +2,9 @@
 
 #include "common/element_ids.h"
 #include "common/markup_escape.h"
+#include "common/page_title.h"
 #include "platform/files/file_error.h"
+#include "platform/surface/page_writer.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 
@@ -89,49 +91,9 @@ QString Get_Setting_Value(const QString &text, const QString &key)
 
 QString menuTextForFile(const QString &text)
 {
-    const QString escaped = escapeJsString(text);
-    QString out;
-    out.reserve(escaped.size());
-    for (const QChar c : escaped) {
-        if (isAnsi(c))
-            out += c;
-        else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-    }
-    return out;
-}
-
-QString menuPathForFile(const QString &path)
-{
-    QString out;
-    out.reserve(path.size());
-    for (const QChar c : path) {
-        if (isAnsi(c))
-            out += c;
-        else
-            out += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
-    }
-    return out;
-}
-
-QString menuPathFromFile(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype end = text.indexOf(u';', i);
-        if (QStringView(text).mid(i, 2) == u"&#" && end > i + 2 && end - i <= 7) {
-            bool ok = false;
-            const uint code = QStringView(text).mid(i + 2, end - i - 2).toUInt(&ok);
-            if (ok && code <= 0xFFFF && !isAnsi(QChar(char16_t(code)))) {
-                out += QChar(char16_t(code));
-                i = end;
-                continue;
-            }
-        }
-        out += text.at(i);
-    }
-    return out;
+    return escapeOutsideCodePage(escapeJsString(text), [](QChar c) {
+        return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    });
 }
 
 QString menuTextFromFile(const QString &text)
@@ -327,8 +289,8 @@ QString referenceJsText(const MenuSettings &s)
     lines << QStringLiteral("txtFontSize.Text = ") + s.fontSize;
     lines << QStringLiteral("txtFontStile.Text = ") + s.fontStyle;
     lines << QString();
-    lines << QStringLiteral("sPicLocal1 = ") + menuPathForFile(s.picLocal1);
-    lines << QStringLiteral("sPicLocal2 = ") + menuPathForFile(s.picLocal2);
+    lines << QStringLiteral("sPicLocal1 = ") + surface::withReferencesOutsideCodePage(s.picLocal1);
+    lines << QStringLiteral("sPicLocal2 = ") + surface::withReferencesOutsideCodePage(s.picLocal2);
     lines << QStringLiteral("Check1.Value = ") + flag(s.withoutImages);
     return lines.join(kCrLf);
 }

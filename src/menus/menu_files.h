@@ -62,11 +62,6 @@ QString Get_Setting_Value(const QString &text, const QString &key);
 // files keep them. menuTextFromFile reads it back.
 QString menuTextForFile(const QString &text);
 QString menuTextFromFile(const QString &text);
-// A path as reference.js keeps it (the button pictures): characters outside
-// Windows-1252 as "&#N;", which website and picture names cannot otherwise
-// hold, so a path written before reads back the same.
-QString menuPathForFile(const QString &path);
-QString menuPathFromFile(const QString &text);
 
 // The item block of menu_items.js: lines ending in a lone CR, one group per
 // named button.

@@ -23,6 +23,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
 #include <QAction>
@@ -167,7 +168,8 @@ void NUOVA_VIDEATA_full()
         return;
     QString P = sRisultato;
     try {
-        files::writeText(P, mergeModelBody(files::readAllText(P), B, S));
+        // The search engine's hook names the website's folder as the page file can hold it.
+        files::writeText(P, surface::withReferencesOutsideCodePage(mergeModelBody(files::readAllText(P), B, S)));
         Set_Page_Title(P, mainForm().Titolo->text());
     } catch (const FileError &e) {
         // Nothing half made stays behind or is reported as made.

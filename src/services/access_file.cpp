@@ -1,5 +1,6 @@
 #include "services/access_file.h"
 
+#include "common/page_title.h"
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "platform/files/drive_map.h"
@@ -94,15 +95,9 @@ int hexDigit(QChar c)
 
 QString escapeOutsideCodePage(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (outsideCodePage(c))
-            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
-        else
-            out += c;
-    }
-    return out;
+    return veld::escapeOutsideCodePage(text, [](QChar c) {
+        return QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+    });
 }
 
 QString unescapeOutsideCodePage(const QString &text)

@@ -10,6 +10,7 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
@@ -49,7 +50,8 @@ QString withCrLf(QString text)
 bool writeBlock(const QString &path, const QString &html)
 {
     try {
-        files::writeText(path, withCrLf(html));
+        // Letters the file's code page lacks are kept as references ("Łódź").
+        files::writeText(path, surface::withReferencesOutsideCodePage(withCrLf(html)));
         return true;
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The block could not be written: ") + path + QStringLiteral(": ") + e.description() + u'.',
@@ -61,7 +63,7 @@ bool writeBlock(const QString &path, const QString &html)
 QString readBlock(const QString &path)
 {
     try {
-        QString text = files::readAllText(path);
+        QString text = surface::withoutReferencesOutsideCodePage(files::readAllText(path));
         if (text.endsWith(QStringLiteral("\r\n")))
             text.chop(2);
         return text;

@@ -13,6 +13,7 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 #include "services/frm_html.h"
 #include "services/frm_paypal.h"
@@ -356,7 +357,9 @@ void mnu_motore_ricerca_Click()
         }
     }
     try {
-        files::writeText(twin, text);
+        // The hook names the website's folder, whose name may hold letters the
+        // page file keeps only as references.
+        files::writeText(twin, surface::withReferencesOutsideCodePage(text));
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The page could not be changed: ") + e.description() + u'.', mb::OKOnly | mb::Exclamation);
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 
 #include <QFileInfo>
 
@@ -131,7 +132,7 @@ PublicationIndex PublicationIndex::parse(const QString &text)
         const qsizetype gap = line.indexOf(u' ', 1);
         if (gap < 0)
             continue;
-        const QString name = line.mid(1, gap - 1).toString();
+        const QString name = surface::withoutReferencesOutsideCodePage(line.mid(1, gap - 1).toString());
         // The newest line of a file stands first.
         if (!name.isEmpty() && index.dateOf(folder, name).isNull())
             index.set(folder, name, line.mid(gap + 1).toString());
@@ -142,7 +143,7 @@ PublicationIndex PublicationIndex::parse(const QString &text)
 QString PublicationIndex::text() const
 {
     return listText(m_order, [this](int f, const QString &name) {
-        return u' ' + name + u' ' + m_dates[f].value(name);
+        return u' ' + surface::withReferencesOutsideCodePage(name) + u' ' + m_dates[f].value(name);
     });
 }
 
@@ -172,7 +173,7 @@ qsizetype PublicationIndex::size() const
 
 QString ChangeList::text() const
 {
-    return listText(m_order, [](int, const QString &name) { return u' ' + name + u' '; });
+    return listText(m_order, [](int, const QString &name) { return u' ' + surface::withReferencesOutsideCodePage(name) + u' '; });
 }
 
 bool ChangeList::contains(SiteFolder folder, const QString &indexName) const

@@ -5,6 +5,7 @@
 #include "editor/main_form.h"
 #include "menus/menu_files.h"
 #include "platform/files/file_error.h"
+#include "platform/surface/page_writer.h"
 #include "platform/files/win_files.h"
 
 #include <QProgressBar>
@@ -218,7 +219,7 @@ QString renamedMenuSettings(const QString &text, const QString &oldName, const Q
     QStringList lines = text.split(kCrLf);
     for (QString &line : lines) {
         line = line.startsWith(QStringLiteral("sPicLocal"))
-            ? replaceWholeName(line, menuPathForFile(oldName), menuPathForFile(newName))
+            ? replaceWholeName(line, surface::withReferencesOutsideCodePage(oldName), surface::withReferencesOutsideCodePage(newName))
             : replaceWholeName(line, menuTextForFile(oldName), menuTextForFile(newName));
     }
     return lines.join(kCrLf);

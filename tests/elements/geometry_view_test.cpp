@@ -17,7 +17,10 @@ namespace {
 
 class GeometryViewTest : public test::ElementsFixture {
 protected:
+    explicit GeometryViewTest(const QString &siteName = QStringLiteral("Shop")) : ElementsFixture(siteName) {}
     void SetUp() override { test::prepareWebEngine(); }
+
+    void websiteBackgroundShowsOnEveryPublishedPage();
 
     // The chooser of Insert Background answers with a picture from outside the website.
     void answerBackgroundPicture(const QString &path)
@@ -98,7 +101,23 @@ TEST_F(GeometryViewTest, PositionSizeAndPageBackgroundInThePublishedCopy)
 
 // A background picture for the whole website shows on every published page;
 // a table cell keeps its own.
+// A website whose name holds blanks and letters outside the western code page.
+class GeometryViewNonLatinSiteTest : public GeometryViewTest {
+protected:
+    GeometryViewNonLatinSiteTest() : GeometryViewTest(QStringLiteral("Łódź Shop")) {}
+};
+
 TEST_F(GeometryViewTest, WebsiteBackgroundShowsOnEveryPublishedPage)
+{
+    websiteBackgroundShowsOnEveryPublishedPage();
+}
+
+TEST_F(GeometryViewNonLatinSiteTest, WebsiteBackgroundShowsOnEveryPublishedPage)
+{
+    websiteBackgroundShowsOnEveryPublishedPage();
+}
+
+void GeometryViewTest::websiteBackgroundShowsOnEveryPublishedPage()
 {
     const QString cell = QStringLiteral("<TABLE><TR><TD id=cell background=\"media/img/cell.png\">x</TD></TR></TABLE>");
     putPicture(img + QStringLiteral("cell.png"), 8, 8, Qt::green, "PNG");

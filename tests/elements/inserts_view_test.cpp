@@ -22,7 +22,10 @@ namespace {
 
 class InsertsViewTest : public test::ElementsFixture {
 protected:
+    explicit InsertsViewTest(const QString &siteName = QStringLiteral("Shop")) : ElementsFixture(siteName) {}
     void SetUp() override { test::prepareWebEngine(); }
+
+    void visitorSeesEveryInsert();
 
     void insertEverything()
     {
@@ -137,7 +140,23 @@ Shown shownElement(QWebEnginePage *page, const QString &name)
             v[4].toInt(), v[5].toBool(), v[6].toString()};
 }
 
+// A website whose name holds blanks and letters outside the western code page.
+class InsertsViewNonLatinSiteTest : public InsertsViewTest {
+protected:
+    InsertsViewNonLatinSiteTest() : InsertsViewTest(QStringLiteral("Łódź Shop")) {}
+};
+
 TEST_F(InsertsViewTest, PublishedPageShowsEveryInsertAtItsPlaceAboveThePage)
+{
+    visitorSeesEveryInsert();
+}
+
+TEST_F(InsertsViewNonLatinSiteTest, PublishedPageShowsEveryInsertAtItsPlaceAboveThePage)
+{
+    visitorSeesEveryInsert();
+}
+
+void InsertsViewTest::visitorSeesEveryInsert()
 {
     page(site + QStringLiteral("_4_Next.htm"), QStringLiteral("<HTML><BODY><P id=next>Next page</P></BODY></HTML>"));
     insertEverything();

@@ -45,7 +45,10 @@ protected:
 
 class TextInsertsViewTest : public test::InsertsFixture {
 protected:
+    explicit TextInsertsViewTest(const QString &siteName = QStringLiteral("Shop")) : InsertsFixture(siteName) {}
     void SetUp() override { test::prepareWebEngine(); }
+
+    void visitorSeesEveryInsert();
 
     void insertAll()
     {
@@ -94,7 +97,23 @@ protected:
     }
 };
 
+// A website whose name holds blanks and letters outside the western code page.
+class TextInsertsViewNonLatinSiteTest : public TextInsertsViewTest {
+protected:
+    TextInsertsViewNonLatinSiteTest() : TextInsertsViewTest(QStringLiteral("Łódź Shop")) {}
+};
+
 TEST_F(TextInsertsViewTest, VisitorSeesTheTextsTheLinksAndThePlayers)
+{
+    visitorSeesEveryInsert();
+}
+
+TEST_F(TextInsertsViewNonLatinSiteTest, VisitorSeesTheTextsTheLinksAndThePlayers)
+{
+    visitorSeesEveryInsert();
+}
+
+void TextInsertsViewTest::visitorSeesEveryInsert()
 {
     insertAll();
 

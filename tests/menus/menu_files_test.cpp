@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include "platform/files/file_error.h"
+#include "platform/surface/page_writer.h"
 
 #include <QDir>
 
@@ -111,11 +112,11 @@ TEST(MenuFiles, PicturePathsKeepNamesOutsideTheCodePage)
         {QStringLiteral("C:\\V\\€ é\\u0141.png"), QStringLiteral("C:\\V\\€ é\\u0141.png")},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(menuPathForFile(c.path), c.file) << c.path.toStdString();
-        EXPECT_EQ(menuPathFromFile(c.file), c.path) << c.path.toStdString();
+        EXPECT_EQ(surface::withReferencesOutsideCodePage(c.path), c.file) << c.path.toStdString();
+        EXPECT_EQ(surface::withoutReferencesOutsideCodePage(c.file), c.path) << c.path.toStdString();
     }
     // Only references of characters the file cannot hold are read back.
-    EXPECT_EQ(menuPathFromFile(QStringLiteral("a&#65;b&#233;c&#x141;&#;&#321")),
+    EXPECT_EQ(surface::withoutReferencesOutsideCodePage(QStringLiteral("a&#65;b&#233;c&#x141;&#;&#321")),
               QStringLiteral("a&#65;b&#233;c&#x141;&#;&#321"));
 }
 

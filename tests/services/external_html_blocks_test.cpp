@@ -132,6 +132,21 @@ TEST_F(BlocksTest, NewBlocksGetPlaceholdersAndAChosenBlockIsUpdatedInPlace)
     EXPECT_TRUE(html().contains(QStringLiteral("Our new products")));
 }
 
+// Letters outside the western code page survive the block file and show again as typed.
+TEST_F(BlocksTest, BlocksKeepLettersOutsideTheCodePage)
+{
+    const QString typed = QStringLiteral("<p title=\"\u0141\u00F3d\u017A\">\u0141\u00F3d\u017A \u20AC 5 &#321;</p>");
+    withDialog([&](frmHTML *d) {
+        d->txtHtml->setPlainText(typed);
+        d->OKButton_Click();
+    });
+    EXPECT_FALSE(drive.bytes(block(1)).contains('?')) << drive.bytes(block(1)).toStdString();
+    withDialog([&](frmHTML *d) {
+        EXPECT_EQ(d->txtHtml->toPlainText(), QStringLiteral("<p title=\"\u0141\u00F3d\u017A\">\u0141\u00F3d\u017A \u20AC 5 \u0141</p>"));
+        d->CancelButton_Click();
+    });
+}
+
 TEST_F(BlocksTest, CartButtonsBecomeBlocksWithTheirPictures)
 {
     ui->onModal(QStringLiteral("frmPayPal"), [](QDialog *d) {

@@ -28,8 +28,9 @@ QVariant run(QWebEnginePage *page, const QString &script)
 class SearchViewTest : public test::ElementsFixture {
 protected:
     void SetUp() override { test::prepareWebEngine(); }
+    void visitorSearches();
 
-    SearchViewTest()
+    explicit SearchViewTest(const QString &siteName = QStringLiteral("Shop")) : ElementsFixture(siteName)
     {
         nTentativiIndice() = 0;
         files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
@@ -52,7 +53,23 @@ protected:
     ~SearchViewTest() override { frmProgress::unload(); }
 };
 
+// A website whose name holds blanks and letters outside the western code page.
+class SearchViewNonLatinSiteTest : public SearchViewTest {
+protected:
+    SearchViewNonLatinSiteTest() : SearchViewTest(QStringLiteral("Łódź Shop")) {}
+};
+
 TEST_F(SearchViewTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensItsPage)
+{
+    visitorSearches();
+}
+
+TEST_F(SearchViewNonLatinSiteTest, TypingAWordAndGoListsThePagesThatHoldItAndEachLinkOpensItsPage)
+{
+    visitorSearches();
+}
+
+void SearchViewTest::visitorSearches()
 {
     ui->answer(mb::Yes);
     mnu_motore_ricerca_Click();

@@ -14,6 +14,7 @@
 #include "websites/save_website_as.h"
 
 #include "common/page_title.h"
+#include "platform/surface/page_writer.h"
 
 #include <QPushButton>
 
@@ -119,7 +120,7 @@ TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture
     // The cascade menu's settings name a button picture of the website.
     const QString reference = QStringLiteral("media\\img\\reference.js");
     drive.putText(site(QStringLiteral("Shop")) + reference,
-                  QStringLiteral("sPicLocal1 = ") + menuPathForFile(site(QStringLiteral("Shop")) + QStringLiteral("media\\img\\b.png")));
+                  QStringLiteral("sPicLocal1 = ") + surface::withReferencesOutsideCodePage(site(QStringLiteral("Shop")) + QStringLiteral("media\\img\\b.png")));
 
     // Shop -> Łódź Café -> Shop Two: each copy names itself and shows its own pictures.
     for (const QString &copy : {name, QStringLiteral("Shop Two")}) {
@@ -129,7 +130,7 @@ TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture
         ASSERT_TRUE(bConferma) << lastBox().toStdString();
         const QString folder = site(copy);
         ASSERT_EQ(sPercorsoSito, folder);
-        EXPECT_EQ(menuPathFromFile(Get_Setting_Value(files::readAllText(folder + reference), QStringLiteral("sPicLocal1 = "))),
+        EXPECT_EQ(surface::withoutReferencesOutsideCodePage(Get_Setting_Value(files::readAllText(folder + reference), QStringLiteral("sPicLocal1 = "))),
                   folder + QStringLiteral("media\\img\\b.png"));
         const QString home = files::readAllText(folder + QStringLiteral("index.htm"));
         EXPECT_TRUE(home.contains(QStringLiteral("<title>") + pageTextForm(copy) + QStringLiteral(" - Home Page</title>")))

@@ -169,3 +169,28 @@ TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
     EXPECT_FALSE(again.fromScratch);
     EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
 }
+
+// Names outside the code page of the list files ("Łódź") are recorded whole:
+// the next publication finds them unchanged.
+TEST(PublicationIndex, NamesOutsideTheCodePageAreRecordedWhole)
+{
+    test::TempDrive drive;
+    const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Łódź Café\\");
+    for (const char *name : {"index.htm", "_4_Łódź Market.htm", "_4_Łódy.htm", "_4_Café.htm", "media\\img\\żółw.png"})
+        drive.putText(site + QString::fromUtf8(name), QStringLiteral("x"));
+    files::makeFolder(site + QStringLiteral("media\\video"));
+    files::makeFolder(site + QStringLiteral("media\\audio"));
+
+    const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
+    const ChangeIndex built = Build_Change_Index(site, takeSiteSnapshot, later);
+    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes));
+    const QString stored = files::readAllText(site + kPublicationIndexFile);
+    EXPECT_TRUE(stored.contains(QStringLiteral(" _4_&#321;ód&#378;-Market.htm "))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral(" _4_Café.htm "))) << stored.toStdString();
+    PublicationIndex read;
+    ASSERT_TRUE(readPublicationIndex(site, read));
+    EXPECT_EQ(read.names(SiteFolder::Top), built.pending.names(SiteFolder::Top));
+    EXPECT_EQ(read.names(SiteFolder::Img), QStringList{QStringLiteral("żółw.png")});
+    const ChangeIndex again = Build_Change_Index(site, takeSiteSnapshot, later);
+    EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
+}

@@ -323,4 +323,39 @@ QString writeInner(const Node &node)
     return out;
 }
 
+QString withReferencesOutsideCodePage(const QString &text)
+{
+    QString out;
+    const auto plain = [](char16_t u) { return u < 0x80 || isAnsiChar(u); };
+    forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype) {
+        if (isAnsiChar(c))
+            out += QChar(char16_t(c));
+        else
+            appendReference(out, c);
+    });
+    return out;
+}
+
+QString withoutReferencesOutsideCodePage(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), at + 2)) {
+        const qsizetype end = text.indexOf(QLatin1Char(';'), at + 2);
+        if (end < 0 || end - at > 9)
+            continue;
+        bool ok = false;
+        const uint code = QStringView(text).mid(at + 2, end - at - 2).toUInt(&ok, 10);
+        if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || isAnsiChar(code))
+            continue;
+        out += QStringView(text).mid(done, at - done);
+        const char32_t c = code;
+        out += QString::fromUcs4(&c, 1);
+        done = end + 1;
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
 } // namespace veld::surface

@@ -30,4 +30,12 @@ QString writeInner(const Node &node);
 // Text and attribute escaping of the dialect (exposed for the tests and ranges).
 void appendEscapedText(QString &out, QStringView text);
 
+// Page text as a Windows-1252 file can hold it: every character outside the
+// code page as a character reference ("Ł" as "&#321;"), all else as it stands.
+// For page texts put together from pieces the page writer did not write.
+QString withReferencesOutsideCodePage(const QString &text);
+// The reverse, for text shown to the user again: "&#N;" of a character outside
+// the code page back as the character; every other reference stays.
+QString withoutReferencesOutsideCodePage(const QString &text);
+
 } // namespace veld::surface
