@@ -78,15 +78,24 @@ struct OffscreenBrowser {
     QWebEngineProfile profile;
     QWebEngineView view;
 
+    bool loading = false; // a navigation (a click, a script) is under way
+
     OffscreenBrowser()
     {
         view.setPage(new QWebEnginePage(&profile, &view));
         view.resize(1000, 800);
         view.show();
+        QObject::connect(&view, &QWebEngineView::loadStarted, [this] { loading = true; });
+        QObject::connect(&view, &QWebEngineView::loadFinished, [this] { loading = false; });
     }
-    // Opens a host file; true once it loaded.
+    // Opens a host file; true once it loaded. A navigation still under way is
+    // stopped first, so its end is not taken for the end of this load.
     bool open(const QString &hostFile, int timeoutMs = kPatienceMs)
     {
+        if (loading) {
+            view.stop();
+            waitFor([&] { return !loading; }, 5000);
+        }
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(QUrl::fromLocalFile(hostFile));
         return waitFor([&] { return !loaded.isEmpty(); }, timeoutMs) && loaded.first().first().toBool();
