@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/page_fixture.h"
+#include "elements/picture_chooser.h"
 
 #include "common/shared_state.h"
 #include "elements/frm_area.h"
@@ -87,16 +88,7 @@ protected:
     }
 
     // The picture chooser: the user selects the file and confirms.
-    void choosePicture(const QString &path)
-    {
-        ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [this, path](QDialog *d) {
-            auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
-            ui->answerOpenFile(path);
-            chooser->Option2_Click();
-            chooser->cmdConferma_Click();
-            return chooser->result();
-        });
-    }
+    void choosePicture(const QString &path) { test::choosePictureFile(ui, path); }
 };
 
 } // namespace veld::test

@@ -3,6 +3,7 @@
 #include "editor/page_save.h"
 #include "elements/frm_inserisci_imm.h"
 #include "elements/image_inserts.h"
+#include "elements/picture_chooser.h"
 #include "exported_copy_support.h"
 #include "menus/menu_files.h"
 #include "transfer/export_commands.h"
@@ -30,16 +31,7 @@ protected:
     const QString name = QStringLiteral("Łódź Café");
     void SetUp() override { test::prepareWebEngine(); }
 
-    void choosePicture(const QString &path)
-    {
-        ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [this, path](QDialog *d) {
-            auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
-            ui->answerOpenFile(path);
-            chooser->Option2_Click();
-            chooser->cmdConferma_Click();
-            return chooser->result();
-        });
-    }
+    void choosePicture(const QString &path) { test::choosePictureFile(ui, path); }
 
     // Every picture of every published page of the folder, from disk: "page: src" for each
     // one that did not load.

@@ -194,23 +194,29 @@ bool isBlockElement(QStringView tag)
 
 namespace {
 
-QString collapseBlanks(QStringView text)
+QStringView trimmedBlanks(QStringView text)
 {
-    // Mostly there is nothing to collapse between the ends: one copy then.
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && text[from].isSpace())
         ++from;
     while (to > from && text[to - 1].isSpace())
         --to;
+    return text.mid(from, to - from);
+}
+
+QString collapseBlanks(QStringView text)
+{
+    // Mostly there is nothing to collapse between the ends: one copy then.
+    const QStringView inner = trimmedBlanks(text);
     bool plain = true;
-    for (qsizetype i = from; plain && i < to; ++i) {
-        const QChar c = text[i];
-        if (c.isSpace() && (c != QLatin1Char(' ') || text[i + 1].isSpace()))
+    for (qsizetype i = 0; plain && i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (c.isSpace() && (c != QLatin1Char(' ') || inner[i + 1].isSpace()))
             plain = false;
     }
     if (plain)
-        return text.mid(from, to - from).toString();
+        return inner.toString();
     QString out;
     out.reserve(text.size());
     bool blank = false;
@@ -378,17 +384,6 @@ bool isWrittenStyle(const QString &style)
         lastRank = rank;
         return true;
     });
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from].isSpace())
-        ++from;
-    while (to > from && text[to - 1].isSpace())
-        --to;
-    return text.mid(from, to - from);
 }
 
 bool sameAsciiName(QStringView name, QLatin1StringView upper)
