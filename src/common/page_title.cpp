@@ -5,6 +5,7 @@
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_dom.h"
 #include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
@@ -24,21 +25,12 @@ QString pageTextForm(const QString &name)
     return out;
 }
 
-namespace {
-
-bool inCodePage(QChar c)
-{
-    return files::decodeAnsi(files::encodeAnsi(QString(c))) == QString(c);
-}
-
-} // namespace
-
 QString escapeOutsideCodePage(const QString &text, QString (*escape)(QChar))
 {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text)
-        out += inCodePage(c) ? QString(c) : escape(c);
+        out += surface::isAnsiChar(c.unicode()) ? QString(c) : escape(c);
     return out;
 }
 
