@@ -75,6 +75,21 @@ QString withAnsiReferences(const QString &text)
     return out;
 }
 
+// Whether the tag's name attribute (any case) is exactly name, quoted or bare.
+bool tagNamed(const QString &tag, const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("\\sname\\s*=\\s*"), QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator it = re.globalMatch(tag); it.hasNext();) {
+        const int valueAt = int(it.next().capturedEnd());
+        QString value = tag.mid(valueAt, attributeValueEnd(tag, valueAt) - valueAt);
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        if (value == name)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int findValueWithEnding(const QString &text, const QString &prefix, const QString &value)
@@ -103,14 +118,14 @@ QString elementValueText(const QString &elementText, const QString &word)
 }
 
 QString Set_Element_Position_Html(const QString &html, QString &left, QString &top, const QString &kind,
-                                  const QString &oldTop, const QString &oldLeft, const QString &spanName)
+                                  const QString &oldTop, const QString &oldLeft, const QString &name)
 {
     const bool span = kind == QStringLiteral("SPAN");
     if (!span && kind != QStringLiteral("IMG"))
         return html;
     const QString open = span ? QStringLiteral("<SPAN") : QStringLiteral("<IMG");
     const QString close = span ? QStringLiteral("</SPAN>") : QStringLiteral(">");
-    const QString named = QStringLiteral("name=") + spanName;
+    const QString named = QStringLiteral("name=") + (name.isEmpty() ? QStringLiteral("slide") : name);
 
     QString element;
     for (int at = html.indexOf(open); at >= 0; at = html.indexOf(open, at + 1)) {
@@ -119,7 +134,9 @@ QString Set_Element_Position_Html(const QString &html, QString &left, QString &t
             return html;
         // A SPAN element ends at the first character of its closing tag.
         const QString candidate = html.mid(at, end + (span ? 1 : int(close.size())) - at);
+        // Pictures inserted together stand at one place: a named one is told by its name.
         const bool isIt = span ? (candidate.contains(named) && candidate.contains(QStringLiteral("<IMG")))
+            : !name.isEmpty()  ? tagNamed(candidate, name)
                                : (standsAt(candidate, QStringLiteral("LEFT: "), oldLeft)
                                   && standsAt(candidate, QStringLiteral("TOP: "), oldTop));
         if (isIt) {

@@ -17,15 +17,16 @@ int findValueWithEnding(const QString &text, const QString &prefix, const QStrin
 // quote; "" when the element text holds none of them after the word.
 QString elementValueText(const QString &elementText, const QString &word);
 
-// The position of an element in a page text. kind "IMG": the first IMG tag that
-// stands at oldLeft and oldTop. kind "SPAN": the first SPAN element holding
-// "name=" + spanName and a picture. With kind "SPAN" and left and top both
+// The position of an element in a page text. kind "IMG": the first IMG tag
+// whose name attribute is name, or without a name the first that stands at
+// oldLeft and oldTop. kind "SPAN": the first SPAN element holding "name=" +
+// name (default "slide") and a picture. With kind "SPAN" and left and top both
 // empty it is a read: left and top receive the current values and the text
 // comes back unchanged. Otherwise the element's LEFT and TOP become left and
 // top, in every identical copy of its text. No such element: html unchanged.
 QString Set_Element_Position_Html(const QString &html, QString &left, QString &top, const QString &kind,
                                   const QString &oldTop, const QString &oldLeft,
-                                  const QString &spanName = QStringLiteral("slide"));
+                                  const QString &name = {});
 
 // The usual spellings of the picture, link and body tag names made one
 // ("<img" -> "<IMG", "<a" -> "<A", "<body" -> "<BODY").

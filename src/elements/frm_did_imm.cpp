@@ -140,7 +140,9 @@ void Frm_Ridim_Imm::boxChanged(QLineEdit *changed, QLineEdit *other, double rati
         changed->setText(kept);
     if (cut)
         MsgBox(kSizeRange, mb::OKOnly);
-    if (chkProporzioni->isChecked() && ratio > 0 && !kept.isEmpty())
+    if (chkProporzioni->isChecked() && kept.isEmpty())
+        other->clear();
+    else if (chkProporzioni->isChecked() && ratio > 0)
         // Halves go to the even neighbour.
         other->setText(sizeBoxText(QString::number(qint64(std::nearbyint(kept.toDouble() * ratio)))));
     m_adjusting = false;

@@ -138,6 +138,7 @@ void mnu_pos_imm_Click()
         return;
     const QString oldLeft = QString::number(element.offsetLeft());
     const QString oldTop = QString::number(element.offsetTop());
+    const QString name = element.name();
 
     showAutomaticHelp("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
     Ask_Element_Position(QString(), oldLeft, oldTop);
@@ -148,7 +149,7 @@ void mnu_pos_imm_Click()
         Get_Editor_Html(html, surface);
         QString left = form.POrizzontale;
         QString top = form.PVerticale;
-        if (Rewrite_Open_Page(Set_Element_Position_Html(html, left, top, QStringLiteral("IMG"), oldTop, oldLeft)))
+        if (Rewrite_Open_Page(Set_Element_Position_Html(html, left, top, QStringLiteral("IMG"), oldTop, oldLeft, name)))
             return;
     }
     // Cancel saved the page: show it as saved.

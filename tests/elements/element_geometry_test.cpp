@@ -8,13 +8,20 @@ namespace {
 const QString kImg23 = QStringLiteral("<IMG style=\"LEFT: 23px; POSITION: absolute; TOP: 40px; Z-INDEX: 3\" src=\"a.gif\">");
 const QString kImg238 = QStringLiteral("<IMG style=\"LEFT: 238px; POSITION: absolute; TOP: 40px; Z-INDEX: 2\" src=\"b.gif\">");
 
-TEST(ElementPosition, RewritesTheTagStandingAtTheOldPlace)
+// The picture tag with a name attribute after its source.
+QString named(const QString &img, const char *name)
+{
+    return QString(img).replace(QStringLiteral("\">"), QStringLiteral("\" name=") + QString::fromUtf8(name) + u'>');
+}
+
+TEST(ElementPosition, RewritesTheNamedTagOrTheTagStandingAtTheOldPlace)
 {
     struct Case {
         const char *what;
         QString html;
         QString oldLeft, oldTop;
         QString expected;
+        QString name = {};
     };
     const QString moved23 = QStringLiteral("<IMG style=\"LEFT: 70px; POSITION: absolute; TOP: 90px; Z-INDEX: 3\" src=\"a.gif\">");
     const QString moved238 = QStringLiteral("<IMG style=\"LEFT: 70px; POSITION: absolute; TOP: 90px; Z-INDEX: 2\" src=\"b.gif\">");
@@ -27,10 +34,19 @@ TEST(ElementPosition, RewritesTheTagStandingAtTheOldPlace)
         {"no tag at the place: unchanged", kImg23, QStringLiteral("24"), QStringLiteral("40"), kImg23},
         {"an unclosed tag: unchanged", QStringLiteral("<IMG style=\"LEFT: 23px; TOP: 40px\""), QStringLiteral("23"),
          QStringLiteral("40"), QStringLiteral("<IMG style=\"LEFT: 23px; TOP: 40px\"")},
+        // Pictures inserted one after another stand at one place.
+        {"a named picture moves, not the first at its place", named(kImg23, "mc1") + named(kImg23, "mc2"),
+         QStringLiteral("23"), QStringLiteral("40"), named(kImg23, "mc1") + named(moved23, "mc2"), QStringLiteral("mc2")},
+        {"a name is matched whole", named(kImg23, "mc12") + named(kImg23, "mc1"), QStringLiteral("23"),
+         QStringLiteral("40"), named(kImg23, "mc12") + named(moved23, "mc1"), QStringLiteral("mc1")},
+        {"a quoted name", named(kImg23, "\"my pic\"") + named(kImg238, "other"), QStringLiteral("238"),
+         QStringLiteral("40"), named(moved23, "\"my pic\"") + named(kImg238, "other"), QStringLiteral("my pic")},
+        {"a name no tag holds: unchanged", named(kImg23, "mc1"), QStringLiteral("23"), QStringLiteral("40"),
+         named(kImg23, "mc1"), QStringLiteral("mc9")},
     };
     for (const Case &c : cases) {
         QString left = QStringLiteral("70"), top = QStringLiteral("90");
-        EXPECT_EQ(Set_Element_Position_Html(c.html, left, top, QStringLiteral("IMG"), c.oldTop, c.oldLeft), c.expected)
+        EXPECT_EQ(Set_Element_Position_Html(c.html, left, top, QStringLiteral("IMG"), c.oldTop, c.oldLeft, c.name), c.expected)
             << c.what;
         EXPECT_EQ(left, QStringLiteral("70")) << c.what;
     }

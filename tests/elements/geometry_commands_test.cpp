@@ -72,6 +72,26 @@ TEST_F(GeometryCommandTest, PositionAndSizeLandInTheTwinAndThePublishedCopy)
     }
 }
 
+TEST_F(GeometryCommandTest, PositionMovesTheSelectedOfTwoPicturesAtOnePlace)
+{
+    insertAndSelectPicture();
+    choosePicture(QStringLiteral("C:\\pics\\Red Photo.png"));
+    mnu_ins_marchio_Click();
+    const auto at = [&](const QString &name) {
+        const auto all = form.DHTMLEdit1->DOM().getElementsByName(name);
+        return all.isEmpty() ? QPoint(-1, -1) : QPoint(all.first().offsetLeft(), all.first().offsetTop());
+    };
+    ASSERT_EQ(at(QStringLiteral("mc2")), at(QStringLiteral("mc1")));
+    const QPoint first = at(QStringLiteral("mc1"));
+
+    ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc2")));
+    answerPosition(QStringLiteral("300"), QStringLiteral("220"));
+    mnu_pos_imm_Click();
+    EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(at(QStringLiteral("mc2")), QPoint(300, 220));
+    EXPECT_EQ(at(QStringLiteral("mc1")), first);
+}
+
 TEST_F(GeometryCommandTest, CancelledSizeWritesNothingAndUnsavedEditsSurvive)
 {
     insertAndSelectPicture();

@@ -5,6 +5,7 @@
 #include "elements/image_inserts.h"
 #include "support/wait_for.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +59,42 @@ TEST(PositionRefusal, BlankNegativeAndNonNumbersAreRefusedLargeValuesAreNot)
         EXPECT_TRUE(isPositionTyping(QString::fromLatin1(ok))) << ok;
     for (const char *bad : {"1-2", "--1", "1.5", "+3", " 4", "x", "\xd9\xa3"})
         EXPECT_FALSE(isPositionTyping(QString::fromUtf8(bad))) << bad;
+}
+
+TEST_F(GeometryDialogTest, SizeBoxesKeepTheProportionEmptiedBoxesIncluded)
+{
+    form.PLarghezza = QStringLiteral("200");
+    form.PAltezza = QStringLiteral("100");
+    Frm_Ridim_Imm dialog;
+    dialog.show();
+    // Each step: the box typed into, what is typed, then both boxes.
+    const struct {
+        bool keep;
+        QLineEdit *Frm_Ridim_Imm::*box;
+        const char *typed;
+        const char *width, *height;
+    } steps[] = {
+        {true, &Frm_Ridim_Imm::txtLarghezza, "150", "150", "75"},
+        {true, &Frm_Ridim_Imm::txtLarghezza, "", "", ""},
+        {true, &Frm_Ridim_Imm::txtAltezza, "40", "80", "40"},
+        {true, &Frm_Ridim_Imm::txtAltezza, "", "", ""},
+        {false, &Frm_Ridim_Imm::txtLarghezza, "60", "60", ""},
+        {false, &Frm_Ridim_Imm::txtAltezza, "9", "60", "9"},
+        {false, &Frm_Ridim_Imm::txtLarghezza, "", "", "9"},
+    };
+    for (const auto &step : steps) {
+        dialog.chkProporzioni->setChecked(step.keep);
+        QLineEdit *box = dialog.*step.box;
+        box->setFocus();
+        box->selectAll();
+        if (*step.typed)
+            QTest::keyClicks(box, QString::fromLatin1(step.typed));
+        else
+            QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(dialog.txtLarghezza->text(), QString::fromLatin1(step.width)) << step.typed;
+        EXPECT_EQ(dialog.txtAltezza->text(), QString::fromLatin1(step.height)) << step.typed;
+    }
+    EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
 }
 
 TEST_F(GeometryDialogTest, PositionDialogTakesTypedKeysAndAnswersOnOk)
