@@ -12,6 +12,7 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
@@ -68,7 +69,8 @@ QString emailSettingsText(const QString &linkText, const QString &address, const
     for (int i = 0; i < 4; ++i)
         if (!values[i].isEmpty())
             text += QString::fromLatin1(kKeys[i]) + u' ' + values[i] + QStringLiteral("\r\n");
-    return u'"' + text + QStringLiteral("\"\r\n");
+    // Letters the file's code page lacks are kept as references ("&#321;" for "Ł").
+    return surface::withReferencesOutsideCodePage(u'"' + text + QStringLiteral("\"\r\n"));
 }
 
 QString emailSetting(const QString &settings, const QString &key, bool *found)
@@ -80,7 +82,12 @@ QString emailSetting(const QString &settings, const QString &key, bool *found)
     // The keys stand in their written order; the message comes last and its
     // further lines are the message's own, whatever they start with.
     int next = 0;
-    for (QString line : text.split(u'\n')) {
+    qsizetype lineStart = 0;
+    while (lineStart < text.size() && next < 4) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        QString line = text.mid(lineStart, lineEnd - lineStart);
         if (line.endsWith(u'\r'))
             line.chop(1);
         for (int k = next; k < 4; ++k) {
@@ -89,13 +96,22 @@ QString emailSetting(const QString &settings, const QString &key, bool *found)
                 continue;
             if (key == QLatin1String(kKeys[k])) {
                 *found = true;
-                return line.mid(prefix.size());
+                if (k < 3)
+                    return surface::withoutReferencesOutsideCodePage(line.mid(prefix.size()));
+                // The message runs to the closing quote of the file.
+                QString message = text.mid(lineStart + prefix.size());
+                if (message.endsWith(QStringLiteral("\r\n")))
+                    message.chop(2);
+                if (message.endsWith(u'"'))
+                    message.chop(1);
+                if (message.endsWith(QStringLiteral("\r\n")))
+                    message.chop(2);
+                return surface::withoutReferencesOutsideCodePage(message);
             }
             next = k + 1;
             break;
         }
-        if (next == 4)
-            break;
+        lineStart = lineEnd + 1;
     }
     return {};
 }
@@ -186,7 +202,7 @@ void frmEmail::Load_Email_Settings(const QString &text)
         if (auto *line = qobject_cast<QLineEdit *>(boxes[i]))
             line->setText(value);
         else
-            txtTesto->setPlainText(value);
+            txtTesto->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
 

@@ -53,11 +53,13 @@ private:
 };
 
 // The saved settings: the four texts as lines "testo ", "email ", "oggetto ",
-// "messaggio " + value (only those not empty), the whole between double quotes.
+// "messaggio " + value (only those not empty), the whole between double quotes;
+// letters outside the file's code page as "&#N;".
 QString emailSettingsText(const QString &linkText, const QString &address, const QString &subject,
                             const QString &message);
 // One value of the saved settings: the rest of the first line that starts with
-// the key and a blank; `found` tells whether there was one.
+// the key and a blank, for the message ("messaggio") every line after it up to
+// the closing quote; `found` tells whether there was one.
 QString emailSetting(const QString &settings, const QString &key, bool *found);
 
 // The anchor opening of a mail link: the address and the texts made safe for a

@@ -167,10 +167,10 @@ TEST(EmailLink, SettingsAreReadByKeyAtTheStartOfALine)
         const char *key, *value;
         bool found;
     };
-    // The subject is not saved: the message's second line is no subject, and
-    // the message keeps its first line.
+    // The subject is not saved: the message's second line is no subject but
+    // the message's own.
     const Case cases[] = {{"testo", "Write", true}, {"email", "a@b.c", true}, {"oggetto", "", false},
-                          {"messaggio", "email me", true}};
+                          {"messaggio", "email me\r\noggetto none", true}};
     for (const Case &c : cases) {
         bool found = false;
         EXPECT_EQ(emailSetting(saved, QString::fromLatin1(c.key), &found), QString::fromUtf8(c.value)) << c.key;
@@ -179,6 +179,31 @@ TEST(EmailLink, SettingsAreReadByKeyAtTheStartOfALine)
     bool found = true;
     EXPECT_EQ(emailSetting(QStringLiteral("\"\"\r\n"), QStringLiteral("email"), &found), QString());
     EXPECT_FALSE(found);
+}
+
+TEST_F(TextInsertsTest, SavedEmailSettingsComeBackAsTyped)
+{
+    const QString link = QString::fromUtf8("Napisz do nas, Łódź");
+    const QString subject = QString::fromUtf8("Zamówienie – Wrocław \"pilne\"");
+    const QString message = QString::fromUtf8("Dzień dobry,\n\nproszę o ofertę.\noggetto not a subject\nŁukasz");
+    {
+        frmEmail dialog;
+        dialog.Option1_Click();
+        dialog.txtTextEmail->setText(link);
+        dialog.txtEmail->setText(QStringLiteral("shop@example.com"));
+        dialog.txtOggetto->setText(subject);
+        dialog.txtTesto->setPlainText(message);
+        dialog.chkSalva->setChecked(true);
+        dialog.chkSalva_Click();
+    }
+    EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    const QByteArray stored = drive.bytes(Email_Settings_Path());
+    EXPECT_FALSE(stored.contains('?')) << stored.toStdString();
+    frmEmail again;
+    EXPECT_EQ(again.txtTextEmail->text(), link);
+    EXPECT_EQ(again.txtEmail->text(), QStringLiteral("shop@example.com"));
+    EXPECT_EQ(again.txtOggetto->text(), subject);
+    EXPECT_EQ(again.txtTesto->toPlainText(), message);
 }
 
 TEST_F(TextInsertsTest, EmailDialogWritesTheLinkAndTheCommandReloads)
