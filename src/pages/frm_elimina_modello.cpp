@@ -66,7 +66,8 @@ QList<ModelRow> deletableModels(const QStringList &names)
         if (name.contains(QStringLiteral("Standard_Interface"))
             || name.contains(QStringLiteral("Store_Interface")))
             continue;
-        const QString item = Model_List_Item(name);
+        // The user recognises the model by its file name: "004" stays "004".
+        const QString item = Model_List_Item(name, true);
         if (!item.isEmpty())
             rows.append({item, name});
     }

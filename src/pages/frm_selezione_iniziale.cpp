@@ -31,7 +31,7 @@ const CaptionHelp kHelp[] = {
 
 } // namespace
 
-QString Model_List_Item(const QString &fileName)
+QString Model_List_Item(const QString &fileName, bool numberAsWritten)
 {
     if (!fileName.contains(QStringLiteral("_card.htm")) || fileName.contains(QStringLiteral("__")))
         return {};
@@ -43,7 +43,7 @@ QString Model_List_Item(const QString &fileName)
     const int number = digits.toInt(&ok);
     if (!ok || digits.trimmed() != digits || number <= 3)
         return {};
-    const QString n = QString::number(number);
+    const QString n = numberAsWritten ? digits : QString::number(number);
     const QString rest = fileName.mid(end + 1);
     if (rest == QStringLiteral("card.htm"))
         return n + QStringLiteral("_Interfaccia ") + n + QStringLiteral("_");

@@ -59,7 +59,8 @@ private:
 
 // The listed form of a model file name ("5_Shop", "4_Interfaccia 4_"), or ""
 // when the file is no listed model (numbers up to 3, names with "__", no number).
-QString Model_List_Item(const QString &fileName);
+// numberAsWritten keeps the number as the file name writes it ("004_Shop").
+QString Model_List_Item(const QString &fileName, bool numberAsWritten = false);
 
 // Lets the user choose the model of a follow-on page ("Add Page"); the model's
 // file name, or "" when cancelled or when the website has no model.

@@ -24,14 +24,18 @@ TEST(InterfaceModelNames, NumberAndDeletableList)
         QStringLiteral("_§_3_Old_card.htm"), QStringLiteral("_§_9_Shop_card.htm"),
         QStringLiteral("_§_10_card.htm"), QStringLiteral("_§_4_Standard_Interface_card.htm"),
         QStringLiteral("_§_5_Store_Interface_card.htm"), QStringLiteral("§_4_Products.htm"),
+        QStringLiteral("_§_004_Shop_card.htm"), QStringLiteral("_§_07_card.htm"),
     };
     QStringList items, files;
     for (const ModelRow &row : deletableModels(names)) {
         items << row.item;
         files << row.file;
     }
-    EXPECT_EQ(items, QStringList({QStringLiteral("10_Interfaccia 10_"), QStringLiteral("9_Shop")}));
-    EXPECT_EQ(files, QStringList({QStringLiteral("_§_10_card.htm"), QStringLiteral("_§_9_Shop_card.htm")}));
+    // Numbers are shown as the file names write them.
+    EXPECT_EQ(items, QStringList({QStringLiteral("004_Shop"), QStringLiteral("07_Interfaccia 07_"),
+                                  QStringLiteral("10_Interfaccia 10_"), QStringLiteral("9_Shop")}));
+    EXPECT_EQ(files, QStringList({QStringLiteral("_§_004_Shop_card.htm"), QStringLiteral("_§_07_card.htm"),
+                                  QStringLiteral("_§_10_card.htm"), QStringLiteral("_§_9_Shop_card.htm")}));
 }
 
 class InterfaceModelTest : public test::PageOpsFixture {
