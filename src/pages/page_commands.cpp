@@ -214,8 +214,8 @@ void Ins_SlideShow_Click()
     QString name = P;
     name.replace(sPercorsoSito, QString());
     name.remove(QStringLiteral("§"));
-    // The same text as the tree shows after a reload.
-    addNewPageNode(P, siteTreePageText(name));
+    // The same key and text as a reload gives, so that the tree finds the page.
+    addNewPageNode(name, siteTreePageText(name));
 }
 
 void New_Page_And_Link()

@@ -7,6 +7,8 @@
 #include "pages/frm_nuova_scheda.h"
 #include "pages/page_commands.h"
 #include "pages/photo_show.h"
+#include "pages/site_tree.h"
+#include "pages/tree_panel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -208,10 +210,21 @@ TEST_F(PhotoShowCommandTest, FolderOfPicturesBecomesAnOpenPhotoShowPageWithItsNo
     EXPECT_TRUE(page.contains(QStringLiteral("<title>Shop - Holidays</title>")));
     EXPECT_TRUE(page.contains(QStringLiteral("write the content of this page")));
     EXPECT_FALSE(page.contains(QStringLiteral("Subject...")));
-    // Its node: the twin's full path as key, the page name as text.
-    EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), P);
+    // Its node: the key and text a reload gives, the page name as text.
+    EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), QStringLiteral("_2_Holidays.htm"));
     EXPECT_EQ(lastTreeNode(form.Tree1)->text(0), QStringLiteral("Holidays"));
     EXPECT_EQ(ui->modals().count(QStringLiteral("frm_Messaggio")), 1);
+
+    // The new node opens its page at once, without a reload of the tree.
+    form.DHTMLEdit1->LoadDocument(site + QStringLiteral("çindex.htm"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
+    form.Tree1->setCurrentItem(lastTreeNode(form.Tree1));
+    Tree1_DblClick(form.Tree1, true);
+    EXPECT_EQ(openPage(), P);
+    const QString key = treeNodeKey(lastTreeNode(form.Tree1));
+    CaricaTree();
+    EXPECT_NE(findTreeNode(form.Tree1, key), nullptr) << "a reload keys the node alike";
 }
 
 TEST_F(PhotoShowCommandTest, BadFoldersGiveTheirMessageAndLeaveNoPage)
