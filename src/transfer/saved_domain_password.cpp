@@ -46,10 +46,12 @@ SavedDomainPassword loadSavedDomainPassword()
     for (const QString &name : files::list(Install_Root, files::ListKind::PlainFiles)) {
         if (!name.contains(kPrefix) || !name.endsWith(kSuffix))
             continue;
+        // A stray file whose name is no host name is no saved sub-domain: the
+        // next one may be.
         saved.subDomain = QString(name).remove(kPrefix).remove(kSuffix);
         if (!isValidSubDomain(saved.subDomain)) {
             saved = SavedDomainPassword();
-            return saved;
+            continue;
         }
         const QString path = Install_Root + name;
         QByteArray text;

@@ -93,6 +93,18 @@ TEST_F(SavedPasswordTest, FirstFileInFolderOrderWins)
     EXPECT_EQ(saved.password, QStringLiteral("one"));
 }
 
+TEST_F(SavedPasswordTest, StrayFilesWhoseNameIsNoHostNameAreSkipped)
+{
+    // Both come first in folder order; neither names a sub-domain.
+    drive.put(Install_Root + QStringLiteral("FTP_VANTOMAR a copy.txt"), QByteArray("\"old\"\r\n"));
+    drive.put(Install_Root + QStringLiteral("FTP_VANTOMAR.txt"), QByteArray("\"none\"\r\n"));
+    saveDomainPassword(QStringLiteral("shop.org"), QStringLiteral("secret"));
+    const SavedDomainPassword saved = loadSavedDomainPassword();
+    EXPECT_EQ(saved.state, SavedDomainPassword::Read);
+    EXPECT_EQ(saved.subDomain, QStringLiteral("shop.org"));
+    EXPECT_EQ(saved.password, QStringLiteral("secret"));
+}
+
 TEST_F(SavedPasswordTest, TamperedOrForeignFilesAreRefusedCleanly)
 {
     const QString path = Install_Root + QStringLiteral("FTP_VANTOMARshop.org.txt");
