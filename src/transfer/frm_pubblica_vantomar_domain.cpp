@@ -287,16 +287,22 @@ void frm_Pubblica_Vantomar_Domain::cmdDesel_Click()
 
 void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
 {
+    // Without a sub-domain the website has no address: nothing is recorded as
+    // published and nothing announced; the window stays open.
+    const QString domain = txtDomain->text().trimmed();
+    const bool addressed = isValidSubDomain(domain);
     // The index records what the server confirmed, also after a failure.
-    try {
-        PublicationIndex previous;
-        const bool had = readPublicationIndex(percorso_PRJ, previous);
-        writePublicationIndex(percorso_PRJ,
-                                indexAfterUpload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()));
-    } catch (const FileError &e) {
-        MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),
-               mb::Exclamation | mb::OKOnly);
-        ok = false;
+    if (addressed) {
+        try {
+            PublicationIndex previous;
+            const bool had = readPublicationIndex(percorso_PRJ, previous);
+            writePublicationIndex(percorso_PRJ,
+                                    indexAfterUpload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()));
+        } catch (const FileError &e) {
+            MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),
+                   mb::Exclamation | mb::OKOnly);
+            ok = false;
+        }
     }
     refresh();
     if (!ok) {
@@ -306,15 +312,12 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
                mb::Exclamation | mb::OKOnly);
         return;
     }
-    const QString domain = txtDomain->text().trimmed();
-    if (isValidSubDomain(domain)) {
-        frmApriSito notice(this);
-        notice.lblSito->setText(domain);
-        notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
-        ui().showModal(&notice, QStringLiteral("frmApriSito"));
-    } else {
-        MsgBox(QStringLiteral("Your Website has been published."), mb::Information | mb::OKOnly);
-    }
+    if (!addressed)
+        return;
+    frmApriSito notice(this);
+    notice.lblSito->setText(domain);
+    notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
+    ui().showModal(&notice, QStringLiteral("frmApriSito"));
     hide();
     accept();
 }

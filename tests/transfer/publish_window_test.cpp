@@ -143,6 +143,35 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
 }
 
+TEST_F(PublishWindowTest, WithoutAValidSubDomainAnUploadIsNeitherRecordedNorAnnounced)
+{
+    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
+        ADD_FAILURE() << "a website without an address was announced";
+        return int(QDialog::Accepted);
+    });
+    for (const char *subDomain : {"", "my shop"}) {
+        SCOPED_TRACE(subDomain);
+        set("Web Space Sub-domain", QString::fromLatin1(subDomain));
+        bool stayedOpen = false;
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+            w->cmdSel_Click();
+            EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.waiting() == 0; }));
+            EXPECT_TRUE(test::waitFor([&] { return QFile::exists(remote(QStringLiteral("Page-4.htm"))); }));
+            QTest::qWait(200);
+            stayedOpen = w->result() == 0;
+            w->cmdAnnulla_Click();
+            return int(QDialog::Rejected);
+        });
+        mnu_our_domain_Click();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(ui->boxTexts().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+        PublicationIndex index;
+        EXPECT_FALSE(readPublicationIndex(site, index));
+    }
+}
+
 TEST_F(TlsPublishWindowTest, PublishesOverExplicitTlsWithTheTrustedCertificate)
 {
     ui->onModal(QStringLiteral("frmApriSito"), [](QDialog *) { return int(QDialog::Accepted); });
