@@ -18,19 +18,21 @@
 
 namespace veld {
 
+// The arrow's picture names its source before its name: the published copy
+// keeps a linked picture from its source on, and the hover scripts need the name.
 const QString kTagButDex = QStringLiteral(
     "<A href=\"Successiva.htm\" id=f_dex target=_parent\r\n"
     "onmouseout=\"document.FRECCIAxDEX.src='media/img/f_dex.gif'\"\r\n"
     "onmouseover=\"document.FRECCIAxDEX.src='media/img/f_dex_on.gif'\"><IMG\r\n"
     "style=\"Z-INDEX: 1010; LEFT: 744px; WIDTH: 30px; POSITION: absolute; TOP: 554px; HEIGHT: 12px\"\r\n"
-    "border=0 name=FRECCIAxDEX src=\"media/img/f_dex.gif\"></A>");
+    "border=0 src=\"media/img/f_dex.gif\" name=FRECCIAxDEX></A>");
 
 const QString kTagButSin = QStringLiteral(
     "<A href=\"Precedente.htm\" id=f_sin target=_parent\r\n"
     "onmouseout=\"document.FRECCIAxSINISTRA.src='media/img/f_sin.gif'\"\r\n"
     "onmouseover=\"document.FRECCIAxSINISTRA.src='media/img/f_sin_on.gif'\"><IMG\r\n"
     "style=\"Z-INDEX: 1010; LEFT: 709px; WIDTH: 30px; POSITION: absolute; TOP: 554px; HEIGHT: 12px\"\r\n"
-    "border=0 name=FRECCIAxSINISTRA src=\"media/img/f_sin.gif\"></A>");
+    "border=0 src=\"media/img/f_sin.gif\" name=FRECCIAxSINISTRA></A>");
 
 namespace {
 

@@ -4,11 +4,15 @@
 #include "pages/delete_page.h"
 #include "platform/files/drive_map.h"
 #include "platform/web_view_test_support.h"
+#include "transfer/exported_copy_support.h"
 
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 
 using namespace veld;
 
@@ -230,6 +234,51 @@ TEST_F(PageGroupTest, DeletingTheMiddlePageJoinsItsNeighboursAndTheBrowserFollow
     EXPECT_TRUE(test::waitFor([&] { return view.title() == QStringLiteral("Shop - Products_page 4_"); }))
         << view.title().toStdString();
     EXPECT_EQ(follow(QStringLiteral("f_sin")), drive.host(site + published(2)));
+}
+
+TEST_F(PageGroupTest, ThePointerOverAnArrowShowsItsHoverPictureOnThePublishedPages)
+{
+    newWebsite();
+    newPage(QStringLiteral("Products"));
+    addPages(2);
+    const QString copy = test::stagingCopy(site, QStringLiteral("Shop"));
+    ASSERT_FALSE(copy.isEmpty());
+    const QStringList staged = files::list(copy).filter(QStringLiteral("page-2"));
+    ASSERT_EQ(staged.size(), 1) << files::list(copy).join(u' ').toStdString();
+
+    test::prepareWebEngine();
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *visitor = new test::VisitorPage(&profile, &view);
+    view.setPage(visitor);
+    view.resize(1000, 800);
+    view.show();
+    for (const QString &file : {site + published(2), copy + staged.first()}) {
+        SCOPED_TRACE(file.toStdString());
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(QUrl::fromLocalFile(drive.host(file)));
+        ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }));
+        const struct {
+            const char *link, *picture, *over, *out;
+        } arrows[] = {{"f_dex", "FRECCIAxDEX", "media/img/f_dex_on.gif", "media/img/f_dex.gif"},
+                      {"f_sin", "FRECCIAxSINISTRA", "media/img/f_sin_on.gif", "media/img/f_sin.gif"}};
+        for (const auto &arrow : arrows) {
+            SCOPED_TRACE(arrow.picture);
+            const auto src = [&] {
+                return test::runScript(visitor, QStringLiteral("document.%1 ? document.%1.src : ''").arg(QLatin1String(arrow.picture)),
+                                       QWebEngineScript::MainWorld).toString();
+            };
+            const QRect at = test::elementRect(visitor, QStringLiteral("#%1 img").arg(QLatin1String(arrow.link)),
+                                               QWebEngineScript::MainWorld);
+            ASSERT_FALSE(at.isEmpty());
+            QTest::mouseMove(view.focusProxy(), at.center());
+            EXPECT_TRUE(test::waitFor([&] { return src().endsWith(QLatin1String(arrow.over)); })) << src().toStdString();
+            QTest::mouseMove(view.focusProxy(), QPoint(980, 780));
+            EXPECT_TRUE(test::waitFor([&] { return src().endsWith(QLatin1String(arrow.out)); })) << src().toStdString();
+        }
+        EXPECT_TRUE(visitor->alerts.isEmpty()) << visitor->alerts.join(u'|').toStdString();
+        visitor->alerts.clear();
+    }
 }
 
 TEST_F(PageGroupTest, DeletingTheLastOrFirstPageRemovesTheWholeArrow)
