@@ -384,13 +384,15 @@ const QString kProtectedPageRedirectScript = QStringLiteral(
 // and crypt2 and compared with the coded records; the protected page checks
 // the codes it is given again. This program's own coding functions come
 // first, after the data block: they replace those of an older copy of the
-// script in the website, which would code differently from the records.
-const QString kExportLoginScript = QStringLiteral("\r\n\r\n") + QString::fromLatin1(generated::kAccessCoding)
+// script in the website, which would code differently from the records. The
+// users' count is kept apart, since a search script on the same page sets a
+// count of the same name; an error during the check is reported as such, and
+// the page's own error handler is back once the check is done.
+const QString kExportLoginScript = QStringLiteral("\r\n\r\nvar nContaAccesso = Conta;\r\n\r\n")
+    + QString::fromLatin1(generated::kAccessCoding)
     + QStringLiteral(
     "function gestioneErrori1() {\r\n"
-    "\talert(\"Your browser doesn't support Java. Update now.\");\r\n"
-    "\twindow.open(\"https://www.java.com/download/\", \"Download\", "
-    "\"height=600,width=800,scrollbars=yes\");\r\n"
+    "\talert(\"The login could not be checked. Please try again.\");\r\n"
     "}\r\n"
     "\r\n"
     "function ClickArea() {\r\n"
@@ -409,31 +411,37 @@ const QString kExportLoginScript = QStringLiteral("\r\n\r\n") + QString::fromLat
     "\tif (!form) return;\r\n"
     "\tvar user = String(form.elements[\"user\"].value).toLowerCase();\r\n"
     "\tvar pw = String(form.elements[\"pw\"].value).toLowerCase();\r\n"
-    "\tvar bErrore = false;\r\n"
     "\tfunction gestioneErrori() {\r\n"
-    "\t\tbErrore = true;\r\n"
     "\t\tgestioneErrori1();\r\n"
     "\t\tinumClick = 0;\r\n"
     "\t\treturn true;\r\n"
     "\t}\r\n"
+    "\tvar erroreDiPrima = window.onerror;\r\n"
     "\twindow.onerror = gestioneErrori;\r\n"
-    "\tif (typeof crypt != \"function\") { gestioneErrori(); return; }\r\n"
-    "\tvar sUser = crypt(user);\r\n"
-    "\tvar sPw = crypt2(pw);\r\n"
-    "\tbClick = true;\r\n"
-    "\tfor (var i = 1; i <= Conta; i++) {\r\n"
-    "\t\tif (sUser != \"\" && Utente[i] == sUser && Pw[i] == sPw) {\r\n"
-    "\t\t\tdocument.location.href = decrypt(Link[i]) + \".htm?user=\" + Utente[i] + \"&pw=\" + "
+    "\ttry {\r\n"
+    "\t\tif (typeof crypt != \"function\") { gestioneErrori(); return; }\r\n"
+    "\t\tvar sUser = crypt(user);\r\n"
+    "\t\tvar sPw = crypt2(pw);\r\n"
+    "\t\tbClick = true;\r\n"
+    "\t\tfor (var i = 1; i <= nContaAccesso; i++) {\r\n"
+    "\t\t\tif (sUser != \"\" && Utente[i] == sUser && Pw[i] == sPw) {\r\n"
+    "\t\t\t\tdocument.location.href = decrypt(Link[i]) + \".htm?user=\" + Utente[i] + \"&pw=\" + "
     "Pw[i];\r\n"
-    "\t\t\treturn;\r\n"
+    "\t\t\t\treturn;\r\n"
+    "\t\t\t}\r\n"
     "\t\t}\r\n"
+    "\t\tbClick = false;\r\n"
+    "\t\talert(\"Have entered an invalid UserID name or Password. Please try again\");\r\n"
+    "\t} catch (e) {\r\n"
+    "\t\tbClick = false;\r\n"
+    "\t\tgestioneErrori();\r\n"
+    "\t} finally {\r\n"
+    "\t\twindow.onerror = erroreDiPrima;\r\n"
     "\t}\r\n"
-    "\tbClick = false;\r\n"
-    "\talert(\"Have entered an invalid UserID name or Password. Please try again\");\r\n"
     "}\r\n"
     "\r\n"
     "function ChiamaAccesso2(user, pw) {\r\n"
-    "\tfor (var i = 1; i <= Conta; i++) {\r\n"
+    "\tfor (var i = 1; i <= nContaAccesso; i++) {\r\n"
     "\t\tif (Utente[i] == user && Pw[i] == pw) return;\r\n"
     "\t}\r\n"
     "\tdocument.location.href = \"index.htm\";\r\n"

@@ -58,6 +58,10 @@ function decrypt(s) {
 // da qui
 // a qui
 
+// The users counted above: a search script on the same page uses a count of
+// the same name.
+var nContaAccesso = Conta;
+
 function AccessField(name) {
   var f=document.forms["form2"];
   if (!f || !f.elements[name]) return "";
@@ -70,7 +74,7 @@ function ClickArea() {
   if (typeof inumClick!="undefined") inumClick++;
   var sUser=AccessField("user");
   var sPw=AccessField("pw");
-  for (var i=1; i<=Conta; i++) {
+  for (var i=1; i<=nContaAccesso; i++) {
     if (Utente[i]==sUser && Pw[i]==sPw && sUser!="") {
       bClick=true;
       window.location.href=Link[i];

@@ -2,11 +2,17 @@
 // of the published pages; ChiamaMotore looks up the word typed in the search
 // form and lists the pages that hold it.
 var PercImg1, PercImg2, PercImg3, PercImg4;
+// The login script of the page counts its users in a variable of the same
+// name: its value is put back after the index below, and the search keeps
+// its own count, so that either script may load first.
 var Conta;
+var nContaAltro = Conta;
 var Chiave = new Array(), Descr = new Array(), Perc = new Array();
 // da qui
 
 // a qui
+var nContaRicerca = Conta || 0;
+Conta=nContaAltro;
 
 // The form must not be sent anywhere: Enter only starts the search.
 document.addEventListener("submit", function (e) {
@@ -44,7 +50,7 @@ function ChiamaMotore() {
   oLista.appendChild(oTitolo);
   var nTrovati = 0;
   if (sParola.length > 0) {
-    for (var i = 1; i <= (Conta || 0); i++) {
+    for (var i = 1; i <= nContaRicerca; i++) {
       if (Chiave[i] != sParola) continue;
       nTrovati++;
       var oRiga = document.createElement("DIV");
