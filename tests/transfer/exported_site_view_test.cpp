@@ -8,6 +8,8 @@
 #include "elements/text_inserts.h"
 #include "services/frm_html.h"
 #include "services/frm_paypal.h"
+#include "services/access_file.h"
+#include "services/protected_pages.h"
 #include "services/search_engine.h"
 #include "exported_copy_support.h"
 
@@ -138,6 +140,101 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
             EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('which').textContent")).toString(), result.shown);
         }
         EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
+    }
+}
+
+// Both site scripts count their entries in a variable of one name; whichever
+// loads last must not take the other's count.
+TEST_F(ExportedSiteTest, SearchAndLoginOnOnePageBothWorkWhicheverScriptLoadsFirst)
+{
+    files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
+    QStringList scripts = kSearchEngineFiles;
+    scripts << QStringLiteral("Access.js");
+    for (const QString &name : scripts)
+        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
+                  dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+    form.txtMotoreRicerca = kTxtMotoreRicerca;
+    form.txtAreaAccesso = kTxtAreaAccesso;
+    for (int i = 1; i <= 12; ++i) {
+        const QString name = QStringLiteral("Page%1").arg(i, 2, 10, QLatin1Char('0'));
+        savePage(QStringLiteral("§_4_") + name + QStringLiteral(".htm"), name,
+                 QStringLiteral("<FONT face=Arial>Common words of page%1</FONT>").arg(i));
+    }
+    savePage(QStringLiteral("§_0_MEMBERS.htm"), QStringLiteral("MEMBERS"), QStringLiteral("<P id=inside>Members only</P>"));
+    savePage(QStringLiteral("§_4_Hub.htm"), QStringLiteral("Hub"), QStringLiteral("<P>Hub</P>"));
+    // Each insert puts its script first in the head: on the home page the
+    // search's script comes before the login's, on the hub after it.
+    const auto insert = [&](const QString &twin, std::initializer_list<void (*)()> commands) {
+        open(site + twin);
+        for (auto *command : commands) {
+            ui->answer(mb::Yes);
+            command();
+        }
+    };
+    insert(QStringLiteral("çindex.htm"), {mnu_login_Click, mnu_motore_ricerca_Click});
+    insert(QStringLiteral("§_4_Hub.htm"), {mnu_motore_ricerca_Click, mnu_login_Click});
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    ASSERT_EQ(nTentativiIndice(), 0);
+    const QString accessFile = site + QStringLiteral("media\\img\\Access.js");
+    QString users = access::readAccessFile(accessFile);
+    ASSERT_EQ(access::addAccessRecord(users, QStringLiteral("Annette"), QStringLiteral("Secret1"), QStringLiteral("MEMBERS")),
+              access::Outcome::Done);
+    access::writeAccessFile(accessFile, users);
+    const auto order = [&](const QString &file) {
+        const QString t = text(site + file);
+        return t.indexOf(QStringLiteral("SearchEngine.js")) < t.indexOf(QStringLiteral("Access.js"));
+    };
+    ASSERT_TRUE(order(QStringLiteral("index.htm")));
+    ASSERT_FALSE(order(QStringLiteral("_4_Hub.htm")));
+
+    struct Copy {
+        QString folder, hub, members;
+    };
+    const Copy copies[] = {
+        {site, QStringLiteral("_4_Hub.htm"), QStringLiteral("_0_MEMBERS.htm")},
+        {stagingCopy(), QStringLiteral("Hub.htm"), QStringLiteral("MEMBERS.htm")},
+        {releaseFolder(), QStringLiteral("Hub.htm"), QStringLiteral("MEMBERS.htm")},
+        {exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop")), QStringLiteral("Hub.htm"),
+         QStringLiteral("MEMBERS.htm")},
+    };
+    for (const Copy &copy : copies) {
+        ASSERT_FALSE(copy.folder.isEmpty());
+        for (const QString &file : {QStringLiteral("index.htm"), copy.hub}) {
+            SCOPED_TRACE((copy.folder + file).toStdString());
+            test::CopyVisitor visitor(drive.host(copy.folder));
+            ASSERT_TRUE(visitor.open(drive.host(copy.folder + file)));
+            ASSERT_TRUE(waitFor([&] {
+                return visitor.js(QStringLiteral("typeof ChiamaMotore + typeof ClickArea")).toString()
+                    == QStringLiteral("functionfunction");
+            }));
+            // The search lists every page holding the word.
+            visitor.js(QStringLiteral("document.getElementsByName('ricerca')[0].value='common'; ChiamaMotore();"));
+            EXPECT_EQ(visitor.js(QStringLiteral("document.querySelectorAll('.RisultatoRicerca').length")).toInt(), 12);
+
+            // A refused login says so; a later error of the page is the page's
+            // own business again, and nothing offers a download.
+            visitor.js(QStringLiteral("window.onerror = function () { window.ownErrors = (window.ownErrors || 0) + 1; return true; };"
+                                      "document.forms.form2.user.value='annette'; document.forms.form2.pw.value='wrong';"
+                                      "ClickArea();"));
+            ASSERT_TRUE(waitFor([&] { return !visitor.alerts.isEmpty(); }));
+            visitor.js(QStringLiteral("setTimeout(function () { noSuchFunction(); }, 0);"));
+            EXPECT_TRUE(waitFor([&] { return visitor.js(QStringLiteral("window.ownErrors || 0")).toInt() == 1; }));
+            QTest::qWait(200);
+            EXPECT_EQ(visitor.alerts.size(), 1) << visitor.alerts.join(u'|').toStdString();
+            EXPECT_FALSE(visitor.alerts.join(u'|').contains(QStringLiteral("Java")));
+
+            // The right user opens the protected page.
+            visitor.js(QStringLiteral("document.forms.form2.user.value='ANNETTE'; document.forms.form2.pw.value='Secret1';"
+                                      "ClickArea();"));
+            ASSERT_TRUE(waitFor([&] { return visitor.view.url().fileName() == copy.members; }))
+                << visitor.view.url().toString().toStdString() << visitor.alerts.join(u'|').toStdString();
+            EXPECT_TRUE(waitFor([&] {
+                return visitor.js(QStringLiteral("document.getElementById('inside') ? document.getElementById('inside').textContent : ''"))
+                           .toString()
+                    == QStringLiteral("Members only");
+            }));
+            EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
+        }
     }
 }
 
