@@ -162,6 +162,7 @@ TEST_F(ExportedSiteTest, SearchAndLoginOnOnePageBothWorkWhicheverScriptLoadsFirs
     }
     savePage(QStringLiteral("§_0_MEMBERS.htm"), QStringLiteral("MEMBERS"), QStringLiteral("<P id=inside>Members only</P>"));
     savePage(QStringLiteral("§_4_Hub.htm"), QStringLiteral("Hub"), QStringLiteral("<P>Hub</P>"));
+    savePage(QStringLiteral("çindex.htm"), QStringLiteral("Home"), QStringLiteral("<P>Home</P>"));
     // Each insert puts its script first in the head: on the home page the
     // search's script comes before the login's, on the hub after it.
     const auto insert = [&](const QString &twin, std::initializer_list<void (*)()> commands) {
@@ -173,7 +174,9 @@ TEST_F(ExportedSiteTest, SearchAndLoginOnOnePageBothWorkWhicheverScriptLoadsFirs
     };
     insert(QStringLiteral("çindex.htm"), {mnu_login_Click, mnu_motore_ricerca_Click});
     insert(QStringLiteral("§_4_Hub.htm"), {mnu_motore_ricerca_Click, mnu_login_Click});
-    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    const QString login = QStringLiteral("Would you like to insert a Login Area?");
+    const QString search = QStringLiteral("Would you like to insert the Internal Search Engine?");
+    ASSERT_EQ(ui->boxTexts(), (QStringList{login, search, search, login}));
     ASSERT_EQ(nTentativiIndice(), 0);
     const QString accessFile = site + QStringLiteral("media\\img\\Access.js");
     QString users = access::readAccessFile(accessFile);
@@ -184,7 +187,7 @@ TEST_F(ExportedSiteTest, SearchAndLoginOnOnePageBothWorkWhicheverScriptLoadsFirs
         const QString t = text(site + file);
         return t.indexOf(QStringLiteral("SearchEngine.js")) < t.indexOf(QStringLiteral("Access.js"));
     };
-    ASSERT_TRUE(order(QStringLiteral("index.htm")));
+    ASSERT_TRUE(order(QStringLiteral("index.htm"))) << text(site + QStringLiteral("index.htm")).left(900).toStdString();
     ASSERT_FALSE(order(QStringLiteral("_4_Hub.htm")));
 
     struct Copy {
