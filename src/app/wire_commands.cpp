@@ -1,6 +1,5 @@
 #include "app/wire_commands.h"
 
-#include "editor/command_stand_ins.h"
 #include "editor/command_wiring.h"
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
@@ -40,8 +39,6 @@ void wireCommands()
     registerCommandConnector(Connect_Cascade_Menu_Commands);
     registerCommandConnector(Connect_Transfer_Commands);
     registerCommandConnector(Connect_Export_Commands);
-    // Last: only items that no command took.
-    registerCommandConnector(Connect_Stand_In_Commands);
 }
 
 } // namespace veld

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_apri_sito.h"
 #include "transfer/frm_firwall.h"
+#include "transfer/frm_web_host.h"
 #include "transfer/frm_web_size.h"
 #include "websites/close_website.h"
 
@@ -45,31 +46,7 @@ namespace {
 const QString kNotConnected = QStringLiteral("Connecting before or wait for the end of the operations");
 constexpr qint64 kSizeLimit = 20000000;
 
-QString setting(const QString &name)
-{
-    return Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name, QString());
-}
-
 } // namespace
-
-WebSpaceAccount WebSpaceAccount::fromSettings()
-{
-    WebSpaceAccount a;
-    a.host = setting(QStringLiteral("Web Space Host"));
-    a.user = setting(QStringLiteral("Web Space User"));
-    const SecretSetting password
-        = Read_Registry_Secret(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QStringLiteral("Web Space Password"));
-    a.password = password.value;
-    a.passwordRefusal = password.refusal;
-    a.subDomain = setting(QStringLiteral("Web Space Sub-domain"));
-    a.caFile = setting(QStringLiteral("Web Space CA File"));
-    bool ok = false;
-    const int port = setting(QStringLiteral("Web Space Port")).toInt(&ok);
-    if (ok && port > 0 && port < 65536)
-        a.port = port;
-    a.plain = setting(QStringLiteral("Web Space Plain FTP")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-    return a;
-}
 
 qint64 FindFilesAPI(const QString &folder)
 {
@@ -83,11 +60,13 @@ qint64 FindFilesAPI(const QString &folder)
     return total;
 }
 
-frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
+frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent, PublishHost host)
     : VeldDialog(parent)
     , account(WebSpaceAccount::fromSettings())
+    , publishHost(host)
 {
-    setWindowTitle(QStringLiteral("Publish on the Internet - Vantomar FREE Web Host"));
+    setWindowTitle(host == PublishHost::OwnHost ? QStringLiteral("Publish on the Internet - Your Web Host")
+                                                : QStringLiteral("Publish on the Internet - Vantomar FREE Web Host"));
     txtDomain = new QLineEdit(this);
     txtPassword = new QLineEdit(this);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -107,21 +86,26 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     cmdUpdate = new QPushButton(QStringLiteral("Update Website"), this);
     cmdDesel = new QPushButton(QStringLiteral("Delete whole Website"), this);
     cmdAnnulla = new QPushButton(QStringLiteral("Close"), this);
+    cmdAccount = new QPushButton(QStringLiteral("Web Host Account..."), this);
 
     auto *connection = new QGroupBox(QStringLiteral("Connection"), this);
     auto *left = new QVBoxLayout(connection);
     left->addWidget(Remoto);
-    auto *saved = new QFormLayout;
+    // The sub-domain belongs to the free web space only.
+    auto *subDomain = new QWidget(connection);
+    auto *saved = new QFormLayout(subDomain);
+    saved->setContentsMargins(0, 0, 0, 0);
     saved->addRow(QStringLiteral("Sub-domain"), txtDomain);
     saved->addRow(QStringLiteral("Password"), txtPassword);
-    left->addLayout(saved);
     auto *checks = new QHBoxLayout;
     checks->addWidget(chkSalvaDati);
     checks->addWidget(chkDeleteData);
     checks->addStretch();
-    left->addLayout(checks);
+    saved->addRow(checks);
+    subDomain->setVisible(host == PublishHost::FreeWebSpace);
+    left->addWidget(subDomain);
     left->addWidget(lblSecurity);
-    left->addLayout(rightAlignedRow({Collegati, OKButton}));
+    left->addLayout(rightAlignedRow({cmdAccount, Collegati, OKButton}));
     auto *replies = new QGroupBox(QStringLiteral("Server Replies"), this);
     auto *right = new QVBoxLayout(replies);
     right->addWidget(Info);
@@ -140,6 +124,7 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
     connect(cmdUpdate, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdUpdate_Click);
     connect(cmdDesel, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdDesel_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click);
+    connect(cmdAccount, &QPushButton::clicked, this, &frm_Pubblica_Vantomar_Domain::cmdAccount_Click);
     connect(chkSalvaDati, &QCheckBox::toggled, this, &frm_Pubblica_Vantomar_Domain::chkSalvaDati_Click);
     connect(chkDeleteData, &QCheckBox::toggled, this, &frm_Pubblica_Vantomar_Domain::chkDeleteData_Click);
     connect(&stack, &FtpCommandStack::changed, this, &frm_Pubblica_Vantomar_Domain::refresh);
@@ -151,6 +136,8 @@ frm_Pubblica_Vantomar_Domain::frm_Pubblica_Vantomar_Domain(QWidget *parent)
 
 void frm_Pubblica_Vantomar_Domain::Form_Load()
 {
+    if (publishHost == PublishHost::OwnHost)
+        return;
     // A saved sub-domain comes first; else the one of the settings.
     txtDomain->setText(account.subDomain);
     SavedDomainPassword saved;
@@ -176,7 +163,7 @@ frm_Pubblica_Vantomar_Domain::~frm_Pubblica_Vantomar_Domain()
 
 void frm_Pubblica_Vantomar_Domain::refresh()
 {
-    Info->setPlainText(stack.Info);
+    Info->setPlainText(stack.shownInfo());
     Remoto->clear();
     Remoto->addItems(stack.Remoto);
     lblProgress->setText(stack.lblProgress);
@@ -211,15 +198,33 @@ void frm_Pubblica_Vantomar_Domain::Collegati_Click()
 {
     if (stack.Is_Busy())
         return;
+    if (!account.isSet()) {
+        cmdAccount_Click();
+        if (!account.isSet())
+            return;
+    }
     if (!account.passwordRefusal.isEmpty()) {
         MsgBox(account.passwordRefusal, mb::Exclamation | mb::OKOnly);
         return;
     }
     Inet1.setRemotePort(account.port);
     Inet1.setUseTls(!account.plain);
-    if (!account.caFile.isEmpty())
-        Inet1.setCaFile(account.caFile);
-    stack.connetti(account.host, account.user, account.password);
+    Inet1.setCaFile(account.caFile);
+    stack.connetti(account.host, account.user, account.password, account.folder);
+    refresh();
+}
+
+void frm_Pubblica_Vantomar_Domain::cmdAccount_Click()
+{
+    if (stack.Is_Busy())
+        return;
+    frmWebHost dialog(this);
+    ui().showModal(&dialog, QStringLiteral("frmWebHost"));
+    if (!dialog.bSaved)
+        return;
+    account = WebSpaceAccount::fromSettings();
+    if (stack.isConnected())
+        OKButton_Click(); // the next Connect uses the new account
     refresh();
 }
 
@@ -244,7 +249,8 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
 
 void frm_Pubblica_Vantomar_Domain::cmdSel_Click()
 {
-    if (FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
+    // The size limit is the free web space's.
+    if (publishHost == PublishHost::FreeWebSpace && FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
         OKButton_Click();
         hide();
         // Left loaded when its link was used; it goes with this window.
@@ -290,7 +296,8 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
     // Without a sub-domain the website has no address: nothing is recorded as
     // published and nothing announced; the window stays open.
     const QString domain = txtDomain->text().trimmed();
-    const bool addressed = isValidSubDomain(domain);
+    // Your own web host has no sub-domain: its address is the account's.
+    const bool addressed = publishHost != PublishHost::FreeWebSpace || isValidSubDomain(domain);
     // The index records what the server confirmed, also after a failure.
     if (addressed) {
         try {
@@ -312,12 +319,16 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
                mb::Exclamation | mb::OKOnly);
         return;
     }
-    if (!addressed)
-        return;
-    frmApriSito notice(this);
-    notice.lblSito->setText(domain);
-    notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
-    ui().showModal(&notice, QStringLiteral("frmApriSito"));
+    if (publishHost != PublishHost::FreeWebSpace) {
+        MsgBox(QStringLiteral("Your Website has been published."), mb::Information | mb::OKOnly);
+    } else {
+        if (!addressed)
+            return;
+        frmApriSito notice(this);
+        notice.lblSito->setText(domain);
+        notice.lblSito->setToolTip(QStringLiteral("Click here to go to the Website: ") + domain);
+        ui().showModal(&notice, QStringLiteral("frmApriSito"));
+    }
     hide();
     accept();
 }
@@ -408,7 +419,9 @@ void frm_Pubblica_Vantomar_Domain::Form_Unload()
     }
 }
 
-void mnu_our_domain_Click()
+namespace {
+
+void publishTo(PublishHost host)
 {
     MainForm &f = mainForm();
     const QString name = f.Titolo->text();
@@ -429,7 +442,7 @@ void mnu_our_domain_Click()
     if (offerPageLinks(unlinked))
         return;
 
-    auto window = std::make_unique<frm_Pubblica_Vantomar_Domain>(&f);
+    auto window = std::make_unique<frm_Pubblica_Vantomar_Domain>(&f, host);
     {
         ProgressWindowScope progress;
         progress.bar()->setMaximum(10);
@@ -455,9 +468,31 @@ void mnu_our_domain_Click()
     f.Timer1->start();
 }
 
+} // namespace
+
+void mnu_our_domain_Click()
+{
+    publishTo(PublishHost::FreeWebSpace);
+}
+
+void mnu_your_domain_Click()
+{
+    MainForm &f = mainForm();
+    if (f.Titolo->text().startsWith(u'_') || sPercorsoSito.isEmpty())
+        return;
+    if (!WebSpaceAccount::fromSettings().isSet()) {
+        frmWebHost account(&f);
+        ui().showModal(&account, QStringLiteral("frmWebHost"));
+        if (!account.bSaved)
+            return;
+    }
+    publishTo(PublishHost::OwnHost);
+}
+
 void Connect_Transfer_Commands(MainForm &form)
 {
     QObject::connect(form.mnu_our_domain, &QAction::triggered, &form, [] { mnu_our_domain_Click(); });
+    QObject::connect(form.mnu_your_domain, &QAction::triggered, &form, [] { mnu_your_domain_Click(); });
     setToolbarHandler(form, QStringLiteral("pubblica"), [] { mnu_our_domain_Click(); });
     QObject::connect(form.TimerTempo, &QTimer::timeout, &form, [&form] { TimerTempo_Timer(form); });
     form.TimerTempo->start();

@@ -5,6 +5,7 @@
 #include "transfer/ftp_command_stack.h"
 #include "transfer/saved_domain_password.h"
 #include "transfer/staging_copy.h"
+#include "transfer/web_space_account.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,16 +17,9 @@ class QPushButton;
 
 namespace veld {
 
-// The account of the web space: settings, empty by default. The connection
-// is encrypted (explicit TLS, certificate checked) unless "Web Space Plain
-// FTP" is "True". The password is a secret setting, kept sealed.
-struct WebSpaceAccount {
-    QString host, user, password, subDomain, caFile;
-    QString passwordRefusal; // why the stored password could not be read; "" when it could
-    int port = 21;
-    bool plain = false;
-    static WebSpaceAccount fromSettings();
-};
+// Where the publish window publishes: the free web space, or the user's own
+// web host (no sub-domain, no size limit of the free space).
+enum class PublishHost { FreeWebSpace, OwnHost };
 
 // Bytes of every file under a folder, sub-folders included (64-bit).
 qint64 FindFilesAPI(const QString &folder);
@@ -35,7 +29,8 @@ qint64 FindFilesAPI(const QString &folder);
 class frm_Pubblica_Vantomar_Domain : public VeldDialog {
     Q_OBJECT
 public:
-    explicit frm_Pubblica_Vantomar_Domain(QWidget *parent = nullptr);
+    explicit frm_Pubblica_Vantomar_Domain(QWidget *parent = nullptr,
+                                          PublishHost publishHost = PublishHost::FreeWebSpace);
     ~frm_Pubblica_Vantomar_Domain() override;
 
     QString percorso_PRJ; // the website folder, with "\"
@@ -57,10 +52,12 @@ public:
     QPushButton *cmdUpdate;
     QPushButton *cmdDesel;
     QPushButton *cmdAnnulla;
+    QPushButton *cmdAccount; // the account window
 
     ftp::FtpTransfer Inet1;
     FtpCommandStack stack{Inet1};
     WebSpaceAccount account;
+    const PublishHost publishHost;
 
     // Builds a staging copy (true: what changed, false: the whole website);
     // its path, or an empty text after telling the user why it failed.
@@ -72,6 +69,8 @@ public:
     void cmdUpdate_Click();
     void cmdDesel_Click();
     void cmdAnnulla_Click();
+    // Shows the account window; a saved account is used from the next Connect.
+    void cmdAccount_Click();
     void chkSalvaDati_Click();
     void chkDeleteData_Click();
     void Form_KeyDown(int KeyCode) override;
@@ -96,6 +95,9 @@ private:
 
 // File > Publish on the Internet > Vantomar FREE Web Space.
 void mnu_our_domain_Click();
+// File > Publish on the Internet > Your Web Host: the account window first when
+// no account is set, then the same publishing to the user's own host.
+void mnu_your_domain_Click();
 
 class MainForm;
 void Connect_Transfer_Commands(MainForm &form);

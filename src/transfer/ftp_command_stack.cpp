@@ -35,30 +35,72 @@ bool FtpCommandStack::Is_Busy() const
     return m_running || m_control.StillExecuting();
 }
 
-void FtpCommandStack::connetti(const QString &host, const QString &user, const QString &password)
+void FtpCommandStack::connetti(const QString &host, const QString &user, const QString &password,
+                               const QString &folder)
 {
     if (Is_Busy())
         return;
     m_stack.clear();
     m_uploading = false;
     m_deleting = false;
+    m_chainFailed = false;
     m_remotePath.clear();
     m_groupDepth.clear();
+    Cause.clear();
     cmdSelEnabled = cmdUpdateEnabled = cmdDeselEnabled = false;
+    // A new connection from the login folder, whatever an earlier attempt left.
+    m_control.Reset();
     m_control.setURL(host);
     m_control.setUserName(user);
     m_control.setPassword(password);
     m_control.setProtocol(ftp::TransferControl::icFTP);
-    // The listing of public_html follows, so that Update is offered when a
-    // website was published there before.
+    m_connecting = true;
+    // The listing of the site's folder follows, so that Update is offered when
+    // a website was published there before.
     push({QStringLiteral("DIR"), Kind::Listing, 0});
-    push({QStringLiteral("CD public_html"), Kind::Cd, 0});
+    if (!folder.isEmpty())
+        push({QStringLiteral("CD ") + folder, Kind::Cd, 0});
     Aggiorna_Contatore();
+}
+
+QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QString &command)
+{
+    using F = ftp::TransferControl::Failure;
+    switch (failure) {
+    case F::HostNotFound:
+        return QStringLiteral("The host could not be found: check its name.");
+    case F::ConnectionRefused:
+        return QStringLiteral("The host refused the connection: check its name and the port.");
+    case F::LoginRefused:
+        return QStringLiteral("The user name or password was refused.");
+    case F::FolderMissing:
+        return command.startsWith(QStringLiteral("CD "))
+                   ? QStringLiteral("The folder \"") + afterWord(command) + QStringLiteral("\" does not exist on the server.")
+                   : QStringLiteral("A folder on the server could not be entered.");
+    case F::NoEncryption:
+        return QStringLiteral("The server offers no encryption (TLS).");
+    case F::CertificateRefused:
+        return QStringLiteral("The server's certificate was refused: no authority this computer trusts vouches "
+                              "for it. For a server with a certificate of its own, give that certificate as the "
+                              "CA file.");
+    case F::NotAnswering:
+        return QStringLiteral("The server stopped answering.");
+    case F::None:
+    case F::Other:
+        break;
+    }
+    return QString();
+}
+
+QString FtpCommandStack::shownInfo() const
+{
+    return Cause.isEmpty() ? Info : Info + u'\n' + Cause;
 }
 
 void FtpCommandStack::Disconnect()
 {
     m_stack.clear();
+    m_connecting = false;
     m_uploading = false;
     m_deleting = false;
     cmdSelEnabled = cmdUpdateEnabled = cmdDeselEnabled = false;
@@ -290,6 +332,7 @@ void FtpCommandStack::onStateChanged(int state)
 {
     cmdSelEnabled = false;
     cmdDeselEnabled = false;
+    Cause.clear();
     switch (state) {
     case 1:
         Info = QStringLiteral("Wait for search of the Host..");
@@ -321,10 +364,13 @@ void FtpCommandStack::onStateChanged(int state)
         break;
     case 11:
         Info = kServerError;
+        Cause = causeOf(m_control.lastFailure(), m_current.text);
         m_running = false;
+        if (m_connecting)
+            m_chainFailed = true;
         commandFailed();
         if (m_current.kind == Kind::Cd && m_current.group == 0) {
-            // Not even public_html: the connection is of no use.
+            // Not even the site's folder: the connection is of no use.
             endChain();
             break;
         }
@@ -338,7 +384,7 @@ void FtpCommandStack::onStateChanged(int state)
             m_confirmed.add(c.folder, c.indexName);
             break;
         case Kind::Cd:
-            if (c.text != QStringLiteral("CD public_html")) {
+            if (c.group != 0) { // not the site's folder itself
                 m_remotePath.append(afterWord(c.text));
                 m_groupDepth[c.group] += 1;
             }
@@ -375,7 +421,10 @@ void FtpCommandStack::endChain()
 {
     lblProgress.clear();
     Prog_Etichetta.clear();
-    if (m_uploading) {
+    if (m_connecting) {
+        m_connecting = false;
+        emit connectFinished(!m_chainFailed && isConnected());
+    } else if (m_uploading) {
         m_uploading = false;
         emit uploadFinished(!m_chainFailed);
     } else if (m_deleting) {

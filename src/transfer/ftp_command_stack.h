@@ -35,9 +35,18 @@ public:
     bool Is_Busy() const;
     bool isConnected() const { return Info == QStringLiteral("Connected."); }
 
-    // Opens the connection and goes to public_html (the commands and stack of
-    // an earlier operation are dropped).
-    void connetti(const QString &host, const QString &user, const QString &password);
+    // Why the last command failed, for the user, shown after Info; "" when
+    // there is nothing to add.
+    QString Cause;
+    // Info, and the cause on a line of its own.
+    QString shownInfo() const;
+    static QString causeOf(ftp::TransferControl::Failure failure, const QString &command);
+
+    // Opens a new connection from the login folder and goes to the site's
+    // folder ("" for the login folder itself); the commands of an earlier
+    // operation are dropped.
+    void connetti(const QString &host, const QString &user, const QString &password,
+                  const QString &folder = QStringLiteral("public_html"));
     // Closes the connection; waiting commands are dropped.
     void Disconnect();
 
@@ -61,6 +70,8 @@ public:
     static QStringList listingLines(const QString &reply);
 
 signals:
+    // The connect chain ended: ok when the site's folder was entered and listed.
+    void connectFinished(bool ok);
     // The upload chain ended: ok when every command of it succeeded.
     void uploadFinished(bool ok);
     // The delete pass ended (nothing more to list or delete).
@@ -93,6 +104,7 @@ private:
     QVector<Command> m_stack;
     bool m_running = false;       // a request of ours is under way
     Command m_current;            // the command under way
+    bool m_connecting = false;
     bool m_uploading = false;
     bool m_deleting = false;
     bool m_chainFailed = false;

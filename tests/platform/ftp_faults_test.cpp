@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <algorithm>
 #include <QFile>
 #include <memory>
@@ -58,6 +59,7 @@ TEST_F(FtpFaults, WrongPasswordEndsInErrorWithoutConnecting)
     const QList<int> states = rec->run(QStringLiteral("CD public_html"));
     expectFailedRequest(states);
     EXPECT_EQ(states, QList<int>({1, 2, 3, 11}));
+    EXPECT_EQ(control->lastFailure(), TransferControl::Failure::LoginRefused);
     EXPECT_FALSE(control->Execute()) << "no connection: the windows' retry must not loop";
 
     // The right password on the next attempt logs in.
@@ -118,6 +120,7 @@ TEST_F(FtpFaults, ServerThatStopsAnsweringTimesOut)
         const qint64 took = clock.elapsed();
         expectFailedRequest(states);
         EXPECT_EQ(states, c.states);
+        EXPECT_EQ(control->lastFailure(), TransferControl::Failure::NotAnswering);
         EXPECT_GE(took, 1400);
         EXPECT_LT(took, 6000);
         EXPECT_FALSE(control->Execute()) << "a timed-out connection is not reused";
@@ -181,12 +184,63 @@ TEST_F(FtpFaults, TlsRefusedWhenThePeerCannotBeTrustedOrTlsIsOff)
     QList<int> states = rec->run(QStringLiteral("CD public_html"));
     expectFailedRequest(states);
     EXPECT_FALSE(states.contains(TransferControl::Connected));
+    EXPECT_EQ(control->lastFailure(), TransferControl::Failure::CertificateRefused);
 
     // Without TLS this server does not let the account log in.
     control->setUseTls(false);
     states = rec->run(QStringLiteral("CD public_html"));
     expectFailedRequest(states);
     EXPECT_FALSE(states.contains(TransferControl::Connected));
+}
+
+// Each failure a user can act on is told apart; a success clears it.
+TEST_F(FtpFaults, FailuresNameTheirCause)
+{
+    using F = TransferControl::Failure;
+    startServer();
+    FtpTestServer gone;
+    ASSERT_TRUE(gone.start()) << gone.error().toStdString();
+    const int nobody = gone.port();
+    gone.stop();
+    struct Case {
+        const char *name;
+        std::function<void()> setUp;
+        QString command;
+        F failure;
+    };
+    const Case cases[] = {
+        {"unknown host", [&] { control->setURL(QString::fromLatin1(kMissingHost)); }, QStringLiteral("DIR"),
+         F::HostNotFound},
+        {"nothing listening", [&] { control->setRemotePort(nobody); }, QStringLiteral("DIR"), F::ConnectionRefused},
+        {"no encryption offered", [&] { control->setUseTls(true); }, QStringLiteral("DIR"), F::NoEncryption},
+        {"missing folder", [] {}, QStringLiteral("CD nowhere"), F::FolderMissing},
+        {"refused command", [] {}, QStringLiteral("DELETE nothing.htm"), F::Other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        control->setURL(server->host());
+        control->setRemotePort(server->port());
+        control->setUseTls(false);
+        c.setUp();
+        expectFailedRequest(rec->run(c.command));
+        EXPECT_EQ(control->lastFailure(), c.failure);
+        control->setURL(server->host());
+        control->setRemotePort(server->port());
+        control->setUseTls(false);
+        ASSERT_EQ(rec->run(QStringLiteral("DIR")).last(), TransferControl::ResponseCompleted);
+        EXPECT_EQ(control->lastFailure(), F::None);
+    }
+}
+
+// Reset forgets the folder and the connection: the next command logs in again
+// and names its folder from the login folder.
+TEST_F(FtpFaults, ResetStartsAgainFromTheLoginFolder)
+{
+    startServer();
+    ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+    EXPECT_TRUE(control->Reset());
+    EXPECT_FALSE(control->Execute()) << "no connection after a reset";
+    EXPECT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
 }
 
 // 200 small files in one chain, each SEND started from the previous one's

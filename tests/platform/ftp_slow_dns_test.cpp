@@ -25,7 +25,8 @@ constexpr int kLookupMs = 4000;
 } // namespace
 
 // Stands in front of the C library's lookup for this test program: the one slow
-// host waits and fails, every other name goes to the real lookup.
+// host waits and fails, the missing host fails at once, every other name goes
+// to the real lookup.
 extern "C" int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints,
                            struct addrinfo **res)
 {
@@ -35,6 +36,8 @@ extern "C" int getaddrinfo(const char *node, const char *service, const struct a
         std::this_thread::sleep_for(std::chrono::milliseconds(kLookupMs));
         return EAI_AGAIN;
     }
+    if (node && std::strcmp(node, veld::test::kMissingHost) == 0)
+        return EAI_NONAME;
     return real(node, service, hints, res);
 }
 

@@ -229,6 +229,11 @@ private:
     bool m_busyAtFinal = false;
 };
 
+// A host name that does not exist; in the platform tests the lookup of this
+// name fails at once (ftp_slow_dns_test.cpp stands in for the lookup), so that
+// no test waits for a name server.
+inline constexpr const char *kMissingHost = "missing-host.veld.invalid";
+
 inline const QList<int> kFirstRequest{1, 2, 3, 4, 5, 6, 7, 8, 12};
 inline const QList<int> kRequest{5, 6, 7, 8, 12};
 inline const QList<int> kClose{9, 10};

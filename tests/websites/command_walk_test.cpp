@@ -7,7 +7,6 @@
 #include "websites_fixture.h"
 
 #include "common/shared_state.h"
-#include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/modes.h"
 #include "pages/frm_tree.h"
@@ -265,7 +264,7 @@ protected:
 TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
 {
     const Pointing pointing = GetParam();
-    QStringList silent;
+    QStringList silent, unavailable;
     int clicked = 0;
     const QList<Clickable> all = clickables(*form);
     ASSERT_FALSE(all.isEmpty());
@@ -274,6 +273,7 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
         if (HasFatalFailure())
             return;
         const QStringList before = observe();
+        const qsizetype boxesBefore = ui->boxTexts().size();
         bool clicked_ = false;
         try {
             clicked_ = click(c);
@@ -287,11 +287,16 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
         ++clicked;
         if (observe() == before && !silentByRule(c.label, pointing))
             silent << c.label;
+        for (const QString &box : ui->boxTexts().mid(boxesBefore))
+            if (box.endsWith(QStringLiteral(" is not available yet.")))
+                unavailable << c.label + QStringLiteral(": ") + box;
     }
     EXPECT_GT(clicked, 0);
     EXPECT_TRUE(silent.isEmpty()) << "items that do nothing when clicked with the "
                                   << pointingName(pointing) << " in the page:\n  "
                                   << silent.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(unavailable.isEmpty()) << "items that say they are not available:\n  "
+                                       << unavailable.join(QStringLiteral("\n  ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointing, CommandWalkTest,

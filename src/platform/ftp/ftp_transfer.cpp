@@ -20,6 +20,15 @@
 
 namespace veld::ftp {
 
+// How one request ended, handed from the worker back to the control.
+struct Outcome {
+    bool ok = false;
+    bool connectionOpen = false;
+    QByteArray reply;
+    QString error;
+    TransferControl::Failure failure = TransferControl::Failure::None;
+};
+
 namespace {
 
 struct CurlRequest {
@@ -37,12 +46,7 @@ struct CurlRequest {
     bool connected = false; // a connection is believed open
 };
 
-struct Outcome {
-    bool ok = false;
-    bool connectionOpen = false;
-    QByteArray reply;
-    QString error;
-};
+using Failure = TransferControl::Failure;
 
 using StatePoster = std::function<void(int)>;
 
@@ -144,6 +148,39 @@ bool keepsConnection(CURLcode code)
         return true;
     default:
         return false;
+    }
+}
+
+// What a user can do something about, told apart from curl's many codes.
+Failure failureOf(CURLcode code, FtpCommand::Kind kind)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return Failure::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return Failure::ConnectionRefused;
+    case CURLE_LOGIN_DENIED:
+        return Failure::LoginRefused;
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return kind == FtpCommand::Cd || kind == FtpCommand::Cdup ? Failure::FolderMissing : Failure::Other;
+    case CURLE_USE_SSL_FAILED:
+        return Failure::NoEncryption;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return Failure::CertificateRefused;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_CANT_GET_HOST:
+        return Failure::NotAnswering;
+    default:
+        return Failure::Other;
     }
 }
 
@@ -386,6 +423,7 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
         if (r.localPath.isEmpty() || !QFileInfo(r.localPath).isFile()
             || !source.open(QIODevice::ReadOnly)) {
             out.error = QStringLiteral("local file cannot be read");
+            out.failure = Failure::Other;
             out.connectionOpen = m_open;
             return out;
         }
@@ -394,6 +432,7 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
         sink.setFileName(r.localPath);
         if (r.localPath.isEmpty() || !sink.open(QIODevice::WriteOnly)) {
             out.error = QStringLiteral("local file cannot be written");
+            out.failure = Failure::Other;
             out.connectionOpen = m_open;
             return out;
         }
@@ -432,6 +471,7 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
     }
     if (!out.ok) {
         out.reply.clear();
+        out.failure = end == End::Done ? failureOf(code, r.kind) : Failure::NotAnswering;
         if (end == End::TimedOut)
             out.error = QStringLiteral("no answer within the time allowed");
         else if (end == End::Aborted)
@@ -527,6 +567,18 @@ bool FtpTransfer::Execute(const QString &command)
     if (c.kind == FtpCommand::Invalid)
         return false;
     return start(c);
+}
+
+bool FtpTransfer::Reset()
+{
+    if (m_busy)
+        return false;
+    // An empty target differs from every real one: the next request closes what
+    // the session holds and logs in from the login folder.
+    m_target = Target();
+    m_folder = RemoteFolder();
+    m_connected = false;
+    return true;
 }
 
 bool FtpTransfer::Execute()
@@ -633,7 +685,7 @@ bool FtpTransfer::start(const FtpCommand &command)
         const Outcome out = session->run(r, post);
         QMetaObject::invokeMethod(
             self,
-            [self, id, out] { self->onDone(id, out.ok, out.connectionOpen, out.reply, out.error); },
+            [self, id, out] { self->onDone(id, out); },
             Qt::QueuedConnection);
     }, Qt::QueuedConnection);
     return true;
@@ -651,14 +703,16 @@ void FtpTransfer::onState(quint64 id, int state)
     emit StateChanged(state);
 }
 
-void FtpTransfer::onDone(quint64 id, bool ok, bool connectionOpen, const QByteArray &reply,
-                         const QString &error)
+void FtpTransfer::onDone(quint64 id, const Outcome &out)
 {
     if (id != m_requestId || !m_busy)
         return;
+    const bool ok = out.ok;
+    const QByteArray &reply = out.reply;
     m_busy = false;
-    m_connected = connectionOpen;
-    m_lastError = ok ? QString() : error;
+    m_connected = out.connectionOpen;
+    m_lastError = ok ? QString() : out.error;
+    setFailure(ok ? Failure::None : out.failure);
     if (ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
         m_folder = m_pendingFolder;
     QString listing;

@@ -11,6 +11,7 @@
 namespace veld::ftp {
 
 class CurlSession;
+struct Outcome;
 
 // The transfer control over libcurl. One connection is kept open between commands;
 // the requests run one at a time on a worker thread and their states come back to
@@ -37,6 +38,7 @@ public:
     int connectTimeout() const { return m_connectMs; }
     int idleTimeout() const { return m_idleMs; }
 
+    bool Reset() override;
     bool StillExecuting() const override { return m_busy; }
     bool Execute(const QString &command) override;
     bool Execute() override;
@@ -62,8 +64,7 @@ private:
     // was not UTF-8, else UTF-8.
     QByteArray remoteBytes(const QString &name) const;
     void onState(quint64 id, int state);
-    void onDone(quint64 id, bool ok, bool connectionOpen, const QByteArray &reply,
-                const QString &error);
+    void onDone(quint64 id, const Outcome &out);
 
     QThread m_thread;
     QObject *m_context = nullptr; // lives on m_thread; runs the requests

@@ -166,7 +166,7 @@ bool ScriptedFtp::run(const QString &text)
 
     if (text.compare(u"CLOSE", Qt::CaseInsensitive) == 0) {
         m_folder = QStringLiteral("/");
-        deliver({Disconnecting, Disconnected}, id, false, QString());
+        deliver({Disconnecting, Disconnected}, id, false, QString(), Failure::None);
         return true;
     }
 
@@ -174,7 +174,7 @@ bool ScriptedFtp::run(const QString &text)
     if (!m_connected) {
         states = {ResolvingHost, HostResolved, Connecting};
         if (m_loginRefused) {
-            deliver(states << Error, id, false, QString());
+            deliver(states << Error, id, false, QString(), Failure::LoginRefused);
             return true;
         }
         states << Connected;
@@ -184,13 +184,15 @@ bool ScriptedFtp::run(const QString &text)
     QString reply;
     switch (perform(text, reply)) {
     case Result::Done:
-        deliver(states << ResponseReceived << ResponseCompleted, id, true, reply);
+        deliver(states << ResponseReceived << ResponseCompleted, id, true, reply, Failure::None);
         break;
-    case Result::Refused:
-        deliver(states << Error, id, true, QString());
+    case Result::Refused: {
+        const bool cd = text.startsWith(QStringLiteral("CD "), Qt::CaseInsensitive);
+        deliver(states << Error, id, true, QString(), cd ? Failure::FolderMissing : Failure::Other);
         break;
+    }
     case Result::Dropped:
-        deliver(states << Error, id, false, QString());
+        deliver(states << Error, id, false, QString(), Failure::NotAnswering);
         break;
     case Result::Hung:
         m_hung = true;
@@ -287,18 +289,20 @@ ScriptedFtp::Result ScriptedFtp::perform(const QString &text, QString &reply)
     return Result::Refused;
 }
 
-void ScriptedFtp::deliver(QList<int> states, quint64 id, bool connectedAfter, const QString &reply)
+void ScriptedFtp::deliver(QList<int> states, quint64 id, bool connectedAfter, const QString &reply,
+                          Failure failure)
 {
     for (qsizetype i = 0; i < states.size(); ++i) {
         const int state = states.at(i);
         const bool last = i == states.size() - 1;
-        QMetaObject::invokeMethod(this, [this, id, state, last, connectedAfter, reply] {
+        QMetaObject::invokeMethod(this, [this, id, state, last, connectedAfter, reply, failure] {
             if (id != m_requestId || !m_busy)
                 return;
             if (last) {
                 m_busy = false;
                 m_connected = connectedAfter;
                 setReply(reply);
+                setFailure(failure);
             }
             emit StateChanged(state);
         }, Qt::QueuedConnection);
@@ -310,7 +314,16 @@ void ScriptedFtp::finishHung()
     if (!m_hung || !m_busy)
         return;
     m_hung = false;
-    deliver({Error}, m_requestId, false, QString());
+    deliver({Error}, m_requestId, false, QString(), Failure::NotAnswering);
+}
+
+bool ScriptedFtp::Reset()
+{
+    if (m_busy)
+        return false;
+    m_connected = false;
+    m_folder = QStringLiteral("/");
+    return true;
 }
 
 } // namespace veld::ftp

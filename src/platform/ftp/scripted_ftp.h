@@ -55,6 +55,7 @@ public:
     QString currentFolder() const { return m_folder; }
     bool connected() const { return m_connected; }
 
+    bool Reset() override;
     bool StillExecuting() const override { return m_busy; }
     bool Execute(const QString &command) override;
     bool Execute() override;
@@ -72,7 +73,8 @@ private:
     bool takeRule(const QString &text, Outcome &outcome);
     QString resolve(const QString &name) const;
     QString listing() const;
-    void deliver(QList<int> states, quint64 id, bool connectedAfter, const QString &reply);
+    void deliver(QList<int> states, quint64 id, bool connectedAfter, const QString &reply,
+                 Failure failure);
 
     QSet<QString> m_folders;
     QMap<QString, QByteArray> m_files;

@@ -51,6 +51,18 @@ public:
         ResponseCompleted = 12,
     };
     enum ProtocolKind { icUnknown = 0, icDefault = 1, icFTP = 2 };
+    // Why the last request ended in state 11, as far as the control can tell.
+    enum class Failure {
+        None,               // the last request did not fail
+        Other,              // no cause worth naming (a command the server refused)
+        HostNotFound,       // the host name does not resolve
+        ConnectionRefused,  // nothing listens at the host and port
+        LoginRefused,       // the user name or password was refused
+        FolderMissing,      // a change of folder was refused
+        NoEncryption,       // TLS asked for, the server offers none
+        CertificateRefused, // the server's certificate is not trusted
+        NotAnswering,       // the server stopped answering or dropped the connection
+    };
 
     using QObject::QObject;
     ~TransferControl() override = default;
@@ -64,6 +76,12 @@ public:
     QString Password() const { return m_password; }
     void setProtocol(int protocol) { m_protocol = protocol; }
     int Protocol() const { return m_protocol; }
+
+    // Drops the connection and the remote folder (nothing is sent): the next
+    // command logs in afresh and starts from the login folder. False while a
+    // request runs.
+    virtual bool Reset() = 0;
+    Failure lastFailure() const { return m_failure; }
 
     virtual bool StillExecuting() const = 0;
     virtual bool Execute(const QString &command) = 0;
@@ -82,6 +100,7 @@ signals:
     void StateChanged(int State);
 
 protected:
+    void setFailure(Failure failure) { m_failure = failure; }
     // The reply GetChunk hands out from its start ("" at the start of each request).
     void setReply(const QString &reply)
     {
@@ -96,6 +115,7 @@ private:
     QString m_userName;
     QString m_password;
     int m_protocol = icFTP;
+    Failure m_failure = Failure::None;
 };
 
 // True when a name taken from a listing (a folder entry may keep its trailing "/")

@@ -211,16 +211,23 @@ bool queryValue(const QString &keyPath, const QString &name, QString &value)
 
 bool setValue(const QString &keyPath, const QString &name, const QString &value, FileAccess access)
 {
+    return setValues(keyPath, {{name, value}}, access);
+}
+
+bool setValues(const QString &keyPath, const QList<QPair<QString, QString>> &values, FileAccess access)
+{
     Store store = load();
     const qsizetype at = findKey(store, keyPath);
     if (at < 0)
         return false;
     Key &key = store[at];
-    const qsizetype v = findValue(key, name);
-    if (v >= 0)
-        key.values[v].data = value;
-    else
-        key.values.append(Value{name, value});
+    for (const auto &[name, value] : values) {
+        const qsizetype v = findValue(key, name);
+        if (v >= 0)
+            key.values[v].data = value;
+        else
+            key.values.append(Value{name, value});
+    }
     return save(store, access);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The registry stand-in: text values under HKEY_LOCAL_MACHINE key paths, kept in
@@ -25,5 +27,8 @@ enum class FileAccess {
 // later writes keep the file's mode.
 bool setValue(const QString &keyPath, const QString &name, const QString &value,
               FileAccess access = FileAccess::Kept);
+// Several values (name, value) in one replacement of the file: all or none.
+bool setValues(const QString &keyPath, const QList<QPair<QString, QString>> &values,
+               FileAccess access = FileAccess::Kept);
 
 } // namespace veld::registry_store

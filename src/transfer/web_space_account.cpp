@@ -1,0 +1,111 @@
+#include "transfer/web_space_account.h"
+
+#include "common/registry.h"
+#include "platform/files/file_error.h"
+#include "platform/settings/registry_store.h"
+#include "platform/settings/sealed_secret.h"
+
+#include <QFileInfo>
+
+namespace veld {
+
+namespace {
+
+const QString kKeyPath = QStringLiteral("Software\\Vantomar\\Parametri");
+
+// Read as stored, so that no letter of a name or path is lost.
+bool read(const QString &name, QString &value)
+{
+    if (!registry_store::queryValue(kKeyPath, name, value))
+        return false;
+    value = value.trimmed();
+    return true;
+}
+
+QString setting(const QString &name)
+{
+    QString value;
+    read(name, value);
+    return value;
+}
+
+bool hasControl(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+} // namespace
+
+WebSpaceAccount WebSpaceAccount::fromSettings()
+{
+    WebSpaceAccount a;
+    a.host = setting(QStringLiteral("Web Space Host"));
+    a.user = setting(QStringLiteral("Web Space User"));
+    const SecretSetting password
+        = Read_Registry_Secret(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QStringLiteral("Web Space Password"));
+    a.password = password.value;
+    a.passwordRefusal = password.refusal;
+    a.subDomain = setting(QStringLiteral("Web Space Sub-domain"));
+    a.caFile = setting(QStringLiteral("Web Space CA File"));
+    read(QStringLiteral("Web Space Folder"), a.folder); // missing: the default; empty: the login folder
+    bool ok = false;
+    const int port = setting(QStringLiteral("Web Space Port")).toInt(&ok);
+    if (ok && port > 0 && port < 65536)
+        a.port = port;
+    a.plain = setting(QStringLiteral("Web Space Plain FTP")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    return a;
+}
+
+QString webSpaceAccountProblem(const WebSpaceAccount &account, const QString &portText)
+{
+    if (account.host.isEmpty())
+        return QStringLiteral("Enter the host name of your web space.");
+    if (account.host.contains(u' ') || account.host.contains(u'/') || account.host.contains(u'\\')
+        || hasControl(account.host))
+        return QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".");
+    bool ok = false;
+    const int port = portText.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return QStringLiteral("The port must be a number from 1 to 65535.");
+    if (account.user.isEmpty())
+        return QStringLiteral("Enter the user name of your account.");
+    if (account.password.isEmpty())
+        return QStringLiteral("Enter the password of your account.");
+    if (hasControl(account.user) || hasControl(account.password))
+        return QStringLiteral("The user name and the password may not hold line breaks or tabs.");
+    if (account.folder.contains(u'\\') || hasControl(account.folder))
+        return QStringLiteral("The folder may not hold \"\\\", line breaks or tabs.");
+    if (!account.caFile.isEmpty() && !QFileInfo(account.caFile).isFile())
+        return QStringLiteral("The CA file \"") + account.caFile + QStringLiteral("\" does not exist.");
+    return QString();
+}
+
+QString saveWebSpaceAccount(const WebSpaceAccount &account)
+{
+    QString sealed;
+    try {
+        sealed = QString::fromLatin1(secrets::seal(account.password));
+    } catch (const FileError &e) {
+        return QStringLiteral("The account could not be saved: the key that protects the password could not "
+                              "be written (")
+               + e.description() + QStringLiteral(").");
+    }
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("Web Space Host"), account.host},
+        {QStringLiteral("Web Space Port"), QString::number(account.port)},
+        {QStringLiteral("Web Space User"), account.user},
+        {QStringLiteral("Web Space Password"), sealed},
+        {QStringLiteral("Web Space Folder"), account.folder},
+        {QStringLiteral("Web Space Plain FTP"), account.plain ? QStringLiteral("True") : QStringLiteral("False")},
+        {QStringLiteral("Web Space CA File"), account.caFile},
+    };
+    if (!registry_store::setValues(kKeyPath, values, registry_store::FileAccess::OwnerOnly))
+        return QStringLiteral("The account could not be saved: the settings file could not be written. "
+                              "Nothing was changed.");
+    return QString();
+}
+
+} // namespace veld

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace veld {
+
+// The account of the web space the website is published to: one set of
+// settings, empty by default, shared by the Vantomar window and "Your Web
+// Host". The connection is encrypted (explicit TLS, certificate checked)
+// unless "Web Space Plain FTP" is "True"; the password is a secret setting,
+// kept sealed.
+struct WebSpaceAccount {
+    QString host, user, password, subDomain, caFile;
+    QString folder = QStringLiteral("public_html"); // the site's folder, from the login folder
+    QString passwordRefusal; // why the stored password could not be read; "" when it could
+    int port = 21;
+    bool plain = false;
+
+    bool isSet() const { return !host.isEmpty(); }
+    static WebSpaceAccount fromSettings();
+};
+
+// What is wrong with an account typed by the user, for the user; "" when it
+// can be saved. The port is the text typed.
+QString webSpaceAccountProblem(const WebSpaceAccount &account, const QString &portText);
+
+// Stores host, port, user, sealed password, folder, security and CA file in
+// one write of the settings (the sub-domain is not touched): all or nothing.
+// "" on success, else why it failed, for the user.
+QString saveWebSpaceAccount(const WebSpaceAccount &account);
+
+} // namespace veld
