@@ -7,6 +7,7 @@
 #include "menus/menu_view_support.h"
 
 #include "common/page_title.h"
+#include "editor/modes.h"
 #include "editor/page_save.h"
 #include "exported_copy_support.h"
 #include "pages/frm_nuova_scheda.h"
@@ -56,7 +57,8 @@ protected:
     WideNamesSiteTest() : MenuBuilderFixture(kName)
     {
         files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
-        for (const QString &name : QStringList(kSearchEngineFiles) << QStringLiteral("Access.js"))
+        const QStringList scripts = QStringList(kSearchEngineFiles) << QStringLiteral("Access.js");
+        for (const QString &name : scripts)
             drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
                       test::sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/media/JavaScript/") + name));
         for (const char *arrow : {"f_dex.gif", "f_dex_on.gif", "f_sin.gif", "f_sin_on.gif"})
@@ -65,9 +67,10 @@ protected:
         form.txtAreaAccesso = kTxtAreaAccesso;
         form.txtMotoreRicerca = kTxtMotoreRicerca;
         const QString body = QStringLiteral("<HTML><HEAD><TITLE>t</TITLE></HEAD>\r\n<BODY>\r\n<P>%1</P>\r\n</BODY></HTML>\r\n");
-        // The word the visitor searches for, as the page writer stores it.
-        page(site + QStringLiteral("§_4_Łódź.htm"), body.arg(pageTextForm(kWord + QStringLiteral(" garden"))));
-        page(site + QStringLiteral("_4_Łódź.htm"), body.arg(pageTextForm(kWord + QStringLiteral(" garden"))));
+        // The word the visitor searches for, in a text field as the page writer stores it.
+        const QString text = QStringLiteral("<FONT face=Arial>") + pageTextForm(kWord + QStringLiteral(" garden")) + QStringLiteral("</FONT>");
+        page(site + QStringLiteral("§_4_Łódź.htm"), body.arg(text));
+        page(site + QStringLiteral("_4_Łódź.htm"), body.arg(text));
         page(site + QStringLiteral("§_4_Jeżyk.htm"), body.arg(QStringLiteral("Group")));
         page(site + QStringLiteral("_4_Jeżyk.htm"), body.arg(QStringLiteral("Group")));
         page(site + QStringLiteral("_§_4_Plain_card.htm"), body.arg(QStringLiteral("Subject")));
@@ -196,6 +199,10 @@ TEST_F(WideNamesSiteTest, EveryCommandKeepsTheLettersAndTheExportedCopiesWork)
     if (HasFatalFailure())
         return;
     walkEveryCommand();
+    // Browse mode builds the search index anew, as before a publication.
+    open(products);
+    pBrowse_Click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(filesWithLostLetters(site), QStringList());
     QFile settings(drive.root() + QStringLiteral("/registry.ini"));
     settings.open(QIODevice::ReadOnly);
@@ -243,10 +250,12 @@ TEST_F(WideNamesSiteTest, EveryCommandKeepsTheLettersAndTheExportedCopiesWork)
         visitor.js(QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;"
                                   "document.querySelector('input[type=button]').click();")
                        .arg(jsText(kWord)));
-        ASSERT_TRUE(waitFor([&] { return visitor.js(QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));
+        ASSERT_TRUE(waitFor([&] { return visitor.js(QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }))
+            << [&] { const QString t = files::readAllText(copy + QStringLiteral("media\\img\\SearchEngine.js")); return t.mid(t.indexOf(QStringLiteral("da qui")), 900); }().toStdString();
         EXPECT_EQ(visitor.js(QStringLiteral("Array.from(document.querySelectorAll('.RisultatoRicerca a')).map(a => a.getAttribute('href'))"))
                       .toStringList(),
-                  QStringList{QStringLiteral("Łódź.htm")});
+                  QStringList{QStringLiteral("Łódź.htm")})
+            << [&] { const QString t = files::readAllText(copy + QStringLiteral("media\\img\\SearchEngine.js")); return t.mid(t.indexOf(QStringLiteral("da qui")), 900); }().toStdString();
 
         // The menu reaches the page named with such letters.
         ASSERT_TRUE(openIn(visitor, drive.host(copy + QStringLiteral("Products.htm"))));
