@@ -1,6 +1,9 @@
 #include "common/external_html.h"
 
+#include "common/page_title.h"
 #include "common/text_pos.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 
 #include <optional>
 
@@ -100,6 +103,75 @@ QString Expand_External_Html(QString &pageHtml, const QString &blockHtml, qint16
         return pageHtml;
     }
     return pageHtml;
+}
+
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+QString jsEscape(QChar c)
+{
+    return QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+}
+
+// Inside a style sheet: the character's code in six hex digits, so no blank
+// is needed to end the escape.
+QString cssEscaped(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString one = text.at(i).isHighSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : text.mid(i, 1);
+        i += one.size() - 1;
+        if (surface::withReferencesOutsideCodePage(one) == one)
+            out += one;
+        else
+            out += u'\\' + QString::number(one.toUcs4().value(0), 16).rightJustified(6, u'0').toUpper();
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray externalHtmlFileBytes(const QString &html)
+{
+    const QString text = html + QStringLiteral("\r\n");
+    if (surface::withReferencesOutsideCodePage(text) == text)
+        return files::encodeAnsi(text);
+    return kUtf8Mark + text.toUtf8();
+}
+
+QString externalHtmlFromFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
+    return surface::withoutReferencesOutsideCodePage(files::decodeAnsi(bytes));
+}
+
+QString externalHtmlForPage(const QString &html)
+{
+    QString out;
+    qsizetype done = 0;
+    // Markup up to each script or style element, then its content.
+    while (done < html.size()) {
+        const qsizetype script = html.indexOf(QStringLiteral("<script"), done, Qt::CaseInsensitive);
+        const qsizetype style = html.indexOf(QStringLiteral("<style"), done, Qt::CaseInsensitive);
+        const bool isScript = script >= 0 && (style < 0 || script < style);
+        const qsizetype open = isScript ? script : style;
+        const qsizetype contentFrom = open < 0 ? -1 : html.indexOf(u'>', open);
+        if (contentFrom < 0) {
+            out += surface::withReferencesOutsideCodePage(html.mid(done));
+            break;
+        }
+        out += surface::withReferencesOutsideCodePage(html.mid(done, contentFrom + 1 - done));
+        const QString closing = isScript ? QStringLiteral("</script") : QStringLiteral("</style");
+        qsizetype end = html.indexOf(closing, contentFrom + 1, Qt::CaseInsensitive);
+        if (end < 0)
+            end = html.size();
+        const QString content = html.mid(contentFrom + 1, end - contentFrom - 1);
+        out += isScript ? escapeOutsideCodePage(content, jsEscape) : cssEscaped(content);
+        done = end;
+    }
+    return out;
 }
 
 } // namespace veld

@@ -23,15 +23,13 @@ QString trimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
-enum class Charset { Ansi, AsStored };
-
-// A stored value as a read gives it. A secret keeps characters the ANSI code page lacks.
-QString readRules(const QString &stored, const QString &defaultValue, Charset charset)
+// A stored value as a read gives it. Letters outside the ANSI code page are
+// kept (a name such as "Wrocław" must come back whole); each counts as one byte.
+QString readRules(const QString &stored, const QString &defaultValue)
 {
-    const QByteArray bytes = files::encodeAnsi(stored);
-    if (bytes.size() > kReadBufferBytes)
+    if (files::encodeAnsi(stored).size() > kReadBufferBytes)
         return trimBlanks(defaultValue);
-    QString value = charset == Charset::Ansi ? files::decodeAnsi(bytes) : stored;
+    QString value = stored;
     const qsizetype nul = value.indexOf(QChar(u'\0'));
     if (nul >= 0)
         value.truncate(nul);
@@ -43,7 +41,7 @@ QString readValue(const QString &keyPath, const QString &valueName, const QStrin
     QString stored;
     if (!registry_store::queryValue(keyPath, valueName, stored))
         return trimBlanks(defaultValue);
-    return readRules(stored, defaultValue, Charset::Ansi);
+    return readRules(stored, defaultValue);
 }
 
 QString settingsKeyPath(const QString &key, const QString &section)
@@ -74,7 +72,7 @@ SecretSetting Read_Registry_Secret(const QString &key, const QString &section, c
                                                "Set it again.");
         return setting;
     }
-    setting.value = readRules(stored, QString(), Charset::AsStored);
+    setting.value = readRules(stored, QString());
     if (setting.value.isEmpty())
         return setting;
     // A value still in clear is sealed in its place. Should that fail, it stays
@@ -90,9 +88,9 @@ SecretSetting Read_Registry_Secret(const QString &key, const QString &section, c
 void Write_Registry_String(const QString &key, const QString &section, const QString &valueName,
                            const QString &data)
 {
-    // Stored as the ANSI text, one byte per character and no terminating NUL.
-    registry_store::setValue(settingsKeyPath(key, section), valueName,
-                             files::decodeAnsi(files::encodeAnsi(data)));
+    // Stored as the text's characters, no terminating NUL; the store's file
+    // keeps every letter, so none becomes "?".
+    registry_store::setValue(settingsKeyPath(key, section), valueName, data);
 }
 
 QString Read_Microsoft_Registry_String(const QString &key, const QString &valueName,

@@ -10,6 +10,7 @@
 #include "editor/page_publish.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -196,7 +197,9 @@ bool saveUntilDone()
 
 void salva_file(const QString &nome_file, const QString &text)
 {
-    files::writeText(nome_file, text);
+    // Snippets the conversion adds (names, paths) may hold letters the page
+    // file keeps only as references.
+    files::writeText(nome_file, surface::withReferencesOutsideCodePage(text));
 }
 
 QString Menu_Holder_To_Div(const QString &testoConv)

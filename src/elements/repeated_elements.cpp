@@ -11,6 +11,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -391,7 +392,7 @@ QString SitePass::write()
             if (!page.changed)
                 continue;
             // A failed write leaves the former file whole: only those written go back.
-            files::writeText(page.path, page.text);
+            files::writeText(page.path, surface::withReferencesOutsideCodePage(page.text));
             written.append(&page);
             if (m_advance)
                 m_advance();

@@ -6,6 +6,7 @@
 #include "platform/files/file_error.h"
 #include "platform/surface/page_writer.h"
 #include "platform/files/install_root.h"
+#include "platform/files/ansi_text.h"
 #include "platform/files/win_files.h"
 
 #include <QRegularExpression>
@@ -308,12 +309,13 @@ void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height
     for (const QString &name : menuSystemFiles()) {
         QByteArray bytes = files::readAllBytes(menuSystemFile(name));
         if (name == QStringLiteral("vant.css"))
-            bytes = files::encodeAnsi(fillVantCss(files::decodeAnsi(bytes), s, height) + kCrLf);
+            bytes = files::encodeAnsiWhole(fillVantCss(files::decodeAnsi(bytes), s, height) + kCrLf, img + name);
         else if (name == QStringLiteral("menu_items.js"))
-            bytes = files::encodeAnsi(menuItemsScript(files::decodeAnsi(bytes), menuItemBlock(s.buttons)) + kCrLf);
+            bytes = files::encodeAnsiWhole(menuItemsScript(files::decodeAnsi(bytes), menuItemBlock(s.buttons)) + kCrLf, img + name);
         plan.append({img + name, bytes});
     }
-    plan.append({img + QStringLiteral("reference.js"), files::encodeAnsi(referenceJsText(s) + kCrLf)});
+    const QString reference = img + QStringLiteral("reference.js");
+    plan.append({reference, files::encodeAnsiWhole(referenceJsText(s) + kCrLf, reference)});
     for (Planned &p : plan) {
         p.existed = files::fileExists(p.path);
         if (p.existed)

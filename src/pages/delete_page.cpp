@@ -15,6 +15,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
 #include <QLabel>
@@ -60,25 +61,25 @@ bool findArrowAnchor(const QString &text, const QString &arrowName, qsizetype &s
     return true;
 }
 
-// The files of a neighbour page that an arrow link names, inside folder:
-// the editing twin and the published copy. Only the file name of the link
-// counts, so a link can never lead the repair out of the website.
-QStringList neighbourFiles(const QString &folder, QString link)
-{
-    link.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    QString name = files::fileNameOf(link);
-    name.remove(QStringLiteral("§"));
-    if (name.isEmpty() || !name.startsWith(QLatin1Char('_')))
-        return {};
-    return {folder + QStringLiteral("§") + name, folder + name};
-}
-
+// The published file name an arrow link names.
 QString linkName(QString link)
 {
     link.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    QString name = files::fileNameOf(link);
+    // The page stores letters outside the code page as "&#N;"; the file is named with the letters.
+    QString name = surface::withoutReferencesOutsideCodePage(files::fileNameOf(link));
     name.remove(QStringLiteral("§"));
     return name;
+}
+
+// The files of a neighbour page that an arrow link names, inside folder:
+// the editing twin and the published copy. Only the file name of the link
+// counts, so a link can never lead the repair out of the website.
+QStringList neighbourFiles(const QString &folder, const QString &link)
+{
+    const QString name = linkName(link);
+    if (name.isEmpty() || !name.startsWith(QLatin1Char('_')))
+        return {};
+    return {folder + QStringLiteral("§") + name, folder + name};
 }
 
 struct FileEdit {
@@ -291,6 +292,7 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
         Q.remove(QStringLiteral("§"));
     }
     QList<FileEdit> edits;
+    QStringList lost; // neighbours whose arrows cannot be mended
     QByteArray pBytes, qBytes;
     bool haveQ = false;
     try {
@@ -305,10 +307,13 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
             const QString R = arrowLink(page, kNextArrow);
             const QString D = linkName(P);
             const auto plan = [&](const QString &link, const QString &arrow, const QString &other) {
-                for (const QString &path : neighbourFiles(folder, link)) {
+                const QStringList neighbour = neighbourFiles(folder, link);
+                bool found = false;
+                for (const QString &path : neighbour) {
                     if (path.compare(P, Qt::CaseInsensitive) == 0
                         || path.compare(Q, Qt::CaseInsensitive) == 0 || !files::fileExists(path))
                         continue;
+                    found = true;
                     FileEdit edit{path, files::readAllBytes(path), {}};
                     edit.text = files::decodeAnsi(edit.original);
                     const bool changed = other.isEmpty()
@@ -317,6 +322,8 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
                     if (changed)
                         edits.append(edit);
                 }
+                if (!found)
+                    lost << QLatin1Char('"') + linkName(link) + QLatin1Char('"');
             };
             if (!L.isEmpty())
                 plan(L, kNextArrow, R);
@@ -367,6 +374,10 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
                                   : QStringLiteral("\r\nSome files could not be put back.")));
     }
 
+    if (!lost.isEmpty())
+        MsgBox(QStringLiteral("The arrows of the page group could not be mended: no page was found for ")
+                   + lost.join(QStringLiteral(", ")) + QStringLiteral(".\r\nThose arrows still lead to the deleted page."),
+               mb::OKOnly | mb::Exclamation);
     if (MsgBox(QStringLiteral("Page deleted.\r\nAny images, audios, or videos that were used by the "
                               "deleted page are still part of the website.\r\nDo you want to "
                               "select and delete them now?"),

@@ -8,6 +8,7 @@
 #include "elements/frm_scelta_slide.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -193,7 +194,7 @@ void photoShowGeneration(const QString &P)
         form.Testo = files::readAllText(P);
         form.Testo = fillPhotoShow(form.Testo, copied, parsed, form.bSlideAutomatico,
                                      form.f_avanti_slide, form.f_indietro_slide);
-        files::writeText(P, form.Testo);
+        files::writeText(P, surface::withReferencesOutsideCodePage(form.Testo));
     } catch (const FileError &e) {
         giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
         return;

@@ -1,5 +1,6 @@
 #include "services/frm_html.h"
 
+#include "common/external_html.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
@@ -10,7 +11,6 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
-#include "platform/surface/page_writer.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 
@@ -50,8 +50,7 @@ QString withCrLf(QString text)
 bool writeBlock(const QString &path, const QString &html)
 {
     try {
-        // Letters the file's code page lacks are kept as references ("Łódź").
-        files::writeText(path, surface::withReferencesOutsideCodePage(withCrLf(html)));
+        files::writeAllBytes(path, externalHtmlFileBytes(withCrLf(html)));
         return true;
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The block could not be written: ") + path + QStringLiteral(": ") + e.description() + u'.',
@@ -63,7 +62,7 @@ bool writeBlock(const QString &path, const QString &html)
 QString readBlock(const QString &path)
 {
     try {
-        QString text = surface::withoutReferencesOutsideCodePage(files::readAllText(path));
+        QString text = externalHtmlFromFile(files::readAllBytes(path));
         if (text.endsWith(QStringLiteral("\r\n")))
             text.chop(2);
         return text;

@@ -11,6 +11,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 #include "services/access_file.h"
 #include "services/frm_accesso.h"
@@ -129,7 +130,9 @@ bool writeLoginPage(const QString &testo)
     Raise_Progress(51);
     bool written = true;
     try {
-        files::writeText(path, testo);
+        // The script block names the website's folder, whose letters the page
+        // file holds as references.
+        files::writeText(path, surface::withReferencesOutsideCodePage(testo));
     } catch (const FileError &e) {
         written = false;
         frmProgress::unload();

@@ -500,8 +500,8 @@ QString exportPageText(const QString &source, const QString &targetName, bool is
             const int number = blockNumber(name, prefix);
             if (number < 0)
                 continue;
-            const QString block =
-                files::readAllText(context.siteFolder + QStringLiteral("media\\img\\") + name);
+            const QString block = externalHtmlForPage(
+                externalHtmlFromFile(files::readAllBytes(context.siteFolder + QStringLiteral("media\\img\\") + name)));
             Expand_External_Html(text, block, qint16(number));
         }
     }

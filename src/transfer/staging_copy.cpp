@@ -2,9 +2,11 @@
 
 #include "common/access_codes.h"
 #include "common/folder_ops.h"
+#include "menus/menu_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 #include "services/access_file.h"
 #include "services/script_data_block.h"
 
@@ -109,8 +111,8 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
                 continue;
             }
             const QString page = files::readAllText(site + name);
-            files::writeText(targetPath,
-                             exportPageText(page, targetName, isProtected, run.variant, context));
+            files::writeText(targetPath, surface::withReferencesOutsideCodePage(
+                                             exportPageText(page, targetName, isProtected, run.variant, context)));
         }
         current.clear();
         ensureFolder(target + QStringLiteral("media"));
@@ -254,9 +256,12 @@ QString exportSearchScript(const QString &source, const QStringList &codes)
 QString exportMenuItems(const QString &source, const QStringList &siteFiles)
 {
     QString text = source;
-    for (const QString &name : siteFiles)
-        if (name.contains(u' ') && text.contains(name))
-            text.replace(name, withBlanksAsDashes(name));
+    // The script names files as its text holds them ("\u017c" for "ż").
+    for (const QString &name : siteFiles) {
+        const QString stored = menuTextForFile(name);
+        if (name.contains(u' ') && text.contains(stored))
+            text.replace(stored, menuTextForFile(withBlanksAsDashes(name)));
+    }
     // Every page loses its kind code, as its file does.
     for (const char *code : {"_4_", "_2_", "_0_", "_3_", "_x_", "_y_"})
         text.remove(QString::fromLatin1(code));

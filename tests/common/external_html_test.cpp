@@ -97,3 +97,39 @@ TEST(ExpandExternalHtml, ExpandsEachBlockOfAPageInTurn)
 }
 
 } // namespace
+
+namespace {
+
+// Visitors see a block as typed: references are decoded in markup only.
+TEST(ExternalHtmlForPage, EachPartTakesTheFormItsPlaceDecodes)
+{
+    const struct {
+        const char *what;
+        QString typed, page;
+    } cases[] = {
+        {"markup and attributes", u"<p title=\"Łódź\">Poznań é</p>"_s, u"<p title=\"&#321;ód&#378;\">Pozna&#324; é</p>"_s},
+        {"script", u"<SCRIPT type=\"text/javascript\">alert(\"Poznań\");</SCRIPT><b>ń</b>"_s,
+         u"<SCRIPT type=\"text/javascript\">alert(\"Pozna\\u0144\");</SCRIPT><b>&#324;</b>"_s},
+        {"style", u"<style>p:after{content:\"ń\"}</style>ń"_s, u"<style>p:after{content:\"\\000144\"}</style>&#324;"_s},
+        {"letter beyond the basic plane in a script", u"<script>x='😀'</script>"_s, u"<script>x='\\uD83D\\uDE00'</script>"_s},
+        {"script left open", u"<script>var s='ń'"_s, u"<script>var s='\\u0144'"_s},
+        {"code page letters and typed references stay", u"<script>s='é &#321;'</script>"_s, u"<script>s='é &#321;'</script>"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(externalHtmlForPage(c.typed), c.page) << c.what;
+}
+
+TEST(ExternalHtmlFile, HoldsTheTextExactlyAndReadsOlderFiles)
+{
+    for (const QString &typed : {u"<b>café</b>"_s, u"<b>Łódź &#321;</b>"_s, QString()}) {
+        const QByteArray bytes = externalHtmlFileBytes(typed);
+        EXPECT_FALSE(bytes.contains('?')) << typed.toStdString();
+        EXPECT_EQ(externalHtmlFromFile(bytes), typed + u"\r\n"_s);
+    }
+    // Text that fits the code page is written in it, as before.
+    EXPECT_EQ(externalHtmlFileBytes(u"<b>café</b>"_s), QByteArray("<b>caf\xE9</b>\r\n"));
+    // A file of the earlier form, letters as references.
+    EXPECT_EQ(externalHtmlFromFile("<b>&#321;\xF3" "d&#378;</b>\r\n"), u"<b>Łódź</b>\r\n"_s);
+}
+
+} // namespace

@@ -55,10 +55,13 @@ TEST(Registry, WriteThenReadUnderTheKey)
     EXPECT_EQ(read(QStringLiteral("Wizard On"), QStringLiteral("False")), QStringLiteral("True"));
     EXPECT_EQ(read(QStringLiteral("PercorsoCD")), QStringLiteral("C:\\Vantomar_Folder\\CD\\"));
     EXPECT_EQ(read(QStringLiteral("Wizard"), QStringLiteral("x")), QStringLiteral("x"));
-    // Stored as the text's characters, nothing added; text goes through the ANSI code page.
+    // Stored as the text's characters, nothing added; no letter is lost, inside
+    // the ANSI code page or outside it.
     Write_Registry_String(kKey, kSection, QStringLiteral("Help"), QStringLiteral(" 0 € \u0100"));
-    EXPECT_EQ(stored(QStringLiteral("Help")), QStringLiteral(" 0 € ?"));
-    EXPECT_EQ(read(QStringLiteral("Help")), QStringLiteral("0 € ?"));
+    EXPECT_EQ(stored(QStringLiteral("Help")), QStringLiteral(" 0 € \u0100"));
+    EXPECT_EQ(read(QStringLiteral("Help")), QStringLiteral("0 € \u0100"));
+    Write_Registry_String(kKey, kSection, QStringLiteral("Site"), QStringLiteral("Wrocław Garden"));
+    EXPECT_EQ(read(QStringLiteral("Site")), QStringLiteral("Wrocław Garden"));
     Write_Registry_String(kKey, kSection, QStringLiteral("Wizard On"), QString());
     EXPECT_EQ(stored(QStringLiteral("Wizard On")), QString());
     EXPECT_EQ(read(QStringLiteral("Wizard On"), QStringLiteral("dflt")), QString());

@@ -128,6 +128,18 @@ protected:
         menu.cmdFont_Click();
         menu.txtHeight->setText(QStringLiteral("26"));
     }
+
+    // Menus > Create: the builder designed as above and confirmed.
+    void createDesignedMenu()
+    {
+        ui->onModal(QStringLiteral("frmMenuOrizzont"), [this](QDialog *d) {
+            auto *menu = static_cast<frmMenuOrizzont *>(d);
+            designMenu(*menu);
+            menu->OKButton_Click();
+            return menu->result();
+        });
+        mnu_crea_menu_Click();
+    }
 };
 
 } // namespace veld::test

@@ -113,10 +113,12 @@ TEST(PageDeleteArrows, RelinkAndRemoveTouchOnlyTheArrowAnchor)
 
 class PageGroupTest : public test::PageOpsFixture {
 protected:
+    QString group = QStringLiteral("Products");
+
     QString twin(int n) const
     {
-        return n == 1 ? QStringLiteral("§_4_Products.htm")
-                      : QStringLiteral("§_4_Products_page %1_.htm").arg(n);
+        return n == 1 ? QStringLiteral("§_4_%1.htm").arg(group)
+                      : QStringLiteral("§_4_%1_page %2_.htm").arg(group).arg(n);
     }
     QString published(int n) const { return twin(n).mid(1); }
 
@@ -124,7 +126,7 @@ protected:
     void fivePages()
     {
         newWebsite();
-        newPage(QStringLiteral("Products"));
+        newPage(group);
         addPages(4);
     }
 
@@ -303,6 +305,43 @@ TEST_F(PageGroupTest, DeletingTheLastOrFirstPageRemovesTheWholeArrow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Salvataggio_Doc_Cor());
     EXPECT_FALSE(text(twin(4)).contains(QStringLiteral("FRECCIAxDEX")));
+}
+
+// A group named with letters outside Windows-1252: the arrows name its pages as "&#N;".
+TEST_F(PageGroupTest, DeletingFromAGroupNamedOutsideTheCodePageMendsTheArrows)
+{
+    group = QStringLiteral("Jeżyk");
+    fivePages();
+    ASSERT_TRUE(text(twin(2)).contains(QStringLiteral("Je&#380;yk_page 3_.htm")));
+
+    deleteByPicker(twin(3));
+    EXPECT_FALSE(exists(twin(3)));
+    EXPECT_EQ(arrowsOf(twin(2)).second, QStringLiteral("§_4_Je&#380;yk_page 4_.htm"));
+    EXPECT_EQ(arrowsOf(published(2)).second, QStringLiteral("_4_Je&#380;yk_page 4_.htm"));
+    EXPECT_EQ(arrowsOf(twin(4)).first, QStringLiteral("§_4_Je&#380;yk_page 2_.htm"));
+    EXPECT_EQ(arrowsOf(published(4)).first, QStringLiteral("_4_Je&#380;yk_page 2_.htm"));
+
+    deleteByPicker(twin(5));
+    EXPECT_EQ(arrowsOf(twin(4)).second, QString());
+    EXPECT_FALSE(text(published(4)).contains(QStringLiteral("FRECCIAxDEX")));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
+    for (const QString &name : files::list(site))
+        EXPECT_FALSE(files::readAllText(site + name).contains(QStringLiteral("Je?yk"))) << name.toStdString();
+}
+
+TEST_F(PageGroupTest, ANeighbourThatCannotBeFoundIsReported)
+{
+    fivePages();
+    files::deleteFile(site + twin(4));
+    files::deleteFile(site + published(4));
+    deleteByPicker(twin(3), {mb::OK, mb::OK, mb::OK, mb::No});
+    EXPECT_FALSE(exists(twin(3)));
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral(
+        "The arrows of the page group could not be mended: no page was found for \"_4_Products_page 4_.htm\".\r\n"
+        "Those arrows still lead to the deleted page.")))
+        << ui->boxTexts().join(u'|').toStdString();
+    // The other neighbour is mended all the same.
+    EXPECT_EQ(arrowsOf(twin(2)).second, twin(4));
 }
 
 TEST_F(PageGroupTest, RefusedAndFailedDeletionsLeaveEveryFileAsItWas)

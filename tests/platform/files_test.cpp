@@ -1,4 +1,5 @@
 #include "platform/files/drive_map.h"
+#include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "support/temp_drive.h"
@@ -184,11 +185,33 @@ TEST(Files, AnsiCodePage)
               QByteArray("a?b???c"));
 
     test::TempDrive drive;
-    files::writeAllText(QStringLiteral("C:\\t.txt"), QStringLiteral("€\u0100"));
+    files::writeAllText(QStringLiteral("C:\\t.txt"), QStringLiteral("€?"));
     EXPECT_EQ(drive.bytes(QStringLiteral("C:\\t.txt")), QByteArray("\x80?"));
     files::appendText(QStringLiteral("C:\\t.txt"), QStringLiteral("§"));
     files::appendText(QStringLiteral("C:\\new.txt"), QStringLiteral("x"));
     EXPECT_EQ(files::readAllText(QStringLiteral("C:\\t.txt")), QStringLiteral("€?§\r\n"));
+    // A text writer never turns a letter into "?": such a write is refused,
+    // naming the file, and the file stays as it was (or is not made).
+    const struct {
+        const char *what;
+        std::function<void()> call;
+    } lossy[] = {
+        {"write", [] { files::writeText(QStringLiteral("C:\\t.txt"), QStringLiteral("Wrocław")); }},
+        {"write whole", [] { files::writeAllText(QStringLiteral("C:\\t.txt"), QStringLiteral("? \u0100")); }},
+        {"append", [] { files::appendText(QStringLiteral("C:\\t.txt"), QString::fromUtf8("\xF0\x9F\x98\x80")); }},
+        {"write a new file", [] { files::writeText(QStringLiteral("C:\\none.txt"), QStringLiteral("Łódź")); }},
+    };
+    for (const auto &c : lossy) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " was not refused";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.number(), files::kOutsideCodePage) << c.what;
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral(".txt"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(files::readAllText(QStringLiteral("C:\\t.txt")), QStringLiteral("€?§\r\n"));
+    EXPECT_FALSE(files::exists(QStringLiteral("C:\\none.txt")));
     EXPECT_EQ(files::readAllBytes(QStringLiteral("C:\\new.txt")), QByteArray("x\r\n"));
     // A whole read keeps every byte, lone CRs and NULs included.
     const QByteArray raw("a\rb\0c\r\n", 7);

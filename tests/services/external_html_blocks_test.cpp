@@ -1,4 +1,5 @@
 #include "elements/elements_fixture.h"
+#include "transfer/exported_copy_support.h"
 
 #include "common/registry.h"
 #include "editor/page_save.h"
@@ -142,7 +143,7 @@ TEST_F(BlocksTest, BlocksKeepLettersOutsideTheCodePage)
     });
     EXPECT_FALSE(drive.bytes(block(1)).contains('?')) << drive.bytes(block(1)).toStdString();
     withDialog([&](frmHTML *d) {
-        EXPECT_EQ(d->txtHtml->toPlainText(), QStringLiteral("<p title=\"\u0141\u00F3d\u017A\">\u0141\u00F3d\u017A \u20AC 5 \u0141</p>"));
+        EXPECT_EQ(d->txtHtml->toPlainText(), typed);
         d->CancelButton_Click();
     });
 }
@@ -192,3 +193,28 @@ TEST_F(BlocksTest, PayPalLinksOpenOnlyTheAddressesTheSettingsHold)
 }
 
 } // namespace
+
+// The user's script and style reach the visitor of the published copy with
+// their letters, not as character references.
+TEST_F(BlocksTest, ScriptsAndStylesOfABlockShowTheirLettersToVisitors)
+{
+    test::prepareWebEngine();
+    withDialog([](frmHTML *d) {
+        d->txtHtml->setPlainText(QStringLiteral("<script>alert(\"Poznań\");</script>\n"
+                                                "<style>#w:after{content:\"ń\"}</style><span id=w title=\"Łódź\">Poznań</span>"));
+        d->OKButton_Click();
+    });
+    ASSERT_TRUE(text(products).contains(QStringLiteral("html_ext1")));
+    const QString copy = test::stagingCopy(site, QStringLiteral("Shop"));
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(files::readAllText(copy + QStringLiteral("Products.htm")).contains(u'?'));
+
+    test::CopyVisitor visitor(drive.host(copy));
+    ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
+    ASSERT_TRUE(test::waitFor([&] { return !visitor.alerts.isEmpty(); }));
+    EXPECT_EQ(visitor.alerts, QStringList{QStringLiteral("Poznań")});
+    EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('w').textContent")).toString(), QStringLiteral("Poznań"));
+    EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('w').title")).toString(), QStringLiteral("Łódź"));
+    EXPECT_EQ(visitor.js(QStringLiteral("getComputedStyle(document.getElementById('w'), ':after').content")).toString(),
+              QStringLiteral("\"ń\""));
+}

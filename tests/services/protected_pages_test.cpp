@@ -9,6 +9,7 @@
 #include "services/frm_accesso.h"
 #include "services/frm_man_area.h"
 #include "services/protected_pages.h"
+#include "transfer/frm_player.h"
 #include "transfer/staging_copy.h"
 
 #include <QGroupBox>
@@ -37,7 +38,7 @@ class ProtectedPagesTest : public test::ElementsFixture {
 protected:
     const QString access = site + QStringLiteral("media\\img\\Access.js");
 
-    ProtectedPagesTest()
+    explicit ProtectedPagesTest(const QString &siteName = QStringLiteral("Shop")) : ElementsFixture(siteName)
     {
         files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
         drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\Access.js"),
@@ -501,4 +502,53 @@ TEST_F(ProtectedPagesTest, DuplicateRecordAndCancelLeaveNoNewPage)
     EXPECT_FALSE(files::fileExists(site + QStringLiteral("§_0_CLUB.htm")));
     EXPECT_EQ(access::readAccessRecords(access::readAccessFile(access))->size(), 1);
     EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products);
+}
+
+namespace {
+
+// A website named with a letter outside Windows-1252 and a blank.
+class ProtectedPagesWideSiteTest : public ProtectedPagesTest {
+protected:
+    const QString name = QStringLiteral("Wrocław Garden");
+    ProtectedPagesWideSiteTest() : ProtectedPagesTest(QStringLiteral("Wrocław Garden")) {}
+};
+
+} // namespace
+
+// The login page's script tag names the website's folder: the letter must
+// survive into the page file, its published copy and every exported copy.
+TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
+{
+    test::prepareWebEngine();
+    ASSERT_TRUE(savedProtectedPage(QStringLiteral("Members"), QStringLiteral("annette"), QStringLiteral("secret1")));
+    for (const QString &file : {products, site + QStringLiteral("_4_Products.htm")}) {
+        const QString page = files::readAllText(file);
+        EXPECT_TRUE(page.contains(QStringLiteral("Access.js"))) << file.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Wroc?aw"))) << page.toStdString();
+    }
+    {
+        Visitor visitor(drive.host(site + QStringLiteral("_4_Products.htm")));
+        EXPECT_TRUE(visitor.logIn(QStringLiteral("annette"), QStringLiteral("secret1"), QStringLiteral("_0_MEMBERS.htm")))
+            << visitor.page->alerts.join(u'|').toStdString();
+    }
+
+    ChangeIndex pending;
+    const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
+    ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
+    files::makeFolder(Multimedia_Image_Path(name));
+    QStringList copies{staged.folder};
+    for (const auto &[variant, target] : {std::pair{ExportVariant::releaseFolder(), Release_Folder_Path(name)},
+                                          std::pair{ExportVariant::cdImage(), Multimedia_Image_Path(name) + u'\\' + name}}) {
+        const ExportOutcome out = writeExportCopy({site, name, target, variant, nullptr, {}});
+        ASSERT_TRUE(out.ok) << out.failure.toStdString();
+        copies << out.folder;
+    }
+    for (const QString &copy : copies) {
+        SCOPED_TRACE(copy.toStdString());
+        EXPECT_FALSE(files::readAllText(copy + QStringLiteral("Products.htm")).contains(QStringLiteral("Wroc?aw")));
+        Visitor visitor(drive.host(copy + QStringLiteral("Products.htm")));
+        EXPECT_TRUE(visitor.logIn(QStringLiteral("annette"), QStringLiteral("secret1"), QStringLiteral("MEMBERS.htm")))
+            << visitor.view.url().toString().toStdString() << visitor.page->alerts.join(u'|').toStdString();
+        EXPECT_TRUE(visitor.staysOnProtectedPage(QStringLiteral("MEMBERS.htm")));
+    }
 }

@@ -42,13 +42,7 @@ protected:
 
 TEST_F(ExportedMenusTest, CascadeMenuItemsReachTheCopysPages)
 {
-    ui->onModal(QStringLiteral("frmMenuOrizzont"), [this](QDialog *d) {
-        auto *menu = static_cast<frmMenuOrizzont *>(d);
-        designMenu(*menu);
-        menu->OKButton_Click();
-        return menu->result();
-    });
-    mnu_crea_menu_Click();
+    createDesignedMenu();
     ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
     ASSERT_TRUE(Salvataggio_Doc_Cor()) << ui->boxTexts().join(u'|').toStdString();
 

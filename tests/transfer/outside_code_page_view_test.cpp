@@ -111,8 +111,10 @@ TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture
     ASSERT_TRUE(Salvataggio_Doc_Cor());
     // The cascade menu's settings name a button picture of the website.
     const QString reference = QStringLiteral("media\\img\\reference.js");
+    // A caption holds the website's name, in the script form of the file.
     drive.putText(site(QStringLiteral("Shop")) + reference,
-                  QStringLiteral("sPicLocal1 = ") + surface::withReferencesOutsideCodePage(site(QStringLiteral("Shop")) + QStringLiteral("media\\img\\b.png")));
+                  QStringLiteral("sPicLocal1 = ") + surface::withReferencesOutsideCodePage(site(QStringLiteral("Shop")) + QStringLiteral("media\\img\\b.png"))
+                      + QStringLiteral("\r\ntxtVoce1.Text = Shop"));
 
     // Shop -> Łódź Café -> Shop Two: each copy names itself and shows its own pictures.
     for (const QString &copy : {name, QStringLiteral("Shop Two")}) {
@@ -124,6 +126,9 @@ TEST_F(OutsideCodePageSiteTest, SaveWebsiteAsToAndFromSuchANameKeepsEveryPicture
         ASSERT_EQ(sPercorsoSito, folder);
         EXPECT_EQ(surface::withoutReferencesOutsideCodePage(Get_Setting_Value(files::readAllText(folder + reference), QStringLiteral("sPicLocal1 = "))),
                   folder + QStringLiteral("media\\img\\b.png"));
+        const QString caption = Get_Setting_Value(files::readAllText(folder + reference), QStringLiteral("txtVoce1.Text = "));
+        EXPECT_EQ(caption, menuTextForFile(copy));
+        EXPECT_EQ(menuTextFromFile(caption), copy);
         const QString home = files::readAllText(folder + QStringLiteral("index.htm"));
         EXPECT_TRUE(home.contains(QStringLiteral("<title>") + pageTextForm(copy) + QStringLiteral(" - Home Page</title>")))
             << home.toStdString();

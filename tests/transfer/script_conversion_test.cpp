@@ -100,6 +100,9 @@ TEST(ExportScripts, SearchAndMenuNamesFollowTheCopysFileNames)
     const QString menu = QStringLiteral("item('Products', '_4_My Page.htm'); item('Club', '_0_Our Club.htm'); item('Pop', '_x_Pop.htm');");
     EXPECT_EQ(exportMenuItems(menu, {QStringLiteral("_4_My Page.htm"), QStringLiteral("_0_Our Club.htm"), QStringLiteral("index.htm")}),
               QStringLiteral("item('Products', 'My-Page.htm'); item('Club', 'Our-Club.htm'); item('Pop', 'Pop.htm');"));
+    // A name outside Windows-1252 as the script holds it.
+    EXPECT_EQ(exportMenuItems(QStringLiteral("item('J', '_4_Je\\u017cyk Sklep.htm');"), {QStringLiteral("_4_Jeżyk Sklep.htm")}),
+              QStringLiteral("item('J', 'Je\\u017cyk-Sklep.htm');"));
 
     // The vertical menu: only the targets of link entries change.
     const QString vertical = QStringLiteral(

@@ -5,6 +5,7 @@
 #include "websites/new_website.h"
 #include "websites/open_website.h"
 #include "websites_fixture.h"
+#include "command_walk.h"
 
 #include "common/shared_state.h"
 #include "editor/command_tables.h"
@@ -56,49 +57,7 @@ QString homePage()
         "</BODY></HTML>");
 }
 
-// One clickable thing: a menu item with the menus that lead to it, or a toolbar button.
-struct Clickable {
-    QAction *action = nullptr;
-    QList<QMenu *> menus; // outermost first; empty for a toolbar button
-    QString label;        // "Insert > Media > Audio", "toolbar salva"
-};
-
-QString plainCaption(const QString &text)
-{
-    QString t = text;
-    t.remove(QLatin1Char('&'));
-    return t;
-}
-
-void collect(QMenu *menu, QList<QMenu *> path, const QString &label, QList<Clickable> &out)
-{
-    path.append(menu);
-    for (QAction *a : menu->actions()) {
-        if (a->isSeparator())
-            continue;
-        const QString here = label + QStringLiteral(" > ") + plainCaption(a->text());
-        if (a->menu())
-            collect(a->menu(), path, here, out);
-        else
-            out.append({a, path, here});
-    }
-}
-
-QList<Clickable> clickables(MainForm &form)
-{
-    QList<Clickable> all;
-    for (QAction *top : form.menuBar()->actions())
-        if (top->menu())
-            collect(top->menu(), {}, plainCaption(top->text()), all);
-    collect(form.mnu, {}, QStringLiteral("site tree menu"), all);
-    for (QAction *button : form.Toolbar1->actions()) {
-        // Separators and the font lists' places are not buttons.
-        if (!qobject_cast<QToolButton *>(form.Toolbar1->widgetForAction(button)))
-            continue;
-        all.append({button, {}, QStringLiteral("toolbar ") + toolbarKey(button)});
-    }
-    return all;
-}
+using test::Clickable;
 
 // Items whose own rules show nothing in that state, though they stay enabled:
 // Image Caption acts on a selected picture only.
@@ -235,30 +194,7 @@ protected:
         return seen;
     }
 
-    // Clicks the item as the user would: opens its menus first (their opening
-    // handlers set the items), then clicks it when it is shown and enabled.
-    // Answers false when it could not be clicked.
-    bool click(const Clickable &c)
-    {
-        for (QMenu *menu : c.menus) {
-            emit menu->aboutToShow();
-            if (!menu->menuAction()->isVisible() && menu != form->mnu)
-                return false;
-            if (!menu->menuAction()->isEnabled())
-                return false;
-        }
-        if (!c.action->isVisible() || !c.action->isEnabled())
-            return false;
-        // Choosing what is already chosen (the mode in use) changes nothing.
-        if (c.action->isCheckable() && c.action->isChecked() && !c.menus.isEmpty())
-            return false;
-        if (c.menus.isEmpty())
-            static_cast<QToolButton *>(form->Toolbar1->widgetForAction(c.action))->click();
-        else
-            c.action->trigger();
-        settle();
-        return true;
-    }
+    bool click(const Clickable &c) { return test::clickAsUser(*form, c); }
 };
 
 TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
@@ -266,7 +202,7 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
     const Pointing pointing = GetParam();
     QStringList silent, unavailable;
     int clicked = 0;
-    const QList<Clickable> all = clickables(*form);
+    const QList<Clickable> all = test::clickables(*form);
     ASSERT_FALSE(all.isEmpty());
     for (const Clickable &c : all) {
         ready(pointing, c);

@@ -45,7 +45,7 @@ inline QStringList Broken_Site_References(const QString &siteFolder, bool publis
     const QString boundary =
         within.isEmpty() ? siteHost : QDir::cleanPath(drives::toHostPath(within));
     static const QRegularExpression attr(
-        QStringLiteral("\\b(?:href|src|background)\\s*=\\s*(\"([^\"]*)\"|([^\\s>]+))"),
+        QStringLiteral("\\b(?:href|src|background)\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
         QRegularExpression::CaseInsensitiveOption);
 
     QStringList faults;
@@ -57,7 +57,8 @@ inline QStringList Broken_Site_References(const QString &siteFolder, bool publis
         const QString text = files::readAllText(site + name);
         for (auto it = attr.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
-            const QString value = decodedReferences(m.captured(2).isNull() ? m.captured(3) : m.captured(2));
+            const QString value = decodedReferences(!m.captured(2).isNull() ? m.captured(2)
+                                                    : !m.captured(3).isNull() ? m.captured(3) : m.captured(4));
             const QString lower = value.toLower();
             if (value.isEmpty() || value.startsWith(QLatin1Char('#'))
                 || lower.startsWith(QStringLiteral("http:")) || lower.startsWith(QStringLiteral("https:"))

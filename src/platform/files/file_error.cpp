@@ -1,5 +1,7 @@
 #include "platform/files/file_error.h"
 
+#include "platform/files/ansi_text.h"
+
 namespace veld {
 
 FileError::FileError(int number, const QString &path)
@@ -11,6 +13,8 @@ FileError::FileError(int number, const QString &path)
 
 QString FileError::description() const
 {
+    if (m_number == files::kOutsideCodePage)
+        return describe(m_number) + QStringLiteral(": ") + m_path;
     return describe(m_number);
 }
 
@@ -33,6 +37,8 @@ QString FileError::describe(int number)
         return QStringLiteral("Path/File access error");
     case PathNotFound:
         return QStringLiteral("Path not found");
+    case files::kOutsideCodePage:
+        return QStringLiteral("Letters outside the western code page cannot be written into this file");
     default:
         return QStringLiteral("Application-defined or object-defined error");
     }

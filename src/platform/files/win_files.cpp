@@ -1,5 +1,7 @@
 #include "platform/files/win_files.h"
 
+#include "platform/files/ansi_text.h"
+
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 
@@ -428,14 +430,23 @@ QString readAllText(const QString &path)
     return decodeAnsi(readAllBytes(path));
 }
 
+QByteArray encodeAnsiWhole(const QString &text, const QString &path)
+{
+    // Only a "?" the text did not hold stands for a lost character.
+    QByteArray bytes = encodeAnsi(text);
+    if (bytes.count('?') != text.count(u'?'))
+        fail(kOutsideCodePage, path);
+    return bytes;
+}
+
 void writeText(const QString &path, const QString &text)
 {
-    writeBytes(path, encodeAnsi(text) + "\r\n");
+    writeBytes(path, encodeAnsiWhole(text, path) + "\r\n");
 }
 
 void writeAllText(const QString &path, const QString &text)
 {
-    writeBytes(path, encodeAnsi(text));
+    writeBytes(path, encodeAnsiWhole(text, path));
 }
 
 void writeAllBytes(const QString &path, const QByteArray &bytes)
@@ -453,6 +464,7 @@ void writePrivateBytes(const QString &path, const QByteArray &bytes)
 
 void appendText(const QString &path, const QString &text)
 {
+    const QByteArray bytes = encodeAnsiWhole(text, path) + "\r\n";
     const QString host = drives::toHostPath(path);
     bool exists = false;
     struct stat st;
@@ -462,7 +474,6 @@ void appendText(const QString &path, const QString &text)
         failErrno(errno, host, path);
     if (!exists)
         drives::noteEntryMade(host);
-    const QByteArray bytes = encodeAnsi(text) + "\r\n";
     if (!writeAll(fd.get(), bytes.constData(), bytes.size()) || !fd.close())
         fail(numberForErrno(errno), path);
 }
