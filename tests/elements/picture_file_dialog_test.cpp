@@ -2,9 +2,9 @@
 // opens, which files it offers, and the chosen PNG on the published page.
 #include "elements_fixture.h"
 
+#include "common/choose_files.h"
 #include "editor/page_save.h"
 #include "elements/image_inserts.h"
-#include "common/choose_files.h"
 #include "platform/files/drive_map.h"
 #include "platform/views/qt_ui_services.h"
 #include "platform/web_view_test_support.h"
@@ -12,12 +12,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 using namespace veld;
 using test::runScript;
@@ -82,7 +78,11 @@ TEST_F(PictureFileDialogTest, APngFromThePicturesFolderIsOfferedInsertedAndPubli
     ASSERT_TRUE(QDir().mkpath(picturesHost));
     struct Gone {
         QString path;
-        ~Gone() { QDir(path).removeRecursively(); }
+        ~Gone()
+        {
+            QDir(path).removeRecursively();
+            resetChooseFiles();
+        }
     } gone{picturesHost};
     const QString pictures = drives::toWindowsPath(picturesHost);
     putPicture(pictures + QStringLiteral("\\Holiday.png"), 40, 30, Qt::red, "PNG");
@@ -119,22 +119,15 @@ TEST_F(PictureFileDialogTest, APngFromThePicturesFolderIsOfferedInsertedAndPubli
     ASSERT_TRUE(Salvataggio_Doc_Cor());
 
     // The visitor sees the picture on the published page.
-    QWebEngineProfile profile;
-    QWebEngineView view;
-    view.setPage(new QWebEnginePage(&profile, &view));
-    view.resize(800, 600);
-    view.show();
-    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-    view.load(QUrl::fromLocalFile(drive.host(site + QStringLiteral("_4_Products.htm"))));
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
-    ASSERT_TRUE(loaded.first().first().toBool());
+    test::OffscreenBrowser visitor;
+    ASSERT_TRUE(visitor.open(drive.host(site + QStringLiteral("_4_Products.htm"))));
     const QString script = QStringLiteral(
         "(function(){var i=Array.from(document.images).filter(function(i){"
         "return /holiday\\.png$/i.test(i.getAttribute('src'));})[0];"
         "return i && i.complete ? [i.naturalWidth, i.naturalHeight] : [];})()");
     QVariantList size;
     ASSERT_TRUE(waitFor([&] {
-        size = runScript(view.page(), script).toList();
+        size = runScript(visitor.page(), script).toList();
         return size.size() == 2;
     }));
     EXPECT_EQ(size[0].toInt(), 40);
