@@ -59,7 +59,7 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
         timer->deleteLater();
         seen = {dialog->directory().absolutePath(), files};
         dialog->selectFile(name);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     timer->start();
 }
