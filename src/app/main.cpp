@@ -4,10 +4,12 @@
 #include "editor/main_form.h"
 #include "platform/browser/font_aliases.h"
 #include "platform/browser/web_browser.h"
+#include "platform/ui/ui_services.h"
 #include "platform/views/browser_view.h"
 #include "platform/views/qt_ui_services.h"
 #include "platform/views/surface_view.h"
 #include "platform/views/veld_scheme.h"
+#include "platform/views/web_engine_start.h"
 
 #include <QApplication>
 
@@ -44,12 +46,17 @@ void attachViews(veld::MainForm *form)
 
 int main(int argc, char **argv)
 {
+    const QString engineProblem = veld::prepareWebEngine();
     veld::installFontAliases();
     veld::registerVeldSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Morvane VELD"));
+    if (!engineProblem.isEmpty()) {
+        veld::MsgBox(veld::webEngineFailureText(engineProblem), veld::mb::Critical);
+        return 1;
+    }
     veld::wireCommands();
 
     veld::installBrowserViews();

@@ -32,8 +32,9 @@ inline int nPrimoUsoPulsantiMenu = 0;
 inline int nPrimoUsoVideo = 0;
 inline int nPrimoUsoFlashAudio = 0;
 
-inline const QString kDefaultImageFilter =
-    QStringLiteral("Jpeg and Gif Image|*.jpg;*.gif;*.jpeg|Jpeg Image|*.jpg|Gif Image|*.gif");
+// Every kind of picture a page shows.
+inline const QString kDefaultImageFilter = QStringLiteral(
+    "Images (PNG, JPEG, GIF)|*.png;*.jpg;*.jpeg;*.gif|PNG Image|*.png|Jpeg Image|*.jpg;*.jpeg|Gif Image|*.gif");
 inline const QString kVideoFilter = QStringLiteral(
     "Video Files (AVI, MPEG, MOV)|*.m4v;*.mpeg;*.mpg;*.avi;*.mov;*.wmv;*.wm;*.wma;*wmd;*.asf|"
     "MPEG|*.mpeg;*.mpg;*.m1v;*.mp2;*.mpa;*.mpe|AVI|*.avi|QuickTime Video|*.mov|");

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -295,6 +296,7 @@ void MainForm::buildMenus()
     Nuovo_Website = item(Gestione_File, "Nuovo_Website", QStringLiteral("&New Website"));
     sep(Gestione_File);
     salva = item(Gestione_File, "salva", QStringLiteral("&Save"), Off);
+    salva->setShortcut(QKeySequence::Save); // Ctrl+S, shown beside the item
     salva_con_nome2 = item(Gestione_File, "salva_con_nome2", QStringLiteral("&Save Website as..."), Off);
     sep(Gestione_File);
     Upload = sub(Gestione_File, "Upload", QStringLiteral("&Publish on the Internet"), Off);

@@ -110,8 +110,8 @@ QStringList installProject(const QString &installerHostPath)
         failed << items.siteFolder;
 
     copyProgram(imageRoot.filePath(QStringLiteral("multimedia.exe")), items.program, failed);
-    copyProgram(installDir.filePath(QStringLiteral("Inserisci_CD.gif")),
-                items.programFolder + QStringLiteral("\\Inserisci_CD.gif"), failed);
+    const QString picture = items.programFolder + QStringLiteral("\\Inserisci_CD.gif");
+    copyProgram(installDir.filePath(QStringLiteral("Inserisci_CD.gif")), picture, failed);
     const QString uninstaller = items.programFolder + QStringLiteral("\\Uninstall.exe");
     copyProgram(installDir.filePath(QStringLiteral("Uninstall.exe")), uninstaller, failed);
 
@@ -120,13 +120,16 @@ QStringList installProject(const QString &installerHostPath)
     Write_Registry_String(name, QStringLiteral("Parametri"), QStringLiteral("Percorso"), items.siteFolder);
 
     const QString root = QDir(drives::driveRoot()).absolutePath();
+    // The entries show the CD picture installed with the player: the uninstaller
+    // removes it with the rest of the project.
+    const QString icon = drives::toHostPath(picture);
     const QByteArray player =
         setup::launcherEntryText(name, drives::toHostPath(items.program),
-                                   {drives::toHostPath(items.siteFolder)}, root)
+                                   {drives::toHostPath(items.siteFolder)}, root, icon)
             .toUtf8();
     const QByteArray remove =
         setup::launcherEntryText(QStringLiteral("Uninstall"), drives::toHostPath(uninstaller),
-                                   {QStringLiteral("/PROGETTO:") + name}, root)
+                                   {QStringLiteral("/PROGETTO:") + name}, root, icon)
             .toUtf8();
     if (!items.desktopEntry.isEmpty() && !writeEntry(items.desktopEntry, player))
         failed << items.desktopEntry;

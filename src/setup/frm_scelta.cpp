@@ -1,10 +1,12 @@
 #include "setup/frm_scelta.h"
 
+#include "common/folder_note.h"
 #include "common/registry.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/processes.h"
+#include "platform/shell/program_lock.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/ui_services.h"
 #include "setup/frm_contratto.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace veld::setup {
 
@@ -46,6 +49,11 @@ struct BusyPointer {
 };
 
 } // namespace
+
+QString rememberText()
+{
+    return kRemember + hostFolderNote(kVantomarFolder);
+}
 
 frmScelta::frmScelta(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -142,7 +150,11 @@ void frmScelta::cmdVantomar_Click()
             installed = InstallazioneTipica(view);
             m_copying = false;
         }
-        if (installed) {
+        if (!installed) {
+            // Refused or failed: nothing goes on, and the user may try again.
+            bInstallazioneAvviata = false;
+            cmdVantomar->setEnabled(true);
+        } else {
             try {
                 if (files::fileExists(kEditorProgram))
                     files::deleteFile(kEditorProgram);
@@ -190,7 +202,9 @@ bool frmScelta::Form_QueryUnload()
     if (!question.isEmpty()) {
         if (MsgBox(question, mb::YesNo, kTitle) != mb::Yes)
             return false;
-        MsgBox(kRemember, mb::OKOnly, QStringLiteral("Installer"));
+        // Where the software went, only when some of it was placed.
+        if (installFoldersHoldFiles())
+            MsgBox(rememberText(), mb::OKOnly, QStringLiteral("Installer"));
         return true;
     }
     if (bInstallatoSuDisco) {
@@ -199,7 +213,7 @@ bool frmScelta::Form_QueryUnload()
             MsgBox(QStringLiteral("The desktop entry of Morvane VELD 2.0 could not be written."),
                    mb::Exclamation, kTitle);
         MsgBox(QStringLiteral("Installation Completed."), mb::OKOnly, kTitle);
-        MsgBox(kRemember, mb::OKOnly, QStringLiteral("Installer"));
+        MsgBox(rememberText(), mb::OKOnly, QStringLiteral("Installer"));
     }
     return true;
 }
@@ -223,6 +237,22 @@ void frmScelta::closeEvent(QCloseEvent *event)
         Timer1->stop();
     }
     QDialog::closeEvent(event);
+}
+
+int runInstaller(const QString &lockName)
+{
+    ProgramLock lock(lockName);
+    if (!lock.tryLock()) {
+        std::fprintf(stderr, "%s\n", qPrintable(kInstallerRunning));
+        MsgBox(kInstallerRunning, mb::Exclamation, kTitle);
+        return 0;
+    }
+    // An installer started while the editor runs ends at once.
+    if (isProgramRunning(QStringLiteral("MORVANE VELD 2.0.EXE")))
+        return 0;
+    frmScelta window;
+    ui().showModal(&window, QStringLiteral("frmScelta"));
+    return 0;
 }
 
 } // namespace veld::setup

@@ -49,4 +49,14 @@ private:
     bool m_closed = false;
 };
 
+// The installer's start: a second installer says that one is running and ends;
+// so does, silently, an installer started while the editor runs; otherwise the
+// main window, until it closes. lockName: the lock of running installers.
+int runInstaller(const QString &lockName = QStringLiteral("veld-setup.lock"));
+
+// Where the installed software was placed, for the closing messages.
+QString rememberText();
+
+inline const QString kInstallerRunning = QStringLiteral("The installation program is already running.");
+
 } // namespace veld::setup

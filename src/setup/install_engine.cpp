@@ -120,6 +120,18 @@ QString withSeparator(const QString &root)
 
 } // namespace
 
+QString nearestExistingFolder(const QString &hostPath)
+{
+    QString path = QDir::cleanPath(QDir(hostPath).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return path;
+}
+
 const QStringList &helpTopicFlagNames()
 {
     static const QStringList names = {
@@ -154,8 +166,11 @@ qint64 freeBytesOnC()
 {
     if (g_freeBytes)
         return g_freeBytes();
-    // The space available to this user (statvfs f_bavail), not the volume's total.
-    return QStorageInfo(host(QStringLiteral("C:\\"))).bytesAvailable();
+    // The space available to this user (statvfs f_bavail), not the volume's total,
+    // measured at the nearest folder that exists: on a fresh machine drive C:
+    // and even the drive root are still to be made.
+    return QStorageInfo(nearestExistingFolder(QDir(drives::driveRoot()).absoluteFilePath(QStringLiteral("C"))))
+        .bytesAvailable();
 }
 
 void setFreeBytesMeasure(std::function<qint64()> measure)
@@ -331,7 +346,7 @@ bool installFoldersHoldFiles()
 }
 
 QString launcherEntryText(const QString &name, const QString &hostProgram, const QStringList &args,
-                            const QString &driveRoot)
+                            const QString &driveRoot, const QString &hostIcon)
 {
     // Exec quoting of the desktop-entry format: inside double quotes a backslash
     // goes before " ` $ and \, and a literal % is written %%.
@@ -351,13 +366,16 @@ QString launcherEntryText(const QString &name, const QString &hostProgram, const
         exec += u' ' + quoted(arg);
     QString line = name;
     line.replace(u'\n', u' ').replace(u'\r', u' ');
+    QString icon = hostIcon;
+    icon.replace(u'\n', u' ').replace(u'\r', u' ');
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=") + line + QStringLiteral("\nExec=")
-           + exec + QStringLiteral("\nTerminal=false\n");
+           + exec + (icon.isEmpty() ? QString() : QStringLiteral("\nIcon=") + icon)
+           + QStringLiteral("\nTerminal=false\n");
 }
 
-QString desktopEntryText(const QString &hostProgram, const QString &driveRoot)
+QString desktopEntryText(const QString &hostProgram, const QString &driveRoot, const QString &hostIcon)
 {
-    QString text = launcherEntryText(QStringLiteral("Morvane VELD 2.0"), hostProgram, {}, driveRoot);
+    QString text = launcherEntryText(QStringLiteral("Morvane VELD 2.0"), hostProgram, {}, driveRoot, hostIcon);
     text.insert(text.indexOf(QStringLiteral("Exec=")), QStringLiteral("Comment=Website editor\n"));
     return text + QStringLiteral("Categories=Development;WebDevelopment;\n");
 }
@@ -376,7 +394,8 @@ QStringList desktopEntryPaths()
 bool createDesktopEntry()
 {
     const QByteArray text =
-        desktopEntryText(host(kEditorProgram), QDir(drives::driveRoot()).absolutePath()).toUtf8();
+        desktopEntryText(host(kEditorProgram), QDir(drives::driveRoot()).absolutePath(), host(kEditorIcon))
+            .toUtf8();
     bool all = true;
     for (const QString &path : desktopEntryPaths()) {
         QDir().mkpath(QFileInfo(path).path());

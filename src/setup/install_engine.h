@@ -20,6 +20,8 @@ inline bool bInstallatoSuDisco = false;
 // kVantomarFolder and Install_Root: platform/files/install_root.h.
 inline const QString &kInstallRoot = Install_Root;
 inline const QString kEditorProgram = Install_Root + QStringLiteral("Morvane VELD 2.0.exe");
+// The editor's icon, installed with the tools.
+inline const QString kEditorIcon = Install_Root + QStringLiteral("Vantomar_Tools\\vant.png");
 // Where the second stage program lies below the source root.
 inline const QString kSecondStage = QStringLiteral("Vantomar Installer\\setup.exe");
 // The value of "PercorsoCD": help pages and the template catalogue come with
@@ -36,6 +38,8 @@ struct InstallView {
     std::function<void(const QString &)> path;
 };
 
+// The host folder itself when it exists, else its nearest parent that does.
+QString nearestExistingFolder(const QString &hostPath);
 // Free bytes available to the user on drive C:; tests replace the measure.
 qint64 freeBytesOnC();
 void setFreeBytesMeasure(std::function<qint64()> measure); // empty: the real one
@@ -75,11 +79,12 @@ bool installFoldersHoldFiles();
 // desktop folder and in the applications menu. False when either cannot be written.
 bool createDesktopEntry();
 // A desktop entry named name that starts the program at that host path with the
-// drive map at driveRoot and the arguments, each quoted.
+// drive map at driveRoot and the arguments, each quoted; its icon is the picture
+// at hostIcon (none when empty).
 QString launcherEntryText(const QString &name, const QString &hostProgram, const QStringList &args,
-                            const QString &driveRoot);
+                            const QString &driveRoot, const QString &hostIcon = {});
 // The text of the desktop entry that starts the program at that host path.
-QString desktopEntryText(const QString &hostProgram, const QString &driveRoot);
+QString desktopEntryText(const QString &hostProgram, const QString &driveRoot, const QString &hostIcon = {});
 // Where the entries go: the desktop folder and the applications folder (host paths).
 QStringList desktopEntryPaths();
 

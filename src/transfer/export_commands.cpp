@@ -1,5 +1,6 @@
 #include "transfer/export_commands.h"
 
+#include "common/folder_note.h"
 #include "common/frm_progress.h"
 #include "common/help.h"
 #include "common/shared_state.h"
@@ -57,7 +58,8 @@ void mnu_rilascio_ftp_Click()
         return;
     }
     if (!folder.isEmpty())
-        MsgBox(QStringLiteral("The folder for FTP release is ready in '") + folder + u'\'', mb::OKOnly);
+        MsgBox(QStringLiteral("The folder for FTP release is ready in '") + folder + u'\'' + hostFolderNote(folder),
+               mb::OKOnly);
 }
 
 void Connect_Export_Commands(MainForm &form)

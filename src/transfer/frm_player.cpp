@@ -1,5 +1,6 @@
 #include "transfer/frm_player.h"
 
+#include "common/folder_note.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
@@ -148,7 +149,7 @@ void frm_player::Clicca()
     }
     step(1);
     close();
-    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'', mb::OKOnly);
+    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'' + hostFolderNote(root), mb::OKOnly);
 }
 
 bool frm_player::Build_Multimedia_Site(const QString &name)

@@ -1,5 +1,6 @@
 #include "websites/frm_apri_nuovo.h"
 
+#include "common/folder_note.h"
 #include "common/folder_ops.h"
 #include "common/frm_progress.h"
 #include "common/help.h"
@@ -359,7 +360,7 @@ void Frm_Apri_nuovo::exportWebsite()
     DoEvents();
     if (!copyWebsiteInto(Install_Root + name, target, files::exists(target)))
         return;
-    MsgBox(QStringLiteral("Website correctly copied in:\r\n") + target);
+    MsgBox(QStringLiteral("Website correctly copied in:\r\n") + target + hostFolderNote(target));
     if (bExt)
         hideDialog();
 }

@@ -1,8 +1,11 @@
 #include "common/choose_files.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/file_dialog_start.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -145,6 +148,59 @@ TEST_F(ChooseFilesTest, ImageInFolderAlwaysOpensThereAndClearsTheFolderAfterACho
     // A cancel leaves the folder it opened in.
     Choose_Image_In_Folder(QStringLiteral("Selct Image"), img);
     EXPECT_EQ(CommonDialog1().InitDir, img);
+}
+
+TEST_F(ChooseFilesTest, DialogsOpenWhereTheirFolderIsElseInTheUsersPicturesOrDocuments)
+{
+    // The user's folders (scripts/test points HOME and XDG at a temporary folder).
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    drive.put(kPic, "x");
+    auto startsIn = [this] { return dialogStartFolder(ui->fileRequests().last()); };
+    auto host = [this](const QString &windows) { return QDir::cleanPath(drive.host(windows)); };
+
+    // No graphics library and no "C:\Documenti": the pictures folder.
+    Choose_Background_Image(QStringLiteral("Select Background"), QString(), QString());
+    EXPECT_EQ(lastInitDir(), kDocumentiFolder);
+    EXPECT_EQ(startsIn(), QDir::cleanPath(pictures));
+    // A folder that exists wins: the background chooser's "C:\".
+    Choose_Background_Image(QStringLiteral("Select Background"), QStringLiteral("C:\\"), QString());
+    EXPECT_EQ(startsIn(), host(QStringLiteral("C:\\")));
+    // After a choice the next one opens in the chosen file's folder.
+    ui->answerOpenFile(kPic);
+    Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
+    Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
+    EXPECT_EQ(lastInitDir(), kPic);
+    EXPECT_EQ(startsIn(), host(QStringLiteral("C:\\pics")));
+    // Sounds and films fall back on the documents folder.
+    Choose_Audio_File(QStringLiteral("C:\\gone"));
+    EXPECT_EQ(startsIn(), QDir::cleanPath(documents));
+    Choose_Video_File(QStringLiteral("Q:\\no drive"));
+    EXPECT_EQ(startsIn(), QDir::cleanPath(documents));
+
+    // With the library installed, each chooser opens in its own folder.
+    installGraphics();
+    resetChooseFiles();
+    Choose_Background_Image(QStringLiteral("Select Background"), QString(), QString());
+    EXPECT_EQ(startsIn(), host(kGraphicFolder + QStringLiteral("\\BACKGROUNDS")));
+}
+
+TEST_F(ChooseFilesTest, ThePictureFilterShowsEveryPictureKindAPageShows)
+{
+    const QStringList filters = qtNameFilters(kDefaultImageFilter);
+    ASSERT_FALSE(filters.isEmpty());
+    // The first filter is the one the dialogs open with.
+    const QString first = filters.first();
+    const QStringList patterns = first.mid(first.indexOf(u'(') + 1).chopped(1).split(u' ');
+    const struct {
+        const char *file;
+        bool shown;
+    } cases[] = {{"photo.png", true}, {"photo.jpg", true}, {"photo.jpeg", true}, {"anim.gif", true},
+                 {"notes.txt", false}, {"song.mp3", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(QDir::match(patterns, QString::fromLatin1(c.file)), c.shown) << c.file;
 }
 
 } // namespace

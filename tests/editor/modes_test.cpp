@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QKeySequence>
 #include <QSignalSpy>
+#include <QTest>
+#include <functional>
 
 using namespace veld;
 
@@ -274,21 +277,41 @@ TEST_F(ModesTest, TheLabelsFollowTheirButtonsUnlessARenameHoldsTheLock)
 
 TEST_F(ModesTest, FileSaveSavesShowsBrowseAndComesBackToCreate)
 {
-    openInCreateMode(QStringLiteral("_4_Products.htm"));
-    selectText(QStringLiteral("Hello"));
-    ASSERT_TRUE(form.DHTMLEdit1->typeText(QStringLiteral("Saved")));
-    QSignalSpy navigations(form.WebBrowser1, &WebBrowser::NavigateComplete2);
-    form.salva->trigger();
-    settle();
-    EXPECT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(QStringLiteral("Saved visitors")));
-    EXPECT_TRUE(text(products).contains(QStringLiteral("Saved visitors")));
-    EXPECT_TRUE(createModeOn(form));
-    EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products);
-    EXPECT_TRUE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("Saved visitors")));
-    QStringList shown;
-    for (const auto &args : navigations)
-        shown << args.first().toString();
-    EXPECT_TRUE(shown.contains(site + QStringLiteral("_4_Products.htm")));
+    // The menu item shows its shortcut, and Ctrl+S does what the item does.
+    EXPECT_EQ(form.salva->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(form.salva->shortcut().toString(), QStringLiteral("Ctrl+S"));
+    const struct {
+        const char *typed;
+        std::function<void()> save;
+    } ways[] = {
+        {"Saved", [this] { form.salva->trigger(); }},
+        {"Keyed", [this] {
+             form.show();
+             form.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+             QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.typed);
+        const QString words = QString::fromLatin1(way.typed) + QStringLiteral(" visitors");
+        page(products, productsPage());
+        openInCreateMode(QStringLiteral("_4_Products.htm"));
+        selectText(QStringLiteral("Hello"));
+        ASSERT_TRUE(form.DHTMLEdit1->typeText(QString::fromLatin1(way.typed)));
+        QSignalSpy navigations(form.WebBrowser1, &WebBrowser::NavigateComplete2);
+        way.save();
+        settle();
+        EXPECT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(words));
+        EXPECT_TRUE(text(products).contains(words));
+        EXPECT_TRUE(createModeOn(form));
+        EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products);
+        EXPECT_TRUE(form.DHTMLEdit1->DocumentHTML().contains(words));
+        QStringList shown;
+        for (const auto &args : navigations)
+            shown << args.first().toString();
+        EXPECT_TRUE(shown.contains(site + QStringLiteral("_4_Products.htm")));
+    }
 }
 
 TEST_F(ModesTest, PageNamesOnTheWayIntoCreateMode)

@@ -1,10 +1,13 @@
 #include "platform/browser/web_browser.h"
 #include "platform/views/browser_view.h"
 #include "platform/views/veld_scheme.h"
+#include "platform/views/web_engine_start.h"
+#include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 #include "web_view_test_support.h"
 
 #include <QSignalSpy>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -185,3 +188,21 @@ TEST_F(BrowserViewTest, FacesPagesNameShowInAnInstalledFaceOfTheSameKind)
     EXPECT_NE(elementRect(view->page(), QStringLiteral("#f0")).width(),
               elementRect(view->page(), QStringLiteral("#serif")).width());
 }
+
+TEST_F(BrowserViewTest, AWebEngineProcessThatDiesIsReportedInAMessageBoxOnce)
+{
+    test::ScopedScriptedUi ui;
+    open(kSite + QStringLiteral("index.htm"));
+    for (int round = 0; round < 2; ++round) {
+        const qint64 pid = view->page()->renderProcessPid();
+        ASSERT_GT(pid, 0);
+        ::kill(pid_t(pid), SIGKILL);
+        ASSERT_TRUE(waitFor([&] { return !ui->boxes().isEmpty() && view->page()->renderProcessPid() != pid; }));
+        if (round == 0)
+            open(kSite + QStringLiteral("index.htm")); // the page comes back
+    }
+    test::settleEvents(500);
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_EQ(ui->boxes().first().text, webEngineFailureText(QStringLiteral("its process was killed")));
+}
+

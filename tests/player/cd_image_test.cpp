@@ -24,7 +24,12 @@ class CdImageTest : public test::PageFixture {
 protected:
     CdImageTest() : PageFixture(QStringLiteral("My Site")) {}
     const QString image = QStringLiteral("C:\\My Site Multimedia\\");
-    const QString success = QStringLiteral("Creation successfully completed in 'C:\\My Site Multimedia'");
+    // The image's folder, also as the file manager shows it.
+    QString success() const
+    {
+        return QStringLiteral("Creation successfully completed in 'C:\\My Site Multimedia'\r\n\r\nOn this computer: ")
+               + drive.root() + QStringLiteral("/C/My Site Multimedia");
+    }
 
     void SetUp() override
     {
@@ -57,7 +62,7 @@ protected:
 TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
 {
     copiaprog_Click();
-    ASSERT_EQ(ui->boxTexts(), QStringList{success});
+    ASSERT_EQ(ui->boxTexts(), QStringList{success()});
 
     QStringList expected = test::everyKindExportedPages();
     expected << QStringLiteral("media/audio/song-one.mp3") << QStringLiteral("media/img/Access.js")
@@ -187,7 +192,7 @@ TEST_F(CdImageTest, ASecondExportRebuildsTheSiteKeepsForeignFilesAndEscLetsItFin
     copiaprog_Click();
     watch.stop();
     EXPECT_TRUE(escPressed);
-    EXPECT_EQ(ui->boxTexts(), (QStringList{success, success}));
+    EXPECT_EQ(ui->boxTexts(), (QStringList{success(), success()}));
     EXPECT_FALSE(files::exists(image + QStringLiteral("My Site\\My-Page.htm")));
     EXPECT_TRUE(files::fileExists(image + QStringLiteral("My Site\\Pop.htm")));
     EXPECT_TRUE(files::fileExists(image + QStringLiteral("notes.txt")));

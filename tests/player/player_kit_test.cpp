@@ -113,6 +113,11 @@ TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
     EXPECT_EQ(readHost(drives::toHostPath(items.menuGroup + QStringLiteral("\\My Site.desktop"))), entry);
     const QString remove = readHost(drives::toHostPath(items.menuGroup + QStringLiteral("\\Uninstall.desktop")));
     EXPECT_TRUE(remove.contains(QStringLiteral("Name=Uninstall\n")));
+    // Both entries carry the picture installed with the project as their icon.
+    const QString icon = QStringLiteral("\nIcon=") + drives::toHostPath(items.programFolder + QStringLiteral("\\Inserisci_CD.gif"))
+                         + u'\n';
+    EXPECT_TRUE(entry.contains(icon)) << entry.toStdString();
+    EXPECT_TRUE(remove.contains(icon)) << remove.toStdString();
     EXPECT_TRUE(remove.contains(QLatin1Char('"') + drives::toHostPath(items.programFolder + QStringLiteral("\\Uninstall.exe"))
                                 + QStringLiteral("\" \"/PROGETTO:My Site\"")))
         << remove.toStdString();

@@ -3,10 +3,12 @@
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
 #include "platform/shell/processes.h"
+#include "platform/shell/program_lock.h"
 #include "setup/frm_contratto.h"
 #include "setup/frm_scelta.h"
 #include "setup/install_engine.h"
 #include "support/fake_shell.h"
+#include "support/program_start.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 #include "support/wait_for.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -23,9 +26,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace veld;
 using namespace veld::setup;
@@ -135,9 +140,7 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     window.show();
     window.Timer1_Timer();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(ui->boxTexts(), (QStringList{QStringLiteral("Installation Completed."),
-                                           QStringLiteral("Remember, the extracted Vantomar software have "
-                                                          "been placed in directory 'C:\\'")}));
+    EXPECT_EQ(ui->boxTexts(), (QStringList{QStringLiteral("Installation Completed."), rememberText()}));
     const QStringList entries = desktopEntryPaths();
     ASSERT_EQ(entries.size(), 2);
     QString exec;
@@ -146,11 +149,15 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.toStdString();
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(text.contains(QStringLiteral("Name=Morvane VELD 2.0\n")));
+        // Its icon is the installed picture.
+        EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + drive.host(kEditorIcon) + u'\n')) << text.toStdString();
+        EXPECT_FALSE(QImage(drive.host(kEditorIcon)).isNull());
         exec = QRegularExpression(QStringLiteral("^Exec=(.*)$"), QRegularExpression::MultilineOption)
                    .match(text)
                    .captured(1);
     }
-    // The entry starts the installed editor on this drive root; it keeps running.
+    // The entry starts the installed editor on this drive root, as root too, without
+    // the test environment's web engine switches; it brings its web engine up.
     const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     QStringList words;
     for (auto it = quoted.globalMatch(exec); it.hasNext();)
@@ -159,15 +166,12 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     EXPECT_EQ(words[0], QStringLiteral("VELD_DRIVES=") + QDir(drive.root()).absolutePath());
     EXPECT_EQ(words[1], drive.host(kEditorProgram));
     QProcess editor;
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("VELD_DRIVES"), words[0].mid(12));
-    editor.setProcessEnvironment(env);
+    editor.setProcessEnvironment(test::userEnvironment(words[0].mid(12)));
     editor.start(words[1], {});
-    ASSERT_TRUE(editor.waitForStarted(test::kPatienceMs));
-    EXPECT_FALSE(editor.waitForFinished(5000)) << editor.readAllStandardError().toStdString();
+    const QString problem = test::webEngineRunning(editor);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     EXPECT_EQ(editor.state(), QProcess::Running);
-    editor.kill();
-    editor.waitForFinished(test::kPatienceMs);
+    test::stop(editor);
 }
 
 TEST_F(SetupTest, DecliningTheAgreementCreatesNothing)
@@ -297,6 +301,17 @@ TEST_F(SetupTest, AMissingTreeOnTheMediumIsReportedAndNothingGoesOn)
 
 TEST_F(SetupTest, ClosingBeforeTheEndAsksAndNoKeepsTheWindow)
 {
+    {
+        // Nothing installed: leaving says nothing of software placed anywhere.
+        frmScelta nothing;
+        nothing.show();
+        ui->answer(mb::Yes);
+        nothing.Command1_Click();
+        EXPECT_FALSE(nothing.isVisible());
+        ASSERT_EQ(ui->boxes().size(), 1);
+        EXPECT_TRUE(ui->boxes().first().text.startsWith(QStringLiteral("The installation has not been completed.")));
+    }
+    const qsizetype before = ui->boxes().size();
     frmScelta window;
     window.show();
     ui->answer(mb::No);
@@ -309,10 +324,14 @@ TEST_F(SetupTest, ClosingBeforeTheEndAsksAndNoKeepsTheWindow)
     ui->answers({mb::Yes, mb::OK});
     window.Command1_Click();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(ui->boxes()[1].text, QStringLiteral("The installation has not been completed.\r\n"
+    EXPECT_EQ(ui->boxes()[before + 1].text, QStringLiteral("The installation has not been completed.\r\n"
                                                   "Please re-install the program\r\n"
                                                   "Are you sure you want to exit from the installation program?"));
-    EXPECT_EQ(ui->boxes()[2].title, QStringLiteral("Installer"));
+    EXPECT_EQ(ui->boxes()[before + 2].title, QStringLiteral("Installer"));
+    // Where the placed software is, also as the file manager shows it.
+    EXPECT_EQ(ui->boxes()[before + 2].text, rememberText());
+    EXPECT_TRUE(rememberText().endsWith(QStringLiteral("\r\n\r\nOn this computer: ")
+                                        + QDir::cleanPath(drive.root() + QStringLiteral("/C/Vantomar_Folder"))));
     EXPECT_TRUE(desktopEntryPaths().isEmpty() || !QFile::exists(desktopEntryPaths().first()));
 
     // A complete earlier installation: Exit ends at once, without a word.
@@ -354,6 +373,110 @@ TEST_F(SetupTest, TheInstallerWaitsWhileASecondStageRuns)
     EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("Installation Completed.")));
 }
 
+TEST_F(SetupTest, ASecondInstallerSaysThatOneIsRunningAndShowsNoWindow)
+{
+    QTemporaryDir dir;
+    const QString lockPath = dir.path() + QStringLiteral("/setup.lock");
+    std::optional<ProgramLock> first(std::in_place, lockPath);
+    ASSERT_TRUE(first->tryLock());
+    bool shown = false;
+    ui->onModal(QStringLiteral("frmScelta"), [&shown](QDialog *) {
+        shown = true;
+        return 0;
+    });
+    EXPECT_EQ(runInstaller(lockPath), 0);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(ui->boxes().size(), 1);
+    EXPECT_EQ(ui->boxes().first().text, kInstallerRunning);
+    EXPECT_EQ(ui->boxes().first().title, QStringLiteral("Morvane"));
+    // Once the first installer has ended, the lock is free for the next one.
+    first.reset();
+    ProgramLock next(lockPath);
+    EXPECT_TRUE(next.tryLock());
+}
+
+TEST_F(SetupTest, FreeSpaceIsMeasuredAtTheNearestFolderThatExists)
+{
+    const QString root = QDir::cleanPath(drive.root());
+    const struct {
+        QString path;
+        QString measured;
+    } cases[] = {
+        {root, root},
+        {root + QStringLiteral("/C"), root + QStringLiteral("/C")},
+        {root + QStringLiteral("/not/yet/made"), root},
+        {root + QStringLiteral("/C/../not"), root},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nearestExistingFolder(c.path), c.measured) << c.path.toStdString();
+
+    // A fresh machine: not even the drive root is there, and the disk has room.
+    drives::setDriveRoot(root + QStringLiteral("/fresh/drives"));
+    EXPECT_GT(freeBytesOnC(), 150LL * 1024 * 1024);
+    drives::setDriveRoot(root);
+}
+
+// A small disk of its own for the drive root (mounting needs root, as in CI).
+class SmallDisk {
+public:
+    SmallDisk()
+    {
+        m_ok = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                           QStringLiteral("-o"), QStringLiteral("size=2m"),
+                                                           QStringLiteral("tmpfs"), m_dir.path()})
+               == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_ok)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir.path()});
+    }
+    bool mounted() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    bool resize(int megabytes) const
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,size=%1m").arg(megabytes), m_dir.path()})
+               == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+TEST_F(SetupTest, TooLittleRealSpaceIsRefusedAndTheUserCanTryAgain)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small disk cannot be mounted here (not root)";
+    // A fresh machine: the drive root does not exist yet.
+    drives::setDriveRoot(disk.path() + QStringLiteral("/drives"));
+    struct Back {
+        QString root;
+        ~Back() { drives::setDriveRoot(root); }
+    } back{drive.root()};
+
+    frmScelta window;
+    window.installerFolder = drives::toWindowsPath(kMedium);
+    window.cmdVantomar_Click();
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Attention: the space on the disk is insufficient.\r\n"
+                                                         "We advise to create space on disk C:\\")});
+    EXPECT_FALSE(bInstallatoSuDisco);
+    EXPECT_TRUE(shell->started.isEmpty());
+    EXPECT_TRUE(window.cmdVantomar->isEnabled());
+
+    // The user makes room and installs.
+    ASSERT_TRUE(disk.resize(400));
+    window.cmdVantomar_Click();
+    EXPECT_EQ(ui->boxes().size(), 1) << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(bInstallatoSuDisco);
+    EXPECT_EQ(shell->started.size(), 1);
+    EXPECT_FALSE(window.cmdVantomar->isEnabled());
+    EXPECT_TRUE(files::exists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\_§_2_card.htm")));
+    window.Timer1->stop();
+}
+
 TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
 {
     QTemporaryDir runtime;
@@ -372,10 +495,19 @@ TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)
         return ended && setup.exitCode() == 0;
     };
     {
-        // Another installer holds the lock.
+        // Another installer holds the lock: the second one says so, and nothing more.
         QLockFile other(runtime.path() + QStringLiteral("/veld-setup.lock"));
         ASSERT_TRUE(other.tryLock(0));
-        EXPECT_TRUE(endsAtOnce());
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.start(kMedium + QStringLiteral("/veld-setup"), {});
+        QString said;
+        EXPECT_TRUE(test::waitFor([&] {
+            said += QString::fromLocal8Bit(setup.readAllStandardError());
+            return said.contains(kInstallerRunning) || setup.state() == QProcess::NotRunning;
+        }));
+        EXPECT_TRUE(said.contains(kInstallerRunning)) << said.toStdString();
+        test::stop(setup);
     }
     // The editor runs, named as installed, in another letter case.
     QTemporaryDir dir;

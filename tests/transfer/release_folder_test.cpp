@@ -8,6 +8,7 @@
 #include "transfer/frm_connessione_remota2.h"
 #include "transfer/staging_copy.h"
 
+#include <QDir>
 #include <QTimer>
 
 using namespace veld;
@@ -33,7 +34,8 @@ protected:
 TEST_F(ReleaseFolderTest, TheFolderWorksFromDiskWithEveryLinkAndPicture)
 {
     mnu_rilascio_ftp_Click();
-    ASSERT_EQ(ui->boxTexts(), QStringList{QStringLiteral("The folder for FTP release is ready in '") + release + u'\''});
+    ASSERT_EQ(ui->boxTexts(), QStringList{QStringLiteral("The folder for FTP release is ready in '") + release + u'\''
+                                          + QStringLiteral("\r\n\r\nOn this computer: ") + QDir::cleanPath(drive.host(release))});
     EXPECT_FALSE(frmProgress::isLoaded());
 
     QStringList expected = test::everyKindExportedPages();
@@ -124,7 +126,10 @@ TEST_F(ReleaseFolderTest, AWebsiteNamedOutsideTheWesternCodePageGetsItsFolder)
     open(other + QStringLiteral("çindex.htm"));
     mnu_rilascio_ftp_Click();
     const QString folder = QStringLiteral("C:\\Vantomar_Folder\\FTP_Łódź_Café\\");
-    ASSERT_EQ(ui->boxTexts(), QStringList{QStringLiteral("The folder for FTP release is ready in '") + folder + u'\''});
+    // Letters outside the code page stay in the host path too.
+    ASSERT_EQ(ui->boxTexts(), QStringList{QStringLiteral("The folder for FTP release is ready in '") + folder + u'\''
+                                          + QStringLiteral("\r\n\r\nOn this computer: ") + drive.root()
+                                          + QStringLiteral("/C/Vantomar_Folder/FTP_Łódź_Café")});
     for (const QString &page : test::everyKindExportedPages())
         EXPECT_TRUE(files::fileExists(folder + page)) << page.toStdString();
     EXPECT_TRUE(files::fileExists(folder + QStringLiteral("media\\img\\my-photo.png")));

@@ -76,7 +76,8 @@ TEST_F(EndToEndTest, NewOpenExportImportDelete)
     Apri_Website_Click();
     const QString exported = outside.windows() + QStringLiteral("\\Shop");
     // The folder routines leave their trailing backslash on the target they were given.
-    EXPECT_EQ(lastBox(), QStringLiteral("Website correctly copied in:\r\n") + exported + u'\\');
+    EXPECT_EQ(lastBox(), QStringLiteral("Website correctly copied in:\r\n") + exported + u'\\'
+                             + QStringLiteral("\r\n\r\nOn this computer: ") + outside.host() + QStringLiteral("/Shop"));
     EXPECT_EQ(tree(exported), shopFiles);
 
     ASSERT_TRUE(QDir().rename(outside.host() + QStringLiteral("/Shop"), outside.host() + QStringLiteral("/Shop2")));

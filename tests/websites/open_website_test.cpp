@@ -4,6 +4,7 @@
 #include "editor/page_save.h"
 #include "platform/browser/web_browser.h"
 
+#include <QDir>
 #include <QComboBox>
 
 using namespace veld;
@@ -106,7 +107,9 @@ TEST_F(OpenWebsiteTest, ExportTargetsAndReplacement)
         answerSelection(&Frm_Apri_nuovo::optExport, QStringLiteral("Shop"));
         Apri_Website_Click();
         const QString target = (to.endsWith(u'\\') ? to : to + u'\\') + QStringLiteral("Shop");
-        EXPECT_EQ(lastBox(), QStringLiteral("Website correctly copied in:\r\n") + target + u'\\');
+        // Also named as the file manager shows it.
+        EXPECT_EQ(lastBox(), QStringLiteral("Website correctly copied in:\r\n") + target + u'\\'
+                                 + QStringLiteral("\r\n\r\nOn this computer: ") + QDir::cleanPath(drive.host(target)));
         EXPECT_EQ(tree(target), tree(site(QStringLiteral("Shop"))));
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/browser/web_browser.h"
 #include "platform/views/veld_scheme.h"
+#include "platform/views/web_engine_start.h"
 
 #include <QWebEngineProfile>
 
@@ -29,6 +30,7 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     installVeldSchemeHandler(profile);
     setPage(new BrowserPage(profile, this));
+    reportWebEngineFailures(page());
 }
 
 void BrowserView::attach(WebBrowser *model)

@@ -2,6 +2,7 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/ui/file_dialog_start.h"
 #include "platform/ui/ui_services.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ public:
 
     QString openFile(const FileDialogRequest &request) override
     {
-        QFileDialog dialog(ownerWindow(), request.title, hostFolder(request.initialFolder));
+        QFileDialog dialog(ownerWindow(), request.title, dialogStartFolder(request));
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         const QStringList filters = qtNameFilters(request.filter);
@@ -229,7 +230,12 @@ public:
 
 void installQtUi()
 {
-    setDefaultUi(std::make_shared<QtUi>());
+    setDefaultUi(makeQtUi());
+}
+
+std::shared_ptr<UiServices> makeQtUi()
+{
+    return std::make_shared<QtUi>();
 }
 
 QString askTextWithDialog(UiServices &services, const QString &windowClass, const QString &title,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace veld {
 
@@ -10,6 +11,8 @@ class UiServices;
 // default user-interface services. Every program's main calls it once, after
 // the application object exists.
 void installQtUi();
+// A Qt implementation of its own, for a test that meets one real dialog.
+std::shared_ptr<UiServices> makeQtUi();
 
 // The one-line question of askText as a dialog: its text box is the child
 // "txtValue"; shown modally through `services` under windowClass, so a scripted

@@ -4,6 +4,7 @@
 #include "platform/surface/page_dom.h"
 #include "platform/surface/surface_tree_ops.h"
 #include "platform/views/veld_scheme.h"
+#include "platform/views/web_engine_start.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -495,6 +496,7 @@ SurfaceView::SurfaceView(QWidget *parent)
     script.setSourceCode(QString::fromUtf8(channelScript.readAll() + surfaceScript.readAll()));
     page->scripts().insert(script);
 
+    reportWebEngineFailures(page);
     // A page whose renderer went away comes back empty and is built again.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
         m_pageReady = false;
