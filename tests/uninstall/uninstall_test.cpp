@@ -1,4 +1,5 @@
 #include "common/registry.h"
+#include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
 #include "support/fake_shell.h"
@@ -188,6 +189,7 @@ TEST_F(UninstallTest, ADotOrBlankProjectNeverReachesTheDriveRoot)
 
 TEST_F(UninstallTest, OnlyFoldersStrictlyInsideTheirTreeAreRemoved)
 {
+    drive.put(Install_Root + QStringLiteral("Shop\\çindex.htm"), "x");
     files::makeLinkTo(QStringLiteral("C:\\ToEditor"), QStringLiteral("C:\\Vantomar_Folder"));
     files::makeLinkTo(QStringLiteral("C:\\Vantomar_Folder\\ToRoot"), QStringLiteral("C:\\"));
     const struct {
