@@ -25,7 +25,8 @@ namespace {
 
 // How a save ended. A failure already told to the user does not change by
 // trying again at once.
-enum class SaveOutcome { Saved, Failed, FailedAndTold };
+// Cancelled: the user chose not to save now.
+enum class SaveOutcome { Saved, Failed, FailedAndTold, Cancelled };
 
 SaveOutcome tell(const QString &message)
 {
@@ -118,6 +119,25 @@ SaveOutcome saveOpenPage()
     if (txt::Left(twin.toUpper(), 2) != QStringLiteral("C:"))
         return SaveOutcome::Saved;
 
+    // Another program (a second editor) changed the page since it was opened
+    // here: it is not overwritten without asking.
+    if (form.DHTMLEdit1->changedOnDisk()) {
+        const int answer = MsgBox(QStringLiteral("This page was changed on disk after it was opened here, "
+                                                 "perhaps by another editor:\r\n")
+                                      + twin
+                                      + QStringLiteral("\r\n\r\nYes: reload the page from disk (the changes made "
+                                                       "here are lost).\r\nNo: overwrite it with the page as it is "
+                                                       "here.\r\nCancel: do not save now."),
+                                  mb::YesNoCancel | mb::Exclamation);
+        if (answer == mb::Yes) {
+            if (form.DHTMLEdit1->LoadDocument(twin) == surface_error::Ok)
+                return SaveOutcome::Saved; // what is open is what is on disk
+            return tell(kNotSaved + QStringLiteral("\r\n") + twin);
+        }
+        if (answer != mb::No)
+            return SaveOutcome::Cancelled;
+    }
+
     // Read.
     QString text;
     switch (conversionOf(twin)) {
@@ -184,6 +204,8 @@ bool saveUntilDone()
             const SaveOutcome outcome = saveOpenPage();
             if (outcome == SaveOutcome::Saved)
                 return true;
+            if (outcome == SaveOutcome::Cancelled)
+                return false;
             if (outcome == SaveOutcome::FailedAndTold)
                 break; // the same failure again would only repeat its message
             DoEvents();

@@ -16,6 +16,7 @@
 #include "elements/frm_pos_imm.h"
 #include "elements/positioned_elements.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/decmd.h"
 #include "platform/surface/editing_surface.h"
@@ -302,39 +303,48 @@ void mnu_sfondo_prog_Click()
     bar->setRange(0, int(names.size()) + 1);
     bar->setValue(1);
     DoEvents();
+    // Every page is read and changed first; then all are written or none.
     QStringList failed;
-    for (const QString &name : names) {
-        if (bar->value() < bar->maximum())
-            bar->setValue(bar->value() + 1);
-        DoEvents();
-        if (!name.right(4).toUpper().endsWith(QStringLiteral(".HTM")) || name == QStringLiteral("_§_1_card.htm")
-            || name == QStringLiteral("_§_2_card.htm") || name.contains(QStringLiteral("_y_"))
-            || name.contains(QStringLiteral("_x_")))
-            continue;
-        const QString path = folder + name;
-        QString text;
-        try {
-            text = files::readAllText(path);
-        } catch (...) {
-            failed << name;
-            continue;
+    files::StagedFiles staged;
+    QString failure;
+    try {
+        for (const QString &name : names) {
+            if (bar->value() < bar->maximum())
+                bar->setValue(bar->value() + 1);
+            DoEvents();
+            if (!name.right(4).toUpper().endsWith(QStringLiteral(".HTM")) || name == QStringLiteral("_§_1_card.htm")
+                || name == QStringLiteral("_§_2_card.htm") || name.contains(QStringLiteral("_y_"))
+                || name.contains(QStringLiteral("_x_")))
+                continue;
+            const QString path = folder + name;
+            QString text;
+            try {
+                text = files::readAllText(path);
+            } catch (const FileError &) {
+                failed << name;
+                continue;
+            }
+            if (text.endsWith(QStringLiteral("\r\n")))
+                text.chop(2);
+            const QString changed = writeBackgroundHtml(normaliseBackgroundNames(text), colour, written);
+            if (changed == text)
+                continue; // already right
+            staged.writeText(path, surface::withReferencesOutsideCodePage(changed));
         }
-        if (text.endsWith(QStringLiteral("\r\n")))
-            text.chop(2);
-        const QString changed = writeBackgroundHtml(normaliseBackgroundNames(text), colour, written);
-        if (changed == text)
-            continue; // already right
-        try {
-            files::writeText(path, surface::withReferencesOutsideCodePage(changed));
-        } catch (...) {
-            failed << name;
-        }
+        staged.commit();
+    } catch (const FileError &e) {
+        failure = files::failureReason(e);
     }
     progress.close();
     EditingSurface *surface = form.DHTMLEdit1;
     surface->LoadDocument(withHtm(surface->CurrentDocumentPath()));
-    if (!failed.isEmpty())
-        MsgBox(QStringLiteral("The background could not be changed in these pages:\r\n") + failed.join(QStringLiteral("\r\n")),
+    if (!failure.isEmpty())
+        MsgBox(QStringLiteral("The background could not be changed: ") + failure
+                   + QStringLiteral("\r\nNothing was changed."),
+               mb::OKOnly | mb::Exclamation);
+    else if (!failed.isEmpty())
+        MsgBox(QStringLiteral("These pages could not be read and keep their background:\r\n")
+                   + failed.join(QStringLiteral("\r\n")),
                mb::OKOnly | mb::Exclamation);
 }
 

@@ -10,6 +10,7 @@
 #include "elements/positioned_elements.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/page_writer.h"
 #include "platform/surface/editing_surface.h"
@@ -386,28 +387,18 @@ int SitePass::changedCount() const
 
 QString SitePass::write()
 {
-    QList<const SitePage *> written;
+    files::StagedFiles staged;
     try {
         for (const SitePage &page : m_pages) {
             if (!page.changed)
                 continue;
-            // A failed write leaves the former file whole: only those written go back.
-            files::writeText(page.path, surface::withReferencesOutsideCodePage(page.text));
-            written.append(&page);
+            staged.writeText(page.path, surface::withReferencesOutsideCodePage(page.text));
             if (m_advance)
                 m_advance();
         }
+        staged.commit();
     } catch (const FileError &e) {
-        bool restored = true;
-        for (const SitePage *page : written) {
-            try {
-                files::writeAllBytes(page->path, page->original);
-            } catch (const FileError &) {
-                restored = false;
-            }
-        }
-        return e.path() + QStringLiteral(": ") + e.description()
-            + (restored ? QStringLiteral("\r\nNothing was changed.") : QStringLiteral("\r\nSome pages could not be put back."));
+        return files::failureReason(e) + QStringLiteral("\r\nNothing was changed.");
     }
     return {};
 }

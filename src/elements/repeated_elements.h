@@ -12,15 +12,15 @@
 // Repeated elements: a picture, logo, button or print button that stands on
 // every page of the website. One change (reproduce, move, delete) rewrites
 // every page file as text, and it goes through whole or not at all: every page
-// is read and changed in memory first, then all are written, and a failed
-// write puts back what was written before it.
+// is read and changed in memory first, then all are written beside the pages
+// and put in place together; a failure anywhere leaves every page as it was.
 namespace veld {
 
 // One page file of the website, as read at the start of a pass.
 struct SitePage {
     QString name; // file name inside the website folder
     QString path;
-    QByteArray original; // the bytes as read, for putting the file back
+    QByteArray original; // the bytes as read
     QString text;        // the page text, without its final CR LF
     bool changed = false;
     bool published = false; // a published copy: install paths made relative
@@ -51,8 +51,8 @@ public:
     // Pages that changed but cannot be written (read-only), checked before
     // anything is written.
     QStringList unwritable() const;
-    // Writes every changed page. "" on success; else the reason, with every
-    // page written before the failure put back.
+    // Writes every changed page, all or none. "" on success; else the reason,
+    // with every page as it was.
     QString write();
     // How many pages were (or would be) written.
     int changedCount() const;

@@ -41,9 +41,19 @@ bool websiteHasMenu()
 }
 
 // The menu placeholder carried to every page (reproduced, or moved with its name kept).
-bool placeholderOnAllPages(QString &name, bool keepName, const QString &mode)
+// The placeholder and the menu it stands for reach every page in one change;
+// copies that hold no placeholder afterwards are made again from their twins.
+void menuOnAllPages(QString &name, bool keepName, const QString &mode)
 {
-    return runSitePass([&](SitePass &pass) { Propagate_Image(pass, name, keepName, mode, true); });
+    QStringList again;
+    const bool moving = keepName;
+    if (!runSitePass([&](SitePass &pass) {
+            Propagate_Image(pass, name, keepName, mode, true);
+            again = convertMenuInPass(pass, moving);
+        }))
+        return;
+    if (!again.isEmpty())
+        Propagate_Menu_Conversion(moving, again);
 }
 
 QString openPageHtml()
@@ -110,9 +120,7 @@ void fRiproduciMenu()
 {
     menuHelp();
     QString name = QStringLiteral("mn1");
-    if (!placeholderOnAllPages(name, false, QString()))
-        return;
-    Propagate_Menu_Conversion(false);
+    menuOnAllPages(name, false, QString());
 }
 
 void mnu_riproduci_marchio2_Click()
@@ -135,9 +143,7 @@ void mnu_sposta_marchio2_Click()
     menuHelp();
     if (MsgBox(QStringLiteral("Would you like to reproduce the Menu in the whole Website?"), mb::YesNoCancel) != mb::Yes)
         return;
-    if (!placeholderOnAllPages(name, true, QStringLiteral("me")))
-        return;
-    Propagate_Menu_Conversion(true);
+    menuOnAllPages(name, true, QStringLiteral("me"));
 }
 
 void Connect_Cascade_Menu_Commands(MainForm &form)

@@ -5,8 +5,10 @@
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
+#include "elements/repeated_elements.h"
 #include "menus/menu_conversion.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
@@ -16,16 +18,6 @@
 namespace veld {
 
 namespace {
-
-// The converted text written back; a text that already ends its last line
-// gets no second line end.
-void writeCopy(const QString &path, const QString &text)
-{
-    if (text.endsWith(QStringLiteral("\r\n")))
-        files::writeAllText(path, text);
-    else
-        files::writeText(path, text);
-}
 
 // Loads the twin, saves it (which writes a fresh published copy) and answers
 // whether that worked. The page open before is loaded again by the caller.
@@ -55,7 +47,26 @@ bool isMenuPageCopy(const QString &name)
         && !name.startsWith(QStringLiteral("ç"));
 }
 
-QStringList Propagate_Menu_Conversion(bool bMuovi)
+QStringList convertMenuInPass(SitePass &pass, bool bMuovi)
+{
+    const QString fontStyle = menuFontStyle(sPercorsoSito);
+    QStringList empty;
+    for (SitePage &page : pass.pages()) {
+        // The open page's copy is written again by its save after the pass.
+        if (page.current || !isMenuPageCopy(page.name))
+            continue;
+        const QString converted = convertMenuPlaceholder(page.text, fontStyle, bMuovi);
+        if (converted.isEmpty()) {
+            empty << page.name;
+        } else if (converted != page.text) {
+            page.text = converted;
+            page.changed = true;
+        }
+    }
+    return empty;
+}
+
+QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
 {
     MainForm &form = mainForm();
     ProgressWindowScope progress;
@@ -70,35 +81,53 @@ QStringList Propagate_Menu_Conversion(bool bMuovi)
     const QString openPage = form.DHTMLEdit1->CurrentDocumentPath();
     bool openPageSaved = false;
     bool surfaceMoved = false;
-    QStringList skipped;
-    for (const QString &name : form.FilList.files()) {
-        bar->setValue(qMin(bar->value() + 1, 100));
-        if (!isMenuPageCopy(name))
-            continue;
-        const QString path = sPercorsoSito + name;
-        try {
-            QString converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
-            if (converted.isEmpty()) {
-                // Nothing is lost when the surface leaves the open page.
-                if (!openPageSaved && !openPage.isEmpty()) {
-                    if (!saveUntilDone()) {
-                        skipped << name;
-                        continue;
-                    }
-                    openPageSaved = true;
-                }
-                surfaceMoved = true;
-                if (!republishFromTwin(name)) {
+    QStringList skipped, written;
+    // The converted copies are written together at the end: all or none.
+    files::StagedFiles staged;
+    QString failure;
+    try {
+        for (const QString &name : form.FilList.files()) {
+            bar->setValue(qMin(bar->value() + 1, 100));
+            if (!isMenuPageCopy(name) || (!only.isEmpty() && !only.contains(name)))
+                continue;
+            const QString path = sPercorsoSito + name;
+            QString converted;
+            try {
+                if (files::isReadOnly(path)) {
                     skipped << name;
                     continue;
                 }
                 converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
+                if (converted.isEmpty()) {
+                    // Nothing is lost when the surface leaves the open page.
+                    if (!openPageSaved && !openPage.isEmpty()) {
+                        if (!saveUntilDone()) {
+                            skipped << name;
+                            continue;
+                        }
+                        openPageSaved = true;
+                    }
+                    surfaceMoved = true;
+                    if (!republishFromTwin(name)) {
+                        skipped << name;
+                        continue;
+                    }
+                    converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
+                }
+            } catch (const FileError &) {
+                skipped << name;
+                continue;
             }
-            if (!converted.isEmpty())
-                writeCopy(path, converted);
-        } catch (const FileError &) {
-            skipped << name;
+            if (converted.isEmpty())
+                continue;
+            // A text that already ends its last line gets no second line end.
+            staged.write(path, files::encodeAnsi(converted)
+                                   + (converted.endsWith(QStringLiteral("\r\n")) ? "" : "\r\n"));
+            written << name;
         }
+        staged.commit();
+    } catch (const FileError &e) {
+        failure = files::failureReason(e);
     }
     if (surfaceMoved && !openPage.isEmpty()) {
         form.DHTMLEdit1->LoadDocument(openPage);
@@ -106,6 +135,12 @@ QStringList Propagate_Menu_Conversion(bool bMuovi)
         Show_Page_Name_In_Status(shown);
     }
     progress.close();
+    if (!failure.isEmpty()) {
+        MsgBox(QStringLiteral("The menu could not be put on the pages: ") + failure
+                   + QStringLiteral("\r\nNothing was changed."),
+               mb::OKOnly | mb::Exclamation);
+        return skipped + written;
+    }
     if (!skipped.isEmpty())
         MsgBox(QStringLiteral("The menu could not be put on these pages:\r\n") + skipped.join(QStringLiteral("\r\n")),
                mb::OKOnly | mb::Exclamation);

@@ -13,6 +13,7 @@
 #include "pages/site_tree.h"
 #include "pages/tree_panel.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_writer.h"
@@ -88,9 +89,9 @@ struct FileEdit {
     QString text;
 };
 
-QString referenceJsPath()
+QString referenceJsPath(const QString &folder = sPercorsoSito)
 {
-    return sPercorsoSito + QStringLiteral("media\\img\\reference.js");
+    return folder + QStringLiteral("media\\img\\reference.js");
 }
 
 // Steps shared by both commands once the page file is known.
@@ -107,21 +108,12 @@ void deleteChosenPage(const QString &chosen)
         != mb::OK)
         return;
     const DeleteOutcome outcome = Delete_Page(sPercorsoSito, name, chosen);
+    // Delete_Page took the page's lines out of the menu settings with the page.
     bool menu = false;
     if (outcome == DeleteOutcome::Deleted) {
         try {
-            const QString path = referenceJsPath();
-            if (files::fileExists(path)) {
-                QString published = chosen;
-                published.remove(QStringLiteral("§"));
-                published.remove(QStringLiteral("ç"));
-                const QString text = files::readAllText(path);
-                files::writeText(path, referenceJsWithoutPage(text, deletePageKey(name), published));
-                menu = true;
-            }
+            menu = files::fileExists(referenceJsPath());
         } catch (const FileError &) {
-            // The menu settings stay as they were; the menu manager is not offered.
-            menu = false;
         }
     }
     try {
@@ -293,13 +285,11 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
     }
     QList<FileEdit> edits;
     QStringList lost; // neighbours whose arrows cannot be mended
-    QByteArray pBytes, qBytes;
+    QByteArray pBytes;
     bool haveQ = false;
     try {
         pBytes = files::readAllBytes(P);
         haveQ = !Q.isEmpty() && files::fileExists(Q);
-        if (haveQ)
-            qBytes = files::readAllBytes(Q);
         if (P.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
             const QString page = files::decodeAnsi(pBytes);
             form.Testo = page;
@@ -330,6 +320,16 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
             if (!R.isEmpty())
                 plan(R, kPrevArrow, L);
         }
+        const QString menuPath = referenceJsPath(folder);
+        if (files::fileExists(menuPath)) {
+            QString published = files::fileNameOf(P);
+            published.remove(QStringLiteral("§"));
+            published.remove(QStringLiteral("ç"));
+            FileEdit menu{menuPath, files::readAllBytes(menuPath), {}};
+            // Each kept line ends with CR LF; the file ends with one more.
+            menu.text = referenceJsWithoutPage(files::decodeAnsi(menu.original), deletePageKey(name), published);
+            edits.append(menu);
+        }
     } catch (const FileError &e) {
         return failed(e.description() + QStringLiteral(": ") + e.path()
                       + QStringLiteral("\r\nNothing was changed."));
@@ -339,39 +339,18 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
     form.DHTMLEdit1->LoadDocument(folder + QStringLiteral("çindex.htm"));
     DoEvents();
 
-    QList<const FileEdit *> written;
-    bool pDeleted = false, qDeleted = false;
+    files::StagedFiles staged;
     try {
-        for (const FileEdit &edit : edits) {
-            files::writeText(edit.path, edit.text);
-            written.append(&edit);
-        }
-        files::deleteFile(P);
-        pDeleted = true;
-        if (haveQ) {
-            files::deleteFile(Q);
-            qDeleted = true;
-        }
+        for (const FileEdit &edit : edits)
+            staged.writeText(edit.path, edit.text);
+        staged.remove(P);
+        if (haveQ)
+            staged.remove(Q);
+        staged.commit();
     } catch (const FileError &e) {
-        bool restored = true;
-        const auto restore = [&restored](const QString &path, const QByteArray &bytes) {
-            try {
-                files::writeAllBytes(path, bytes);
-            } catch (const FileError &) {
-                restored = false;
-            }
-        };
-        for (const FileEdit *edit : written)
-            restore(edit->path, edit->original);
-        if (pDeleted)
-            restore(P, pBytes);
-        if (qDeleted)
-            restore(Q, qBytes);
         if (!previous.isEmpty())
             form.DHTMLEdit1->LoadDocument(previous);
-        return failed(e.description() + QStringLiteral(": ") + e.path()
-                      + (restored ? QStringLiteral("\r\nNothing was changed.")
-                                  : QStringLiteral("\r\nSome files could not be put back.")));
+        return failed(files::failureReason(e) + QStringLiteral("\r\nNothing was changed."));
     }
 
     if (!lost.isEmpty())

@@ -15,6 +15,7 @@
 #include "pages/site_tree.h"
 #include "platform/browser/web_browser.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
@@ -162,14 +163,6 @@ int renameBodyText(QString &text, const QString &Oe, const QString &Ne)
     return count;
 }
 
-void writeChange(const PageRenameChange &c, const QString &path)
-{
-    if (c.changed)
-        files::writeText(path, c.text);
-    else
-        files::writeAllBytes(path, c.original);
-}
-
 class ProgressBarShown {
 public:
     explicit ProgressBarShown(QProgressBar *bar) : m_bar(bar)
@@ -294,43 +287,22 @@ bool planPageRename(PageRename &rename)
 
 QString applyPageRename(const PageRename &rename, const std::function<void()> &advance)
 {
-    QList<const PageRenameChange *> written, created, removed;
+    files::StagedFiles staged;
     try {
         for (const PageRenameChange &c : rename.changes) {
-            if (c.newPath.isEmpty()) {
-                writeChange(c, c.path);
-                written.append(&c);
-            } else {
-                writeChange(c, c.newPath);
-                created.append(&c);
-            }
+            const QString &target = c.newPath.isEmpty() ? c.path : c.newPath;
+            if (c.changed)
+                staged.writeText(target, c.text);
+            else
+                staged.write(target, c.original);
+            if (!c.newPath.isEmpty())
+                staged.remove(c.path);
             if (c.changed && advance)
                 advance();
         }
-        for (const PageRenameChange &c : rename.changes) {
-            if (c.newPath.isEmpty())
-                continue;
-            files::deleteFile(c.path);
-            removed.append(&c);
-        }
+        staged.commit();
     } catch (const FileError &e) {
-        bool restored = true;
-        const auto attempt = [&restored](const std::function<void()> &step) {
-            try {
-                step();
-            } catch (const FileError &) {
-                restored = false;
-            }
-        };
-        for (const PageRenameChange *c : written)
-            attempt([c] { files::writeAllBytes(c->path, c->original); });
-        for (const PageRenameChange *c : removed)
-            attempt([c] { files::writeAllBytes(c->path, c->original); });
-        for (const PageRenameChange *c : created)
-            attempt([c] { files::deleteFile(c->newPath); });
-        return e.description() + QStringLiteral(": ") + e.path()
-            + (restored ? QStringLiteral("\r\nNothing was changed.")
-                        : QStringLiteral("\r\nSome files could not be put back."));
+        return files::failureReason(e) + QStringLiteral("\r\nNothing was changed.");
     }
     return {};
 }

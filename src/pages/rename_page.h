@@ -48,9 +48,9 @@ struct PageRename {
 // file would take a name that is already in use. A file that cannot be read
 // throws FileError; nothing is written either way.
 bool planPageRename(PageRename &rename);
-// Writes the new files, then removes the old names; advance() runs after each
-// page written. On a failure every file is put back as it was and the answer
-// tells why ("" when the rename went through).
+// Writes the new files beside the old ones, then puts all in place and removes
+// the old names; advance() runs after each page written. On a failure every
+// file is as it was and the answer tells why ("" when the rename went through).
 QString applyPageRename(const PageRename &rename, const std::function<void()> &advance = {});
 
 // The rename: newName empty asks it in the page name dialog.

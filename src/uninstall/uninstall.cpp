@@ -8,7 +8,10 @@
 #include "platform/settings/registry_store.h"
 #include "platform/ui/ui_services.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace veld::uninstall {
 
@@ -45,6 +48,9 @@ bool isSafeProjectName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 63 || name.contains(QStringLiteral("..")))
         return false;
+    // Only dots and blanks would name the folder above (".", " . "): the drive root.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.' || c.isSpace(); }))
+        return false;
     // The editor's own folder and settings key carry these names: a project
     // named so would share them, and its removal would take the editor's.
     for (const QString &own : {QStringLiteral("Vantomar_Folder"), QStringLiteral("Vantomar")})
@@ -52,6 +58,31 @@ bool isSafeProjectName(const QString &name)
             return false;
     for (QChar c : name) {
         if (c == u'\\' || c == u'/' || c == u':' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+bool removableFolder(const QString &folder, const QString &parent)
+{
+    const auto real = [](const QString &path) {
+        try {
+            return QFileInfo(drives::toHostPath(path)).canonicalFilePath();
+        } catch (const FileError &) {
+            return QString();
+        }
+    };
+    const QString target = real(folder);
+    if (target.isEmpty())
+        return !files::exists(folder); // nothing there: nothing to remove
+    const QString tree = real(parent);
+    if (tree.isEmpty() || !target.startsWith(tree + u'/'))
+        return false;
+    // Never one of these, nor a folder that holds one of them.
+    const QString root = QFileInfo(drives::driveRoot()).canonicalFilePath();
+    for (const QString &own : {root, real(QStringLiteral("C:\\")), real(kVantomarFolder), real(Install_Root),
+                               real(kGraphicFolder)}) {
+        if (!own.isEmpty() && (own == target || own.startsWith(target + u'/')))
             return false;
     }
     return true;
@@ -88,6 +119,13 @@ QStringList runUninstall(const QString &commandLine)
     // Only an installed project is touched: its own program must be there.
     if (!files::fileExists(items.program))
         return {};
+    // Every folder to remove lies strictly inside its own tree, checked before anything goes.
+    const QString applications = items.menuGroup.isEmpty() ? QString() : files::parentOf(items.menuGroup);
+    if (!removableFolder(items.siteFolder, QStringLiteral("C:\\")) || !removableFolder(items.programFolder, kVantomarFolder)
+        || (!applications.isEmpty() && !removableFolder(items.menuGroup, applications))) {
+        MsgBox(QStringLiteral("Incorrect installation."), mb::Exclamation, QStringLiteral("Multimedia"));
+        return {};
+    }
     if (MsgBox(QStringLiteral("Are you sure you want to remove the ") + p + QStringLiteral(" Multimedia project?"),
                mb::OKCancel, kTitle)
         != mb::OK)

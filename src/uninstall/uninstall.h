@@ -12,9 +12,15 @@ namespace veld::uninstall {
 QString Get_Project_Argument(const QString &commandLine, int count = 10);
 
 // Whether a project name may name folders and keys: not empty, at most 63
-// characters, no "\", "/", ":", ".." or control character, and not the name
-// of the editor's own folders and settings key.
+// characters, not only dots and blanks, no "\", "/", ":", ".." or control
+// character, and not the name of the editor's own folders and settings key.
 bool isSafeProjectName(const QString &name);
+
+// Whether a folder may be removed as part of a project: it lies strictly
+// inside parent (links followed), and it neither is nor holds the drive root,
+// drive C:, the editor's folders or the settings folder. A folder that is not
+// there may "go".
+bool removableFolder(const QString &folder, const QString &parent);
 
 // The items of an installed project, in the order they are removed (Windows form).
 struct ProjectItems {

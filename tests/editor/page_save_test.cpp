@@ -357,6 +357,48 @@ TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
     EXPECT_TRUE(saveUntilDone());
 }
 
+TEST_F(PageSaveTest, APageChangedOnDiskSinceItWasOpenedIsNotOverwrittenWithoutAsking)
+{
+    const QString mine = QStringLiteral("<P>mine</P>");
+    const QString theirs = pageWith(QStringLiteral("<P>theirs: the logo another editor repeated</P>"));
+    // Saved here again and again: nobody else wrote the page, nobody is asked.
+    openPage(twin, mine);
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(ui->boxes().size(), 0);
+
+    const struct {
+        const char *what;
+        int answer;
+        bool saved;
+        bool diskKeepsTheirs;
+        bool editorShowsTheirs;
+    } cases[] = {
+        {"reload", mb::Yes, true, true, true},
+        {"overwrite", mb::No, true, false, false},
+        {"cancel", mb::Cancel, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openPage(twin, mine);
+        page(twin, theirs); // the other editor saves the page
+        const qsizetype boxes = ui->boxes().size();
+        ui->answer(c.answer);
+        EXPECT_EQ(saveUntilDone(), c.saved);
+        ASSERT_EQ(ui->boxes().size(), boxes + 1);
+        EXPECT_TRUE(ui->boxes().last().text.startsWith(
+            QStringLiteral("This page was changed on disk after it was opened here")));
+        EXPECT_TRUE(ui->boxes().last().text.contains(twin));
+        EXPECT_EQ(text(twin) == theirs, c.diskKeepsTheirs) << text(twin).toStdString();
+        EXPECT_EQ(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("theirs")), c.editorShowsTheirs);
+        // What the editor holds now is what it saves next, without a question.
+        if (c.saved) {
+            EXPECT_TRUE(Salvataggio_Doc_Cor());
+            EXPECT_EQ(ui->boxes().size(), boxes + 1);
+        }
+    }
+}
+
 TEST_F(PageSaveTest, SaveBeforeContinueSavesOnceAndAnswersTwo)
 {
     openPage(twin, images(1));

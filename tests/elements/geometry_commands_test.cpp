@@ -4,6 +4,9 @@
 #include "elements/frm_did_imm.h"
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
+#include "common/frm_progress.h"
+#include "editor/page_save.h"
+#include "support/small_disk.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -182,6 +185,35 @@ TEST_F(GeometryCommandTest, WebsiteBackgroundChangesEveryBodyAndNoCell)
     }
     EXPECT_EQ(text(site + QStringLiteral("§_x_Pop.htm")), QStringLiteral("<HTML><BODY>pop</BODY></HTML>"));
     EXPECT_EQ(form.DHTMLEdit1->DOM().body().getAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FF0000"));
+}
+
+TEST_F(GeometryCommandTest, WebsiteBackgroundOnAFullDiskChangesNoPage)
+{
+    for (int i = 0; i < 25; ++i)
+        page(site + QStringLiteral("§_4_P%1.htm").arg(i), QStringLiteral("<HTML><BODY bgcolor=\"#00ff00\"><P>%1</P></BODY></HTML>").arg(i));
+    // The website on a disk of its own with room for five pages more.
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    disk->leaveFree(5 * 4096);
+    open(products);
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const auto before = snapshot();
+
+    ui->answer(mb::Yes);
+    ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [](QDialog *d) {
+        auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
+        chooser->sForeColor = QStringLiteral("#FF0000");
+        bConferma = true;
+        chooser->accept();
+        return int(QDialog::Accepted);
+    });
+    mnu_sfondo_prog_Click();
+    EXPECT_EQ(snapshot(), before); // every page byte for byte, no temporary file left
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The background could not be changed: ")));
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("The disk is full.\r\nNothing was changed.")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_FALSE(frmProgress::isLoaded());
 }
 
 } // namespace

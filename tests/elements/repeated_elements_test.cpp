@@ -12,6 +12,7 @@
 #include "platform/files/install_root.h"
 #include "platform/surface/decmd.h"
 #include "platform/web_view_test_support.h"
+#include "support/small_disk.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -304,6 +305,31 @@ TEST_F(RepeatedSiteTest, WriteFailingMidwayPutsEveryPageBack)
     const QString failure = pass.write();
     EXPECT_TRUE(failure.endsWith(QStringLiteral("Nothing was changed."))) << failure.toStdString();
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RepeatedSiteTest, AFullDiskLeavesEveryPageAsItWas)
+{
+    insertLogo();
+    // The website on a disk of its own with room for five pages more.
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    disk->leaveFree(5 * 4096);
+    open(products);
+    ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
+    const auto before = snapshot();
+
+    ui->answer(mb::Yes);
+    mnu_riproduci_marchio1_Click();
+    // Every file byte for byte, no temporary file left.
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(ui->boxTexts().size(), 2);
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The pages of the Website could not be changed: ")));
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("The disk is full.\r\nNothing was changed.")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_FALSE(frmProgress::isLoaded());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.DHTMLEdit1->DOM().getElementsByName(QStringLiteral("mc1")).size(), 1);
 }
 
 TEST_F(RepeatedSiteTest, PagesWithoutBodyAreSkippedAndListed)

@@ -2,6 +2,7 @@
 
 #include "common/frm_progress.h"
 #include "menus/menu_propagation.h"
+#include "support/small_disk.h"
 
 #include <QElapsedTimer>
 
@@ -98,6 +99,28 @@ TEST_F(MenuPropagationTest, EveryPublishedPageGetsTheMenuAndModelsAreLeftAlone)
         EXPECT_TRUE(twice.value(it.key()) == it.value()) << it.key().toStdString() << "\n"
                                                          << it.value().toStdString() << "\n----\n"
                                                          << twice.value(it.key()).toStdString();
+}
+
+TEST_F(MenuPropagationTest, AFullDiskLeavesEveryCopyAsItWas)
+{
+    for (int i = 1; i <= 25; ++i) {
+        const QString body = QStringLiteral("<P>Page %1</P>").arg(i) + placeholder(QStringLiteral("me1"), 0, 60);
+        page(site + QStringLiteral("§_4_P%1.htm").arg(i), pageWith(body));
+        page(site + QStringLiteral("_4_P%1.htm").arg(i), pageWith(body));
+    }
+    // The website on a disk of its own with room for five copies more.
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    disk->leaveFree(5 * 4096);
+    const auto before = snapshot();
+
+    Propagate_Menu_Conversion(false);
+    EXPECT_EQ(snapshot(), before); // every copy byte for byte, no temporary file left
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The menu could not be put on the pages: ")));
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("The disk is full.\r\nNothing was changed.")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_FALSE(frmProgress::isLoaded());
 }
 
 TEST_F(MenuPropagationTest, MovingReplacesTheOldBlockAtTheNewPlace)

@@ -4,6 +4,7 @@
 #include "pages/delete_page.h"
 #include "platform/files/drive_map.h"
 #include "platform/web_view_test_support.h"
+#include "support/small_disk.h"
 #include "transfer/exported_copy_support.h"
 
 #include <QTreeWidget>
@@ -364,6 +365,28 @@ TEST_F(PageGroupTest, RefusedAndFailedDeletionsLeaveEveryFileAsItWas)
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(exists(twin(3)));
     EXPECT_EQ(fileDialogs, 0);
+}
+
+TEST_F(PageGroupTest, AFullDiskLeavesTheGroupAndItsMenuAsTheyWere)
+{
+    fivePages();
+    drive.putText(site + QStringLiteral("media\\img\\reference.js"),
+                  QStringLiteral("txtVoce1.Text = Products_page 3_\r\ntxtLink1.Text = ") + twin(3) + QStringLiteral("\r\n"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    // The website on a disk of its own with room for two files more.
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    disk->leaveFree(2 * 4096);
+    const auto before = snapshot();
+
+    deleteByPicker(twin(3), {mb::OK, mb::OK});
+    EXPECT_EQ(snapshot(), before); // every file byte for byte, no temporary file left
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("Error occurred: page could not be deleted.")));
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("The disk is full.\r\nNothing was changed.")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_EQ(arrowsOf(twin(2)), std::make_pair(twin(1), twin(3)));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
 TEST_F(PageGroupTest, ThePageFoundIsTheOneChosenAndItsMenuLinesGo)

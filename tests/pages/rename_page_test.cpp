@@ -1,6 +1,7 @@
 #include "page_ops_fixture.h"
 
 #include "pages/rename_page.h"
+#include "support/small_disk.h"
 
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -209,6 +210,26 @@ TEST_F(RenamePageTest, BadNamesAndFailedWritesChangeNoFile)
     EXPECT_EQ(snapshot(), locked);
     EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Art.htm"));
     EXPECT_FALSE(form.ProgressBar1->isVisible());
+}
+
+TEST_F(RenamePageTest, AFullDiskLeavesEveryFileAsItWas)
+{
+    artSite();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    // The website on a disk of its own with room for three files more.
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    disk->leaveFree(3 * 4096);
+    const auto before = snapshot();
+
+    rename(QStringLiteral("Music"));
+    EXPECT_EQ(snapshot(), before); // every file byte for byte, no temporary file left
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The page could not be renamed: ")));
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("The disk is full.\r\nNothing was changed.")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Art.htm"));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
 TEST_F(RenamePageTest, ANameOutsideTheCodePageSurvivesBothWays)

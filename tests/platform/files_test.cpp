@@ -2,6 +2,7 @@
 #include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 using namespace veld;
+using veld::test::SmallDisk;
 
 // Readable failure messages.
 static void PrintTo(const QString &text, std::ostream *os)
@@ -305,53 +307,6 @@ TEST(Files, CopyRenameAndFolders)
     EXPECT_EQ(files::fileNameOf(QStringLiteral("name")), QStringLiteral("name"));
     EXPECT_EQ(files::parentOf(QStringLiteral("name")), QString());
 }
-
-// A small file system of its own (tmpfs), so that the test can fill it up.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString &mountPoint) : m_point(QFile::encodeName(mountPoint))
-    {
-        if (::geteuid() != 0) {
-            m_why = "needs root to mount a small file system";
-            return;
-        }
-        if (::mount("veld-test", m_point.constData(), "tmpfs", 0, "size=256k,nr_inodes=64,mode=0755") != 0)
-            m_why = std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
-        else
-            m_mounted = true;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_point.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const std::string &why() const { return m_why; }
-
-    // Fills the data blocks, or every inode, until the file system refuses.
-    void fillBlocks()
-    {
-        const int fd = ::open((m_point + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const QByteArray chunk(4096, 'f');
-        while (fd >= 0 && ::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    void fillInodes()
-    {
-        for (int i = 0;; ++i) {
-            const int fd = ::open((m_point + "/n" + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT, 0600);
-            if (fd < 0)
-                return;
-            ::close(fd);
-        }
-    }
-
-private:
-    QByteArray m_point;
-    bool m_mounted = false;
-    std::string m_why;
-};
 
 // Runs call as an unprivileged user when the test runs as root (whose rights
 // would hide a folder it may not write into); the error number it threw.

@@ -1,4 +1,5 @@
 #include "common/registry.h"
+#include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
 #include "support/fake_shell.h"
@@ -47,6 +48,11 @@ TEST(UninstallArgument, OnlyPlainNamesAreAccepted)
         {QString(64, u'a'), false},
         {QString(), false},
         {QStringLiteral(".."), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(" . "), false},
+        {QStringLiteral(". ."), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("v1.2"), true},
         {QStringLiteral("a..b"), false},
         {QStringLiteral("/etc"), false},
         {QStringLiteral("a\\b"), false},
@@ -163,6 +169,59 @@ TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Ghost")));
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Vantomar\\Parametri")));
     EXPECT_TRUE(files::fileExists(trip.program));
+}
+
+TEST_F(UninstallTest, ADotOrBlankProjectNeverReachesTheDriveRoot)
+{
+    // A CD whose project program is "..exe": the project "." seems installed.
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\..exe"), "x");
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\   \\   .exe"), "x");
+    drive.put(QStringLiteral("C:\\letter.htm"), "x");
+    drive.put(QStringLiteral("C:\\media\\img\\photo.jpg"), "x");
+    const auto before = drive.everything();
+    for (const char *line : {"/PROGETTO:.", "/PROGETTO:   ", "/PROGETTO: . "}) {
+        ui->answer(mb::OK);
+        EXPECT_EQ(runUninstall(QString::fromLatin1(line)), QStringList()) << line;
+        EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation.")) << line;
+    }
+    EXPECT_EQ(drive.everything(), before);
+}
+
+TEST_F(UninstallTest, OnlyFoldersStrictlyInsideTheirTreeAreRemoved)
+{
+    drive.put(Install_Root + QStringLiteral("Shop\\çindex.htm"), "x");
+    files::makeLinkTo(QStringLiteral("C:\\ToEditor"), QStringLiteral("C:\\Vantomar_Folder"));
+    files::makeLinkTo(QStringLiteral("C:\\Vantomar_Folder\\ToRoot"), QStringLiteral("C:\\"));
+    const struct {
+        const char *folder, *parent;
+        bool removable;
+    } cases[] = {
+        {"C:\\Trip", "C:\\", true},
+        {"C:\\Vantomar_Folder\\Trip", "C:\\Vantomar_Folder\\", true},
+        {"C:\\Nothing", "C:\\", true}, // nothing there to remove
+        {"C:\\.", "C:\\", false},
+        {"C:\\Trip\\..", "C:\\", false},
+        {"C:\\Vantomar_Folder", "C:\\", false},          // holds the editor
+        {"C:\\Vantomar_Folder\\Vantomar", "C:\\", false},
+        {"C:\\ToEditor", "C:\\", false},                  // a link to the editor's folder
+        {"C:\\Vantomar_Folder\\ToRoot", "C:\\Vantomar_Folder\\", false},
+        {"C:\\Trip", "C:\\Vantomar_Folder\\", false},   // outside its tree
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(removableFolder(QString::fromLatin1(c.folder), QString::fromLatin1(c.parent)), c.removable)
+            << c.folder << " in " << c.parent;
+
+    // A project whose website folder is such a link is refused whole.
+    install(QStringLiteral("Linked"));
+    const ProjectItems linked = projectItems(QStringLiteral("Linked"));
+    QDir(drive.host(linked.siteFolder)).removeRecursively();
+    files::makeLinkTo(linked.siteFolder, QStringLiteral("C:\\Vantomar_Folder"));
+    const auto before = drive.everything();
+    ui->answer(mb::OK);
+    EXPECT_EQ(runUninstall(QStringLiteral("/PROGETTO:Linked")), QStringList());
+    EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation."));
+    EXPECT_EQ(drive.everything(), before);
+    EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Linked")));
 }
 
 TEST_F(UninstallTest, ItemsAlreadyGoneArePassedOverAndWhatCannotGoIsReported)

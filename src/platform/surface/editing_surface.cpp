@@ -8,6 +8,7 @@
 #include "platform/surface/surface_tree_ops.h"
 #include "platform/ui/ui_services.h"
 
+#include <QCryptographicHash>
 #include <QImageReader>
 #include <QTimer>
 
@@ -151,8 +152,22 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     if (page.tooDeep || !findChildElement(page.document.get(), u"HTML"))
         return surface_error::Unexpected;
     m_path = file;
+    m_diskDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     adopt(std::move(page.document), page.doctype);
     return surface_error::Ok;
+}
+
+bool EditingSurface::changedOnDisk() const
+{
+    if (m_path.isEmpty() || m_diskDigest.isEmpty())
+        return false;
+    try {
+        if (!files::fileExists(m_path))
+            return false;
+        return QCryptographicHash::hash(files::readAllBytes(m_path), QCryptographicHash::Sha1) != m_diskDigest;
+    } catch (const FileError &) {
+        return false;
+    }
 }
 
 void EditingSurface::setDocumentHTML(const QString &html)
@@ -193,11 +208,14 @@ quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
         return surface_error::InvalidArgument;
     if (!m_doc)
         return surface_error::Unexpected;
+    const QByteArray bytes = files::encodeAnsi(DocumentHTML());
     try {
-        files::writeAllText(file, DocumentHTML());
+        files::writeAllBytes(file, bytes);
     } catch (const FileError &e) {
         return saveCodeOf(e);
     }
+    if (file == m_path)
+        m_diskDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     return surface_error::Ok;
 }
 

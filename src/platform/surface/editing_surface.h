@@ -275,6 +275,9 @@ public:
     void setDocumentHTML(const QString &html);
     QString CurrentDocumentPath() const { return m_path; }
     bool isLoaded() const { return m_doc != nullptr; }
+    // Whether the file of the page was changed on disk (by another program)
+    // since this surface loaded or saved it; false when it is not there.
+    bool changedOnDisk() const;
     HtmlDocument DOM() const { return HtmlDocument(const_cast<EditingSurface *>(this)); }
 
     QVariant ExecCommand(int command, int option = decmd::DoDefault, const QVariant &value = {});
@@ -334,6 +337,7 @@ private:
     surface::NodePtr m_doc;
     QString m_doctype;
     QString m_path;
+    QByteArray m_diskDigest; // of the page's file as last loaded or saved here
     // Selection: a control element, or a text range (collapsed: a caret).
     surface::NodePtr m_control;
     RangePoint m_selStart;

@@ -1,0 +1,151 @@
+#include "platform/files/staged_files.h"
+
+#include "platform/files/ansi_text.h"
+#include "platform/files/win_files.h"
+
+#include <QRandomGenerator>
+
+#include <functional>
+
+namespace veld::files {
+
+namespace {
+
+// A name beside the file that no listing shows (hidden) and no page pass takes.
+QString hiddenBeside(const QString &path, const char *what)
+{
+    for (;;) {
+        const QString name = parentOf(path) + QStringLiteral(".veld-") + QLatin1String(what) + u'-'
+            + QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (!exists(name))
+            return name;
+    }
+}
+
+void quietly(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const FileError &) {
+    }
+}
+
+void removeQuietly(const QString &path)
+{
+    quietly([&] {
+        setArchiveOnly(path);
+        deleteFile(path);
+    });
+}
+
+} // namespace
+
+StagedFiles::~StagedFiles()
+{
+    discard();
+}
+
+void StagedFiles::drop(const Entry &entry)
+{
+    if (!entry.staged.isEmpty() && !entry.placed)
+        removeQuietly(entry.staged);
+}
+
+void StagedFiles::write(const QString &path, const QByteArray &bytes)
+{
+    try {
+        if (fileExists(path) && isReadOnly(path))
+            throw FileError(FileError::PathFileAccessError, path);
+        Entry entry{path, hiddenBeside(path, "new"), {}, false, false};
+        try {
+            writeAllBytes(entry.staged, bytes);
+        } catch (const FileError &e) {
+            throw FileError(e.number(), path);
+        }
+        m_entries.removeIf([&](const Entry &old) {
+            const bool same = old.path.compare(path, Qt::CaseInsensitive) == 0;
+            if (same)
+                drop(old);
+            return same;
+        });
+        m_entries.append(entry);
+    } catch (const FileError &) {
+        discard();
+        throw;
+    }
+}
+
+void StagedFiles::writeText(const QString &path, const QString &text)
+{
+    QByteArray bytes;
+    try {
+        bytes = encodeAnsiWhole(text, path) + "\r\n";
+    } catch (const FileError &) {
+        discard();
+        throw;
+    }
+    write(path, bytes);
+}
+
+void StagedFiles::remove(const QString &path)
+{
+    try {
+        if (!fileExists(path))
+            throw FileError(FileError::FileNotFound, path);
+        if (isReadOnly(path))
+            throw FileError(FileError::PathFileAccessError, path);
+    } catch (const FileError &) {
+        discard();
+        throw;
+    }
+    m_entries.append({path, {}, {}, false, false});
+}
+
+void StagedFiles::commit()
+{
+    try {
+        for (Entry &entry : m_entries) {
+            if (exists(entry.path)) {
+                entry.backup = hiddenBeside(entry.path, "old");
+                renameFile(entry.path, entry.backup);
+                entry.movedAside = true;
+            }
+            if (!entry.staged.isEmpty()) {
+                renameFile(entry.staged, entry.path);
+                entry.placed = true;
+            }
+        }
+    } catch (const FileError &) {
+        // Renames back, newest first: each needs no room on the disk.
+        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+            Entry &entry = m_entries[i];
+            if (entry.placed) {
+                quietly([&] { renameFile(entry.path, entry.staged); });
+                entry.placed = false;
+            }
+            if (entry.movedAside)
+                quietly([&] { renameFile(entry.backup, entry.path); });
+        }
+        discard();
+        throw;
+    }
+    for (const Entry &entry : m_entries)
+        if (entry.movedAside)
+            removeQuietly(entry.backup);
+    m_entries.clear();
+}
+
+void StagedFiles::discard()
+{
+    for (Entry &entry : m_entries)
+        drop(entry);
+    m_entries.clear();
+}
+
+QString failureReason(const FileError &error)
+{
+    return error.path() + QStringLiteral(": ")
+        + (error.number() == FileError::DiskFull ? QStringLiteral("The disk is full.") : error.description());
+}
+
+} // namespace veld::files
