@@ -204,6 +204,15 @@ public:
     // The page elements' Image Position dialog (caption, prefilled left and top);
     // answers in bConferma, POrizzontale and PVerticale.
     std::function<void(const QString &, const QString &, const QString &)> askElementPosition;
+    // The links' page picker under a caption (empty: its own), in the mode the caller
+    // put into sRisultato; answers in bConferma and sRisultato.
+    std::function<void(const QString &)> showPagePicker;
+    // The links' way to a link target for the Link buttons (caller's mode "COLLEGA"),
+    // under the given picker caption; answers in sRisultato2, empty when none was chosen.
+    std::function<void(const QString &)> chooseLinkTarget;
+    // New > Protected Page and New > External Web Page of the site tree's menu.
+    std::function<void()> newProtectedPage;
+    std::function<void()> newExternalPage;
     QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
     QString PLarghezzaPop; // popup window size of the open popup page, in pixels
     QString PAltezzaPop;

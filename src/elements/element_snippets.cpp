@@ -3,7 +3,7 @@
 #include "common/markup_escape.h"
 #include "common/element_ids.h"
 #include "common/shared_state.h"
-#include "links/locale1.h"
+#include "editor/main_form.h"
 
 namespace veld {
 
@@ -137,7 +137,9 @@ QString linkBoxName(const QString &fileName)
 QString pickLinkTarget()
 {
     sRisultato = QStringLiteral("COLLEGA");
-    Locale1(QStringLiteral("Link to Page"));
+    sRisultato2.clear();
+    if (hasMainForm() && mainForm().chooseLinkTarget)
+        mainForm().chooseLinkTarget(QStringLiteral("Link to Page"));
     if (sRisultato2.isEmpty() || !Is_Link_Target_Valid(sRisultato2))
         return {};
     return sRisultato2;

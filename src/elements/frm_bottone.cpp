@@ -9,7 +9,6 @@
 #include "elements/element_snippets.h"
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
-#include "links/locale1.h"
 #include "platform/files/drive_map.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
@@ -216,11 +215,10 @@ void frm_bottone::Check3_Click()
 void frm_bottone::Collega_Click()
 {
     mostra_collegamento->clear();
-    sRisultato = QStringLiteral("COLLEGA");
-    Locale1(QStringLiteral("Link to Page"));
-    if (sRisultato2.isEmpty() || !Is_Link_Target_Valid(sRisultato2))
+    const QString target = pickLinkTarget();
+    if (target.isEmpty())
         return;
-    const QString shown = Page_Display_Name(sRisultato2);
+    const QString shown = Page_Display_Name(target);
     mostra_collegamento->setText(shown);
     if (Nome_Tasto->isEnabled()) {
         Nome_Tasto->setText(shown);

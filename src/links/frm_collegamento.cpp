@@ -348,4 +348,12 @@ void frm_collegamento::unload(bool closeCommand)
     QDialog::done(bConferma ? QDialog::Accepted : QDialog::Rejected);
 }
 
+void showPagePicker(const QString &caption)
+{
+    frm_collegamento picker(hasMainForm() ? &mainForm() : nullptr);
+    if (!caption.isEmpty())
+        picker.setWindowTitle(caption);
+    ui().showModal(&picker, QStringLiteral("frm_collegamento"));
+}
+
 } // namespace veld

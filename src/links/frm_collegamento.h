@@ -84,4 +84,8 @@ public:
     explicit frm_collegamento_popup(QWidget *parent = nullptr) : frm_collegamento(parent, true) {}
 };
 
+// Shows the page picker modally over the main window under a caption (empty: its
+// own), in the mode the caller put into sRisultato; answers in bConferma and sRisultato.
+void showPagePicker(const QString &caption = QString());
+
 } // namespace veld

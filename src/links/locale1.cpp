@@ -2,9 +2,7 @@
 
 #include "common/help.h"
 #include "common/shared_state.h"
-#include "editor/main_form.h"
 #include "links/frm_collegamento.h"
-#include "platform/ui/ui_services.h"
 
 namespace veld {
 
@@ -16,11 +14,7 @@ void Locale1(const QString &pickerCaption)
     else if (pickerCaption == QStringLiteral("Link to Page"))
         Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"),
                   QStringLiteral("Help - ") + pickerCaption, QStringLiteral("True"));
-    {
-        frm_collegamento picker(hasMainForm() ? &mainForm() : nullptr);
-        picker.setWindowTitle(pickerCaption);
-        ui().showModal(&picker, QStringLiteral("frm_collegamento"));
-    }
+    showPagePicker(pickerCaption);
     if (bConferma)
         sRisultato2 = sRisultato;
     else

@@ -11,6 +11,7 @@
 #include "editor/page_save.h"
 #include "links/external_page_import.h"
 #include "links/frm_collegamento.h"
+#include "links/locale1.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -143,11 +144,7 @@ void Rendi_inter_Click()
     const QString caption = QStringLiteral("Link to Page");
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"), QStringLiteral("Help - ") + caption,
               QStringLiteral("True"));
-    {
-        frm_collegamento picker(&mainForm());
-        picker.setWindowTitle(caption);
-        ui().showModal(&picker, QStringLiteral("frm_collegamento"));
-    }
+    showPagePicker(caption);
     if (!sRisultato.isEmpty() && !Is_Link_Target_Valid(sRisultato))
         return;
     if (!bConferma)
@@ -193,6 +190,10 @@ void Connect_Link_Commands(MainForm &form)
     QObject::connect(form.Elim_Coll, &QAction::triggered, &form, [] { Elim_Coll_Click(); });
     QObject::connect(form.mnu_web_esterna, &QAction::triggered, &form, [] { mnu_web_esterna_Click(); });
     setToolbarHandler(form, QStringLiteral("collegamento"), [] { Rendi_inter_Click(); });
+    // The pages and elements below reach the picker and the import through these.
+    form.showPagePicker = [](const QString &caption) { showPagePicker(caption); };
+    form.chooseLinkTarget = [](const QString &caption) { Locale1(caption); };
+    form.newExternalPage = [] { mnu_web_esterna_Click(); };
 }
 
 } // namespace veld

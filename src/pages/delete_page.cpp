@@ -4,7 +4,6 @@
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
-#include "links/frm_collegamento.h"
 #include "menus/frm_menu_orizzont.h"
 #include "menus/menu_files.h"
 #include "pages/frm_cancella_imm.h"
@@ -397,10 +396,9 @@ void Erase_Vid_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to delete a page ?"), mb::OKCancel) != mb::OK)
         return;
     sRisultato = QStringLiteral("CANCELLAZIONE");
-    {
-        frm_collegamento picker(&form);
-        ui().showModal(&picker, QStringLiteral("frm_collegamento"));
-    }
+    bConferma = false;
+    if (form.showPagePicker)
+        form.showPagePicker(QString());
     if (!bConferma)
         return;
     const QString chosen = sRisultato;

@@ -4,7 +4,6 @@
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
-#include "links/frm_collegamento.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -16,11 +15,9 @@ void Go_Videata_Click()
 {
     MainForm &form = mainForm();
     sRisultato = QStringLiteral("VAI");
-    {
-        frm_collegamento picker(&form);
-        picker.setWindowTitle(QStringLiteral("List of the Pages"));
-        ui().showModal(&picker, QStringLiteral("frm_collegamento"));
-    }
+    bConferma = false;
+    if (form.showPagePicker)
+        form.showPagePicker(QStringLiteral("List of the Pages"));
     if (!bConferma)
         return;
     const QString chosen = sRisultato;

@@ -1,10 +1,7 @@
 #include "pages/tree_panel.h"
 
-#include "links/external_page_import.h"
-
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
-#include "services/frm_accesso.h"
 #include "editor/main_form.h"
 #include "editor/modes.h"
 #include "editor/page_files.h"
@@ -236,12 +233,14 @@ void mnu_treerename_Click()
 
 void mnu_treeprotected_Click()
 {
-    mnu_nuova_area_riservata_Click();
+    if (MainForm &form = mainForm(); form.newProtectedPage)
+        form.newProtectedPage();
 }
 
 void mnu_treeexternal_Click()
 {
-    mnu_web_esterna_Click();
+    if (MainForm &form = mainForm(); form.newExternalPage)
+        form.newExternalPage();
 }
 
 void Tree_Panel_cmdBasso_Click()

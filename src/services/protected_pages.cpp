@@ -191,6 +191,7 @@ void Connect_Protected_Commands(MainForm &form)
                      [] { mnu_nuova_area_riservata_Click(); });
     QObject::connect(form.mnu_management_area, &QAction::triggered, &form,
                      [] { mnu_management_area_Click(); });
+    form.newProtectedPage = [] { mnu_nuova_area_riservata_Click(); };
 }
 
 } // namespace veld

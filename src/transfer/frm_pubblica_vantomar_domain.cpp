@@ -8,6 +8,7 @@
 #include "editor/command_wiring.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
+#include "pages/unlinked_pages.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
@@ -18,7 +19,6 @@
 #include "transfer/frm_firwall.h"
 #include "transfer/frm_web_host.h"
 #include "transfer/frm_web_size.h"
-#include "websites/close_website.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 // How a website stops being open: Delete Website, the return of the main
 // window to its no-website state, and the closing of the program. Also the
@@ -14,23 +14,6 @@ void Erase_Proj_Click();
 void Close_Website_View();
 void Gestione_File_Click();
 void mnu_elimina_modello_Click();
-
-// The published copies of a website folder's top level that the closing checks
-// for links: ordinary, photo-show, popup and external pages; protected pages,
-// editing twins, models and the home page are left out.
-bool isLinkCandidate(const QString &fileName);
-
-// Deletes the logs an outside FTP program leaves (WS_FTP.LOG) in a website
-// folder and its media folders; one that will not go is left.
-void removeFtpLogs(const QString &siteFolder);
-
-// The candidates of the open website that no page links to, as the linking
-// dialog shows them (kind codes removed). Works through the main window's lstLink.
-QStringList unlinkedPages();
-
-// Offers to link the pages now ("List of Pages to Link"). True when the user
-// accepted: the Go to Page command has run and the caller stops.
-bool offerPageLinks(const QStringList &unlinked);
 
 // The External HTML block key of a loaded page's file name.
 QString externalHtmlPageKey(const QString &fileName);

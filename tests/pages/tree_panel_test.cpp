@@ -110,6 +110,30 @@ TEST_F(TreePanelTest, RightPressOffersTheMenuAndRenameRenamesThatPage)
     EXPECT_TRUE(exists(QStringLiteral("çindex.htm")));
 }
 
+// The tree's New menu reaches the protected page and the external page imports,
+// which live in the services and links above the pages.
+TEST_F(TreePanelTest, NewProtectedAndExternalPageRunTheirCommands)
+{
+    siteOnScreen();
+    QString chooserCaption;
+    ui->onModal(QStringLiteral("Frm_Selezione_Iniziale"), [&chooserCaption](QDialog *d) {
+        auto *chooser = static_cast<Frm_Selezione_Iniziale *>(d);
+        chooserCaption = chooser->windowTitle();
+        chooser->Annulla_Click();
+        return int(QDialog::Rejected);
+    });
+    const QStringList before = test::treePages(form.Tree1);
+    form.mnu_treeprotected->trigger();
+    EXPECT_EQ(chooserCaption, QStringLiteral("Password-Protected Page"));
+
+    const qsizetype requests = ui->fileRequests().size();
+    form.mnu_treeexternal->trigger();
+    ASSERT_EQ(ui->fileRequests().size(), requests + 1);
+    EXPECT_EQ(ui->fileRequests().last().title, QStringLiteral("Select External Web Page"));
+    // Both were cancelled: no page came.
+    EXPECT_EQ(test::treePages(form.Tree1), before);
+}
+
 TEST_F(TreePanelTest, FloatDockAndClose)
 {
     siteOnScreen();

@@ -3,6 +3,7 @@
 
 #include "editor/modes.h"
 #include "pages/frm_page_no_link.h"
+#include "pages/unlinked_pages.h"
 #include "platform/browser/web_browser.h"
 #include "support/page_links_answer.h"
 
