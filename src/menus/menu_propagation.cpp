@@ -7,6 +7,7 @@
 #include "editor/page_save.h"
 #include "elements/repeated_elements.h"
 #include "menus/menu_conversion.h"
+#include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
 #include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
@@ -121,7 +122,7 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
             if (converted.isEmpty())
                 continue;
             // A text that already ends its last line gets no second line end.
-            staged.write(path, files::encodeAnsi(converted)
+            staged.write(path, files::encodeAnsiWhole(converted, path)
                                    + (converted.endsWith(QStringLiteral("\r\n")) ? "" : "\r\n"));
             written << name;
         }

@@ -28,4 +28,9 @@ bool ProgramLock::tryLock()
     return m_lock->isLocked() || m_lock->tryLock(0);
 }
 
+bool ProgramLock::heldByAnother() const
+{
+    return !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
+}
+
 } // namespace veld

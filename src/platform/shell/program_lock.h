@@ -19,8 +19,10 @@ public:
     ProgramLock(const ProgramLock &) = delete;
     ProgramLock &operator=(const ProgramLock &) = delete;
 
-    // False when another running program holds the lock.
+    // False when another running program holds the lock, or when no lock
+    // can be made there (heldByAnother() tells the two apart).
     bool tryLock();
+    bool heldByAnother() const;
     QString path() const { return m_path; }
 
 private:

@@ -25,18 +25,17 @@ QString serverNameFor(const QString &lockFolder, const QString &name)
 
 SingleInstance::SingleInstance(const QString &lockFolder, const QString &name)
     : m_serverName(serverNameFor(lockFolder, name)),
-      m_lock(QDir(lockFolder).filePath(QStringLiteral(".") + name + QStringLiteral(".lock")))
+      m_lock(QDir(QDir(lockFolder).absolutePath()).filePath(QStringLiteral(".") + name + QStringLiteral(".lock")))
 {
-    m_lock.setStaleLockTime(0); // a lock whose process is gone is taken over at once
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::claim(std::function<void()> onActivation)
 {
-    QDir().mkpath(QFileInfo(m_lock.fileName()).path());
-    if (!m_lock.tryLock(0)) {
-        if (m_lock.error() != QLockFile::LockFailedError)
+    QDir().mkpath(QFileInfo(m_lock.path()).path());
+    if (!m_lock.tryLock()) {
+        if (!m_lock.heldByAnother())
             return true; // no lock can be made here: nothing to share it with
         QLocalSocket socket;
         socket.connectToServer(m_serverName);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/shell/program_lock.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
 
 private:
     QString m_serverName;
-    QLockFile m_lock;
+    ProgramLock m_lock;
     std::unique_ptr<QLocalServer> m_server;
 };
 
