@@ -283,6 +283,80 @@ TEST(Files, CopyRenameAndFolders)
     EXPECT_EQ(files::parentOf(QStringLiteral("name")), QString());
 }
 
+// One read of a folder gives what list() gives for its plain files and links.
+TEST(Files, FolderListingAgreesWithTheListings)
+{
+    test::TempDrive drive;
+    const QString folder = QStringLiteral("C:\\Site");
+    for (const char *name : {"b.htm", "A.htm", "a.htm", ".hidden", "sub\\x.gif"})
+        drive.put(folder + u'\\' + QString::fromLatin1(name), "x");
+    const QString host = drive.host(folder);
+    ASSERT_TRUE(QFile::link(host + QStringLiteral("/b.htm"), host + QStringLiteral("/to file.htm")));
+    ASSERT_TRUE(QFile::link(host + QStringLiteral("/sub"), host + QStringLiteral("/to folder")));
+    ASSERT_TRUE(QFile::link(host + QStringLiteral("/gone"), host + QStringLiteral("/dangling")));
+
+    const files::FolderListing listing = files::listFolder(folder);
+    EXPECT_EQ(listing.plainFiles, files::list(folder, files::ListKind::PlainFiles));
+    EXPECT_EQ(listing.links, files::list(folder, files::ListKind::Links));
+    EXPECT_EQ(listing.plainFiles, (QStringList{"A.htm", "a.htm", "b.htm", "to file.htm"}));
+    EXPECT_EQ(listing.links, (QStringList{"dangling", "to file.htm", "to folder"}));
+    EXPECT_TRUE(files::listFolder(QStringLiteral("C:\\Nowhere")).plainFiles.isEmpty());
+}
+
+// A folder copy makes new names directly and replaces the names the target
+// holds (without regard to case) as a single copy does.
+TEST(Files, FolderCopyMakesNewNamesAndReplacesHeldOnes)
+{
+    test::TempDrive drive;
+    const QString from = QStringLiteral("C:\\Src\\");
+    const QString to = QStringLiteral("C:\\Dst\\");
+    drive.put(from + QStringLiteral("new.gif"), "picture");
+    drive.put(from + QStringLiteral("page.htm"), "new page");
+    drive.put(from + QStringLiteral("second.htm"), "second");
+    drive.put(to + QStringLiteral("PAGE.HTM"), "old, longer page");
+    files::setReadOnly(from + QStringLiteral("new.gif"));
+
+    struct Case {
+        const char *what;
+        std::function<void(files::FolderCopy &)> act;
+        QString file; // in the target, as spelled there
+        QByteArray bytes;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"a new name, its source's attributes", [](files::FolderCopy &c) { c.copy("new.gif", "new.gif", false); },
+         "new.gif", "picture", true},
+        {"a new name made writable", [](files::FolderCopy &c) { c.copy("new.gif", "writable.gif", true); },
+         "writable.gif", "picture", false},
+        {"a held name in another case", [](files::FolderCopy &c) { c.copy("page.htm", "page.htm", true); },
+         "PAGE.HTM", "new page", false},
+        {"a name this copy made, in another case", [](files::FolderCopy &c) {
+             c.copy("second.htm", "Second.htm", true);
+             c.copy("page.htm", "SECOND.HTM", true);
+         }, "Second.htm", "new page", false},
+        {"a page text", [](files::FolderCopy &c) { c.writeText("text.htm", QStringLiteral("\u00E7a \u0141")); },
+         "text.htm", "\xE7" "a ?\r\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        files::FolderCopy copy(from, to);
+        c.act(copy);
+        QFile file(drive.host(to) + u'/' + c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "as spelled in the target";
+        EXPECT_EQ(file.readAll(), c.bytes);
+        EXPECT_EQ(files::isReadOnly(to + c.file), c.readOnly);
+    }
+    EXPECT_EQ(files::list(to, files::ListKind::AllFiles),
+              (QStringList{"new.gif", "PAGE.HTM", "Second.htm", "text.htm", "writable.gif"}))
+        << "one file per name, no temporary file left";
+
+    files::FolderCopy copy(from, to);
+    EXPECT_EQ(errorOf([&] { copy.copy("none.htm", "none.htm", true); }), 53);
+    files::FolderCopy nowhere(from, QStringLiteral("C:\\Nope\\"));
+    EXPECT_EQ(errorOf([&] { nowhere.copy("page.htm", "page.htm", true); }), 76);
+    EXPECT_EQ(errorOf([&] { copy.copy("page.htm", "a:b.htm", true); }), 52);
+}
+
 // A small file system of its own (tmpfs), so that the test can fill it up.
 class SmallDisk {
 public:
@@ -387,6 +461,30 @@ TEST(Files, AFullDiskNeverDestroysTheOldFile)
         EXPECT_EQ(files::list(folder, QStringLiteral(".veld*"), files::ListKind::AllFiles), QStringList())
             << "no temporary file is left";
     }
+}
+
+// A folder copy that runs out of room removes the file it was making and
+// leaves a file it was replacing whole.
+TEST(Files, AFolderCopyOnAFullDiskLeavesNoPartOfAFile)
+{
+    test::TempDrive drive;
+    QTemporaryDir mountPoint(QStringLiteral("/tmp/veld-disk-XXXXXX"));
+    ASSERT_TRUE(mountPoint.isValid());
+    SmallDisk disk(mountPoint.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk cases skipped: " << disk.why();
+
+    const QString from = QStringLiteral("C:\\Src\\");
+    drive.put(from + QStringLiteral("big.jpg"), QByteArray(64 * 1024, 'b'));
+    const QString to = QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\') + u'\\';
+    files::writeAllBytes(to + QStringLiteral("held.jpg"), "old picture");
+    disk.fillBlocks();
+
+    files::FolderCopy copy(from, to);
+    EXPECT_EQ(errorOf([&] { copy.copy("big.jpg", "new.jpg", true); }), 61);
+    EXPECT_EQ(errorOf([&] { copy.copy("big.jpg", "held.jpg", true); }), 61);
+    EXPECT_EQ(files::readAllBytes(to + QStringLiteral("held.jpg")), "old picture");
+    EXPECT_EQ(files::list(to, files::ListKind::AllFiles), (QStringList{"filler", "held.jpg"}));
 }
 
 TEST(DriveMap, WindowsPathsToHostPaths)
