@@ -1,6 +1,7 @@
 // Copying a website folder (export, import, Save Website as): linear in the
 // number of pages. With "--paired PAGES ROUNDS" it times the copy against
 // `cp -r` of the same folder, interleaved, and prints the median ratio.
+#include "bench_support.h"
 #include "common/folder_ops.h"
 #include "platform/files/drive_map.h"
 #include "platform/views/qt_ui_services.h"
@@ -66,10 +67,7 @@ qint64 copyOnce(const QString &root, int round)
 qint64 cpOnce(const QString &root)
 {
     const QString target = root + QStringLiteral("/cp-target");
-    QElapsedTimer timer;
-    timer.start();
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
-    const qint64 ns = timer.nsecsElapsed();
+    const qint64 ns = bench::timeProgram(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
     QDir(target).removeRecursively();
     return ns;
 }
@@ -94,26 +92,10 @@ int paired(int pages, int rounds)
     QTemporaryDir root;
     drives::setDriveRoot(root.path());
     makeSite(root.path(), pages);
-    std::vector<double> ratios;
-    qint64 oursTotal = 0, cpTotal = 0;
-    for (int r = 0; r < rounds; ++r) {
-        // Interleaved, the order swapped each round.
-        qint64 ours, cp;
-        if (r % 2 == 0) {
-            ours = copyOnce(root.path(), r);
-            cp = cpOnce(root.path());
-        } else {
-            cp = cpOnce(root.path());
-            ours = copyOnce(root.path(), r);
-        }
-        oursTotal += ours;
-        cpTotal += cp;
-        ratios.push_back(double(ours) / double(cp));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("website copy, %d pages (%d files): ours %.1f ms, cp -r %.1f ms, median ratio %.2f\n",
-                pages, 3 * pages + 2, oursTotal / 1e6 / rounds, cpTotal / 1e6 / rounds,
-                ratios[ratios.size() / 2]);
+    int round = 0;
+    bench::pairedRatio(QStringLiteral("website copy, %1 pages (%2 files)").arg(pages).arg(3 * pages + 2), rounds,
+                       [&] { return copyOnce(root.path(), round++); }, QStringLiteral("cp -r"),
+                       [&] { return cpOnce(root.path()); });
     return 0;
 }
 
