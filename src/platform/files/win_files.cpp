@@ -150,6 +150,42 @@ private:
     int m_fd;
 };
 
+// Copies the rest of in into out: in the kernel where the file systems allow
+// it, else through a buffer. A failed read leaves its errno in readError.
+bool copyBytes(int in, int out, qint64 size, int &readError)
+{
+    qint64 copied = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0 && (copied > 0 || size == 0))
+            return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Nothing from a file that has bytes: a file system that cannot say, so read.
+        if (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            break;
+        return false;
+    }
+    char buffer[262144];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            readError = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer, n))
+            return false;
+    }
+}
+
 // Checks that a file may be (re)written at host: not a folder, not read-only,
 // and its folder exists.
 void checkWritableTarget(const QString &host, const QString &path, bool &exists, struct stat &st)
@@ -517,20 +553,7 @@ void copyFile(const QString &source, const QString &target, bool archiveOnly)
     int readError = 0;
     try {
         replaceFileAt(targetHost, target, [&](int out) {
-            char buffer[262144];
-            for (;;) {
-                const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    readError = errno;
-                    return false;
-                }
-                if (n == 0)
-                    return true;
-                if (!writeAll(out, buffer, n))
-                    return false;
-            }
+            return copyBytes(in.get(), out, qint64(sourceStat.st_size), readError);
         }, int(sourceStat.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0));
     } catch (const FileError &) {
         if (readError != 0)
@@ -645,36 +668,10 @@ void FolderCopy::copy(const QString &name, const QString &targetName, bool archi
             int readError = 0;
             try {
                 const bool made = makeNew(targetName, mode, [&](int out, int &err) {
-                    // In the kernel where the file systems allow it, else through a buffer.
-                    for (;;) {
-                        const ssize_t n = ::copy_file_range(in.get(), nullptr, out, nullptr, size_t(1) << 30, 0);
-                        if (n > 0)
-                            continue;
-                        if (n == 0)
-                            return true;
-                        if (errno == EINTR)
-                            continue;
-                        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
-                            break;
-                        err = errno;
-                        return false;
-                    }
-                    char buffer[262144];
-                    for (;;) {
-                        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-                        if (n < 0) {
-                            if (errno == EINTR)
-                                continue;
-                            readError = err = errno;
-                            return false;
-                        }
-                        if (n == 0)
-                            return true;
-                        if (!writeAll(out, buffer, n)) {
-                            err = errno;
-                            return false;
-                        }
-                    }
+                    if (copyBytes(in.get(), out, qint64(st.st_size), readError))
+                        return true;
+                    err = errno;
+                    return false;
                 });
                 if (made)
                     return;
