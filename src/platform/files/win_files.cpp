@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -186,6 +190,43 @@ bool copyBytes(int in, int out, qint64 size, int &readError)
     }
 }
 
+// Closes descriptors on a thread of its own. A file replaced by a rename is
+// freed when its last descriptor closes, and freeing may wait for the disk
+// (one mounted with discard waits for the device): the writer need not wait.
+class LateRelease {
+public:
+    static void close(int fd)
+    {
+        static LateRelease *queue = new LateRelease; // never destroyed: its thread outlives main
+        {
+            std::lock_guard guard(queue->m_lock);
+            queue->m_fds.push_back(fd);
+        }
+        queue->m_wake.notify_one();
+    }
+
+private:
+    LateRelease()
+    {
+        std::thread([this] {
+            for (;;) {
+                std::vector<int> batch;
+                {
+                    std::unique_lock hold(m_lock);
+                    m_wake.wait(hold, [this] { return !m_fds.empty(); });
+                    batch.swap(m_fds);
+                }
+                for (const int fd : batch)
+                    ::close(fd);
+            }
+        }).detach();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<int> m_fds;
+};
+
 // Checks that a file may be (re)written at host: not a folder, not read-only,
 // and its folder exists.
 void checkWritableTarget(const QString &host, const QString &path, bool &exists, struct stat &st)
@@ -257,11 +298,17 @@ void replaceFileAt(QString host, const QString &path, Producer produce, int mode
         abandon(errno);
     if (!file.close())
         abandon(errno);
+    // The former file stays held until the new one has taken its place.
+    const int former = exists ? ::open(native(host).constData(), O_PATH | O_CLOEXEC) : -1;
     if (::rename(native(temp).constData(), native(host).constData()) != 0) {
         const int err = errno;
         ::unlink(native(temp).constData());
+        if (former >= 0)
+            ::close(former);
         fail(numberForErrno(err), path);
     }
+    if (former >= 0)
+        LateRelease::close(former);
     drives::noteEntryMade(host);
 }
 
