@@ -98,11 +98,10 @@ int paired(int pages, int rounds)
     const auto releaseOnce = [&] {
         QString earlier = release;
         Remove_Project_Site_Folder(earlier);
-        QElapsedTimer timer;
-        timer.start();
-        if (!writeReleaseFolder(s.folder, s.name, s.name).ok)
-            std::fprintf(stderr, "release folder failed\n");
-        return timer.nsecsElapsed();
+        return bench::timeWork([&] {
+            if (!writeReleaseFolder(s.folder, s.name, s.name).ok)
+                std::fprintf(stderr, "release folder failed\n");
+        });
     };
     const auto rsyncOnce = [&] {
         QDir(rsyncTarget).removeRecursively();

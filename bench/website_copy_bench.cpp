@@ -47,27 +47,25 @@ void makeSite(const QString &root, int pages)
     }
 }
 
-// One copy into a fresh target; the elapsed nanoseconds.
-qint64 copyOnce(const QString &root, int round)
+// One copy into a fresh target.
+bench::Timing copyOnce(const QString &root, int round)
 {
     const QString name = QStringLiteral("Copy %1").arg(round);
     QDir().mkpath(root + u'/' + kBase + name);
     QString source = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Source");
     QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\") + name;
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = Copy_Website_Folder(source, target, false, false);
-    const qint64 ns = timer.nsecsElapsed();
+    bool ok = false;
+    const bench::Timing t = bench::timeWork([&] { ok = Copy_Website_Folder(source, target, false, false); });
     if (!ok)
         std::fprintf(stderr, "copy failed\n");
     QDir(root + u'/' + kBase + name).removeRecursively();
-    return ns;
+    return t;
 }
 
-qint64 cpOnce(const QString &root)
+bench::Timing cpOnce(const QString &root)
 {
     const QString target = root + QStringLiteral("/cp-target");
-    const qint64 ns = bench::timeProgram(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
+    const bench::Timing ns = bench::timeProgram(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
     QDir(target).removeRecursively();
     return ns;
 }
@@ -80,7 +78,7 @@ void BM_CopyWebsiteFolder(benchmark::State &state)
     makeSite(root.path(), pages);
     int round = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(copyOnce(root.path(), round++));
+        benchmark::DoNotOptimize(copyOnce(root.path(), round++).wall);
     state.counters["pages"] = pages;
     state.counters["per_page"] = benchmark::Counter(double(state.iterations()) * pages,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
