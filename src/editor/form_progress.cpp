@@ -3,6 +3,7 @@
 #include "editor/main_form.h"
 
 #include <QProgressBar>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -69,20 +70,22 @@ void FormProgress::tick()
     const int step = shownStep();
     if (m_showing && step == m_shownStep && bar->minimum() == m_min && bar->maximum() == m_max)
         return;
+    // The bar's own setters would paint at once, sometimes twice: one paint of
+    // the window, below, shows all.
+    bar->setUpdatesEnabled(false);
+    bar->setRange(m_min, m_max);
+    bar->setValue(m_value);
+    bar->setUpdatesEnabled(true);
+    QRegion region;
     if (!m_showing) {
         m_showing = true;
         bar->setVisible(true);
         for (int i = 0; i < 3; ++i)
             m_form.StatusBar1->setPanelText(i + 2, m_panels[i]);
-        m_form.StatusBar1->repaint();
+        region += QRect(m_form.StatusBar1->mapTo(&m_form, QPoint()), m_form.StatusBar1->size());
     }
-    // The bar's own setters would paint at once, sometimes twice: one paint,
-    // here, shows both.
-    bar->setUpdatesEnabled(false);
-    bar->setRange(m_min, m_max);
-    bar->setValue(m_value);
-    bar->setUpdatesEnabled(true);
-    bar->repaint();
+    region += QRect(bar->mapTo(&m_form, QPoint()), bar->size());
+    m_form.repaint(region);
     m_shownStep = step;
     m_nextPaintNs = m_now() + m_frameNs;
 }

@@ -288,9 +288,12 @@ TEST(Files, FolderListingAgreesWithTheListings)
 {
     test::TempDrive drive;
     const QString folder = QStringLiteral("C:\\Site");
-    for (const char *name : {"b.htm", "A.htm", "a.htm", ".hidden", "sub\\x.gif"})
+    for (const char *name : {"b.htm", "A.htm", ".hidden", "sub\\x.gif"})
         drive.put(folder + u'\\' + QString::fromLatin1(name), "x");
     const QString host = drive.host(folder);
+    QFile other(host + QStringLiteral("/a.htm")); // beside A.htm: the drive would find that one
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
     ASSERT_TRUE(QFile::link(host + QStringLiteral("/b.htm"), host + QStringLiteral("/to file.htm")));
     ASSERT_TRUE(QFile::link(host + QStringLiteral("/sub"), host + QStringLiteral("/to folder")));
     ASSERT_TRUE(QFile::link(host + QStringLiteral("/gone"), host + QStringLiteral("/dangling")));
