@@ -424,17 +424,26 @@ int errorAsUser(const std::function<void()> &call)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A drive and a small disk beside it, named through Z: where an unprivileged
+// user can reach it.
+struct SmallDiskOnZ {
+    test::TempDrive drive;
+    QTemporaryDir mountPoint{QStringLiteral("/tmp/veld-disk-XXXXXX")};
+    SmallDisk disk{mountPoint.path()};
+    QString folder() const { return QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\'); }
+};
+
 TEST(Files, AFullDiskNeverDestroysTheOldFile)
 {
-    test::TempDrive drive;
-    // Where an unprivileged user can reach it: the disk is named through Z:.
-    QTemporaryDir mountPoint(QStringLiteral("/tmp/veld-disk-XXXXXX"));
+    SmallDiskOnZ z;
+    SmallDisk &disk = z.disk;
+    test::TempDrive &drive = z.drive;
+    const QTemporaryDir &mountPoint = z.mountPoint;
     ASSERT_TRUE(mountPoint.isValid());
-    SmallDisk disk(mountPoint.path());
     if (!disk.mounted())
         GTEST_SKIP() << "full-disk cases skipped: " << disk.why();
 
-    const QString folder = QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\');
+    const QString folder = z.folder();
     const QString page = folder + QStringLiteral("\\page.htm");
     const QByteArray old = QByteArray("<P>old page</P>").repeated(100);
     const QString longer = QString(QStringLiteral("<P>the new, longer page</P>")).repeated(2000);
@@ -470,18 +479,16 @@ TEST(Files, AFullDiskNeverDestroysTheOldFile)
 // leaves a file it was replacing whole.
 TEST(Files, AFolderCopyOnAFullDiskLeavesNoPartOfAFile)
 {
-    test::TempDrive drive;
-    QTemporaryDir mountPoint(QStringLiteral("/tmp/veld-disk-XXXXXX"));
-    ASSERT_TRUE(mountPoint.isValid());
-    SmallDisk disk(mountPoint.path());
-    if (!disk.mounted())
-        GTEST_SKIP() << "full-disk cases skipped: " << disk.why();
+    SmallDiskOnZ z;
+    ASSERT_TRUE(z.mountPoint.isValid());
+    if (!z.disk.mounted())
+        GTEST_SKIP() << "full-disk cases skipped: " << z.disk.why();
 
     const QString from = QStringLiteral("C:\\Src\\");
-    drive.put(from + QStringLiteral("big.jpg"), QByteArray(64 * 1024, 'b'));
-    const QString to = QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\') + u'\\';
+    z.drive.put(from + QStringLiteral("big.jpg"), QByteArray(64 * 1024, 'b'));
+    const QString to = z.folder() + u'\\';
     files::writeAllBytes(to + QStringLiteral("held.jpg"), "old picture");
-    disk.fillBlocks();
+    z.disk.fillBlocks();
 
     files::FolderCopy copy(from, to);
     EXPECT_EQ(errorOf([&] { copy.copy("big.jpg", "new.jpg", true); }), 61);
