@@ -11,10 +11,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <time.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace veld::bench {
 
@@ -47,6 +55,83 @@ Site &cachedSite(int size)
     drives::setDriveRoot(site->root.path());
     sPercorsoSito = site->folder;
     return *site;
+}
+
+// Wall-clock and processor time of one piece of work, in nanoseconds: on a
+// busy machine the processor time leaves out the waits for a processor.
+struct Timing {
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+
+inline qint64 processCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+inline qint64 childrenCpuNs()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000000000
+        + (qint64(u.ru_utime.tv_usec) + u.ru_stime.tv_usec) * 1000;
+}
+
+// Times work done in this process.
+inline Timing timeWork(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    const qint64 cpu = processCpuNs();
+    timer.start();
+    work();
+    return {timer.nsecsElapsed(), processCpuNs() - cpu};
+}
+
+// Times a program, started and waited for.
+inline Timing timeProgram(const QString &program, const QStringList &arguments)
+{
+    QElapsedTimer timer;
+    const qint64 cpu = childrenCpuNs();
+    timer.start();
+    if (QProcess::execute(program, arguments) != 0)
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+    return {timer.nsecsElapsed(), childrenCpuNs() - cpu};
+}
+
+// Our work against another program's on the same files, in interleaved rounds
+// with the order swapped each round (the machine may be shared): prints the
+// mean times and the median of the rounds' ratios, wall-clock and processor time.
+inline void pairedRatio(const QString &what, int rounds, const std::function<Timing()> &ours,
+                        const QString &theirName, const std::function<Timing()> &theirs)
+{
+    std::vector<double> wall, cpu;
+    Timing oursTotal, theirsTotal;
+    for (int r = 0; r < rounds; ++r) {
+        Timing a, b;
+        if (r % 2 == 0) {
+            a = ours();
+            b = theirs();
+        } else {
+            b = theirs();
+            a = ours();
+        }
+        oursTotal.wall += a.wall;
+        oursTotal.cpu += a.cpu;
+        theirsTotal.wall += b.wall;
+        theirsTotal.cpu += b.cpu;
+        wall.push_back(double(a.wall) / double(b.wall));
+        cpu.push_back(double(a.cpu) / double(std::max<qint64>(b.cpu, 1)));
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s: ours %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms), "
+                "median ratio %.2f wall-clock, %.2f processor time\n",
+                qPrintable(what), oursTotal.wall / 1e6 / rounds, oursTotal.cpu / 1e6 / rounds, qPrintable(theirName),
+                theirsTotal.wall / 1e6 / rounds, theirsTotal.cpu / 1e6 / rounds, wall[wall.size() / 2],
+                cpu[cpu.size() / 2]);
+    std::fflush(stdout);
 }
 
 inline int runBenchmarks(int argc, char **argv)

@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Times the website folder copy against `cp -r` of the same folder (paired,
-# interleaved runs) and prints the ratio. Usage: bench/compare_website_copy.sh [PAGES] [ROUNDS]
+# Times the website folder copy against `cp -r` of the same folder, and the
+# release folder against `rsync -a` of the website folder (paired, interleaved
+# runs), and prints the ratios. Installs rsync when missing and builds the
+# Release programs in build/release.
+# Usage: bench/compare_website_copy.sh [PAGES...] (default 1000 4000); ROUNDS=n sets the rounds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VELD_BENCH_BUILD:-$here/build/bench}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"${VELD_JOBS:-$(nproc)}" --target website_copy_bench >/dev/null
-"$build/bench/website_copy_bench" --paired "${1:-1000}" "${2:-5}"
+if ! command -v rsync >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends rsync
+fi
+build="${VELD_RELEASE_BUILD:-$here/build/release}"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELD_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"${VELD_JOBS:-$(nproc)}" --target website_copy_bench export_bench >/dev/null
+pages=("$@")
+[ ${#pages[@]} -gt 0 ] || pages=(1000 4000)
+for n in "${pages[@]}"; do
+  "$build/bench/website_copy_bench" --paired "$n" "${ROUNDS:-7}"
+  "$build/bench/export_bench" --paired "$n" "${ROUNDS:-7}"
+done

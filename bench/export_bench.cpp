@@ -1,7 +1,10 @@
 // Staging a website, writing its release folder and finding what changed since
 // its last publication: each file is listed, read and written once, so all
-// grow linearly with the site.
+// grow linearly with the site. With "--paired PAGES ROUNDS" it times the
+// release folder against `rsync -a` of the website folder, interleaved, and
+// prints the median ratio.
 #include "bench_support.h"
+#include "common/folder_ops.h"
 #include "transfer/publication_index.h"
 #include "transfer/staging_copy.h"
 
@@ -52,7 +55,7 @@ void BM_StageWholeWebsite(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StageWholeWebsite)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_StageWholeWebsite)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The release folder: every file, no change list, kind codes up to 1000.
 void BM_ReleaseFolder(benchmark::State &state)
@@ -66,7 +69,7 @@ void BM_ReleaseFolder(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReleaseFolder)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReleaseFolder)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // After a publication nothing changed: the comparison lists nothing.
 void BM_ChangeListOfUnchangedWebsite(benchmark::State &state)
@@ -85,11 +88,40 @@ void BM_ChangeListOfUnchangedWebsite(benchmark::State &state)
     files::deleteFile(s.folder + kPublicationIndexFile);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ChangeListOfUnchangedWebsite)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ChangeListOfUnchangedWebsite)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+int paired(int pages, int rounds)
+{
+    Site &s = bench::cachedSite<Site>(pages);
+    const QString release = Release_Folder_Path(s.name);
+    const QString rsyncTarget = s.root.path() + QStringLiteral("/rsync-target");
+    const auto releaseOnce = [&] {
+        QString earlier = release;
+        Remove_Project_Site_Folder(earlier);
+        return bench::timeWork([&] {
+            if (!writeReleaseFolder(s.folder, s.name, s.name).ok)
+                std::fprintf(stderr, "release folder failed\n");
+        });
+    };
+    const auto rsyncOnce = [&] {
+        QDir(rsyncTarget).removeRecursively();
+        return bench::timeProgram(QStringLiteral("rsync"),
+                                  {QStringLiteral("-a"), drives::toHostPath(s.folder) + u'/', rsyncTarget + u'/'});
+    };
+    bench::pairedRatio(QStringLiteral("release folder, %1 pages").arg(pages), rounds, releaseOnce,
+                       QStringLiteral("rsync -a"), rsyncOnce);
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && QByteArray(argv[1]) == "--paired") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        installQtUi();
+        return paired(argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 5);
+    }
     return veld::bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Copying a website folder (export, import, Save Website as): linear in the
 // number of pages. With "--paired PAGES ROUNDS" it times the copy against
 // `cp -r` of the same folder, interleaved, and prints the median ratio.
+#include "bench_support.h"
 #include "common/folder_ops.h"
 #include "platform/files/drive_map.h"
 #include "platform/views/qt_ui_services.h"
@@ -46,30 +47,25 @@ void makeSite(const QString &root, int pages)
     }
 }
 
-// One copy into a fresh target; the elapsed nanoseconds.
-qint64 copyOnce(const QString &root, int round)
+// One copy into a fresh target.
+bench::Timing copyOnce(const QString &root, int round)
 {
     const QString name = QStringLiteral("Copy %1").arg(round);
     QDir().mkpath(root + u'/' + kBase + name);
     QString source = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Source");
     QString target = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\") + name;
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = Copy_Website_Folder(source, target, false, false);
-    const qint64 ns = timer.nsecsElapsed();
+    bool ok = false;
+    const bench::Timing t = bench::timeWork([&] { ok = Copy_Website_Folder(source, target, false, false); });
     if (!ok)
         std::fprintf(stderr, "copy failed\n");
     QDir(root + u'/' + kBase + name).removeRecursively();
-    return ns;
+    return t;
 }
 
-qint64 cpOnce(const QString &root)
+bench::Timing cpOnce(const QString &root)
 {
     const QString target = root + QStringLiteral("/cp-target");
-    QElapsedTimer timer;
-    timer.start();
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
-    const qint64 ns = timer.nsecsElapsed();
+    const bench::Timing ns = bench::timeProgram(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
     QDir(target).removeRecursively();
     return ns;
 }
@@ -82,7 +78,7 @@ void BM_CopyWebsiteFolder(benchmark::State &state)
     makeSite(root.path(), pages);
     int round = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(copyOnce(root.path(), round++));
+        benchmark::DoNotOptimize(copyOnce(root.path(), round++).wall);
     state.counters["pages"] = pages;
     state.counters["per_page"] = benchmark::Counter(double(state.iterations()) * pages,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -94,26 +90,10 @@ int paired(int pages, int rounds)
     QTemporaryDir root;
     drives::setDriveRoot(root.path());
     makeSite(root.path(), pages);
-    std::vector<double> ratios;
-    qint64 oursTotal = 0, cpTotal = 0;
-    for (int r = 0; r < rounds; ++r) {
-        // Interleaved, the order swapped each round.
-        qint64 ours, cp;
-        if (r % 2 == 0) {
-            ours = copyOnce(root.path(), r);
-            cp = cpOnce(root.path());
-        } else {
-            cp = cpOnce(root.path());
-            ours = copyOnce(root.path(), r);
-        }
-        oursTotal += ours;
-        cpTotal += cp;
-        ratios.push_back(double(ours) / double(cp));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("website copy, %d pages (%d files): ours %.1f ms, cp -r %.1f ms, median ratio %.2f\n",
-                pages, 3 * pages + 2, oursTotal / 1e6 / rounds, cpTotal / 1e6 / rounds,
-                ratios[ratios.size() / 2]);
+    int round = 0;
+    bench::pairedRatio(QStringLiteral("website copy, %1 pages (%2 files)").arg(pages).arg(3 * pages + 2), rounds,
+                       [&] { return copyOnce(root.path(), round++); }, QStringLiteral("cp -r"),
+                       [&] { return cpOnce(root.path()); });
     return 0;
 }
 

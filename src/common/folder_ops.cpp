@@ -7,6 +7,8 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/ui_services.h"
 
+#include <QSet>
+
 namespace veld {
 
 namespace {
@@ -48,21 +50,30 @@ QString copyName(const QString &targetFolder, const QString &name)
     return !onHost && drives::holdsForbiddenNameChar(name) ? Sanitize_File_Name(name) : name;
 }
 
-void copyOne(const QString &from, const QString &to, const QString &name)
+// The plain files of a listing that are no symbolic links (links are never
+// followed: they lead elsewhere).
+QStringList realFiles(const files::FolderListing &listing)
 {
-    // A file copied into a website keeps none of its source's attributes.
-    files::copyFile(from + name, to + copyName(to, name), true);
+    QStringList names = listing.plainFiles;
+    if (!listing.links.isEmpty()) {
+        const QSet<QString> links(listing.links.cbegin(), listing.links.cend());
+        names.removeIf([&](const QString &n) { return links.contains(n); });
+    }
+    return names;
 }
 
-// The plain files of a folder that are no symbolic links (links are never
-// followed: they lead elsewhere).
 QStringList realFiles(const QString &folder)
 {
-    QStringList names = files::list(folder, files::ListKind::PlainFiles);
-    const QStringList links = files::list(folder, files::ListKind::Links);
-    if (!links.isEmpty())
-        names.removeIf([&](const QString &n) { return links.contains(n); });
-    return names;
+    return realFiles(files::listFolder(folder));
+}
+
+// Copies the named files of one folder into another.
+void copyFiles(const QString &from, const QString &to, const QStringList &names)
+{
+    files::FolderCopy copy(from, to);
+    // A file copied into a website keeps none of its source's attributes.
+    for (const QString &name : names)
+        copy.copy(name, copyName(to, name), true);
 }
 
 QString withoutBackslash(const QString &folder)
@@ -82,11 +93,11 @@ bool copyLink(const QString &link, const QString &sourceSite, const QString &tar
     return true;
 }
 
-bool copyLinks(const QString &from, const QString &to, const QString &sourceSite,
-               const QString &targetSite)
+bool copyLinks(const QStringList &links, const QString &from, const QString &to,
+               const QString &sourceSite, const QString &targetSite)
 {
     bool all = true;
-    for (const QString &name : files::list(from, files::ListKind::Links))
+    for (const QString &name : links)
         all = copyLink(from + name, sourceSite, to + copyName(to, name), targetSite) && all;
     return all;
 }
@@ -152,16 +163,17 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
         appendBackslash(target);
 
         if (!skipRootFiles) {
-            for (const QString &name : realFiles(source)) {
-                if (onlyPages) {
+            const files::FolderListing listing = files::listFolder(source);
+            QStringList names = realFiles(listing);
+            if (onlyPages) {
+                names.removeIf([](const QString &name) {
                     const QString upper = name.toUpper();
-                    if (!upper.endsWith(u".HTM") || upper == u"VUOTA.HTM")
-                        continue;
-                }
-                copyOne(source, target, name);
+                    return !upper.endsWith(u".HTM") || upper == u"VUOTA.HTM";
+                });
             }
+            copyFiles(source, target, names);
             if (!onlyPages)
-                all = copyLinks(source, target, source, target) && all;
+                all = copyLinks(listing.links, source, target, source, target) && all;
         }
 
         if (files::isLink(source + kMedia))
@@ -179,9 +191,9 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
             }
             if (!files::folderExists(to))
                 files::makeFolder(to);
-            for (const QString &name : realFiles(from))
-                copyOne(from, to, name);
-            all = copyLinks(from, to, source, target) && all;
+            const files::FolderListing listing = files::listFolder(from);
+            copyFiles(from, to, realFiles(listing));
+            all = copyLinks(listing.links, from, to, source, target) && all;
         }
     } catch (const FileError &) {
         // What was copied stays; nothing is reported.

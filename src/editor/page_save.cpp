@@ -5,6 +5,7 @@
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "editor/conv_texts.h"
+#include "editor/form_progress.h"
 #include "editor/main_form.h"
 #include "editor/neighbour_hooks.h"
 #include "editor/page_publish.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ui_services.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 namespace veld {
 
@@ -39,31 +39,6 @@ QString fileFailure(const QString &path, const FileError &e)
     return kNotSaved + QStringLiteral("\r\n") + path + QStringLiteral(": ") + e.description()
         + QStringLiteral(".");
 }
-
-// The main window's progress bar and status panels while a conversion runs.
-class FormProgress : public ConvProgress {
-public:
-    explicit FormProgress(MainForm &form) : m_form(form) {}
-    void showPanels(const QString &p2, const QString &p3, const QString &p4) override
-    {
-        m_form.ProgressBar1->setVisible(true);
-        m_form.StatusBar1->setVisible(true);
-        m_form.StatusBar1->setPanelText(2, p2);
-        m_form.StatusBar1->setPanelText(3, p3);
-        m_form.StatusBar1->setPanelText(4, p4);
-    }
-    void setRange(int minimum, int maximum) override { m_form.ProgressBar1->setRange(minimum, maximum); }
-    void setValue(int value) override { m_form.ProgressBar1->setValue(value); }
-    void finish() override
-    {
-        m_form.ProgressBar1->setVisible(false);
-        for (int i = 2; i <= 4; ++i)
-            m_form.StatusBar1->setPanelText(i, QString());
-    }
-
-private:
-    MainForm &m_form;
-};
 
 // The browser-version gate: Saved when the version is one the conversion
 // handles. The program never ends here: an unhandled version is told and the

@@ -2,6 +2,8 @@
 
 #include "common/text_pos.h"
 
+#include <algorithm>
+
 namespace veld::scriptdata {
 
 using namespace veld::txt;
@@ -14,11 +16,17 @@ bool hasMarkers(const QString &text, const QString &closingLine)
     return InStr(p + 6, text, closingLine) > 0;
 }
 
-QString placeAtMarker(const QString &text, const QString &generated)
+std::pair<qsizetype, qsizetype> markerCut(const QString &text)
 {
     const int p = InStr(text, QString::fromLatin1(kOpeningMarker));
     const int q = InStr(text, QString::fromLatin1(kClosingMarker));
-    return Left(text, p + 6) + generated + Mid(text, q + 7);
+    return {std::min<qsizetype>(p + 6, text.size()), std::min<qsizetype>(q + 6, text.size())};
+}
+
+QString placeAtMarker(const QString &text, const QString &generated)
+{
+    const auto [head, tail] = markerCut(text);
+    return text.left(head) + generated + text.mid(tail);
 }
 
 QString entryPrefix(const QString &key, int index)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The data block of a site script (Access.js, SearchEngine.js): the region
 // between the comment markers "da qui" and "a qui", the only part of those
@@ -22,6 +23,9 @@ bool hasMarkers(const QString &text, const QString &closingLine = QString::fromL
 // the marker and the one character after it, the generated text, then the file
 // from two characters after the marker. Only call on a text with hasMarkers().
 QString placeAtMarker(const QString &text, const QString &generated);
+// Where placeAtMarker cuts, 0-based: the length kept before the generated text
+// and where the rest of the file starts.
+std::pair<qsizetype, qsizetype> markerCut(const QString &text);
 
 // 'K [i] = "': how a reader finds the entry of key K and index i.
 QString entryPrefix(const QString &key, int index);

@@ -140,10 +140,11 @@ void indexRun(const QString &run, const QString &pageName, QSet<QString> &seen, 
         seen.insert(word);
         ++count;
         const QString n = QString::number(count);
-        entries += QStringLiteral("\r\n\r\nChiave [") + n + QStringLiteral("] = \"") + scriptValue(word)
-                   + QStringLiteral("\"\r\nDescr [") + n + QStringLiteral("] = \"")
-                   + scriptValue(searchEntryDescription(context, word)) + QStringLiteral("\"\r\nPerc [") + n
-                   + QStringLiteral("] = \"") + scriptValue(pageName) + u'"';
+        // Appended piece by piece: the index grows without copies of its pieces.
+        entries.append(u"\r\n\r\nChiave [").append(n).append(u"] = \"").append(scriptValue(word));
+        entries.append(u"\"\r\nDescr [").append(n).append(u"] = \"");
+        entries.append(scriptValue(searchEntryDescription(context, word)));
+        entries.append(u"\"\r\nPerc [").append(n).append(u"] = \"").append(scriptValue(pageName)).append(u'"');
     }
 }
 
@@ -173,8 +174,10 @@ bool buildOnce(const QString &templateText)
             if (!indexSearchPage(page, name, count, entries))
                 return false;
         }
-        const QString script = searchScriptText(templateText, searchIndexBlock(count, entries));
-        files::writeText(sPercorsoSito + QStringLiteral("media\\img\\SearchEngine.js"), script);
+        // The index may be large: its text is copied once, into the script.
+        QString script = searchScriptText(templateText, count, entries, QStringLiteral("\r\n"));
+        entries.clear();
+        files::writeAllText(sPercorsoSito + QStringLiteral("media\\img\\SearchEngine.js"), script);
     } catch (const FileError &) {
         return false;
     }
@@ -259,19 +262,35 @@ bool indexSearchPage(const QString &pageText, const QString &pageName, int &coun
     return true;
 }
 
-QString searchIndexBlock(int count, const QString &entries)
+namespace {
+
+// The data block up to its entries: the four picture paths and the count.
+QString blockHead(int count)
 {
     return QStringLiteral("\r\nPercImg1 = \"media/img/sfumato_bianco_nero.jpg\"\r\nPercImg2 = \"media/img/pocket_flash.gif\"\r\n"
                           "PercImg3 = \"media/img/M-V.jpg\"\r\nPercImg4 = \"media/img/VANT.jpg\"\r\nConta = ")
-           + QString::number(count) + u';' + entries;
+           + QString::number(count) + u';';
 }
 
-QString searchScriptText(const QString &templateText, const QString &block)
+} // namespace
+
+QString searchIndexBlock(int count, const QString &entries)
 {
-    if (!templateText.contains(QString::fromLatin1(scriptdata::kOpeningMarker))
-        || !templateText.contains(QString::fromLatin1(scriptdata::kClosingMarker)))
-        return {};
-    return scriptdata::placeAtMarker(templateText, block);
+    return blockHead(count) + entries;
+}
+
+QString searchScriptText(const QString &templateText, int count, const QString &entries, const QString &lineEnd)
+{
+    QString script;
+    if (templateText.contains(QString::fromLatin1(scriptdata::kOpeningMarker))
+        && templateText.contains(QString::fromLatin1(scriptdata::kClosingMarker))) {
+        const auto [head, tail] = scriptdata::markerCut(templateText);
+        const QString block = blockHead(count);
+        script.reserve(head + block.size() + entries.size() + templateText.size() - tail + lineEnd.size());
+        script.append(QStringView(templateText).left(head)).append(block).append(entries);
+        script.append(QStringView(templateText).mid(tail));
+    }
+    return script.append(lineEnd);
 }
 
 void Build_Search_Index(const QString &templateText)

@@ -30,9 +30,11 @@ bool isIndexedPageName(const QString &fileName);
 // The data block: the four picture paths, the count and the entries.
 QString searchIndexBlock(int count, const QString &entries);
 
-// The script text with the block placed after its opening marker; "" when the
-// template lacks a marker.
-QString searchScriptText(const QString &templateText, const QString &block);
+// The script text with the data block (searchIndexBlock) placed after its
+// opening marker, then lineEnd; only lineEnd when the template lacks a marker.
+// Built by appending, so the entries are copied once.
+QString searchScriptText(const QString &templateText, int count, const QString &entries,
+                         const QString &lineEnd = QString());
 
 // Builds the index of the open website into its SearchEngine.js from the
 // script template; on failure tries again, at most three times in all, then

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <QSet>
+
 namespace veld {
 
 namespace {
@@ -65,12 +67,13 @@ QStringList exportListing(const QString &siteFolder, SiteFolder folder)
     const QString site = files::withBackslash(siteFolder);
     const QString sub = Site_Folder_Path(folder);
     const QString dir = sub.isEmpty() ? site : site + sub + u'\\';
-    QStringList names = files::list(dir);
+    const files::FolderListing listing = files::listFolder(dir);
+    const QSet<QString> links(listing.links.cbegin(), listing.links.cend());
+    QStringList names = listing.plainFiles;
     names.removeIf([&](const QString &name) {
-        const QString path = dir + name;
         if (folder == SiteFolder::Top && isEditorOnlyFile(name))
             return true;
-        return files::isLink(path) && files::linkTargetWithin(path, site).isNull();
+        return links.contains(name) && files::linkTargetWithin(dir + name, site).isNull();
     });
     return names;
 }

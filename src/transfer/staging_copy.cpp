@@ -97,6 +97,7 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
                     context.blockFiles.append(name);
         }
         const QStringList topFiles = exportListing(site, SiteFolder::Top);
+        files::FolderCopy top(site, target);
         for (const QString &name : topFiles) {
             progressAt(run, 6);
             if (!takes(SiteFolder::Top, name))
@@ -104,15 +105,14 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
             current = name;
             bool isProtected = false;
             const QString targetName = exportTargetName(name, &isProtected);
-            const QString targetPath = target + targetName;
             sourceOf.insert(targetName, Index_Name(name));
             if (!isExportPage(targetName)) {
-                files::copyFile(site + name, targetPath, true);
+                top.copy(name, targetName, true);
                 continue;
             }
             const QString page = files::readAllText(site + name);
-            files::writeText(targetPath, surface::withReferencesOutsideCodePage(
-                                             exportPageText(page, targetName, isProtected, run.variant, context)));
+            top.writeText(targetName, surface::withReferencesOutsideCodePage(
+                                          exportPageText(page, targetName, isProtected, run.variant, context)));
         }
         current.clear();
         ensureFolder(target + QStringLiteral("media"));
@@ -121,11 +121,12 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
         progressAt(run, 7);
         for (const auto folder : {SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video}) {
             const QString sub = Site_Folder_Path(folder) + u'\\';
+            files::FolderCopy media(site + sub, target + sub);
             for (const QString &name : exportListing(site, folder)) {
                 if (!takes(folder, name))
                     continue;
                 current = sub + name;
-                files::copyFile(site + sub + name, target + sub + name, true);
+                media.copy(name, name, true);
             }
         }
         const QString img = target + QStringLiteral("media\\img\\");

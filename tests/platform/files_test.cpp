@@ -308,6 +308,86 @@ TEST(Files, CopyRenameAndFolders)
     EXPECT_EQ(files::parentOf(QStringLiteral("name")), QString());
 }
 
+// One read of a folder gives what list() gives for its plain files and links.
+TEST(Files, FolderListingAgreesWithTheListings)
+{
+    test::TempDrive drive;
+    const QString folder = QStringLiteral("C:\\Site");
+    for (const char *name : {"b.htm", "A.htm", ".hidden", "sub\\x.gif"})
+        drive.put(folder + u'\\' + QString::fromLatin1(name), "x");
+    const QString host = drive.host(folder);
+    QFile other(host + QStringLiteral("/a.htm")); // beside A.htm: the drive would find that one
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    ASSERT_TRUE(QFile::link(host + QStringLiteral("/b.htm"), host + QStringLiteral("/to file.htm")));
+    ASSERT_TRUE(QFile::link(host + QStringLiteral("/sub"), host + QStringLiteral("/to folder")));
+    ASSERT_TRUE(QFile::link(host + QStringLiteral("/gone"), host + QStringLiteral("/dangling")));
+
+    const files::FolderListing listing = files::listFolder(folder);
+    EXPECT_EQ(listing.plainFiles, files::list(folder, files::ListKind::PlainFiles));
+    EXPECT_EQ(listing.links, files::list(folder, files::ListKind::Links));
+    EXPECT_EQ(listing.plainFiles, (QStringList{"A.htm", "a.htm", "b.htm", "to file.htm"}));
+    EXPECT_EQ(listing.links, (QStringList{"dangling", "to file.htm", "to folder"}));
+    EXPECT_TRUE(files::listFolder(QStringLiteral("C:\\Nowhere")).plainFiles.isEmpty());
+}
+
+// A folder copy makes new names directly and replaces the names the target
+// holds (without regard to case) as a single copy does.
+TEST(Files, FolderCopyMakesNewNamesAndReplacesHeldOnes)
+{
+    test::TempDrive drive;
+    const QString from = QStringLiteral("C:\\Src\\");
+    const QString to = QStringLiteral("C:\\Dst\\");
+    drive.put(from + QStringLiteral("new.gif"), "picture");
+    drive.put(from + QStringLiteral("page.htm"), "new page");
+    drive.put(from + QStringLiteral("second.htm"), "second");
+    drive.put(to + QStringLiteral("PAGE.HTM"), "old, longer page");
+    files::setReadOnly(from + QStringLiteral("new.gif"));
+
+    struct Case {
+        const char *what;
+        std::function<void(files::FolderCopy &)> act;
+        QString file; // in the target, as spelled there
+        QByteArray bytes;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"a new name, its source's attributes", [](files::FolderCopy &c) { c.copy("new.gif", "new.gif", false); },
+         "new.gif", "picture", true},
+        {"a new name made writable", [](files::FolderCopy &c) { c.copy("new.gif", "writable.gif", true); },
+         "writable.gif", "picture", false},
+        {"a held name in another case", [](files::FolderCopy &c) { c.copy("page.htm", "page.htm", true); },
+         "PAGE.HTM", "new page", false},
+        {"a name this copy made, in another case", [](files::FolderCopy &c) {
+             c.copy("second.htm", "Second.htm", true);
+             c.copy("page.htm", "SECOND.HTM", true);
+         }, "Second.htm", "new page", false},
+        {"a page text", [](files::FolderCopy &c) { c.writeText("text.htm", QStringLiteral("\u00E7a \u20AC")); },
+         "text.htm", "\xE7" "a \x80\r\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        files::FolderCopy copy(from, to);
+        c.act(copy);
+        QFile file(drive.host(to) + u'/' + c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "as spelled in the target";
+        EXPECT_EQ(file.readAll(), c.bytes);
+        EXPECT_EQ(files::isReadOnly(to + c.file), c.readOnly);
+    }
+    EXPECT_EQ(files::list(to, files::ListKind::AllFiles),
+              (QStringList{"new.gif", "PAGE.HTM", "Second.htm", "text.htm", "writable.gif"}))
+        << "one file per name, no temporary file left";
+
+    files::FolderCopy copy(from, to);
+    EXPECT_EQ(errorOf([&] { copy.copy("none.htm", "none.htm", true); }), 53);
+    files::FolderCopy nowhere(from, QStringLiteral("C:\\Nope\\"));
+    EXPECT_EQ(errorOf([&] { nowhere.copy("page.htm", "page.htm", true); }), 76);
+    EXPECT_EQ(errorOf([&] { copy.copy("page.htm", "a:b.htm", true); }), 52);
+    // A letter the code page cannot hold is refused, not written as "?".
+    EXPECT_EQ(errorOf([&] { copy.writeText("wide.htm", QStringLiteral("\u0141\u00F3d\u017A")); }), 1252);
+    EXPECT_FALSE(files::exists(to + QStringLiteral("wide.htm")));
+}
+
 // Runs call as an unprivileged user when the test runs as root (whose rights
 // would hide a folder it may not write into); the error number it threw.
 int errorAsUser(const std::function<void()> &call)
@@ -325,17 +405,26 @@ int errorAsUser(const std::function<void()> &call)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A drive and a small disk beside it, named through Z: where an unprivileged
+// user can reach it.
+struct SmallDiskOnZ {
+    test::TempDrive drive;
+    QTemporaryDir mountPoint{QStringLiteral("/tmp/veld-disk-XXXXXX")};
+    SmallDisk disk{mountPoint.path()};
+    QString folder() const { return QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\'); }
+};
+
 TEST(Files, AFullDiskNeverDestroysTheOldFile)
 {
-    test::TempDrive drive;
-    // Where an unprivileged user can reach it: the disk is named through Z:.
-    QTemporaryDir mountPoint(QStringLiteral("/tmp/veld-disk-XXXXXX"));
+    SmallDiskOnZ z;
+    SmallDisk &disk = z.disk;
+    test::TempDrive &drive = z.drive;
+    const QTemporaryDir &mountPoint = z.mountPoint;
     ASSERT_TRUE(mountPoint.isValid());
-    SmallDisk disk(mountPoint.path());
     if (!disk.mounted())
         GTEST_SKIP() << "full-disk cases skipped: " << disk.why();
 
-    const QString folder = QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\');
+    const QString folder = z.folder();
     const QString page = folder + QStringLiteral("\\page.htm");
     const QByteArray old = QByteArray("<P>old page</P>").repeated(100);
     const QString longer = QString(QStringLiteral("<P>the new, longer page</P>")).repeated(2000);
@@ -365,6 +454,28 @@ TEST(Files, AFullDiskNeverDestroysTheOldFile)
         EXPECT_EQ(files::list(folder, QStringLiteral(".veld*"), files::ListKind::AllFiles), QStringList())
             << "no temporary file is left";
     }
+}
+
+// A folder copy that runs out of room removes the file it was making and
+// leaves a file it was replacing whole.
+TEST(Files, AFolderCopyOnAFullDiskLeavesNoPartOfAFile)
+{
+    SmallDiskOnZ z;
+    ASSERT_TRUE(z.mountPoint.isValid());
+    if (!z.disk.mounted())
+        GTEST_SKIP() << "full-disk cases skipped: " << z.disk.why();
+
+    const QString from = QStringLiteral("C:\\Src\\");
+    z.drive.put(from + QStringLiteral("big.jpg"), QByteArray(64 * 1024, 'b'));
+    const QString to = z.folder() + u'\\';
+    files::writeAllBytes(to + QStringLiteral("held.jpg"), "old picture");
+    z.disk.fillBlocks();
+
+    files::FolderCopy copy(from, to);
+    EXPECT_EQ(errorOf([&] { copy.copy("big.jpg", "new.jpg", true); }), 61);
+    EXPECT_EQ(errorOf([&] { copy.copy("big.jpg", "held.jpg", true); }), 61);
+    EXPECT_EQ(files::readAllBytes(to + QStringLiteral("held.jpg")), "old picture");
+    EXPECT_EQ(files::list(to, files::ListKind::AllFiles), (QStringList{"filler", "held.jpg"}));
 }
 
 TEST(DriveMap, WindowsPathsToHostPaths)

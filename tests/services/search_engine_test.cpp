@@ -107,6 +107,18 @@ TEST(SearchIndex, Descriptions)
         EXPECT_EQ(searchEntryDescription(c.context, c.word), c.descr) << c.word.toStdString();
 }
 
+// The script is the template with the data block put at its opening marker
+// (as every data block is placed), then the line end.
+TEST(SearchIndex, ScriptTextPutsTheBlockAtTheOpeningMarker)
+{
+    const QString entries = QStringLiteral("\r\n\r\nChiave [1] = \"cheese\"\r\nDescr [1] = \"cheese\"\r\nPerc [1] = \"index.htm\"");
+    const QString withMarkers = QStringLiteral("var Conta;\r\n// da qui\r\nConta = 0;\r\n// a qui\r\nfunction ChiamaMotore() {}");
+    EXPECT_EQ(searchScriptText(withMarkers, 1, entries, QStringLiteral("\r\n")),
+              scriptdata::placeAtMarker(withMarkers, searchIndexBlock(1, entries)) + QStringLiteral("\r\n"));
+    EXPECT_EQ(searchScriptText(QStringLiteral("function ChiamaMotore() {}"), 1, entries, QStringLiteral("\r\n")),
+              QStringLiteral("\r\n"));
+}
+
 class SearchEngineTest : public test::ElementsFixture {
 protected:
     const QString script = img + QStringLiteral("SearchEngine.js");

@@ -13,6 +13,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +156,79 @@ private:
     int m_fd;
 };
 
+// Copies the rest of in into out: in the kernel where the file systems allow
+// it, else through a buffer. A failed read leaves its errno in readError.
+bool copyBytes(int in, int out, qint64 size, int &readError)
+{
+    qint64 copied = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0 && (copied > 0 || size == 0))
+            return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Nothing from a file that has bytes: a file system that cannot say, so read.
+        if (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            break;
+        return false;
+    }
+    char buffer[262144];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            readError = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer, n))
+            return false;
+    }
+}
+
+// Closes descriptors on a thread of its own. A file replaced by a rename is
+// freed when its last descriptor closes, and freeing may wait for the disk
+// (one mounted with discard waits for the device): the writer need not wait.
+class LateRelease {
+public:
+    static void close(int fd)
+    {
+        static LateRelease *queue = new LateRelease; // never destroyed: its thread outlives main
+        {
+            std::lock_guard guard(queue->m_lock);
+            queue->m_fds.push_back(fd);
+        }
+        queue->m_wake.notify_one();
+    }
+
+private:
+    LateRelease()
+    {
+        std::thread([this] {
+            for (;;) {
+                std::vector<int> batch;
+                {
+                    std::unique_lock hold(m_lock);
+                    m_wake.wait(hold, [this] { return !m_fds.empty(); });
+                    batch.swap(m_fds);
+                }
+                for (const int fd : batch)
+                    ::close(fd);
+            }
+        }).detach();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<int> m_fds;
+};
+
 // Checks that a file may be (re)written at host: not a folder, not read-only,
 // and its folder exists.
 void checkWritableTarget(const QString &host, const QString &path, bool &exists, struct stat &st)
@@ -222,11 +300,17 @@ void replaceFileAt(QString host, const QString &path, Producer produce, int mode
         abandon(errno);
     if (!file.close())
         abandon(errno);
+    // The former file stays held until the new one has taken its place.
+    const int former = exists ? ::open(native(host).constData(), O_PATH | O_CLOEXEC) : -1;
     if (::rename(native(temp).constData(), native(host).constData()) != 0) {
         const int err = errno;
         ::unlink(native(temp).constData());
+        if (former >= 0)
+            ::close(former);
         fail(numberForErrno(err), path);
     }
+    if (former >= 0)
+        LateRelease::close(former);
     drives::noteEntryMade(host);
 }
 
@@ -401,6 +485,39 @@ QStringList list(const QString &folder, const QString &pattern, ListKind kind)
     return names;
 }
 
+FolderListing listFolder(const QString &folder)
+{
+    FolderListing out;
+    DIR *dir = ::opendir(native(drives::toHostPath(folder)).constData());
+    if (!dir)
+        return out;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.')
+            continue; // hidden, "." and ".."
+        unsigned char type = entry->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_DIR;
+        }
+        if (type == DT_REG) {
+            out.plainFiles.append(QFile::decodeName(name));
+        } else if (type == DT_LNK) {
+            const QString decoded = QFile::decodeName(name);
+            out.links.append(decoded);
+            if (::fstatat(fd, name, &st, 0) == 0 && S_ISREG(st.st_mode))
+                out.plainFiles.append(decoded);
+        }
+    }
+    ::closedir(dir);
+    std::sort(out.plainFiles.begin(), out.plainFiles.end(), lessForListing);
+    std::sort(out.links.begin(), out.links.end(), lessForListing);
+    return out;
+}
+
 QByteArray readAllBytes(const QString &path)
 {
     struct stat st;
@@ -494,25 +611,151 @@ void copyFile(const QString &source, const QString &target, bool archiveOnly)
     int readError = 0;
     try {
         replaceFileAt(targetHost, target, [&](int out) {
-            char buffer[262144];
-            for (;;) {
-                const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    readError = errno;
-                    return false;
-                }
-                if (n == 0)
-                    return true;
-                if (!writeAll(out, buffer, n))
-                    return false;
-            }
+            return copyBytes(in.get(), out, qint64(sourceStat.st_size), readError);
         }, int(sourceStat.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0));
     } catch (const FileError &) {
         if (readError != 0)
             fail(numberForErrno(readError), source);
         throw;
+    }
+}
+
+namespace {
+
+// The process's file mode creation mask, read without changing it; all bits
+// when it cannot be read, so that every copy sets its mode itself.
+int currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    return mask;
+            }
+        }
+    }
+    return 0777;
+}
+
+int openFolder(const QString &path)
+{
+    try {
+        return ::open(native(drives::toHostPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } catch (const FileError &) {
+        return -1;
+    }
+}
+
+} // namespace
+
+FolderCopy::FolderCopy(const QString &sourceFolder, const QString &targetFolder)
+    : m_source(withBackslash(sourceFolder))
+    , m_target(withBackslash(targetFolder))
+    , m_onHostDrive(targetFolder.startsWith(QStringLiteral("Z:"), Qt::CaseInsensitive))
+{
+    // Without either folder every file takes the single-file road, which
+    // reports what is wrong.
+    m_sourceFd = openFolder(m_source);
+    m_targetFd = openFolder(m_target);
+    if (m_sourceFd < 0 || m_targetFd < 0)
+        return;
+    m_targetHost = drives::toHostPath(m_target);
+    DIR *dir = ::fdopendir(::dup(m_targetFd));
+    if (!dir) {
+        ::close(m_targetFd);
+        m_targetFd = -1;
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != u'.' && name != QStringLiteral(".."))
+            m_taken.insert(name.toCaseFolded());
+    }
+    ::closedir(dir);
+    m_umask = currentUmask();
+}
+
+FolderCopy::~FolderCopy()
+{
+    if (m_sourceFd >= 0)
+        ::close(m_sourceFd);
+    if (m_targetFd >= 0)
+        ::close(m_targetFd);
+}
+
+// Makes targetName in the target folder from what produce() writes, unless the
+// folder holds that name (or cannot take it): then false, and nothing is done.
+template <typename Producer>
+bool FolderCopy::makeNew(const QString &targetName, int mode, Producer produce)
+{
+    const QString folded = targetName.toCaseFolded();
+    if (m_targetFd < 0 || m_taken.contains(folded) || targetName.startsWith(u'.')
+        || targetName.contains(u'/') || targetName.contains(u'\\')
+        || (!m_onHostDrive && drives::holdsForbiddenNameChar(targetName)))
+        return false;
+    const QByteArray name = native(targetName);
+    const int fd = ::openat(m_targetFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            mode_t(mode < 0 ? 0666 : mode));
+    if (fd < 0)
+        return false;
+    Fd file(fd);
+    int err = 0;
+    if (!produce(file.get(), err) || (mode >= 0 && (mode & m_umask) != 0 && ::fchmod(file.get(), mode_t(mode)) != 0)
+        || !file.close()) {
+        if (err == 0)
+            err = errno;
+        file.close();
+        ::unlinkat(m_targetFd, name.constData(), 0);
+        throw FileError(numberForErrno(err), m_target + targetName);
+    }
+    m_taken.insert(folded);
+    drives::noteEntryMade(joinHost(m_targetHost, targetName));
+    return true;
+}
+
+void FolderCopy::copy(const QString &name, const QString &targetName, bool archiveOnly)
+{
+    if (m_sourceFd >= 0 && m_targetFd >= 0 && !name.contains(u'\\')) {
+        Fd in(::openat(m_sourceFd, native(name).constData(), O_RDONLY | O_CLOEXEC));
+        struct stat st;
+        if (in.get() >= 0 && ::fstat(in.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+            const int mode = int(st.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0);
+            int readError = 0;
+            try {
+                const bool made = makeNew(targetName, mode, [&](int out, int &err) {
+                    if (copyBytes(in.get(), out, qint64(st.st_size), readError))
+                        return true;
+                    err = errno;
+                    return false;
+                });
+                if (made)
+                    return;
+            } catch (const FileError &) {
+                if (readError != 0)
+                    fail(numberForErrno(readError), m_source + name);
+                throw;
+            }
+        }
+    }
+    files::copyFile(m_source + name, m_target + targetName, archiveOnly);
+    m_taken.insert(targetName.toCaseFolded());
+}
+
+void FolderCopy::writeText(const QString &targetName, const QString &text)
+{
+    const QByteArray bytes = encodeAnsiWhole(text, m_target + targetName) + "\r\n";
+    const bool made = makeNew(targetName, -1, [&](int out, int &err) {
+        if (writeAll(out, bytes.constData(), bytes.size()))
+            return true;
+        err = errno;
+        return false;
+    });
+    if (!made) {
+        writeBytes(m_target + targetName, bytes);
+        m_taken.insert(targetName.toCaseFolded());
     }
 }
 
@@ -615,6 +858,8 @@ void setArchiveOnly(const QString &path)
 {
     struct stat st;
     const QString host = existingEntry(path, st);
+    if (ownerWritable(st))
+        return; // already so
     if (::chmod(native(host).constData(), (st.st_mode & 07777) | S_IWUSR) != 0)
         fail(numberForErrno(errno), path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,15 @@ QStringList list(const QString &folder, ListKind kind = ListKind::PlainFiles);
 // regard to case as Windows does; same order as list().
 QStringList list(const QString &folder, const QString &pattern, ListKind kind = ListKind::PlainFiles);
 
+// One read of a folder: its plain files (as list() gives them, links to files
+// included) and its symbolic links, each sorted as list() sorts. A missing
+// folder gives two empty lists.
+struct FolderListing {
+    QStringList plainFiles;
+    QStringList links;
+};
+FolderListing listFolder(const QString &folder);
+
 // Whole file as text; every byte kept (CR LF stays as it is).
 QString readAllText(const QString &path);
 QByteArray readAllBytes(const QString &path);
@@ -45,6 +55,35 @@ void appendText(const QString &path, const QString &text);
 // Replaces the target; the copy keeps the source's attributes, or with
 // archiveOnly is made owner-writable (as setArchiveOnly does).
 void copyFile(const QString &source, const QString &target, bool archiveOnly = false);
+// Copies files of one folder into another, each folder looked up once and each
+// file opened once. A name the target folder does not hold yet (without regard
+// to case) is made directly, and a copy that fails removes it again; a name it
+// holds is replaced through copyFile, so a failed copy leaves that file whole.
+class FolderCopy {
+public:
+    FolderCopy(const QString &sourceFolder, const QString &targetFolder);
+    ~FolderCopy();
+    FolderCopy(const FolderCopy &) = delete;
+    FolderCopy &operator=(const FolderCopy &) = delete;
+    // As copyFile(source folder + name, target folder + targetName, archiveOnly).
+    void copy(const QString &name, const QString &targetName, bool archiveOnly);
+    // As writeText(target folder + targetName, text).
+    void writeText(const QString &targetName, const QString &text);
+
+private:
+    template <typename Producer>
+    bool makeNew(const QString &targetName, int mode, Producer produce);
+
+    QString m_source; // Windows form, with "\"
+    QString m_target;
+    bool m_onHostDrive = false;
+    int m_sourceFd = -1;
+    int m_targetFd = -1;
+    QString m_targetHost;
+    QSet<QString> m_taken; // case-folded names the target holds
+    int m_umask = 0777;
+};
+
 void deleteFile(const QString &path);                        // 53 when missing, 75 when read-only
 void renameFile(const QString &from, const QString &to);     // 58 when "to" exists
 void makeFolder(const QString &path);                        // 75 when it exists, 76 when the parent is missing

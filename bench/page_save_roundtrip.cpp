@@ -1,0 +1,117 @@
+// The save of an open page as the user meets it: the main window shown, the
+// page loaded in the editing surface, Salvataggio_Doc_Cor writing the editing
+// twin and the published copy with its progress display. Run on the pages named
+// on the command line; bench/save_vs_lxml.sh runs it paired with the lxml
+// reader and writer on the same pages.
+// Usage: page_save_roundtrip ITERATIONS PAGE...
+// Prints one line per page: its path, the microseconds of one save, the number
+// of paints of the progress bar per save, and the processor microseconds of
+// one save.
+#include "app/wire_commands.h"
+#include "common/shared_state.h"
+#include "editor/main_form.h"
+#include "editor/page_save.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/views/qt_ui_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+
+using namespace veld;
+
+namespace {
+
+double cpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installQtUi();
+    wireCommands();
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s ITERATIONS PAGE...\n", argv[0]);
+        return 2;
+    }
+    const int iterations = std::max(1, std::atoi(argv[1]));
+
+    QTemporaryDir root;
+    drives::setDriveRoot(root.path());
+    QDir(root.path()).mkpath(QStringLiteral("C"));
+    const QString site = Install_Root + QStringLiteral("Shop\\");
+    files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
+    files::makeFolder(Install_Root);
+    files::makeFolder(site);
+    sPercorsoSito = site;
+
+    MainForm form;
+    form.Titolo->setText(QStringLiteral("Shop"));
+    form.show();
+    PaintCounter counter;
+    form.ProgressBar1->installEventFilter(&counter);
+
+    for (int i = 2; i < argc; ++i) {
+        QFile f(QString::fromLocal8Bit(argv[i]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            return 1;
+        }
+        const QString twin = site + QStringLiteral("\u00a7_4_Page%1.htm").arg(i);
+        files::writeAllBytes(twin, f.readAll());
+        if (form.DHTMLEdit1->LoadDocument(twin) != 0) {
+            std::fprintf(stderr, "cannot load %s\n", argv[i]);
+            return 1;
+        }
+        QApplication::processEvents();
+        if (!Salvataggio_Doc_Cor()) { // warm-up
+            std::fprintf(stderr, "the save of %s failed\n", argv[i]);
+            return 1;
+        }
+        QApplication::processEvents();
+        counter.paints = 0;
+        QElapsedTimer timer;
+        const double cpuStart = cpuMicroseconds();
+        timer.start();
+        for (int k = 0; k < iterations; ++k) {
+            if (!Salvataggio_Doc_Cor()) {
+                std::fprintf(stderr, "the save of %s failed\n", argv[i]);
+                return 1;
+            }
+        }
+        const double us = double(timer.nsecsElapsed()) / 1000.0 / iterations;
+        const double cpu = (cpuMicroseconds() - cpuStart) / iterations;
+        std::printf("%s\t%.2f\t%.2f\t%.2f\n", argv[i], us, double(counter.paints) / iterations, cpu);
+    }
+    return 0;
+}

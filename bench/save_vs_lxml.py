@@ -1,0 +1,81 @@
+"""The save of an open page (page_save_roundtrip: the main window shown, the
+twin and the published copy written, the progress display running) against
+Python lxml's parse + serialise of the same page, in paired, interleaved
+rounds. Prints the time of one save and of one lxml round trip and the ratio
+(median of the rounds), in wall-clock and in processor time.
+
+Run through bench/save_vs_lxml.sh, which installs what it needs and builds the
+Release program first."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+from surface_vs_lxml import time_lxml
+
+ROUNDS = 7
+
+
+def elements_page(count):
+    """A page of count positioned elements: every fourth a picture (a page
+    holds at most 100 of them), the others text boxes."""
+    html = "<HTML><HEAD><TITLE>Shop - Products</TITLE></HEAD>\r\n<BODY>\r\n"
+    for i in range(1, count + 1):
+        if i % 4 == 0:
+            html += ('<IMG style="Z-INDEX: %d; LEFT: %dpx; WIDTH: 120px; POSITION: absolute; TOP: %dpx; '
+                     'HEIGHT: 90px" name=mc%d alt="" border=0 '
+                     'src="C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\picture%d.jpg">\r\n'
+                     % (i, 10 + i * 7, 20 + i * 5, i, i))
+        else:
+            html += ('<DIV style="Z-INDEX: %d; LEFT: %dpx; POSITION: absolute; TOP: %dpx">'
+                     '<FONT color=#ff0000 face=Arial size=3>Caption \xa7 %d &amp; more text '
+                     'for the visitor</FONT></DIV>\r\n' % (i, 10 + i * 3, 20 + i * 4, i))
+    html += "</BODY></HTML>\r\n"
+    return html.encode("cp1252")
+
+
+def time_saves(program, paths, iterations, env):
+    out = subprocess.run([program, str(iterations)] + paths, check=True,
+                         capture_output=True, text=True, env=env).stdout
+    rows = [line.split("\t") for line in out.splitlines() if line]
+    return (sum(float(r[1]) for r in rows), sum(float(r[3]) for r in rows),
+            sum(float(r[2]) for r in rows))
+
+
+def main():
+    program, label = sys.argv[1], sys.argv[2]
+    env = dict(os.environ)
+    work = tempfile.mkdtemp(prefix="veld-save-")
+    print("%s" % label)
+    print("%-26s %8s %9s %9s %7s %9s %9s %7s %11s" % (
+        "page", "KB", "save us", "lxml us", "ratio", "save cpu", "lxml cpu", "ratio", "bar paints"))
+    worst_wall = worst_cpu = 0.0
+    for count, iterations in ((100, 200), (400, 60)):
+        path = os.path.join(work, "elements%d.htm" % count)
+        with open(path, "wb") as f:
+            f.write(elements_page(count))
+        with open(path, "rb") as f:
+            pages = [f.read()]
+        ours, theirs = [], []
+        for r in range(ROUNDS):  # paired, alternating which goes first
+            if r % 2 == 0:
+                ours.append(time_saves(program, [path], iterations, env))
+                theirs.append(time_lxml(pages, iterations))
+            else:
+                theirs.append(time_lxml(pages, iterations))
+                ours.append(time_saves(program, [path], iterations, env))
+        wall = statistics.median(a[0] / b[0] for a, b in zip(ours, theirs))
+        cpu = statistics.median(a[1] / b[1] for a, b in zip(ours, theirs))
+        worst_wall, worst_cpu = max(worst_wall, wall), max(worst_cpu, cpu)
+        print("%-26s %8.1f %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.2f" % (
+            "page with %d elements" % count, len(pages[0]) / 1024.0,
+            statistics.median(a[0] for a in ours), statistics.median(b[0] for b in theirs), wall,
+            statistics.median(a[1] for a in ours), statistics.median(b[1] for b in theirs), cpu,
+            statistics.median(a[2] for a in ours)))
+    print("largest ratio (save / lxml), %s: %.2f wall-clock, %.2f processor time"
+          % (label, worst_wall, worst_cpu))
+
+
+if __name__ == "__main__":
+    main()
