@@ -8,8 +8,10 @@
 #include "platform/files/drive_map.h"
 #include "platform/views/qt_ui_services.h"
 #include "platform/web_view_test_support.h"
+#include "support/patience.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QStandardPaths>
@@ -37,15 +39,21 @@ struct Seen {
     QStringList files;
 };
 
-// Picks `name` in the next file dialog after noting what it showed.
+// Picks `name` in the next file dialog after noting what it showed. The
+// dialog's model reads the folder on a thread of its own; a dialog that still
+// has not listed the file after a while is sent to its folder again, and one
+// that never does is closed, so the test fails instead of waiting forever.
 void pickInNextFileDialog(const QString &name, Seen &seen)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, &seen] {
+    auto waited = std::make_shared<QElapsedTimer>();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, &seen, waited] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        if (!waited->isValid())
+            waited->start();
         auto *model = dialog->findChild<QFileSystemModel *>();
         if (!model)
             return;
@@ -53,8 +61,16 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
         QStringList files;
         for (int row = 0; row < model->rowCount(root); ++row)
             files << model->index(row, 0, root).data().toString();
-        if (!files.contains(name))
-            return; // still reading the folder
+        if (!files.contains(name)) { // still reading the folder
+            if (waited->elapsed() > test::kPatienceMs) {
+                timer->stop();
+                timer->deleteLater();
+                QMetaObject::invokeMethod(dialog, "reject");
+            } else if (waited->elapsed() > 2000 && waited->elapsed() % 2000 < 40) {
+                dialog->setDirectory(dialog->directory());
+            }
+            return;
+        }
         timer->stop();
         timer->deleteLater();
         seen = {dialog->directory().absolutePath(), files};
