@@ -159,6 +159,64 @@ TEST(SurfaceFuzz, EverySavedPageReopensAndSavesTheSame)
     EXPECT_GT(loaded, cases / 2);
 }
 
+// Pages that stopped the program in the parser, or changed on every save.
+// Each must open without ending the program (refused is allowed only where
+// noted), and save the same twice; `kept` must stand in the first save.
+TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
+{
+    struct Case {
+        const char *page; // Windows-1252 bytes
+        const char *kept;
+        bool mayBeRefused = false;
+    };
+    const Case cases[] = {
+        // a CDATA section in an SVG title inside a table, then text
+        {"<HTML><BODY><table><svg><title/a><![CDATA[\xa2]]>\x97</table></BODY></HTML>", "<TITLE a=\"\">\xa2\x97</TITLE>"},
+        {"<HTML><BODY><rp><table><dd></g><math><mi><![CDATA[x<y]]>]]></table></BODY></HTML>", "<MI>x&lt;y]]&gt;</MI>"},
+        {"<HTML><BODY><th></g><object><path/></object><g><caption><table><table> <object><svg><title><![CDATA[x]]>\x97<svg>  </p>", "x\x97"},
+        // a list box in a MathML token under a MathML element named "select", in a table
+        {"<HTML><BODY><table><math><select><mo><select> </table></BODY></HTML>", "<MATH><SELECT><MO><SELECT>"},
+        {"<HTML><BODY><table><tbody><mo><mo><math><select><mo><mo><select> </table><table></BODY></HTML>", "<SELECT>"},
+        // found by the long run: caught by reading in a child process
+        {"<table><table><table><table><table><table><table><option><table><table><table><table><tbody><table><table>"
+         "<math><select></td><select><mo><mo><mo><mo><select><select><table><table></td><foreignObject><select>"
+         "<mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><select><select><select><select><select> </p>", "", true},
+        {"</table><math><input><desc></table></title><colgroup><tbody><svg><mi><colgroup><font color=red><table>"
+         "<table><a><body><font color=red><tr><svg><font></table></template><table></tbody><table><font>", "", true},
+        // a script cut short inside "<!--<script": it grew by its end tags at each save
+        {"<HTML><HEAD><SCRIPT><!--<script>var a = 1;", "var a = 1;\r\n--></SCRIPT>"},
+        {"<HTML><BODY><P>x<SCRIPT>w('<!--'); <script type=x>", "<script type=x>\r\n--></SCRIPT>"},
+        // text last in a form stays in it (the parser put it after the form)
+        {"<HTML><BODY><DIV><FORM id=form1>\r\n==13)\xff</FORM></DIV></BODY></HTML>", "<FORM id=form1>\r\n==13)\xff</FORM>"},
+        {"<HTML><BODY><FORM>abc<B>x</B>def</FORM>ghi</BODY></HTML>", "<FORM>abc<B>x</B>def</FORM>ghi"},
+        {"<!DOCTYPE HTML g.jpg\" name=S101><DIV style=\"Z-OSITIOvent.keyCode:event.which;if(k==13)ChiamBODY></HTML>\r\n"
+         "te; TOP: 536px\"><FORM id=form1 nChiamBODY></HTML>\r\n==13)\xff\xffmBODY></HTML></HTML>\r\n", "mBODY&gt;</FORM>"},
+    };
+    test::TempDrive drive;
+    const QString original = kSite + QStringLiteral("original.htm");
+    const QString first = kSite + QStringLiteral("first.htm");
+    int i = 0;
+    for (const Case &c : cases) {
+        const QByteArray page(c.page);
+        drive.put(original, page);
+        EditingSurface s;
+        const quint32 loaded = s.LoadDocument(original);
+        if (c.mayBeRefused && loaded != surface_error::Ok) {
+            EXPECT_EQ(loaded, surface_error::Unexpected) << "case " << i;
+            ++i;
+            continue;
+        }
+        ASSERT_EQ(loaded, surface_error::Ok) << "case " << i;
+        ASSERT_EQ(s.SaveDocument(first), surface_error::Ok);
+        const QByteArray firstSave = drive.bytes(first);
+        EXPECT_TRUE(firstSave.contains(c.kept)) << "case " << i << ": " << firstSave.toStdString();
+        EditingSurface again;
+        ASSERT_EQ(again.LoadDocument(first), surface_error::Ok) << "case " << i;
+        EXPECT_EQ(files::encodeAnsi(again.DocumentHTML()).toStdString(), firstSave.toStdString()) << "case " << i;
+        ++i;
+    }
+}
+
 namespace {
 
 // The page as the writer gives it back after reading it one way or the other.
