@@ -329,8 +329,9 @@ GumboOptions options(Arena &arena)
     return o;
 }
 
-// SVG or MathML in the text: where the parser's known faults lie.
-bool hasForeignContent(const QByteArray &utf8)
+// SVG or MathML in the text, and a table or a list box (or a fragment read
+// inside one): where the parser's known faults lie.
+bool hasForeignContent(const QByteArray &utf8, bool inTableOrList)
 {
     const auto startsWith = [&](qsizetype at, const char *name) {
         for (; *name; ++name, ++at)
@@ -338,10 +339,13 @@ bool hasForeignContent(const QByteArray &utf8)
                 return false;
         return true;
     };
-    for (qsizetype at = utf8.indexOf('<'); at >= 0; at = utf8.indexOf('<', at + 1))
-        if (startsWith(at + 1, "svg") || startsWith(at + 1, "math"))
-            return true;
-    return false;
+    bool foreign = false;
+    bool tableOrList = false;
+    for (qsizetype at = utf8.indexOf('<'); at >= 0 && !(foreign && tableOrList); at = utf8.indexOf('<', at + 1)) {
+        foreign = foreign || startsWith(at + 1, "svg") || startsWith(at + 1, "math");
+        tableOrList = tableOrList || startsWith(at + 1, "table") || startsWith(at + 1, "select");
+    }
+    return foreign && (tableOrList || inTableOrList);
 }
 
 // Whether the parser reads `utf8` to its end. It stops the program on an
@@ -350,7 +354,7 @@ bool hasForeignContent(const QByteArray &utf8)
 // read in a child process first, and refused when the child does not end well.
 bool parserSurvives(const QByteArray &utf8, GumboTag fragmentContext)
 {
-    if (!hasForeignContent(utf8))
+    if (!hasForeignContent(utf8, fragmentContext != GUMBO_TAG_LAST && fragmentContext != GUMBO_TAG_BODY))
         return true;
     const pid_t child = fork();
     if (child < 0)
