@@ -53,19 +53,34 @@ QByteArray piece(std::mt19937 &rng)
     return QByteArray(kPieces[rng() % std::size(kPieces)]);
 }
 
-QByteArray randomPage(std::mt19937 &rng)
+// SVG or MathML together with a table or a list box: the reader parses such a
+// page in a child process first, which costs a process start per read. Only
+// the pages the generators are asked for hold both, so the tests stay short.
+bool foreignInTable(const QByteArray &page)
+{
+    const auto has = [&](const char *tag) { return page.contains(tag) || page.toLower().contains(tag); };
+    return (has("<svg") || has("<math")) && (has("<table") || has("<select"));
+}
+
+QByteArray randomPage(std::mt19937 &rng, bool foreignWithTables)
 {
     QByteArray page;
     const int n = int(rng() % 120);
-    for (int i = 0; i < n; ++i)
-        page += piece(rng);
+    for (int i = 0; i < n; ++i) {
+        QByteArray next = page + piece(rng);
+        while (!foreignWithTables && foreignInTable(next))
+            next = page + piece(rng);
+        page = next;
+    }
     return page;
 }
 
-QByteArray mutated(QByteArray page, const std::vector<QByteArray> &seeds, std::mt19937 &rng)
+QByteArray mutated(QByteArray page, const std::vector<QByteArray> &seeds, std::mt19937 &rng,
+                   bool foreignWithTables)
 {
     const int rounds = 1 + int(rng() % 6);
     for (int r = 0; r < rounds; ++r) {
+        const QByteArray before = page;
         const qsizetype at = page.isEmpty() ? 0 : qsizetype(rng() % quint32(page.size() + 1));
         const qsizetype len = qsizetype(rng() % 40);
         switch (rng() % 6) {
@@ -84,6 +99,8 @@ QByteArray mutated(QByteArray page, const std::vector<QByteArray> &seeds, std::m
         }
         default: page.truncate(at); break;
         }
+        if (!foreignWithTables && foreignInTable(page) && !foreignInTable(before))
+            page = before;
     }
     return page;
 }
@@ -127,13 +144,13 @@ TEST(SurfaceFuzz, EverySavedPageReopensAndSavesTheSame)
     for (int i = 0; i < cases && failures < 5; ++i) {
         QByteArray page;
         switch (i % 4) {
-        case 0: page = randomPage(rng); break;
+        case 0: page = randomPage(rng, i % 64 == 0); break;
         case 1: { // a seed cut short
             const QByteArray &s = seeds[rng() % seeds.size()];
             page = s.left(qsizetype(rng() % quint32(s.size() + 1)));
             break;
         }
-        default: page = mutated(seeds[rng() % seeds.size()], seeds, rng); break;
+        default: page = mutated(seeds[rng() % seeds.size()], seeds, rng, i % 64 == 2); break;
         }
         drive.put(original, page);
 
@@ -191,6 +208,10 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         {"<HTML><BODY><FORM>abc<B>x</B>def</FORM>ghi</BODY></HTML>", "<FORM>abc<B>x</B>def</FORM>ghi"},
         {"<!DOCTYPE HTML g.jpg\" name=S101><DIV style=\"Z-OSITIOvent.keyCode:event.which;if(k==13)ChiamBODY></HTML>\r\n"
          "te; TOP: 536px\"><FORM id=form1 nChiamBODY></HTML>\r\n==13)\xff\xffmBODY></HTML></HTML>\r\n", "mBODY&gt;</FORM>"},
+        // a style value that took in markup: the declaration left open in a
+        // quote went first and took in the others on every save
+        {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},
+        {"<HTML><BODY><DIV style='y: \"a;b\"; TOP: 536px\"><FORM'>a</DIV></BODY></HTML>", "Y: &quot;a;b&quot;; TOP: 536px&quot;&gt;<FORM\""},
     };
     test::TempDrive drive;
     const QString original = kSite + QStringLiteral("original.htm");
@@ -287,9 +308,9 @@ TEST(SurfaceFuzz, CondensedReadingGivesTheSameTree)
         if (k < int(seeds.size()))
             bytes = seeds[size_t(k)];
         else if (k % 2 == 0)
-            bytes = randomPage(rng);
+            bytes = randomPage(rng, k % 64 == 0);
         else
-            bytes = mutated(seeds[rng() % seeds.size()], seeds, rng);
+            bytes = mutated(seeds[rng() % seeds.size()], seeds, rng, k % 64 == 1);
         const QString page = files::decodeAnsi(bytes);
         const QString condensed = readAndWritten(page, surface::PageReading::Condensed);
         const QString plain = readAndWritten(page, surface::PageReading::AsItStands);
@@ -564,7 +585,7 @@ TEST(SurfaceFuzz, PlainReadingGivesTheParsersTree)
         else if (k % 3 != 0)
             page = tidy.page();
         else
-            page = files::decodeAnsi(mutated(files::encodeAnsi(tidy.page()), seeds, rng));
+            page = files::decodeAnsi(mutated(files::encodeAnsi(tidy.page()), seeds, rng, true));
         generatedPlain += k >= int(seeds.size()) && readsPlain(page);
         const QString quick = readTree(page, surface::PageReading::Quick);
         const QString parser = readTree(page, surface::PageReading::AsItStands);
