@@ -208,6 +208,10 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         {"<HTML><BODY><FORM>abc<B>x</B>def</FORM>ghi</BODY></HTML>", "<FORM>abc<B>x</B>def</FORM>ghi"},
         {"<!DOCTYPE HTML g.jpg\" name=S101><DIV style=\"Z-OSITIOvent.keyCode:event.which;if(k==13)ChiamBODY></HTML>\r\n"
          "te; TOP: 536px\"><FORM id=form1 nChiamBODY></HTML>\r\n==13)\xff\xffmBODY></HTML></HTML>\r\n", "mBODY&gt;</FORM>"},
+        // forms inside a form whose end tag came while an element in it was
+        // open: each save ended the outer form at the next inner end tag
+        {"<HTML><BODY><FORM id=a><DIV>1</FORM>2<FORM id=b>3</FORM>4<FORM id=c>5</FORM>6<FORM id=d>7</FORM>8</DIV></BODY></HTML>",
+         "<FORM id=a><DIV>12345678</DIV></FORM>"},
         // a style value that took in markup: the declaration left open in a
         // quote went first and took in the others on every save
         {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},

@@ -140,6 +140,18 @@ struct Converter {
             switch (k->type) {
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE:
+                // A form inside a form (its outer one ended by an end tag while
+                // an element in it stayed open) cannot be written: a reader
+                // drops the inner start tag and ends the outer form at the
+                // inner end tag. Its content stays, without the inner form.
+                if (context.inForm && k->v.element.tag == GUMBO_TAG_FORM
+                    && k->v.element.tag_namespace == GUMBO_NAMESPACE_HTML) {
+                    misnested = true;
+                    convertChildren(k->v.element.children, into, depth, context);
+                    if (tooDeep)
+                        return;
+                    continue;
+                }
                 n = convertElement(k, depth + 1, context);
                 break;
             case GUMBO_NODE_WHITESPACE:
@@ -200,7 +212,7 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
     if (e.tag_namespace == GUMBO_NAMESPACE_HTML) {
         const GumboTag t = e.tag;
         if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
-            || (context.inForm && t == GUMBO_TAG_FORM) || t == GUMBO_TAG_PLAINTEXT)
+            || t == GUMBO_TAG_PLAINTEXT)
             misnested = true;
         inner.inP = t == GUMBO_TAG_P
                     || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
@@ -591,6 +603,16 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     while (!holder->children.empty())
         nodes.push_back(holder->take(0));
     return nodes;
+}
+
+bool looksBinary(const QByteArray &bytes)
+{
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B)
+            return true;
+    }
+    return false;
 }
 
 } // namespace veld::surface
