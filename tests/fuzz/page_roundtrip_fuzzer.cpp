@@ -27,22 +27,12 @@ bool refused(const surface::ParsedPage &page)
     return page.tooDeep || page.frameset || !hasHtml(page);
 }
 
-bool looksBinary(const QByteArray &bytes)
-{
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (looksBinary(bytes))
+    if (surface::looksBinary(bytes))
         return 0;
     const surface::ParsedPage page = surface::parsePage(files::decodeAnsi(bytes));
     if (refused(page))
