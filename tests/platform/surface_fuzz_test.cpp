@@ -212,6 +212,10 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         // open: each save ended the outer form at the next inner end tag
         {"<HTML><BODY><FORM id=a><DIV>1</FORM>2<FORM id=b>3</FORM>4<FORM id=c>5</FORM>6<FORM id=d>7</FORM>8</DIV></BODY></HTML>",
          "<FORM id=a><DIV>12345678</DIV></FORM>"},
+        // an ignored "</>" before a tag of an unknown element: the parser
+        // counts it in the tag's text, which gave the element a name no
+        // reader gives back
+        {"<HTML><BODY>a</></><x-y>b</x-y></BODY></HTML>", "<BODY>a<X-Y>b</X-Y></BODY>"},
         // a style value that took in markup: the declaration left open in a
         // quote went first and took in the others on every save
         {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},

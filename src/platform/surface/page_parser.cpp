@@ -68,6 +68,11 @@ QString tagName(const GumboElement &e)
             return names[size_t(e.tag)];
     }
     GumboStringPiece piece = e.original_tag;
+    // The parser leaves an ignored "</>" before it at the start of the tag's text.
+    while (piece.length > 3 && std::memcmp(piece.data, "</>", 3) == 0) {
+        piece.data += 3;
+        piece.length -= 3;
+    }
     gumbo_tag_from_original_text(&piece);
     QString name = fromPiece(piece);
     if (e.tag_namespace != GUMBO_NAMESPACE_HTML && name.startsWith(kForeignPrefix, Qt::CaseInsensitive))
