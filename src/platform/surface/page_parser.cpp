@@ -85,6 +85,11 @@ struct Context {
     bool inP = false;    // a paragraph, with no button or scope boundary between
     bool inA = false;    // a link, with no cell or object between
     bool inForm = false;
+    // A list item or a definition term or text, with no list or scope boundary
+    // between (more than the reader's own rule, which stops at any special
+    // element but a division, a paragraph or an address).
+    bool inLi = false;
+    bool inDd = false;
 };
 
 bool closesParagraph(GumboTag t)
@@ -217,13 +222,18 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
     if (e.tag_namespace == GUMBO_NAMESPACE_HTML) {
         const GumboTag t = e.tag;
         if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
-            || t == GUMBO_TAG_PLAINTEXT)
+            || t == GUMBO_TAG_PLAINTEXT || (context.inLi && t == GUMBO_TAG_LI)
+            || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)))
             misnested = true;
         inner.inP = t == GUMBO_TAG_P
                     || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
         inner.inA = t == GUMBO_TAG_A
                     || (context.inA && !isScopeBoundary(t) && t != GUMBO_TAG_TABLE);
         inner.inForm = context.inForm || t == GUMBO_TAG_FORM;
+        const bool list = t == GUMBO_TAG_UL || t == GUMBO_TAG_OL || t == GUMBO_TAG_DL || t == GUMBO_TAG_MENU
+                          || t == GUMBO_TAG_DIR || isScopeBoundary(t);
+        inner.inLi = t == GUMBO_TAG_LI || (context.inLi && !list);
+        inner.inDd = t == GUMBO_TAG_DD || t == GUMBO_TAG_DT || (context.inDd && !list);
     }
     convertChildren(e.children, *n, depth, inner);
     return n;
