@@ -216,10 +216,11 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         // counts it in the tag's text, which gave the element a name no
         // reader gives back
         {"<HTML><BODY>a</></><x-y>b</x-y></BODY></HTML>", "<BODY>a<X-Y>b</X-Y></BODY>"},
-        // a list item or a definition put in another one before a table:
+        // a list item, a definition or a heading put in another one before a table:
         // each save closed the outer one at the next inner start tag
         {"<HTML><BODY><LI>a<TABLE><LI>b<TABLE><LI>c</TABLE></TABLE></BODY></HTML>", "<LI>a</LI><LI>b</LI>"},
         {"<HTML><BODY><DD>a<TABLE><DT>b<TABLE><DD>c</TABLE></TABLE></BODY></HTML>", "<DD>a</DD><DT>b</DT>"},
+        {"<HTML><BODY><H2>a<TABLE><H3>b<TABLE><H4>c</TABLE></TABLE></BODY></HTML>", "<H2>a</H2><H3>b</H3>"},
         // a style value that took in markup: the declaration left open in a
         // quote went first and took in the others on every save
         {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},

@@ -90,7 +90,14 @@ struct Context {
     // element but a division, a paragraph or an address).
     bool inLi = false;
     bool inDd = false;
+    bool inHeading = false; // the parent is a heading
 };
+
+bool isHeading(GumboTag t)
+{
+    return t == GUMBO_TAG_H1 || t == GUMBO_TAG_H2 || t == GUMBO_TAG_H3 || t == GUMBO_TAG_H4
+           || t == GUMBO_TAG_H5 || t == GUMBO_TAG_H6;
+}
 
 bool closesParagraph(GumboTag t)
 {
@@ -223,7 +230,7 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
         const GumboTag t = e.tag;
         if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
             || t == GUMBO_TAG_PLAINTEXT || (context.inLi && t == GUMBO_TAG_LI)
-            || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)))
+            || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)) || (context.inHeading && isHeading(t)))
             misnested = true;
         inner.inP = t == GUMBO_TAG_P
                     || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
@@ -234,6 +241,7 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
                           || t == GUMBO_TAG_DIR || isScopeBoundary(t);
         inner.inLi = t == GUMBO_TAG_LI || (context.inLi && !list);
         inner.inDd = t == GUMBO_TAG_DD || t == GUMBO_TAG_DT || (context.inDd && !list);
+        inner.inHeading = isHeading(t);
     }
     convertChildren(e.children, *n, depth, inner);
     return n;
