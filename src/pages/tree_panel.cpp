@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -76,16 +77,27 @@ void setViews(MainForm &form, int left, int width)
     form.applyTwips();
 }
 
-// Presses and releases on the splitter and on the trees.
+// Presses and releases on the splitter and on the trees. Only pointer events
+// are looked at, and the widgets are held apart from the main window: the
+// watched widgets also get events while the main window is being destroyed.
 class PanelEvents : public QObject {
 public:
-    explicit PanelEvents(MainForm &form) : QObject(&form), m_form(form) {}
+    explicit PanelEvents(MainForm &form)
+        : QObject(&form), m_form(form), m_splitter(form.lblSepara), m_toolbar(form.Toolbar1),
+          m_tree(form.Tree1->viewport())
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const auto type = event->type();
-        if (watched == m_form.lblSepara) {
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseMove && type != QEvent::HoverMove)
+            return false;
+        if (watched == m_splitter) {
+            if (type == QEvent::HoverMove)
+                return false;
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (type == QEvent::MouseButtonPress) {
                 m_pressX = qRound(mouse->position().x()) * kTwipsPerPixel;
@@ -95,11 +107,11 @@ protected:
             }
             return false;
         }
-        if (type == QEvent::MouseMove || (type == QEvent::HoverMove && watched == m_form.Toolbar1)) {
+        if (type == QEvent::MouseMove || (type == QEvent::HoverMove && watched == m_toolbar)) {
             // Pointer resets: over the docked tree at once; over the toolbar
             // (whose own parts take its mouse moves), the panel's buttons and
             // its caption strip, then pending events run.
-            if (watched == m_form.Tree1->viewport())
+            if (watched == m_tree)
                 m_form.setDefaultPointer();
             else if (!qobject_cast<QTreeWidget *>(watched->parent()))
                 m_form.Form_MouseMove();
@@ -120,6 +132,9 @@ protected:
 
 private:
     MainForm &m_form;
+    QPointer<QObject> m_splitter;
+    QPointer<QObject> m_toolbar;
+    QPointer<QObject> m_tree;
     int m_pressX = 0;
 };
 

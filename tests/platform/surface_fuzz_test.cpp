@@ -53,19 +53,34 @@ QByteArray piece(std::mt19937 &rng)
     return QByteArray(kPieces[rng() % std::size(kPieces)]);
 }
 
-QByteArray randomPage(std::mt19937 &rng)
+// SVG or MathML together with a table or a list box: the reader parses such a
+// page in a child process first, which costs a process start per read. Only
+// the pages the generators are asked for hold both, so the tests stay short.
+bool foreignInTable(const QByteArray &page)
+{
+    const auto has = [&](const char *tag) { return page.contains(tag) || page.toLower().contains(tag); };
+    return (has("<svg") || has("<math")) && (has("<table") || has("<select"));
+}
+
+QByteArray randomPage(std::mt19937 &rng, bool foreignWithTables)
 {
     QByteArray page;
     const int n = int(rng() % 120);
-    for (int i = 0; i < n; ++i)
-        page += piece(rng);
+    for (int i = 0; i < n; ++i) {
+        QByteArray next = page + piece(rng);
+        while (!foreignWithTables && foreignInTable(next))
+            next = page + piece(rng);
+        page = next;
+    }
     return page;
 }
 
-QByteArray mutated(QByteArray page, const std::vector<QByteArray> &seeds, std::mt19937 &rng)
+QByteArray mutated(QByteArray page, const std::vector<QByteArray> &seeds, std::mt19937 &rng,
+                   bool foreignWithTables)
 {
     const int rounds = 1 + int(rng() % 6);
     for (int r = 0; r < rounds; ++r) {
+        const QByteArray before = page;
         const qsizetype at = page.isEmpty() ? 0 : qsizetype(rng() % quint32(page.size() + 1));
         const qsizetype len = qsizetype(rng() % 40);
         switch (rng() % 6) {
@@ -84,6 +99,8 @@ QByteArray mutated(QByteArray page, const std::vector<QByteArray> &seeds, std::m
         }
         default: page.truncate(at); break;
         }
+        if (!foreignWithTables && foreignInTable(page) && !foreignInTable(before))
+            page = before;
     }
     return page;
 }
@@ -127,13 +144,13 @@ TEST(SurfaceFuzz, EverySavedPageReopensAndSavesTheSame)
     for (int i = 0; i < cases && failures < 5; ++i) {
         QByteArray page;
         switch (i % 4) {
-        case 0: page = randomPage(rng); break;
+        case 0: page = randomPage(rng, i % 64 == 0); break;
         case 1: { // a seed cut short
             const QByteArray &s = seeds[rng() % seeds.size()];
             page = s.left(qsizetype(rng() % quint32(s.size() + 1)));
             break;
         }
-        default: page = mutated(seeds[rng() % seeds.size()], seeds, rng); break;
+        default: page = mutated(seeds[rng() % seeds.size()], seeds, rng, i % 64 == 2); break;
         }
         drive.put(original, page);
 
@@ -157,6 +174,81 @@ TEST(SurfaceFuzz, EverySavedPageReopensAndSavesTheSame)
     }
     // Most damaged pages still load: the fuzzing reached the writer.
     EXPECT_GT(loaded, cases / 2);
+}
+
+// Pages that stopped the program in the parser, or changed on every save.
+// Each must open without ending the program (refused is allowed only where
+// noted), and save the same twice; `kept` must stand in the first save.
+TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
+{
+    struct Case {
+        const char *page; // Windows-1252 bytes
+        const char *kept;
+        bool mayBeRefused = false;
+    };
+    const Case cases[] = {
+        // a CDATA section in an SVG title inside a table, then text
+        {"<HTML><BODY><table><svg><title/a><![CDATA[\xa2]]>\x97</table></BODY></HTML>", "<TITLE a=\"\">\xa2\x97</TITLE>"},
+        {"<HTML><BODY><rp><table><dd></g><math><mi><![CDATA[x<y]]>]]></table></BODY></HTML>", "<MI>x&lt;y]]&gt;</MI>"},
+        {"<HTML><BODY><th></g><object><path/></object><g><caption><table><table> <object><svg><title><![CDATA[x]]>\x97<svg>  </p>", "x\x97"},
+        // a list box in a MathML token under a MathML element named "select", in a table
+        {"<HTML><BODY><table><math><select><mo><select> </table></BODY></HTML>", "<MATH><SELECT><MO><SELECT>"},
+        {"<HTML><BODY><table><tbody><mo><mo><math><select><mo><mo><select> </table><table></BODY></HTML>", "<SELECT>"},
+        // found by the long run: caught by reading in a child process
+        {"<table><table><table><table><table><table><table><option><table><table><table><table><tbody><table><table>"
+         "<math><select></td><select><mo><mo><mo><mo><select><select><table><table></td><foreignObject><select>"
+         "<mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><select><select><select><select><select> </p>", "", true},
+        {"</table><math><input><desc></table></title><colgroup><tbody><svg><mi><colgroup><font color=red><table>"
+         "<table><a><body><font color=red><tr><svg><font></table></template><table></tbody><table><font>", "", true},
+        // a script cut short inside "<!--<script": it grew by its end tags at each save
+        {"<HTML><HEAD><SCRIPT><!--<script>var a = 1;", "var a = 1;\r\n--></SCRIPT>"},
+        {"<HTML><BODY><P>x<SCRIPT>w('<!--'); <script type=x>", "<script type=x>\r\n--></SCRIPT>"},
+        // text last in a form stays in it (the parser put it after the form)
+        {"<HTML><BODY><DIV><FORM id=form1>\r\n==13)\xff</FORM></DIV></BODY></HTML>", "<FORM id=form1>\r\n==13)\xff</FORM>"},
+        {"<HTML><BODY><FORM>abc<B>x</B>def</FORM>ghi</BODY></HTML>", "<FORM>abc<B>x</B>def</FORM>ghi"},
+        {"<!DOCTYPE HTML g.jpg\" name=S101><DIV style=\"Z-OSITIOvent.keyCode:event.which;if(k==13)ChiamBODY></HTML>\r\n"
+         "te; TOP: 536px\"><FORM id=form1 nChiamBODY></HTML>\r\n==13)\xff\xffmBODY></HTML></HTML>\r\n", "mBODY&gt;</FORM>"},
+        // forms inside a form whose end tag came while an element in it was
+        // open: each save ended the outer form at the next inner end tag
+        {"<HTML><BODY><FORM id=a><DIV>1</FORM>2<FORM id=b>3</FORM>4<FORM id=c>5</FORM>6<FORM id=d>7</FORM>8</DIV></BODY></HTML>",
+         "<FORM id=a><DIV>12345678</DIV></FORM>"},
+        // an ignored "</>" before a tag of an unknown element: the parser
+        // counts it in the tag's text, which gave the element a name no
+        // reader gives back
+        {"<HTML><BODY>a</></><x-y>b</x-y></BODY></HTML>", "<BODY>a<X-Y>b</X-Y></BODY>"},
+        // a list item, a definition or a heading put in another one before a table:
+        // each save closed the outer one at the next inner start tag
+        {"<HTML><BODY><LI>a<TABLE><LI>b<TABLE><LI>c</TABLE></TABLE></BODY></HTML>", "<LI>a</LI><LI>b</LI>"},
+        {"<HTML><BODY><DD>a<TABLE><DT>b<TABLE><DD>c</TABLE></TABLE></BODY></HTML>", "<DD>a</DD><DT>b</DT>"},
+        {"<HTML><BODY><H2>a<TABLE><H3>b<TABLE><H4>c</TABLE></TABLE></BODY></HTML>", "<H2>a</H2><H3>b</H3>"},
+        // a style value that took in markup: the declaration left open in a
+        // quote went first and took in the others on every save
+        {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},
+        {"<HTML><BODY><DIV style='y: \"a;b\"; TOP: 536px\"><FORM'>a</DIV></BODY></HTML>", "Y: &quot;a;b&quot;; TOP: 536px&quot;&gt;<FORM\""},
+    };
+    test::TempDrive drive;
+    const QString original = kSite + QStringLiteral("original.htm");
+    const QString first = kSite + QStringLiteral("first.htm");
+    int i = 0;
+    for (const Case &c : cases) {
+        const QByteArray page(c.page);
+        drive.put(original, page);
+        EditingSurface s;
+        const quint32 loaded = s.LoadDocument(original);
+        if (c.mayBeRefused && loaded != surface_error::Ok) {
+            EXPECT_EQ(loaded, surface_error::Unexpected) << "case " << i;
+            ++i;
+            continue;
+        }
+        ASSERT_EQ(loaded, surface_error::Ok) << "case " << i;
+        ASSERT_EQ(s.SaveDocument(first), surface_error::Ok);
+        const QByteArray firstSave = drive.bytes(first);
+        EXPECT_TRUE(firstSave.contains(c.kept)) << "case " << i << ": " << firstSave.toStdString();
+        EditingSurface again;
+        ASSERT_EQ(again.LoadDocument(first), surface_error::Ok) << "case " << i;
+        EXPECT_EQ(files::encodeAnsi(again.DocumentHTML()).toStdString(), firstSave.toStdString()) << "case " << i;
+        ++i;
+    }
 }
 
 namespace {
@@ -229,9 +321,9 @@ TEST(SurfaceFuzz, CondensedReadingGivesTheSameTree)
         if (k < int(seeds.size()))
             bytes = seeds[size_t(k)];
         else if (k % 2 == 0)
-            bytes = randomPage(rng);
+            bytes = randomPage(rng, k % 64 == 0);
         else
-            bytes = mutated(seeds[rng() % seeds.size()], seeds, rng);
+            bytes = mutated(seeds[rng() % seeds.size()], seeds, rng, k % 64 == 1);
         const QString page = files::decodeAnsi(bytes);
         const QString condensed = readAndWritten(page, surface::PageReading::Condensed);
         const QString plain = readAndWritten(page, surface::PageReading::AsItStands);
@@ -506,7 +598,7 @@ TEST(SurfaceFuzz, PlainReadingGivesTheParsersTree)
         else if (k % 3 != 0)
             page = tidy.page();
         else
-            page = files::decodeAnsi(mutated(files::encodeAnsi(tidy.page()), seeds, rng));
+            page = files::decodeAnsi(mutated(files::encodeAnsi(tidy.page()), seeds, rng, true));
         generatedPlain += k >= int(seeds.size()) && readsPlain(page);
         const QString quick = readTree(page, surface::PageReading::Quick);
         const QString parser = readTree(page, surface::PageReading::AsItStands);

@@ -46,18 +46,6 @@ quint32 saveCodeOf(const FileError &e)
     }
 }
 
-// Bytes that no text page holds: a NUL or another control character other
-// than tab, line feed, form feed, carriage return and escape.
-bool looksBinary(const QByteArray &bytes)
-{
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B)
-            return true;
-    }
-    return false;
-}
-
 // A page that is mostly "<% ... %>" blocks (`inside` characters of its text)
 // is a server-side script.
 bool mostlyServerScript(const QString &text, qsizetype inside)

@@ -233,16 +233,14 @@ QString collapseBlanks(QStringView text)
     return out;
 }
 
-// Calls fn with each declaration, split at ";" outside quotes and parentheses,
-// while it answers true.
-template <typename Fn>
-bool forEachDeclaration(QStringView style, Fn fn)
-{
+// Where ";" splits a style: outside quotes and parentheses.
+struct DeclarationSplit {
     int depth = 0;
     char16_t quote = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < style.size(); ++i) {
-        const char16_t c = style[i].unicode();
+
+    // Reads c; true for a ";" that ends a declaration.
+    bool splitsAt(char16_t c)
+    {
         if (quote) {
             if (c == quote)
                 quote = 0;
@@ -253,12 +251,40 @@ bool forEachDeclaration(QStringView style, Fn fn)
         } else if (c == ')') {
             depth = std::max(0, depth - 1);
         } else if (c == ';' && depth == 0) {
+            return true;
+        }
+        return false;
+    }
+};
+
+// Calls fn with each declaration, split at ";" outside quotes and parentheses,
+// while it answers true.
+template <typename Fn>
+bool forEachDeclaration(QStringView style, Fn fn)
+{
+    DeclarationSplit split;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < style.size(); ++i) {
+        if (split.splitsAt(style[i].unicode())) {
             if (!fn(style.mid(start, i - start)))
                 return false;
             start = i + 1;
         }
     }
     return fn(style.mid(start));
+}
+
+// Whether "name: value" leaves a quote or a parenthesis open, so that it takes
+// in every declaration after it: such a declaration (from a value that took in
+// markup) is written last, or the style would read differently each time.
+bool leavesOpen(QStringView name, QStringView value)
+{
+    DeclarationSplit split;
+    for (QChar c : name)
+        split.splitsAt(c.unicode());
+    for (QChar c : value)
+        split.splitsAt(c.unicode());
+    return split.quote != 0 || split.depth > 0;
 }
 
 QList<QStringView> splitDeclarations(QStringView style)
@@ -316,15 +342,18 @@ QString writeStyle(const QList<StyleProperty> &properties)
     };
     for (const char *key : kCanonicalOrder)
         for (const StyleProperty &p : properties)
-            if (p.name == QLatin1String(key))
+            if (p.name == QLatin1String(key) && !leavesOpen(p.name, p.value))
                 add(p);
     for (const StyleProperty &p : properties) {
         bool canonical = false;
         for (const char *key : kCanonicalOrder)
             canonical = canonical || p.name == QLatin1String(key);
-        if (!canonical)
+        if (!canonical && !leavesOpen(p.name, p.value))
             add(p);
     }
+    for (const StyleProperty &p : properties)
+        if (leavesOpen(p.name, p.value))
+            add(p);
     return out;
 }
 
@@ -411,6 +440,7 @@ bool writeStyleQuickly(QStringView style, QString &out)
     };
     Declaration found[16];
     int count = 0;
+    constexpr int kOpen = int(std::size(kCanonicalOrder)) + 1;
     const bool fits = forEachDeclaration(style, [&](QStringView decl) {
         const qsizetype colon = decl.indexOf(QLatin1Char(':'));
         if (colon <= 0)
@@ -441,6 +471,10 @@ bool writeStyleQuickly(QStringView style, QString &out)
     });
     if (!fits)
         return false;
+    // A declaration that leaves a quote or a parenthesis open goes last.
+    for (int k = 0; k < count; ++k)
+        if (leavesOpen(found[k].name, found[k].value))
+            found[k].rank = kOpen;
     qsizetype size = 0;
     for (int k = 0; k < count; ++k)
         size += found[k].name.size() + found[k].value.size() + 4;
@@ -475,6 +509,9 @@ bool writeStyleQuickly(QStringView style, QString &out)
                 add(found[k]);
     for (int k = 0; k < count; ++k)
         if (found[k].rank == others)
+            add(found[k]);
+    for (int k = 0; k < count; ++k)
+        if (found[k].rank == kOpen)
             add(found[k]);
     return true;
 }

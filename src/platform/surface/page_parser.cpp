@@ -8,8 +8,13 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <new>
 #include <utility>
 #include <vector>
@@ -45,6 +50,10 @@ QString nodeText(const char *text, RunExpander *runs)
     return runs ? runs->expand(text) : QString::fromUtf8(text);
 }
 
+// See readableText().
+const QLatin1String kForeignPrefix("veld-foreign-");
+const char kFormEndMark[] = "veld-form-end";
+
 QString tagName(const GumboElement &e)
 {
     if (e.tag != GUMBO_TAG_UNKNOWN) {
@@ -59,8 +68,16 @@ QString tagName(const GumboElement &e)
             return names[size_t(e.tag)];
     }
     GumboStringPiece piece = e.original_tag;
+    // The parser leaves an ignored "</>" before it at the start of the tag's text.
+    while (piece.length > 3 && std::memcmp(piece.data, "</>", 3) == 0) {
+        piece.data += 3;
+        piece.length -= 3;
+    }
     gumbo_tag_from_original_text(&piece);
-    return fromPiece(piece).toUpper();
+    QString name = fromPiece(piece);
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML && name.startsWith(kForeignPrefix, Qt::CaseInsensitive))
+        name.remove(0, kForeignPrefix.size());
+    return name.toUpper();
 }
 
 // Open elements a start tag may close when the page is read again.
@@ -68,7 +85,19 @@ struct Context {
     bool inP = false;    // a paragraph, with no button or scope boundary between
     bool inA = false;    // a link, with no cell or object between
     bool inForm = false;
+    // A list item or a definition term or text, with no list or scope boundary
+    // between (more than the reader's own rule, which stops at any special
+    // element but a division, a paragraph or an address).
+    bool inLi = false;
+    bool inDd = false;
+    bool inHeading = false; // the parent is a heading
 };
+
+bool isHeading(GumboTag t)
+{
+    return t == GUMBO_TAG_H1 || t == GUMBO_TAG_H2 || t == GUMBO_TAG_H3 || t == GUMBO_TAG_H4
+           || t == GUMBO_TAG_H5 || t == GUMBO_TAG_H6;
+}
 
 bool closesParagraph(GumboTag t)
 {
@@ -128,6 +157,18 @@ struct Converter {
             switch (k->type) {
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE:
+                // A form inside a form (its outer one ended by an end tag while
+                // an element in it stayed open) cannot be written: a reader
+                // drops the inner start tag and ends the outer form at the
+                // inner end tag. Its content stays, without the inner form.
+                if (context.inForm && k->v.element.tag == GUMBO_TAG_FORM
+                    && k->v.element.tag_namespace == GUMBO_NAMESPACE_HTML) {
+                    misnested = true;
+                    convertChildren(k->v.element.children, into, depth, context);
+                    if (tooDeep)
+                        return;
+                    continue;
+                }
                 n = convertElement(k, depth + 1, context);
                 break;
             case GUMBO_NODE_WHITESPACE:
@@ -141,6 +182,8 @@ struct Converter {
                 break;
             case GUMBO_NODE_COMMENT:
                 n = makeComment(text(k->v.text.text));
+                if (n->text == QLatin1String(kFormEndMark))
+                    continue;
                 break;
             case GUMBO_NODE_DOCUMENT:
                 break;
@@ -186,13 +229,19 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
     if (e.tag_namespace == GUMBO_NAMESPACE_HTML) {
         const GumboTag t = e.tag;
         if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
-            || (context.inForm && t == GUMBO_TAG_FORM) || t == GUMBO_TAG_PLAINTEXT)
+            || t == GUMBO_TAG_PLAINTEXT || (context.inLi && t == GUMBO_TAG_LI)
+            || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)) || (context.inHeading && isHeading(t)))
             misnested = true;
         inner.inP = t == GUMBO_TAG_P
                     || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
         inner.inA = t == GUMBO_TAG_A
                     || (context.inA && !isScopeBoundary(t) && t != GUMBO_TAG_TABLE);
         inner.inForm = context.inForm || t == GUMBO_TAG_FORM;
+        const bool list = t == GUMBO_TAG_UL || t == GUMBO_TAG_OL || t == GUMBO_TAG_DL || t == GUMBO_TAG_MENU
+                          || t == GUMBO_TAG_DIR || isScopeBoundary(t);
+        inner.inLi = t == GUMBO_TAG_LI || (context.inLi && !list);
+        inner.inDd = t == GUMBO_TAG_DD || t == GUMBO_TAG_DT || (context.inDd && !list);
+        inner.inHeading = isHeading(t);
     }
     convertChildren(e.children, *n, depth, inner);
     return n;
@@ -315,6 +364,56 @@ GumboOptions options(Arena &arena)
     return o;
 }
 
+// SVG or MathML in the text, and a table or a list box (or a fragment read
+// inside one): where the parser's known faults lie.
+bool hasForeignContent(const QByteArray &utf8, bool inTableOrList)
+{
+    const auto startsWith = [&](qsizetype at, const char *name) {
+        for (; *name; ++name, ++at)
+            if (at >= utf8.size() || (utf8[at] | 0x20) != *name)
+                return false;
+        return true;
+    };
+    bool foreign = false;
+    bool tableOrList = false;
+    for (qsizetype at = utf8.indexOf('<'); at >= 0 && !(foreign && tableOrList); at = utf8.indexOf('<', at + 1)) {
+        foreign = foreign || startsWith(at + 1, "svg") || startsWith(at + 1, "math");
+        tableOrList = tableOrList || startsWith(at + 1, "table") || startsWith(at + 1, "select");
+    }
+    return foreign && (tableOrList || inTableOrList);
+}
+
+// Whether the parser reads `utf8` to its end. It stops the program on an
+// assertion for some pages with SVG or MathML in tables and list boxes (the
+// page text is mended for the ones known, see readableText): such a page is
+// read in a child process first, and refused when the child does not end well.
+bool parserSurvives(const QByteArray &utf8, GumboTag fragmentContext)
+{
+    if (!hasForeignContent(utf8, fragmentContext != GUMBO_TAG_LAST && fragmentContext != GUMBO_TAG_BODY))
+        return true;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDERR_FILENO);
+        GumboOptions o = kGumboDefaultOptions;
+        o.max_errors = 0;
+        o.fragment_context = fragmentContext;
+        gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 // Blanks after </BODY> and at the end of a page are no content: a reader puts
@@ -341,6 +440,56 @@ QString withoutTrailingBlanks(const QString &html)
 
 namespace {
 
+// Page text as the parser can read it without stopping the program or moving
+// text, for the tree the page's own text gives:
+//  - a CDATA section in SVG or MathML holds text, the same as that text written
+//    with references. The parser keeps a section's text aside and, when the
+//    section stands in an SVG title or a MathML token inside a table and text
+//    follows it, stops on an assertion: it gets the text written out;
+//  - the parser takes an SVG or MathML element named like an HTML table or
+//    form part for the HTML one and stops: such an element is read under a
+//    prefixed name, which the converter takes off again;
+//  - the parser takes a form off its stack before it puts in the text that
+//    stood last in it, so that text would land after the form (and move on
+//    every save): a comment before "</form>" puts the text in first, and the
+//    converter drops that comment.
+QString readableText(const QString &text, const PageScan &scan)
+{
+    if (scan.parserEdits.empty())
+        return text;
+    static const QLatin1String open("<![CDATA["), close("]]>");
+    static const QString formEnd = QStringLiteral("<!--") + QLatin1String(kFormEndMark) + QStringLiteral("-->");
+    QString out;
+    out.reserve(text.size() + 24 * qsizetype(scan.parserEdits.size()));
+    qsizetype done = 0;
+    for (const ParserEdit &edit : scan.parserEdits) {
+        out += QStringView(text).mid(done, edit.at - done);
+        done = edit.at;
+        switch (edit.kind) {
+        case ParserEdit::ForeignName: out += kForeignPrefix; break;
+        case ParserEdit::BeforeFormEnd: out += formEnd; break;
+        case ParserEdit::CdataAsText: {
+            QStringView content = QStringView(text).mid(edit.at + open.size(), edit.end - edit.at - open.size());
+            if (content.endsWith(close))
+                content.chop(close.size());
+            for (const QChar c : content) {
+                switch (c.unicode()) {
+                case '&': out += QLatin1String("&amp;"); break;
+                case '<': out += QLatin1String("&lt;"); break;
+                case '>': out += QLatin1String("&gt;"); break;
+                case 0: out += QChar(QChar::ReplacementCharacter); break;
+                default: out += c;
+                }
+            }
+            done = edit.end;
+            break;
+        }
+        }
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
 // Trees the reader builds from misnested markup (moved out of a table, closed
 // and reopened formatting, an end tag read as a start tag) can hold nestings
 // that their own text does not give back: such a page is read once more from
@@ -357,6 +506,10 @@ constexpr unsigned kMisnested = 1u << 30;
 bool readTree(const QByteArray &utf8, const std::vector<QStringView> &runs, ParsedPage &page,
               unsigned &flags)
 {
+    if (!parserSurvives(utf8, GUMBO_TAG_LAST)) {
+        page.tooDeep = true; // refused like a page nested too deep
+        return true;
+    }
     Arena arena;
     const GumboOptions o = options(arena);
     GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
@@ -382,16 +535,17 @@ bool readTree(const QByteArray &utf8, const std::vector<QStringView> &runs, Pars
     return true;
 }
 
-ParsedPage readPage(const QString &text, PageReading reading, unsigned &flags)
+ParsedPage readPage(const QString &html, PageReading reading, unsigned &flags)
 {
     ParsedPage page;
     page.document = makeDocument();
-    const PageScan scan = scanPage(text);
+    const PageScan scan = scanPage(html);
     page.serverScript = scan.serverScript;
     if (scan.tooDeep) {
         page.tooDeep = true;
         return page;
     }
+    const QString text = readableText(html, scan);
     const CondensedPage condensed =
         reading != PageReading::AsItStands ? condensePage(text) : CondensedPage{text.toUtf8(), {}};
     if (!readTree(condensed.utf8, condensed.runs, page, flags)) {
@@ -445,9 +599,10 @@ ParsedPage parsePage(const QString &html, PageReading reading)
 
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag)
 {
-    if (scanFragment(html, contextTag).tooDeep)
+    const PageScan scan = scanFragment(html, contextTag);
+    if (scan.tooDeep)
         return {};
-    const QByteArray utf8 = html.toUtf8();
+    const QByteArray utf8 = readableText(html, scan).toUtf8();
     Arena arena;
     GumboOptions o = options(arena);
     GumboTag context = contextTag.isEmpty()
@@ -456,6 +611,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     if (context == GUMBO_TAG_UNKNOWN || context == GUMBO_TAG_HTML)
         context = GUMBO_TAG_BODY;
     o.fragment_context = context;
+    if (!parserSurvives(utf8, context))
+        return {};
     GumboOutput *out = gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
     std::vector<NodePtr> nodes;
     if (!out)
@@ -469,6 +626,16 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     while (!holder->children.empty())
         nodes.push_back(holder->take(0));
     return nodes;
+}
+
+bool looksBinary(const QByteArray &bytes)
+{
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B)
+            return true;
+    }
+    return false;
 }
 
 } // namespace veld::surface

@@ -24,4 +24,8 @@ ParsedPage parsePage(const QString &html, PageReading reading = PageReading::Qui
 // (upper case, "BODY" when empty). Empty when it nests too deep.
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag);
 
+// Bytes that no text page holds: a NUL or another control character other
+// than tab, line feed, form feed, carriage return and escape.
+bool looksBinary(const QByteArray &bytes);
+
 } // namespace veld::surface

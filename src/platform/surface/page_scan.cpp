@@ -149,7 +149,24 @@ struct Open {
     Tag tag;
     bool foreign = false;
     int active = -1; // its entry in the formatting list
+    bool renamed = false; // read under another name (ParserEdit::ForeignName)
 };
+
+// An SVG or MathML element with the name of an HTML element that the tree
+// builder looks for by name (tables, lists of options, forms, the page's own
+// parts): read under another name.
+bool confusable(const Tag &t)
+{
+    if (t.flags & (TablePart | Scope | Marker | Ignored))
+        return true;
+    switch (t.id) {
+    case Id::Select: case Id::Option: case Id::Optgroup: case Id::Form: case Id::Button:
+    case Id::Input: case Id::Keygen: case Id::Textarea: case Id::Plaintext: case Id::Template:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct Active {
     QStringView name;
@@ -244,9 +261,14 @@ private:
         if (next == QLatin1Char('!')) {
             if (m_text.mid(lt).startsWith(QLatin1String("<!--")))
                 return commentEnd(lt + 4);
-            if (inForeign() && m_text.mid(lt).startsWith(QLatin1String("<![CDATA["))) {
-                reconstruct();
-                return skipTo(lt + 9, QLatin1String("]]>"));
+            // A CDATA section wherever an SVG or MathML element is the current
+            // one, integration points included; elsewhere a bogus comment.
+            if (m_stack.back().foreign && m_text.mid(lt).startsWith(QLatin1String("<![CDATA["))) {
+                if (inForeign())
+                    reconstruct();
+                const qsizetype end = skipTo(lt + 9, QLatin1String("]]>"));
+                result.parserEdits.push_back({ParserEdit::CdataAsText, lt, end});
+                return end;
             }
             return skipTo(lt + 2, QLatin1String(">"));
         }
@@ -494,8 +516,13 @@ private:
                                         || attributes.contains(QLatin1String("face"), Qt::CaseInsensitive)
                                         || attributes.contains(QLatin1String("size"), Qt::CaseInsensitive));
             if (!(t.flags & Breakout) && !fontBreaks) {
-                if (!selfClosing)
+                const bool rename = confusable(t);
+                if (rename)
+                    result.parserEdits.push_back({ParserEdit::ForeignName, name.data() - m_text.data()});
+                if (!selfClosing) {
                     push(name, t, true);
+                    m_stack.back().renamed = rename;
+                }
                 return true;
             }
             while (int(m_stack.size()) > m_floor && inForeign())
@@ -732,6 +759,8 @@ private:
         if (m_stack.back().foreign) {
             for (int k = int(m_stack.size()) - 1; k >= m_floor && m_stack[size_t(k)].foreign; --k)
                 if (sameName(m_stack[size_t(k)].name, name)) {
+                    if (m_stack[size_t(k)].renamed)
+                        result.parserEdits.push_back({ParserEdit::ForeignName, name.data() - m_text.data()});
                     popTo(k);
                     return;
                 }
@@ -743,8 +772,10 @@ private:
             reconstruct();
             return;
         }
-        if (t.id == Id::Form)
+        if (t.id == Id::Form) {
             m_formOpen = false;
+            result.parserEdits.push_back({ParserEdit::BeforeFormEnd, name.data() - m_text.data() - 2});
+        }
         if (!(t.flags & Special) && (t.flags & Formatting)) {
             bool listed = false;
             for (int k = int(m_active.size()) - 1; k >= 0 && !m_active[size_t(k)].marker; --k)

@@ -181,6 +181,39 @@ void appendStartTag(QString &out, const Node &e)
     out += QLatin1Char('>');
 }
 
+// Whether a reader that has read `text` as a script's content is inside a
+// "<script" that follows "<!--": there "</SCRIPT>" ends that inner script,
+// not the element, and everything after it would join the script's text.
+bool endsInsideEscapedScript(QStringView text)
+{
+    enum State { Data, Escaped, Double };
+    State state = Data;
+    const qsizetype n = text.size();
+    // "script" at `at`, followed by a blank, "/" or ">".
+    const auto scriptWord = [&](qsizetype at) {
+        if (at + 6 >= n || text.mid(at, 6).compare(QLatin1String("script"), Qt::CaseInsensitive) != 0)
+            return false;
+        const char16_t c = text[at + 6].unicode();
+        return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>';
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == '-') {
+            if (state != Data && text.mid(i, 3) == QLatin1String("-->"))
+                state = Data;
+        } else if (c == '<') {
+            if (state == Data && text.mid(i, 4) == QLatin1String("<!--")) {
+                state = Escaped;
+                ++i; // its dashes may also begin a "-->"
+            } else if (state == Escaped && scriptWord(i + 1))
+                state = Double;
+            else if (state == Double && i + 1 < n && text[i + 1] == QLatin1Char('/') && scriptWord(i + 2))
+                state = Escaped;
+        }
+    }
+    return state == Double;
+}
+
 // Raw text in the page's own elements; in SVG and MathML a script or a style
 // holds markup like any other element.
 bool writesRaw(const Node &n)
@@ -240,8 +273,13 @@ struct Writer {
                 && !n.children.empty() && n.children.front()->kind == NodeKind::Text
                 && n.children.front()->text.startsWith(QLatin1Char('\n')))
                 out += kCrLf;
+            const qsizetype contentStart = out.size();
             if (writesRaw(n)) {
                 rawChildren(n);
+                // A script cut short inside "<!--<script": the "-->" ends it, as
+                // a script may, so that its end tag ends it when read again.
+                if (n.tag == QLatin1String("SCRIPT") && endsInsideEscapedScript(QStringView(out).mid(contentStart)))
+                    out += QLatin1String("\r\n-->");
                 if (n.tag == QLatin1String("PLAINTEXT")) {
                     stopped = true;
                     return;
