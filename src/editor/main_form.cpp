@@ -544,8 +544,8 @@ void MainForm::connectHandlers()
             [] { mnu_VisitVantomarPeople_Click(); });
     connect(mnu_show_structure, &QAction::triggered, this, &MainForm::mnu_show_structure_Click);
     connect(Help, &QMenu::aboutToShow, this, &MainForm::Help_Click);
-    connect(mnu_enable_help, &QAction::triggered, this, [] { turnAutomaticHelpOn(); });
-    connect(mnu_disable_help, &QAction::triggered, this, [] { turnAutomaticHelpOff(); });
+    connect(mnu_enable_help, &QAction::triggered, this, [] { mnu_enable_help_Click(); });
+    connect(mnu_disable_help, &QAction::triggered, this, [] { mnu_disable_help_Click(); });
 
     connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
 

@@ -225,7 +225,7 @@ public:
     // Caption confirmed in the Image Caption dialog.
     QString pAlt;
     // A page rename switches modes itself: the mode labels ignore clicks meanwhile.
-    bool bModeSwitchLock = false;
+    bool bCambioModo = false;
     // The next display change after the right-click menu does nothing.
     bool bSkipDisplayUpdate = false;
     // The answer of the "link the new page now?" window (Yes).

@@ -90,7 +90,7 @@ protected:
             if (type == QEvent::MouseButtonPress) {
                 m_pressX = qRound(mouse->position().x()) * kTwipsPerPixel;
             } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-                splitterRelease(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
+                lblSepara_MouseUp(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
                 return true;
             }
             return false;
@@ -231,6 +231,16 @@ void mnu_treerename_Click()
     Rename_Page(none);
 }
 
+void mnu_treenewpage_Click()
+{
+    Nuova_Vid_M_Click();
+}
+
+void mnu_treeslide_Click()
+{
+    Ins_SlideShow_Click();
+}
+
 void mnu_treeprotected_Click()
 {
     if (MainForm &form = mainForm(); form.newProtectedPage)
@@ -243,7 +253,7 @@ void mnu_treeexternal_Click()
         form.newExternalPage();
 }
 
-void Tree_Panel_cmdBasso_Click()
+void cmdBasso_Click()
 {
     MainForm &form = mainForm();
     if (form.Titolo->text().isEmpty() || catalogueTemplate())
@@ -256,7 +266,7 @@ void Tree_Panel_cmdBasso_Click()
     window.showMinimized();
 }
 
-void Tree_Panel_cmdEspandi_Click()
+void cmdEspandi_Click()
 {
     MainForm &form = mainForm();
     if (form.Titolo->text().isEmpty() || catalogueTemplate())
@@ -269,7 +279,7 @@ void Tree_Panel_cmdEspandi_Click()
     window.show();
 }
 
-void Tree_Panel_cmdChiudi_Click()
+void cmdChiudi_Click()
 {
     MainForm &form = mainForm();
     hidePanel(form);
@@ -302,7 +312,7 @@ void frmTree_cmdChiudi_Click()
     });
 }
 
-int splitterRelease(MainForm &form, int D)
+int lblSepara_MouseUp(MainForm &form, int D)
 {
     MainFormGeometry &g = form.twips;
     const int W = form.widthTwips();
@@ -350,13 +360,13 @@ void Connect_Tree_Panel(MainForm &form)
 {
     QObject::connect(form.mnu_treeopen, &QAction::triggered, &form, [] { mnu_treeopen_Click(); });
     QObject::connect(form.mnu_treerename, &QAction::triggered, &form, [] { mnu_treerename_Click(); });
-    QObject::connect(form.mnu_treenewpage, &QAction::triggered, &form, [] { Nuova_Vid_M_Click(); });
-    QObject::connect(form.mnu_treeslide, &QAction::triggered, &form, [] { Ins_SlideShow_Click(); });
+    QObject::connect(form.mnu_treenewpage, &QAction::triggered, &form, [] { mnu_treenewpage_Click(); });
+    QObject::connect(form.mnu_treeslide, &QAction::triggered, &form, [] { mnu_treeslide_Click(); });
     QObject::connect(form.mnu_treeprotected, &QAction::triggered, &form, [] { mnu_treeprotected_Click(); });
     QObject::connect(form.mnu_treeexternal, &QAction::triggered, &form, [] { mnu_treeexternal_Click(); });
-    QObject::connect(form.cmdBasso, &QToolButton::clicked, &form, [] { Tree_Panel_cmdBasso_Click(); });
-    QObject::connect(form.cmdEspandi, &QToolButton::clicked, &form, [] { Tree_Panel_cmdEspandi_Click(); });
-    QObject::connect(form.cmdChiudi, &QToolButton::clicked, &form, [] { Tree_Panel_cmdChiudi_Click(); });
+    QObject::connect(form.cmdBasso, &QToolButton::clicked, &form, [] { cmdBasso_Click(); });
+    QObject::connect(form.cmdEspandi, &QToolButton::clicked, &form, [] { cmdEspandi_Click(); });
+    QObject::connect(form.cmdChiudi, &QToolButton::clicked, &form, [] { cmdChiudi_Click(); });
     QObject::connect(form.Tree1, &QTreeWidget::itemDoubleClicked, &form, [&form](QTreeWidgetItem *node) {
         form.Tree1->setCurrentItem(node);
         Tree1_DblClick(form.Tree1, true);

@@ -176,14 +176,14 @@ TEST_F(TreePanelTest, TheSplitterKeepsBothSidesUsable)
     siteOnScreen();
     const int W = form.widthTwips();
     const int tree = form.twips.Tree1.width;
-    EXPECT_EQ(splitterRelease(form, 600), 600);
+    EXPECT_EQ(lblSepara_MouseUp(form, 600), 600);
     EXPECT_EQ(form.twips.Tree1.width, tree + 600);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
     EXPECT_EQ(form.twips.cmdChiudi.left, form.twips.Command1.width - 255);
-    splitterRelease(form, -100000);
+    lblSepara_MouseUp(form, -100000);
     EXPECT_GT(form.twips.Tree1.width, 0);
     EXPECT_GT(form.twips.Command1.width, 790);
-    splitterRelease(form, 100000);
+    lblSepara_MouseUp(form, 100000);
     EXPECT_GT(form.twips.DHTMLEdit1.width, 1500);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
 }
