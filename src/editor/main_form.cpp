@@ -214,7 +214,6 @@ void MainForm::buildControls()
 
     lblSepara = new QLabel(m_client);
     lblSepara->setAttribute(Qt::WA_TranslucentBackground);
-    lblSepara->setCursor(Qt::SizeHorCursor);
 
     StatusBar1 = new StatusPanels(m_client);
     StatusBar1->hide();

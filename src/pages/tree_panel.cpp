@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -76,30 +77,47 @@ void setViews(MainForm &form, int left, int width)
     form.applyTwips();
 }
 
-// Presses and releases on the splitter and on the trees.
+// Where the splitter was last pressed, in twips from its left edge.
+int separaPressX = 0;
+
+// Presses, releases and moves on the splitter, the trees, the toolbar and the
+// panel's buttons. Only pointer events are looked at, and the widgets are held
+// apart from the main window: they also get events while it is destroyed.
 class PanelEvents : public QObject {
 public:
-    explicit PanelEvents(MainForm &form) : QObject(&form), m_form(form) {}
+    explicit PanelEvents(MainForm &form)
+        : QObject(&form), m_form(form), m_splitter(form.lblSepara), m_toolbar(form.Toolbar1),
+          m_tree(form.Tree1->viewport())
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const auto type = event->type();
-        if (watched == m_form.lblSepara) {
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseMove && type != QEvent::HoverMove)
+            return false;
+        if (watched == m_splitter) {
+            if (type == QEvent::HoverMove)
+                return false;
             auto *mouse = static_cast<QMouseEvent *>(event);
+            const int X = qRound(mouse->position().x()) * kTwipsPerPixel;
             if (type == QEvent::MouseButtonPress) {
-                m_pressX = qRound(mouse->position().x()) * kTwipsPerPixel;
-            } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-                lblSepara_MouseUp(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
+                lblSepara_MouseDown(X);
+            } else if (type == QEvent::MouseMove) {
+                lblSepara_MouseMove(m_form);
+            } else if (mouse->button() == Qt::LeftButton) {
+                lblSepara_MouseUp(m_form, 1, X);
                 return true;
             }
             return false;
         }
-        if (type == QEvent::MouseMove || (type == QEvent::HoverMove && watched == m_form.Toolbar1)) {
+        if (type == QEvent::MouseMove || (type == QEvent::HoverMove && watched == m_toolbar)) {
             // Pointer resets: over the docked tree at once; over the toolbar
             // (whose own parts take its mouse moves), the panel's buttons and
             // its caption strip, then pending events run.
-            if (watched == m_form.Tree1->viewport())
+            if (watched == m_tree)
                 m_form.setDefaultPointer();
             else if (!qobject_cast<QTreeWidget *>(watched->parent()))
                 m_form.Form_MouseMove();
@@ -120,7 +138,9 @@ protected:
 
 private:
     MainForm &m_form;
-    int m_pressX = 0;
+    QPointer<QObject> m_splitter;
+    QPointer<QObject> m_toolbar;
+    QPointer<QObject> m_tree;
 };
 
 } // namespace
@@ -312,8 +332,21 @@ void frmTree_cmdChiudi_Click()
     });
 }
 
-int lblSepara_MouseUp(MainForm &form, int D)
+void lblSepara_MouseDown(int X)
 {
+    separaPressX = X;
+}
+
+void lblSepara_MouseMove(MainForm &form)
+{
+    form.lblSepara->setCursor(Qt::SizeHorCursor);
+}
+
+int lblSepara_MouseUp(MainForm &form, int Button, int X)
+{
+    if (Button != 1)
+        return 0;
+    int D = X - separaPressX;
     MainFormGeometry &g = form.twips;
     const int W = form.widthTwips();
     D = std::max(D, kMinTreeWidth - g.Tree1.width);
@@ -373,6 +406,7 @@ void Connect_Tree_Panel(MainForm &form)
     });
     auto *events = new PanelEvents(form);
     form.lblSepara->installEventFilter(events);
+    form.lblSepara->setMouseTracking(true);
     form.Tree1->viewport()->installEventFilter(events);
     form.Tree1->viewport()->setMouseTracking(true);
     for (QWidget *resets : std::initializer_list<QWidget *>{form.Toolbar1, form.cmdBasso, form.cmdChiudi,
