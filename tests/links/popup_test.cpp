@@ -159,12 +159,12 @@ protected:
             EXPECT_FALSE(dialog->chkProporzioni->isChecked());
             offered = dialog->txtLarghezza->text() + QStringLiteral("x") + dialog->txtAltezza->text();
             if (width.isEmpty()) {
-                dialog->cmdAnnulla_Click();
+                dialog->cmd_Annulla_Click();
                 return int(QDialog::Rejected);
             }
             dialog->txtLarghezza->setText(width);
             dialog->txtAltezza->setText(height);
-            dialog->cmdOK_Click();
+            dialog->cmd_Ok_Click();
             return int(QDialog::Accepted);
         });
     }
@@ -217,7 +217,7 @@ TEST_F(PopupTest, SizeDialogOnAPopupPageAlsoSetsThePopupSize)
         dialog.txtLarghezza->setText(QString::fromLatin1(width));
         EXPECT_EQ(dialog.txtAltezza->text(), QString::fromLatin1(height)) << width;
     }
-    dialog.cmdOK_Click();
+    dialog.cmd_Ok_Click();
     EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("30000"));
     EXPECT_EQ(form.PAltezzaPop, QStringLiteral("15000"));
 
