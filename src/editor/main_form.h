@@ -194,7 +194,7 @@ public:
     bool bSlideAutomatico = false;
     bool bEditorReady = false;
     bool bMouseOverEditor = false;
-    QString sPendingPrevArrow;
+    QString sPaginaPrecedente;
     // Pastes the previous-page arrow into the open page (set by the pages commands).
     std::function<void()> insertPrevArrow;
     // Table > Crea..: the table dialog of the page elements.
