@@ -210,13 +210,13 @@ HelpMenuState helpMenuState()
     return state;
 }
 
-void turnAutomaticHelpOn()
+void mnu_enable_help_Click()
 {
     for (const HelpTopic &topic : helpTopicValues())
         Write_Registry_String(kKey, kSection, topic.name, QString());
 }
 
-void turnAutomaticHelpOff()
+void mnu_disable_help_Click()
 {
     for (const HelpTopic &topic : helpTopicValues())
         Write_Registry_String(kKey, kSection, topic.name, QStringLiteral("0"));

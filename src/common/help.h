@@ -54,9 +54,9 @@ struct HelpMenuState {
 };
 HelpMenuState helpMenuState();
 // "Enable Automatic Help": "" to every topic setting (the wizard comes back too).
-void turnAutomaticHelpOn();
+void mnu_enable_help_Click();
 // "Disable Automatic Help": "0" to every topic setting (the wizard stops too).
-void turnAutomaticHelpOff();
+void mnu_disable_help_Click();
 
 // Screen size in twips; the primary screen (15 twips per pixel) unless replaced.
 // An empty function restores the default.

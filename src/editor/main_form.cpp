@@ -214,7 +214,6 @@ void MainForm::buildControls()
 
     lblSepara = new QLabel(m_client);
     lblSepara->setAttribute(Qt::WA_TranslucentBackground);
-    lblSepara->setCursor(Qt::SizeHorCursor);
 
     StatusBar1 = new StatusPanels(m_client);
     StatusBar1->hide();
@@ -544,8 +543,8 @@ void MainForm::connectHandlers()
             [] { mnu_VisitVantomarPeople_Click(); });
     connect(mnu_show_structure, &QAction::triggered, this, &MainForm::mnu_show_structure_Click);
     connect(Help, &QMenu::aboutToShow, this, &MainForm::Help_Click);
-    connect(mnu_enable_help, &QAction::triggered, this, [] { turnAutomaticHelpOn(); });
-    connect(mnu_disable_help, &QAction::triggered, this, [] { turnAutomaticHelpOff(); });
+    connect(mnu_enable_help, &QAction::triggered, this, [] { mnu_enable_help_Click(); });
+    connect(mnu_disable_help, &QAction::triggered, this, [] { mnu_disable_help_Click(); });
 
     connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
 
@@ -634,7 +633,7 @@ bool MainForm::Form_Load()
                     self->Tray_MouseMove(message);
             },
             kTrayTip);
-        sPendingPrevArrow.clear();
+        sPaginaPrecedente.clear();
         menu_stato(false);
         bEditorReady = false;
 
@@ -819,19 +818,19 @@ void MainForm::DHTMLEdit1_DocumentComplete()
         FontSizeCombo->setCurrentIndex(-1);
     }
     bEditorReady = true;
-    if (sPendingPrevArrow.isEmpty())
+    if (sPaginaPrecedente.isEmpty())
         return;
 
     Insert_Sin();
     HtmlElement arrow = DHTMLEdit1->DOM().getElementById(QStringLiteral("f_sin"));
     if (arrow.isNull()) {
         // The page stays open: closing here could lose the user's work.
-        sPendingPrevArrow.clear();
+        sPaginaPrecedente.clear();
         MsgBox(QStringLiteral("Internal Error: F.Sin object Not found!"), mb::OKOnly);
         return;
     }
-    arrow.setHref(sPercorsoSito + sPendingPrevArrow);
-    sPendingPrevArrow.clear();
+    arrow.setHref(sPercorsoSito + sPaginaPrecedente);
+    sPaginaPrecedente.clear();
 }
 
 void MainForm::DHTMLEdit1_onmouseover()

@@ -194,7 +194,7 @@ public:
     bool bSlideAutomatico = false;
     bool bEditorReady = false;
     bool bMouseOverEditor = false;
-    QString sPendingPrevArrow;
+    QString sPaginaPrecedente;
     // Pastes the previous-page arrow into the open page (set by the pages commands).
     std::function<void()> insertPrevArrow;
     // Table > Crea..: the table dialog of the page elements.
@@ -225,7 +225,7 @@ public:
     // Caption confirmed in the Image Caption dialog.
     QString pAlt;
     // A page rename switches modes itself: the mode labels ignore clicks meanwhile.
-    bool bModeSwitchLock = false;
+    bool bCambioModo = false;
     // The next display change after the right-click menu does nothing.
     bool bSkipDisplayUpdate = false;
     // The answer of the "link the new page now?" window (Yes).

@@ -158,6 +158,11 @@ void InsertButton_g_Click()
 
 // --- items -----------------------------------------------------------------------------
 
+void EditSub_Click(int index)
+{
+    Run_Edit_Command(index);
+}
+
 void Run_Edit_Command(int index)
 {
     MainForm &form = mainForm();
@@ -287,7 +292,7 @@ void Connect_Menu_Commands(MainForm &form)
                      [] { InsertButton_g_Click(); });
 
     for (int i : {0, 1, 3, 4, 5, 6, 7, 9})
-        QObject::connect(form.EditSub[i], &QAction::triggered, &form, [i] { Run_Edit_Command(i); });
+        QObject::connect(form.EditSub[i], &QAction::triggered, &form, [i] { EditSub_Click(i); });
     for (int i = 0; i < int(form.D2DSub.size()); ++i)
         if (i != 6)
             QObject::connect(form.D2DSub[i], &QAction::triggered, &form, [i] { D2DSub_Click(i); });

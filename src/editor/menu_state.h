@@ -27,6 +27,8 @@ void strumenti_click();
 void InsertButton_g_Click();
 
 void Run_Edit_Command(int index);
+// Handler of the Edit items: runs the Edit command of the item's index.
+void EditSub_Click(int index);
 void D2DSub_Click(int index);
 void Enable_Format_Menu(bool enabled);
 

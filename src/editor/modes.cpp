@@ -282,13 +282,13 @@ void pEdit_Click()
 
 void lblBrowse_Click()
 {
-    if (!mainForm().bModeSwitchLock)
+    if (!mainForm().bCambioModo)
         pBrowse_Click();
 }
 
 void lblEdit_Click()
 {
-    if (!mainForm().bModeSwitchLock)
+    if (!mainForm().bCambioModo)
         pEdit_Click();
 }
 

@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +28,19 @@ const CaptionHelp kSizeHelp[] = {
     {"Image Size", "/_HELP/_6_Modif Imm DIM.htm"},
 };
 const QString kSizeRange = QStringLiteral("Insert values between 1 and 30000");
+
+// Two upright links of a chain, joining the width's row to the height's.
+QPixmap chainPicture()
+{
+    QPixmap picture(16, 40);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(96, 96, 96), 2));
+    painter.drawRoundedRect(QRectF(4, 3, 8, 20), 4, 4);
+    painter.drawRoundedRect(QRectF(4, 17, 8, 20), 4, 4);
+    return picture;
+}
 } // namespace
 
 Frm_Did_Imm::Frm_Did_Imm(QWidget *parent) : VeldDialog(parent)
@@ -96,10 +111,13 @@ Frm_Ridim_Imm::Frm_Ridim_Imm(QWidget *parent) : VeldDialog(parent)
     txtAltezza = new QLineEdit(this);
     chkProporzioni = new QCheckBox(QStringLiteral("Keep proportions"), this);
     chkProporzioni->setChecked(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdOK->setDefault(true);
-    cmdAnnulla->setAutoDefault(false);
+    pProporzioni = new QLabel(this);
+    pProporzioni->setObjectName(QStringLiteral("pProporzioni"));
+    pProporzioni->setPixmap(chainPicture());
+    cmd_Ok = new QPushButton(QStringLiteral("OK"), this);
+    cmd_Annulla = new QPushButton(QStringLiteral("Cancel"), this);
+    cmd_Ok->setDefault(true);
+    cmd_Annulla->setAutoDefault(false);
     createHelpButton(QStringLiteral("Help Image Size"));
     setCaptionHelp(kSizeHelp);
     // The ratios come from the size the caller put into the main window.
@@ -121,10 +139,13 @@ Frm_Ridim_Imm::Frm_Ridim_Imm(QWidget *parent) : VeldDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("Height :"), this), 1, 0);
     grid->addWidget(txtAltezza, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("in pixel"), this), 1, 2);
+    grid->addWidget(pProporzioni, 0, 3, 2, 1, Qt::AlignCenter);
     grid->addWidget(chkProporzioni, 2, 0, 1, 3);
-    grid->addLayout(rightAlignedRow({cmdOK, cmdAnnulla, cmdHelp}), 3, 0, 1, 3);
-    connect(cmdOK, &QPushButton::clicked, this, &Frm_Ridim_Imm::cmdOK_Click);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &Frm_Ridim_Imm::cmdAnnulla_Click);
+    grid->addLayout(rightAlignedRow({cmd_Ok, cmd_Annulla, cmdHelp}), 3, 0, 1, 3);
+    connect(cmd_Ok, &QPushButton::clicked, this, &Frm_Ridim_Imm::cmd_Ok_Click);
+    connect(cmd_Annulla, &QPushButton::clicked, this, &Frm_Ridim_Imm::cmd_Annulla_Click);
+    pProporzioni->setVisible(chkProporzioni->isChecked());
+    connect(chkProporzioni, &QCheckBox::toggled, pProporzioni, &QWidget::setVisible);
     connect(txtLarghezza, &QLineEdit::textChanged, this, &Frm_Ridim_Imm::txtLarghezza_Change);
     connect(txtAltezza, &QLineEdit::textChanged, this, &Frm_Ridim_Imm::txtAltezza_Change);
 }
@@ -158,7 +179,7 @@ void Frm_Ridim_Imm::txtAltezza_Change()
     boxChanged(txtAltezza, txtLarghezza, m_widthPerHeight);
 }
 
-void Frm_Ridim_Imm::cmdOK_Click()
+void Frm_Ridim_Imm::cmd_Ok_Click()
 {
     const QString w = txtLarghezza->text().trimmed();
     const QString h = txtAltezza->text().trimmed();
@@ -185,7 +206,7 @@ void Frm_Ridim_Imm::cmdOK_Click()
     accept();
 }
 
-void Frm_Ridim_Imm::cmdAnnulla_Click()
+void Frm_Ridim_Imm::cmd_Annulla_Click()
 {
     bConferma = false;
     if (hasMainForm()) {
@@ -198,7 +219,7 @@ void Frm_Ridim_Imm::cmdAnnulla_Click()
 void Frm_Ridim_Imm::unloadOnClose(bool closeBox)
 {
     if (closeBox)
-        cmdAnnulla_Click();
+        cmd_Annulla_Click();
 }
 
 } // namespace veld

@@ -3,6 +3,7 @@
 #include "common/veld_dialog.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,16 +40,17 @@ public:
     QLineEdit *txtLarghezza;
     QLineEdit *txtAltezza;
     QCheckBox *chkProporzioni;
-    QPushButton *cmdOK;
-    QPushButton *cmdAnnulla;
+    QLabel *pProporzioni; // the chain beside the boxes, shown while the proportions are kept
+    QPushButton *cmd_Ok;
+    QPushButton *cmd_Annulla;
 
-    void cmdOK_Click();
-    void cmdAnnulla_Click();
+    void cmd_Ok_Click();
+    void cmd_Annulla_Click();
     void txtLarghezza_Change();
     void txtAltezza_Change();
 
 protected:
-    void escapePressed() override { cmdAnnulla_Click(); }
+    void escapePressed() override { cmd_Annulla_Click(); }
     void unloadOnClose(bool closeBox) override;
 
 private:

@@ -193,7 +193,7 @@ void mnu_link_popup_Click()
         if (!readOpenPage(text))
             return;
         bool found = false;
-        text = linkImageToPopupText(text, page, id, form.PAltezzaPop, form.PLarghezzaPop, &found);
+        text = Link_Image_To_Popup(text, page, id, form.PAltezzaPop, form.PLarghezzaPop, &found);
         if (found && rewriteOpenPage(text))
             MsgBox(QStringLiteral("Popup correctly linked"), mb::OKOnly);
         return;
@@ -238,7 +238,7 @@ void Resize_Popup()
     if (!readOpenPage(text))
         return;
     bool changed = false;
-    text = setPopupSizeText(text, id, form.PAltezzaPop, form.PLarghezzaPop, &changed);
+    text = Set_Popup_Size_Html(text, id, form.PAltezzaPop, form.PLarghezzaPop, &changed);
     if (changed && rewriteOpenPage(text))
         MsgBox(QStringLiteral("Popup correctly modified"), mb::OKOnly);
 }
@@ -254,7 +254,7 @@ void Delete_Popup_Link()
     if (!readOpenPage(text))
         return;
     QString popup;
-    text = removePopupLinkText(text, id, &popup);
+    text = Remove_Popup_Link_Html(text, id, &popup);
     if (popup.isEmpty() || !rewriteOpenPage(text))
         return;
     QString question = QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup ")
@@ -278,15 +278,41 @@ void Delete_Popup_Link()
     CaricaTree();
 }
 
+void mnu_link_popup1_Click()
+{
+    mnu_link_popup_Click();
+}
+
+void mnu_resize_popup_Click()
+{
+    Resize_Popup();
+}
+
+void mnu_resize_popup2_Click()
+{
+    Resize_Popup();
+}
+
+void mnu_delete_link_popup_Click()
+{
+    Delete_Popup_Link();
+}
+
+void mnu_delete_link_popup2_Click()
+{
+    Delete_Popup_Link();
+}
+
 void Connect_Popup_Commands(MainForm &form)
 {
     QObject::connect(form.mnu_create_popup, &QAction::triggered, &form, [] { mnu_create_popup_Click(); });
-    for (QAction *item : {form.mnu_link_popup, form.mnu_link_popup1})
-        QObject::connect(item, &QAction::triggered, &form, [] { mnu_link_popup_Click(); });
-    for (QAction *item : {form.mnu_resize_popup, form.mnu_resize_popup2})
-        QObject::connect(item, &QAction::triggered, &form, [] { Resize_Popup(); });
-    for (QAction *item : {form.mnu_delete_link_popup, form.mnu_delete_link_popup2})
-        QObject::connect(item, &QAction::triggered, &form, [] { Delete_Popup_Link(); });
+    QObject::connect(form.mnu_link_popup, &QAction::triggered, &form, [] { mnu_link_popup_Click(); });
+    QObject::connect(form.mnu_link_popup1, &QAction::triggered, &form, [] { mnu_link_popup1_Click(); });
+    QObject::connect(form.mnu_resize_popup, &QAction::triggered, &form, [] { mnu_resize_popup_Click(); });
+    QObject::connect(form.mnu_resize_popup2, &QAction::triggered, &form, [] { mnu_resize_popup2_Click(); });
+    QObject::connect(form.mnu_delete_link_popup, &QAction::triggered, &form, [] { mnu_delete_link_popup_Click(); });
+    QObject::connect(form.mnu_delete_link_popup2, &QAction::triggered, &form,
+                     [] { mnu_delete_link_popup2_Click(); });
 }
 
 } // namespace veld

@@ -14,6 +14,12 @@ void mnu_create_popup_Click();
 void mnu_link_popup_Click();
 void Resize_Popup();
 void Delete_Popup_Link();
+// Handlers of the popup items of the Links, Edit and Insert menus.
+void mnu_link_popup1_Click();
+void mnu_resize_popup_Click();
+void mnu_resize_popup2_Click();
+void mnu_delete_link_popup_Click();
+void mnu_delete_link_popup2_Click();
 
 // The identity of the element selected as a whole (empty when none).
 PopupElementIdentity selectedElementIdentity();

@@ -149,7 +149,7 @@ bool popupCandidateMatches(const QString &candidate, const PopupElementIdentity 
     return score > 2 && left && top;
 }
 
-QString linkImageToPopupText(QString text, const QString &page, const PopupElementIdentity &id,
+QString Link_Image_To_Popup(QString text, const QString &page, const PopupElementIdentity &id,
                                  const QString &height, const QString &width, bool *found)
 {
     text = normalised(text, {{"<img", "<IMG"}, {"<Img", "<IMG"}, {"<a", "<A"}, {"<body", "<BODY"}, {"<Body", "<BODY"}});
@@ -168,7 +168,7 @@ QString linkImageToPopupText(QString text, const QString &page, const PopupEleme
     return withPopupScript(text);
 }
 
-QString setPopupSizeText(QString text, const PopupElementIdentity &id, const QString &height,
+QString Set_Popup_Size_Html(QString text, const PopupElementIdentity &id, const QString &height,
                             const QString &width, bool *changed)
 {
     *changed = false;
@@ -190,7 +190,7 @@ QString setPopupSizeText(QString text, const PopupElementIdentity &id, const QSt
     return text;
 }
 
-QString removePopupLinkText(QString text, const PopupElementIdentity &id, QString *popupPage)
+QString Remove_Popup_Link_Html(QString text, const PopupElementIdentity &id, QString *popupPage)
 {
     popupPage->clear();
     text = normalised(text, {{"<a", "<A"}, {"</a", "</A"}, {"<body", "<BODY"}, {"<Body", "<BODY"}});

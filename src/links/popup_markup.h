@@ -32,15 +32,15 @@ bool popupCandidateMatches(const QString &candidate, const PopupElementIdentity 
 
 // The page text with the first matching picture wrapped in a sized popup link
 // and named "pop"; the text unchanged (and found false) when none matches.
-QString linkImageToPopupText(QString text, const QString &page, const PopupElementIdentity &id,
+QString Link_Image_To_Popup(QString text, const QString &page, const PopupElementIdentity &id,
                                  const QString &height, const QString &width, bool *found);
 // The page text with the size of the first matching popup anchor changed;
 // changed false when no matching anchor holds a sized popup call.
-QString setPopupSizeText(QString text, const PopupElementIdentity &id, const QString &height,
+QString Set_Popup_Size_Html(QString text, const PopupElementIdentity &id, const QString &height,
                             const QString &width, bool *changed);
 // The page text without the first matching popup anchor (its picture loses the
 // name "pop"); popupPage receives the popup page's file name, "" when none matched.
-QString removePopupLinkText(QString text, const PopupElementIdentity &id, QString *popupPage);
+QString Remove_Popup_Link_Html(QString text, const PopupElementIdentity &id, QString *popupPage);
 
 // A popup page's text from the website's interface model: "MODELLO" and the
 // subject placeholder (in any of its written forms) become the name.

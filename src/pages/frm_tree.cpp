@@ -15,6 +15,7 @@
 #include "platform/ui/ui_services.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -205,15 +206,51 @@ frmTree::frmTree(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     connect(Timer1, &QTimer::timeout, this, &frmTree::Timer1_Timer);
     Timer1->start();
     // Dragging the caption strip moves the window once, at the release.
-    connect(Command1, &QToolButton::pressed, this, [this] { m_pressOffset = QCursor::pos() - pos(); });
-    connect(Command1, &QToolButton::released, this, [this] {
-        move(QCursor::pos() - m_pressOffset);
-        Tree1->setFocus();
-    });
+    connect(Command1, &QToolButton::pressed, this, [this] { Command1_MouseDown(QCursor::pos()); });
+    connect(Command1, &QToolButton::released, this, [this] { Command1_MouseUp(QCursor::pos()); });
+    Tree1->installEventFilter(this);
     Connect_Floating_Tree(*this);
 }
 
 frmTree::~frmTree() = default;
+
+void frmTree::Command1_MouseDown(const QPoint &screenPos)
+{
+    m_pressOffset = screenPos - pos();
+}
+
+void frmTree::Command1_MouseUp(const QPoint &screenPos)
+{
+    move(screenPos - m_pressOffset);
+    Tree1->setFocus();
+}
+
+void frmTree::Tree1_AfterLabelEdit(bool &Cancel, QString &NewString)
+{
+    Q_UNUSED(Cancel);
+    Q_UNUSED(NewString);
+}
+
+void frmTree::Tree1_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(KeyCode);
+    Q_UNUSED(Shift);
+}
+
+bool frmTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Tree1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        int KeyCode = key->key();
+        const int Shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+            | (m & Qt::AltModifier ? 4 : 0);
+        Tree1_KeyDown(KeyCode, Shift);
+        if (KeyCode == 0)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void frmTree::Timer1_Timer()
 {

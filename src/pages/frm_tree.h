@@ -49,6 +49,20 @@ public:
     void cmdRight_Click();
     // "Update Menu": the menu view handed to the vertical menu's editor.
     void cmdUpdateMenu_Click();
+    // Dragging the caption strip (pointer positions on the screen): the press
+    // keeps the pointer's offset from the window's corner, the release moves
+    // the window by the drag once and gives the focus to the tree.
+    void Command1_MouseDown(const QPoint &screenPos);
+    void Command1_MouseUp(const QPoint &screenPos);
+    // The tree's finished in-place edits and its key presses (KeyCode a Qt key,
+    // Shift 1 Shift, 2 Ctrl, 4 Alt): nothing to do, its labels are never
+    // edited and its keys move the selection as in any tree. A KeyCode set to
+    // 0 would swallow the key.
+    void Tree1_AfterLabelEdit(bool &Cancel, QString &NewString);
+    void Tree1_KeyDown(int &KeyCode, int Shift);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class SingleWindow<frmTree>;

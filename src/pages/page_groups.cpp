@@ -130,7 +130,7 @@ QString Gestione_Agg_Pag(const QString &nomefile, int nc)
     }
     NUOVA_VIDEATA(false, newName, false, false);
     if (bConferma) {
-        form.sPendingPrevArrow = nomefile;
+        form.sPaginaPrecedente = nomefile;
         QString made = newName;
         made.remove(QLatin1Char('?'));
         return made;

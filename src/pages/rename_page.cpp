@@ -387,11 +387,11 @@ void Rename_Page(QString &newName)
 
     {
         WaitPointerScope busy;
-        form.bModeSwitchLock = true;
+        form.bCambioModo = true;
         pBrowse_Click();
         DoEvents();
         pEdit_Click();
-        form.bModeSwitchLock = false;
+        form.bCambioModo = false;
     }
 
     Reload_Site_Tree();

@@ -77,9 +77,12 @@ void setViews(MainForm &form, int left, int width)
     form.applyTwips();
 }
 
-// Presses and releases on the splitter and on the trees. Only pointer events
-// are looked at, and the widgets are held apart from the main window: the
-// watched widgets also get events while the main window is being destroyed.
+// Where the splitter was last pressed, in twips from its left edge.
+int separaPressX = 0;
+
+// Presses, releases and moves on the splitter, the trees, the toolbar and the
+// panel's buttons. Only pointer events are looked at, and the widgets are held
+// apart from the main window: they also get events while it is destroyed.
 class PanelEvents : public QObject {
 public:
     explicit PanelEvents(MainForm &form)
@@ -99,10 +102,13 @@ protected:
             if (type == QEvent::HoverMove)
                 return false;
             auto *mouse = static_cast<QMouseEvent *>(event);
+            const int X = qRound(mouse->position().x()) * kTwipsPerPixel;
             if (type == QEvent::MouseButtonPress) {
-                m_pressX = qRound(mouse->position().x()) * kTwipsPerPixel;
-            } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-                splitterRelease(m_form, qRound(mouse->position().x()) * kTwipsPerPixel - m_pressX);
+                lblSepara_MouseDown(X);
+            } else if (type == QEvent::MouseMove) {
+                lblSepara_MouseMove(m_form);
+            } else if (mouse->button() == Qt::LeftButton) {
+                lblSepara_MouseUp(m_form, 1, X);
                 return true;
             }
             return false;
@@ -135,7 +141,6 @@ private:
     QPointer<QObject> m_splitter;
     QPointer<QObject> m_toolbar;
     QPointer<QObject> m_tree;
-    int m_pressX = 0;
 };
 
 } // namespace
@@ -246,6 +251,16 @@ void mnu_treerename_Click()
     Rename_Page(none);
 }
 
+void mnu_treenewpage_Click()
+{
+    Nuova_Vid_M_Click();
+}
+
+void mnu_treeslide_Click()
+{
+    Ins_SlideShow_Click();
+}
+
 void mnu_treeprotected_Click()
 {
     if (MainForm &form = mainForm(); form.newProtectedPage)
@@ -258,7 +273,7 @@ void mnu_treeexternal_Click()
         form.newExternalPage();
 }
 
-void Tree_Panel_cmdBasso_Click()
+void cmdBasso_Click()
 {
     MainForm &form = mainForm();
     if (form.Titolo->text().isEmpty() || catalogueTemplate())
@@ -271,7 +286,7 @@ void Tree_Panel_cmdBasso_Click()
     window.showMinimized();
 }
 
-void Tree_Panel_cmdEspandi_Click()
+void cmdEspandi_Click()
 {
     MainForm &form = mainForm();
     if (form.Titolo->text().isEmpty() || catalogueTemplate())
@@ -284,7 +299,7 @@ void Tree_Panel_cmdEspandi_Click()
     window.show();
 }
 
-void Tree_Panel_cmdChiudi_Click()
+void cmdChiudi_Click()
 {
     MainForm &form = mainForm();
     hidePanel(form);
@@ -317,8 +332,21 @@ void frmTree_cmdChiudi_Click()
     });
 }
 
-int splitterRelease(MainForm &form, int D)
+void lblSepara_MouseDown(int X)
 {
+    separaPressX = X;
+}
+
+void lblSepara_MouseMove(MainForm &form)
+{
+    form.lblSepara->setCursor(Qt::SizeHorCursor);
+}
+
+int lblSepara_MouseUp(MainForm &form, int Button, int X)
+{
+    if (Button != 1)
+        return 0;
+    int D = X - separaPressX;
     MainFormGeometry &g = form.twips;
     const int W = form.widthTwips();
     D = std::max(D, kMinTreeWidth - g.Tree1.width);
@@ -365,19 +393,20 @@ void Connect_Tree_Panel(MainForm &form)
 {
     QObject::connect(form.mnu_treeopen, &QAction::triggered, &form, [] { mnu_treeopen_Click(); });
     QObject::connect(form.mnu_treerename, &QAction::triggered, &form, [] { mnu_treerename_Click(); });
-    QObject::connect(form.mnu_treenewpage, &QAction::triggered, &form, [] { Nuova_Vid_M_Click(); });
-    QObject::connect(form.mnu_treeslide, &QAction::triggered, &form, [] { Ins_SlideShow_Click(); });
+    QObject::connect(form.mnu_treenewpage, &QAction::triggered, &form, [] { mnu_treenewpage_Click(); });
+    QObject::connect(form.mnu_treeslide, &QAction::triggered, &form, [] { mnu_treeslide_Click(); });
     QObject::connect(form.mnu_treeprotected, &QAction::triggered, &form, [] { mnu_treeprotected_Click(); });
     QObject::connect(form.mnu_treeexternal, &QAction::triggered, &form, [] { mnu_treeexternal_Click(); });
-    QObject::connect(form.cmdBasso, &QToolButton::clicked, &form, [] { Tree_Panel_cmdBasso_Click(); });
-    QObject::connect(form.cmdEspandi, &QToolButton::clicked, &form, [] { Tree_Panel_cmdEspandi_Click(); });
-    QObject::connect(form.cmdChiudi, &QToolButton::clicked, &form, [] { Tree_Panel_cmdChiudi_Click(); });
+    QObject::connect(form.cmdBasso, &QToolButton::clicked, &form, [] { cmdBasso_Click(); });
+    QObject::connect(form.cmdEspandi, &QToolButton::clicked, &form, [] { cmdEspandi_Click(); });
+    QObject::connect(form.cmdChiudi, &QToolButton::clicked, &form, [] { cmdChiudi_Click(); });
     QObject::connect(form.Tree1, &QTreeWidget::itemDoubleClicked, &form, [&form](QTreeWidgetItem *node) {
         form.Tree1->setCurrentItem(node);
         Tree1_DblClick(form.Tree1, true);
     });
     auto *events = new PanelEvents(form);
     form.lblSepara->installEventFilter(events);
+    form.lblSepara->setMouseTracking(true);
     form.Tree1->viewport()->installEventFilter(events);
     form.Tree1->viewport()->setMouseTracking(true);
     for (QWidget *resets : std::initializer_list<QWidget *>{form.Toolbar1, form.cmdBasso, form.cmdChiudi,

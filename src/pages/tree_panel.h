@@ -34,21 +34,27 @@ void Tree1_MouseDown(QTreeWidget *tree, int button, const QPoint &globalPos);
 
 void mnu_treeopen_Click();
 void mnu_treerename_Click();
+void mnu_treenewpage_Click();
+void mnu_treeslide_Click();
 void mnu_treeprotected_Click();
 void mnu_treeexternal_Click();
 
 // The panel's buttons: detach (minimised or as a window) and close.
-void Tree_Panel_cmdBasso_Click();
-void Tree_Panel_cmdEspandi_Click();
-void Tree_Panel_cmdChiudi_Click();
+void cmdBasso_Click();
+void cmdEspandi_Click();
+void cmdChiudi_Click();
 // The floating window's buttons: minimise, dock back, close.
 void frmTree_cmdBasso_Click();
 void frmTree_cmdEspandi_Click();
 void frmTree_cmdChiudi_Click();
 
-// The splitter released D twips right of where it was pressed (left for D < 0);
-// both sides keep a usable width. Answers the D applied.
-int splitterRelease(MainForm &form, int D);
+// The splitter (X in twips from its left edge, Button 1 the left button): the
+// press keeps X; a move over it shows the sizing pointer; a left release moves
+// it by release X - press X, both sides keeping a usable width. The release
+// answers the distance applied.
+void lblSepara_MouseDown(int X);
+void lblSepara_MouseMove(MainForm &form);
+int lblSepara_MouseUp(MainForm &form, int Button, int X);
 
 // A cheap signature of the website's page list (the time stamps of its folder and
 // of media\img): the timed reload rebuilds the tree only when it changed.

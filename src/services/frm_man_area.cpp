@@ -83,7 +83,7 @@ frmManArea::frmManArea(QWidget *parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmManArea::Delete_Protected_User);
     connect(Annulla, &QPushButton::clicked, this, &frmManArea::Annulla_Click);
     connect(GridAccesso, &QTableWidget::cellClicked, this, [this] { GridAccesso_Click(); });
-    connect(GridAccesso, &QTableWidget::currentCellChanged, this, [this] { Show_Access_Row(0); });
+    connect(GridAccesso, &QTableWidget::currentCellChanged, this, [this] { GridAccesso_RowColChange(); });
     Form_Load();
 }
 

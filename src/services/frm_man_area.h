@@ -30,6 +30,7 @@ public:
     void Delete_Protected_User();
     void Update_Protected_Password();
     void GridAccesso_Click() { Show_Access_Row(0); }
+    void GridAccesso_RowColChange() { Show_Access_Row(0); }
     void Annulla_Click() { reject(); }
 
     // The grid's record rows and a cell's text (passwords unmasked).

@@ -21,6 +21,7 @@
 #include "transfer/frm_web_size.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -234,6 +235,14 @@ void frm_Pubblica_Vantomar_Domain::OKButton_Click()
     refresh();
 }
 
+void frm_Pubblica_Vantomar_Domain::WaitForResponse()
+{
+    // A request always ends: a refusal or the control's own time limits end
+    // it with an error.
+    while (Inet1.StillExecuting())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
 {
     if (stack.Is_Busy())
@@ -251,7 +260,9 @@ void frm_Pubblica_Vantomar_Domain::cmdSel_Click()
 {
     // The size limit is the free web space's.
     if (publishHost == PublishHost::FreeWebSpace && FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
+        // The connection is closed before the notice shows.
         OKButton_Click();
+        WaitForResponse();
         hide();
         // Left loaded when its link was used; it goes with this window.
         ui().showModal(new frmWebSize(this), QStringLiteral("frmWebSize"));

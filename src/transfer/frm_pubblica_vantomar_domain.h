@@ -65,6 +65,9 @@ public:
 
     void Collegati_Click();
     void OKButton_Click();
+    // Returns when the transfer control no longer executes a request; events
+    // run meanwhile (the control's replies among them).
+    void WaitForResponse();
     void cmdSel_Click();
     void cmdUpdate_Click();
     void cmdDesel_Click();

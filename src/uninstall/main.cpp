@@ -13,6 +13,8 @@ int main(int argc, char **argv)
     // The arguments as one command line: "+" and TAB separate them, blanks do not.
     QStringList words = QApplication::arguments();
     words.removeFirst();
-    veld::uninstall::runUninstall(words.join(u' '));
+    // The form is never shown: its load does the work, and the program ends with it.
+    veld::uninstall::frmUnistall form(words.join(u' '));
+    form.Form_Load();
     return 0;
 }

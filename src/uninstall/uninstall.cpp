@@ -108,9 +108,21 @@ ProjectItems projectItems(const QString &p)
     return items;
 }
 
-QStringList runUninstall(const QString &commandLine)
+frmUnistall::frmUnistall(const QString &commandLine, QWidget *parent)
+    : QWidget(parent), m_commandLine(commandLine)
 {
-    const QString p = Get_Project_Argument(commandLine, 1);
+    setWindowTitle(QStringLiteral("Form1"));
+}
+
+QString frmUnistall::fDir(const QString &path) const
+{
+    const qsizetype slash = path.lastIndexOf(u'\\');
+    return slash > 0 ? path.mid(slash + 1) : path;
+}
+
+QStringList frmUnistall::Form_Load()
+{
+    const QString p = Get_Project_Argument(m_commandLine, 1);
     if (!isSafeProjectName(p)) {
         MsgBox(QStringLiteral("Incorrect installation."), mb::Exclamation, QStringLiteral("Multimedia"));
         return {};
@@ -120,7 +132,8 @@ QStringList runUninstall(const QString &commandLine)
     if (!files::fileExists(items.program))
         return {};
     // Every folder to remove lies strictly inside its own tree, checked before anything goes.
-    const QString applications = items.menuGroup.isEmpty() ? QString() : files::parentOf(items.menuGroup);
+    const QString applications =
+        items.menuGroup.isEmpty() ? QString() : items.menuGroup.chopped(fDir(items.menuGroup).size() + 1);
     if (!removableFolder(items.siteFolder, QStringLiteral("C:\\")) || !removableFolder(items.programFolder, kVantomarFolder)
         || (!applications.isEmpty() && !removableFolder(items.menuGroup, applications))) {
         MsgBox(QStringLiteral("Incorrect installation."), mb::Exclamation, QStringLiteral("Multimedia"));

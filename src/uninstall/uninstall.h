@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 // Removal of a multimedia project installed from a CD image.
 namespace veld::uninstall {
@@ -34,8 +35,23 @@ struct ProjectItems {
 };
 ProjectItems projectItems(const QString &p);
 
-// The whole run on a command line: asks, removes, reports. Returns what it
-// could not remove (empty when everything went or nothing was to be done).
-QStringList runUninstall(const QString &commandLine);
+// The uninstaller's one window, never shown: its load does the whole work.
+class frmUnistall : public QWidget {
+public:
+    // commandLine: the program's arguments as one line.
+    explicit frmUnistall(const QString &commandLine, QWidget *parent = nullptr);
+
+    // Asks, removes the project named on the command line, reports. Returns
+    // what it could not remove (empty when everything went or nothing was to
+    // be done).
+    QStringList Form_Load();
+
+    // The part of a path after its last backslash; the whole path when it
+    // holds none after its first character.
+    QString fDir(const QString &path) const;
+
+private:
+    QString m_commandLine;
+};
 
 } // namespace veld::uninstall

@@ -173,7 +173,7 @@ TEST_F(HelpTest, HelpMenuSwitchesEveryTopicAndTheWizard)
     EXPECT_TRUE(initial.disableAutomaticHelp);
     EXPECT_FALSE(initial.enableAutomaticHelp);
 
-    turnAutomaticHelpOff();
+    mnu_disable_help_Click();
     for (const HelpTopic &topic : helpTopicValues())
         EXPECT_EQ(setting(topic.name), QStringLiteral("0")) << topic.name.toStdString();
     EXPECT_EQ(setting(QStringLiteral("Wizard")), QStringLiteral("0"));
@@ -189,7 +189,7 @@ TEST_F(HelpTest, HelpMenuSwitchesEveryTopicAndTheWizard)
               QStringLiteral("Help - List of the Pages"), QStringLiteral("True"));
     EXPECT_EQ(shell->started.size(), 1);
 
-    turnAutomaticHelpOn();
+    mnu_enable_help_Click();
     for (const HelpTopic &topic : helpTopicValues())
         EXPECT_EQ(setting(topic.name), QString()) << topic.name.toStdString();
     EXPECT_TRUE(helpMenuState().disableAutomaticHelp);
@@ -203,7 +203,7 @@ TEST_F(HelpTest, WithoutTheSettingsKeyTheMenuStaysOnAndHelpShows)
     test::ScopedFakeShell local;
     local->networkAlive = true;
 
-    turnAutomaticHelpOff();
+    mnu_disable_help_Click();
     EXPECT_EQ(setting(QStringLiteral("Wizard")), QString());
     EXPECT_TRUE(helpMenuState().disableAutomaticHelp);
 

@@ -321,7 +321,7 @@ TEST_F(ToolbarTest, ContextMenuForAPictureATextAndThePhotoShowSlide)
     EXPECT_GT(surface->DOM().getElementsByName(QStringLiteral("mc1")).first().style().zIndex().toInt(), 2);
     ASSERT_TRUE(surface->selectElementByName(QStringLiteral("mc1")));
     ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
-        static_cast<Frm_Ridim_Imm *>(d)->cmdAnnulla_Click();
+        static_cast<Frm_Ridim_Imm *>(d)->cmd_Annulla_Click();
         return d->result();
     });
     ASSERT_TRUE(surface->chooseContextMenuItem(9));

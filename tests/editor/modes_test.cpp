@@ -262,11 +262,11 @@ TEST_F(ModesTest, ClickingTheCurrentModeAgainDoesNothing)
 TEST_F(ModesTest, TheLabelsFollowTheirButtonsUnlessARenameHoldsTheLock)
 {
     openInCreateMode(QStringLiteral("_4_Products.htm"));
-    form.bModeSwitchLock = true;
+    form.bCambioModo = true;
     lblBrowse_Click();
     settle();
     EXPECT_TRUE(createModeOn(form));
-    form.bModeSwitchLock = false;
+    form.bCambioModo = false;
     lblBrowse_Click();
     settle();
     EXPECT_TRUE(browseModeOn(form));

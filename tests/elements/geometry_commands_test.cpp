@@ -57,7 +57,7 @@ TEST_F(GeometryCommandTest, PositionAndSizeLandInTheTwinAndThePublishedCopy)
     ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
         auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
         dialog->txtLarghezza->setText(QStringLiteral("128")); // kept in proportion: 96 high
-        dialog->cmdOK_Click();
+        dialog->cmd_Ok_Click();
         return dialog->result();
     });
     mnu_dim_imm_Click();
@@ -103,7 +103,7 @@ TEST_F(GeometryCommandTest, CancelledSizeWritesNothingAndUnsavedEditsSurvive)
     ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
         auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
         dialog->txtLarghezza->setText(QStringLiteral("500"));
-        dialog->cmdAnnulla_Click();
+        dialog->cmd_Annulla_Click();
         return dialog->result();
     });
     mnu_dim_imm_Click();

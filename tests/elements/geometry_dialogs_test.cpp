@@ -93,6 +93,8 @@ TEST_F(GeometryDialogTest, SizeBoxesKeepTheProportionEmptiedBoxesIncluded)
             QTest::keyClick(box, Qt::Key_Delete);
         EXPECT_EQ(dialog.txtLarghezza->text(), QString::fromLatin1(step.width)) << step.typed;
         EXPECT_EQ(dialog.txtAltezza->text(), QString::fromLatin1(step.height)) << step.typed;
+        // The chain beside the boxes shows whether they are kept in proportion.
+        EXPECT_EQ(dialog.pProporzioni->isVisible(), step.keep) << step.typed;
     }
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
 }

@@ -70,7 +70,7 @@ TEST_F(GeometryViewTest, PositionSizeAndPageBackgroundInThePublishedCopy)
     ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
         auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
         dialog->txtLarghezza->setText(QStringLiteral("128"));
-        dialog->cmdOK_Click();
+        dialog->cmd_Ok_Click();
         return dialog->result();
     });
     mnu_dim_imm_Click();

@@ -153,7 +153,8 @@ TEST_F(MediaInsertsTest, FlashTakesTheSizeDialogsAnswerOrItsDefault)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Flash Size"));
         EXPECT_TRUE(dialog->chkProporzioni->isHidden());
         EXPECT_FALSE(dialog->chkProporzioni->isChecked());
-        dialog->cmdAnnulla_Click();
+        EXPECT_TRUE(dialog->pProporzioni->isHidden());
+        dialog->cmd_Annulla_Click();
         return dialog->result();
     });
     form.PAltezza.clear();
@@ -173,7 +174,7 @@ TEST_F(MediaInsertsTest, FlashTakesTheSizeDialogsAnswerOrItsDefault)
         auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
         dialog->txtLarghezza->setText(QStringLiteral("400"));
         dialog->txtAltezza->setText(QStringLiteral("300"));
-        dialog->cmdOK_Click();
+        dialog->cmd_Ok_Click();
         return dialog->result();
     });
     ui->answerOpenFile(QStringLiteral("C:\\files\\intro.swf"));

@@ -25,7 +25,7 @@ TEST(PopupMarkup, PictureLinkResizeAndRemovalTouchOnlyTheMatchedElement)
     const QString page = QStringLiteral("<HTML><body>") + twin + mc3 + QStringLiteral("</BODY></HTML>");
     const PopupElementIdentity id{QStringLiteral("mc3"), QStringLiteral("20"), QStringLiteral("30"), QString(), QStringLiteral("5")};
     bool found = false;
-    const QString linked = linkImageToPopupText(page, QStringLiteral("_x_Offers.htm"), id, QStringLiteral("480"),
+    const QString linked = Link_Image_To_Popup(page, QStringLiteral("_x_Offers.htm"), id, QStringLiteral("480"),
                                                     QStringLiteral("640"), &found);
     ASSERT_TRUE(found);
     const QString anchor = kStart + QStringLiteral("_x_Offers.htm',640,480);\">")
@@ -39,23 +39,23 @@ TEST(PopupMarkup, PictureLinkResizeAndRemovalTouchOnlyTheMatchedElement)
     const QString other = kStart + QStringLiteral("_x_Offers.htm',640,480);\"><IMG style=\"LEFT: 1px; TOP: 1px\"></A>");
     const PopupElementIdentity pop{QStringLiteral("pop"), QStringLiteral("20"), QStringLiteral("30"), QString(), QStringLiteral("5")};
     bool changed = false;
-    const QString resized = setPopupSizeText(linked + other, pop, QStringLiteral("200"), QStringLiteral("320"), &changed);
+    const QString resized = Set_Popup_Size_Html(linked + other, pop, QStringLiteral("200"), QStringLiteral("320"), &changed);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(resized.contains(kStart + QStringLiteral("_x_Offers.htm',320,200);\">") + QString(mc3).replace(QStringLiteral("name=mc3"), QStringLiteral("name=pop"))));
     EXPECT_TRUE(resized.endsWith(other));
 
     QString popup;
-    const QString removed = removePopupLinkText(resized, pop, &popup);
+    const QString removed = Remove_Popup_Link_Html(resized, pop, &popup);
     EXPECT_EQ(popup, QStringLiteral("_x_Offers.htm"));
     EXPECT_TRUE(removed.contains(twin + QString(mc3).remove(QStringLiteral(" name=mc3")) + QStringLiteral("</BODY></HTML>") + other))
         << removed.toStdString();
 
     // Nothing matches: nothing changes.
     const PopupElementIdentity nowhere{QStringLiteral("zz"), QStringLiteral("99"), QStringLiteral("99"), QString(), QString()};
-    EXPECT_EQ(linkImageToPopupText(page, QStringLiteral("_x_O.htm"), nowhere, QStringLiteral("1"), QStringLiteral("1"), &found),
+    EXPECT_EQ(Link_Image_To_Popup(page, QStringLiteral("_x_O.htm"), nowhere, QStringLiteral("1"), QStringLiteral("1"), &found),
               QString(page).replace(QStringLiteral("<body"), QStringLiteral("<BODY")));
     EXPECT_FALSE(found);
-    setPopupSizeText(linked, nowhere, QStringLiteral("1"), QStringLiteral("1"), &changed);
+    Set_Popup_Size_Html(linked, nowhere, QStringLiteral("1"), QStringLiteral("1"), &changed);
     EXPECT_FALSE(changed);
 }
 
@@ -159,12 +159,12 @@ protected:
             EXPECT_FALSE(dialog->chkProporzioni->isChecked());
             offered = dialog->txtLarghezza->text() + QStringLiteral("x") + dialog->txtAltezza->text();
             if (width.isEmpty()) {
-                dialog->cmdAnnulla_Click();
+                dialog->cmd_Annulla_Click();
                 return int(QDialog::Rejected);
             }
             dialog->txtLarghezza->setText(width);
             dialog->txtAltezza->setText(height);
-            dialog->cmdOK_Click();
+            dialog->cmd_Ok_Click();
             return int(QDialog::Accepted);
         });
     }
@@ -217,7 +217,7 @@ TEST_F(PopupTest, SizeDialogOnAPopupPageAlsoSetsThePopupSize)
         dialog.txtLarghezza->setText(QString::fromLatin1(width));
         EXPECT_EQ(dialog.txtAltezza->text(), QString::fromLatin1(height)) << width;
     }
-    dialog.cmdOK_Click();
+    dialog.cmd_Ok_Click();
     EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("30000"));
     EXPECT_EQ(form.PAltezzaPop, QStringLiteral("15000"));
 

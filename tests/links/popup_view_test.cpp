@@ -78,7 +78,7 @@ protected:
             auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
             dialog->txtLarghezza->setText(width);
             dialog->txtAltezza->setText(height);
-            dialog->cmdOK_Click();
+            dialog->cmd_Ok_Click();
             return int(QDialog::Accepted);
         });
         mnu_link_popup_Click();

@@ -176,14 +176,15 @@ TEST_F(TreePanelTest, TheSplitterKeepsBothSidesUsable)
     siteOnScreen();
     const int W = form.widthTwips();
     const int tree = form.twips.Tree1.width;
-    EXPECT_EQ(splitterRelease(form, 600), 600);
+    lblSepara_MouseDown(0);
+    EXPECT_EQ(lblSepara_MouseUp(form, 1, 600), 600);
     EXPECT_EQ(form.twips.Tree1.width, tree + 600);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
     EXPECT_EQ(form.twips.cmdChiudi.left, form.twips.Command1.width - 255);
-    splitterRelease(form, -100000);
+    lblSepara_MouseUp(form, 1, -100000);
     EXPECT_GT(form.twips.Tree1.width, 0);
     EXPECT_GT(form.twips.Command1.width, 790);
-    splitterRelease(form, 100000);
+    lblSepara_MouseUp(form, 1, 100000);
     EXPECT_GT(form.twips.DHTMLEdit1.width, 1500);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - form.twips.Tree1.width - 275);
 }
@@ -243,6 +244,38 @@ TEST_F(TreePanelTest, MovingOverThePanelOrTheToolbarGivesTheDefaultPointer)
     pointerMove(floating.Tree1->viewport(), QPoint(5, 5));
     EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
     form.unsetCursor();
+}
+
+// A left drag on the splitter moves it by the drag, at the release; another
+// button leaves it; a move over it shows the sizing pointer.
+TEST_F(TreePanelTest, TheSplitterFollowsALeftDrag)
+{
+    siteOnScreen();
+    const int tree = form.twips.Tree1.width;
+    QTest::mousePress(form.lblSepara, Qt::RightButton, {}, QPoint(1, 20));
+    QTest::mouseRelease(form.lblSepara, Qt::RightButton, {}, QPoint(31, 20));
+    EXPECT_EQ(form.twips.Tree1.width, tree);
+    QTest::mousePress(form.lblSepara, Qt::LeftButton, {}, QPoint(1, 20));
+    QTest::mouseRelease(form.lblSepara, Qt::LeftButton, {}, QPoint(31, 20));
+    EXPECT_EQ(form.twips.Tree1.width, tree + 30 * kTwipsPerPixel);
+
+    form.lblSepara->unsetCursor();
+    pointerMove(form.lblSepara, QPoint(1, 20));
+    EXPECT_EQ(form.lblSepara->cursor().shape(), Qt::SizeHorCursor);
+}
+
+// The floating window moves by a drag on its caption strip, once, at the release.
+TEST_F(TreePanelTest, FloatingWindowMovesByTheDragOfItsCaptionStrip)
+{
+    siteOnScreen();
+    QTest::mouseClick(form.cmdEspandi, Qt::LeftButton);
+    frmTree &floating = frmTree::instance();
+    ASSERT_TRUE(floating.isVisible());
+    const QPoint start = floating.pos();
+    floating.Command1_MouseDown(start + QPoint(40, 10));
+    EXPECT_EQ(floating.pos(), start);
+    floating.Command1_MouseUp(start + QPoint(65, 40));
+    EXPECT_EQ(floating.pos(), start + QPoint(25, 30));
 }
 
 // The floating tree never edits a node's text in place, by F2 or a second

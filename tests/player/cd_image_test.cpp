@@ -111,7 +111,7 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
     }
 
     ui->answer(mb::OK);
-    EXPECT_EQ(uninstall::runUninstall(QStringLiteral("/PROGETTO:My Site")), QStringList());
+    EXPECT_EQ(uninstall::frmUnistall(QStringLiteral("/PROGETTO:My Site")).Form_Load(), QStringList());
     EXPECT_EQ(drive.everything(), before);
     EXPECT_FALSE(registry_store::keyExists(items.registryKeys.last()));
 }

@@ -139,7 +139,7 @@ TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
 
     // Uninstall removes what was installed and nothing else.
     ui->answer(mb::OK);
-    EXPECT_EQ(uninstall::runUninstall(QStringLiteral("/PROGETTO:My Site")), QStringList());
+    EXPECT_EQ(uninstall::frmUnistall(QStringLiteral("/PROGETTO:My Site")).Form_Load(), QStringList());
     // The program root the installer made for a computer without the editor stays.
     QStringList expected = before;
     expected << drive.host(QStringLiteral("C:\\Vantomar_Folder"));

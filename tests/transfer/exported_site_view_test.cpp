@@ -319,7 +319,7 @@ TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
     ui->answerOpenFile(QStringLiteral("C:\\files\\talk.mov"));
     Ins_Video_Cd_Click();
     ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
-        static_cast<Frm_Ridim_Imm *>(d)->cmdAnnulla_Click();
+        static_cast<Frm_Ridim_Imm *>(d)->cmd_Annulla_Click();
         return d->result();
     });
     ui->answerOpenFile(QStringLiteral("C:\\files\\intro.swf"));

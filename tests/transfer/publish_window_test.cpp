@@ -272,8 +272,14 @@ TEST_F(PublishWindowTest, AWebsiteOverTheSizeLimitGetsTheSizeNotice)
 {
     drive.put(site + QStringLiteral("media\\video\\big.avi"), QByteArray(20000001, 'v'));
     bool hiddenBehind = false;
+    QString infoBehind;
+    bool stillExecuting = true;
     ui->onModal(QStringLiteral("frmWebSize"), [&](QDialog *d) {
         hiddenBehind = d->parentWidget() && d->parentWidget()->isHidden();
+        if (auto *w = qobject_cast<frm_Pubblica_Vantomar_Domain *>(d->parentWidget())) {
+            infoBehind = w->stack.Info;
+            stillExecuting = w->Inet1.StillExecuting();
+        }
         return int(QDialog::Rejected);
     });
     ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
@@ -286,6 +292,9 @@ TEST_F(PublishWindowTest, AWebsiteOverTheSizeLimitGetsTheSizeNotice)
     mnu_our_domain_Click();
     EXPECT_TRUE(ui->modals().contains(QStringLiteral("frmWebSize")));
     EXPECT_TRUE(hiddenBehind);
+    // The connection was closed before the notice showed.
+    EXPECT_FALSE(stillExecuting);
+    EXPECT_EQ(infoBehind, QStringLiteral("Disconnected"));
     EXPECT_TRUE(QDir(server->root() + QStringLiteral("/public_html")).isEmpty());
 }
 

@@ -36,6 +36,25 @@ TEST(UninstallArgument, TheFirstArgumentWithoutItsPrefix)
         EXPECT_EQ(Get_Project_Argument(QString::fromLatin1(c.line), 1), QString::fromLatin1(c.name)) << c.line;
 }
 
+// The last part of a path; a backslash only in front is no separator.
+TEST(UninstallArgument, LastPartOfAPath)
+{
+    const struct {
+        const char *path;
+        const char *last;
+    } cases[] = {
+        {"C:\\Menu\\Programs\\Startup", "Startup"},
+        {"C:\\Menu\\Programs\\Łódź", "Łódź"},
+        {"Startup", "Startup"},
+        {"\\Startup", "\\Startup"},
+        {"C:\\Menu\\", ""},
+        {"", ""},
+    };
+    const frmUnistall form{QString()};
+    for (const auto &c : cases)
+        EXPECT_EQ(form.fDir(QString::fromUtf8(c.path)), QString::fromUtf8(c.last)) << c.path;
+}
+
 TEST(UninstallArgument, OnlyPlainNamesAreAccepted)
 {
     const struct {
@@ -112,7 +131,7 @@ TEST_F(UninstallTest, RemovesTheWholeProjectAfterAsking)
     install(QStringLiteral("Other"));
     drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\çindex.htm"), "x");
     ui->answer(mb::OK);
-    EXPECT_EQ(runUninstall(QStringLiteral("/PROGETTO:Trip")), QStringList());
+    EXPECT_EQ(frmUnistall(QStringLiteral("/PROGETTO:Trip")).Form_Load(), QStringList());
     EXPECT_FALSE(anyLeft(trip));
     ASSERT_EQ(ui->boxes().size(), 2);
     EXPECT_EQ(ui->boxes()[0].text, QStringLiteral("Are you sure you want to remove the Trip Multimedia project?"));
@@ -126,7 +145,7 @@ TEST_F(UninstallTest, RemovesTheWholeProjectAfterAsking)
 TEST_F(UninstallTest, CancelRemovesNothing)
 {
     ui->answer(mb::Cancel);
-    runUninstall(QStringLiteral("/PROGETTO:Trip"));
+    frmUnistall(QStringLiteral("/PROGETTO:Trip")).Form_Load();
     EXPECT_TRUE(files::fileExists(trip.program));
     EXPECT_TRUE(files::folderExists(trip.siteFolder));
     EXPECT_EQ(ui->boxes().size(), 1);
@@ -154,7 +173,7 @@ TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
     };
     for (const auto &c : cases) {
         const qsizetype before = ui->boxes().size();
-        EXPECT_EQ(runUninstall(QString::fromLatin1(c.line)), QStringList()) << c.line;
+        EXPECT_EQ(frmUnistall(QString::fromLatin1(c.line)).Form_Load(), QStringList()) << c.line;
         if (c.told) {
             ASSERT_EQ(ui->boxes().size(), before + 1) << c.line;
             EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation.")) << c.line;
@@ -181,7 +200,7 @@ TEST_F(UninstallTest, ADotOrBlankProjectNeverReachesTheDriveRoot)
     const auto before = drive.everything();
     for (const char *line : {"/PROGETTO:.", "/PROGETTO:   ", "/PROGETTO: . "}) {
         ui->answer(mb::OK);
-        EXPECT_EQ(runUninstall(QString::fromLatin1(line)), QStringList()) << line;
+        EXPECT_EQ(frmUnistall(QString::fromLatin1(line)).Form_Load(), QStringList()) << line;
         EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation.")) << line;
     }
     EXPECT_EQ(drive.everything(), before);
@@ -218,7 +237,7 @@ TEST_F(UninstallTest, OnlyFoldersStrictlyInsideTheirTreeAreRemoved)
     files::makeLinkTo(linked.siteFolder, QStringLiteral("C:\\Vantomar_Folder"));
     const auto before = drive.everything();
     ui->answer(mb::OK);
-    EXPECT_EQ(runUninstall(QStringLiteral("/PROGETTO:Linked")), QStringList());
+    EXPECT_EQ(frmUnistall(QStringLiteral("/PROGETTO:Linked")).Form_Load(), QStringList());
     EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation."));
     EXPECT_EQ(drive.everything(), before);
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Linked")));
@@ -229,7 +248,7 @@ TEST_F(UninstallTest, ItemsAlreadyGoneArePassedOverAndWhatCannotGoIsReported)
     files::deleteFile(trip.desktopEntry);
     drive.put(trip.programFolder + QStringLiteral("\\readme.txt"), "x");
     ui->answer(mb::OK);
-    const QStringList left = runUninstall(QStringLiteral("/PROGETTO:Trip"));
+    const QStringList left = frmUnistall(QStringLiteral("/PROGETTO:Trip")).Form_Load();
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left.first().startsWith(trip.programFolder));
     EXPECT_TRUE(ui->boxes().last().text.startsWith(QStringLiteral("Error: ")));
