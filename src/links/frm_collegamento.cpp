@@ -6,6 +6,7 @@
 #include "common/wait_pointer.h"
 #include "editor/main_form.h"
 #include "links/frm_external_link.h"
+#include "pages/unlinked_pages.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/views/dialog_wiring.h"
@@ -175,15 +176,7 @@ frm_collegamento::frm_collegamento(QWidget *parent, bool popup)
 
 void frm_collegamento::tidyFolder(const QString &folder)
 {
-    for (const char *sub : {"", "media\\", "media\\img\\", "media\\audio\\", "media\\video\\"}) {
-        const QString log = folder + QLatin1String(sub) + QStringLiteral("WS_FTP.LOG");
-        if (!files::fileExists(log))
-            continue;
-        try {
-            files::deleteFile(log);
-        } catch (const FileError &) {
-        }
-    }
+    removeFtpLogs(folder);
 }
 
 // Imported frames point to the blank page: it stays while a page names it.

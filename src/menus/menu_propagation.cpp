@@ -15,6 +15,7 @@
 #include "platform/ui/ui_services.h"
 
 #include <QProgressBar>
+#include <QSet>
 
 namespace veld {
 
@@ -86,10 +87,11 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
     // The converted copies are written together at the end: all or none.
     files::StagedFiles staged;
     QString failure;
+    const QSet<QString> onlySet(only.cbegin(), only.cend());
     try {
         for (const QString &name : form.FilList.files()) {
             bar->setValue(qMin(bar->value() + 1, 100));
-            if (!isMenuPageCopy(name) || (!only.isEmpty() && !only.contains(name)))
+            if (!isMenuPageCopy(name) || (!only.isEmpty() && !onlySet.contains(name)))
                 continue;
             const QString path = sPercorsoSito + name;
             QString converted;

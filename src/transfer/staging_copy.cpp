@@ -258,11 +258,9 @@ QString exportMenuItems(const QString &source, const QStringList &siteFiles)
 {
     QString text = source;
     // The script names files as its text holds them ("\u017c" for "ż").
-    for (const QString &name : siteFiles) {
-        const QString stored = menuTextForFile(name);
-        if (name.contains(u' ') && text.contains(stored))
-            text.replace(stored, menuTextForFile(withBlanksAsDashes(name)));
-    }
+    for (const QString &name : siteFiles)
+        if (name.contains(u' '))
+            text.replace(menuTextForFile(name), menuTextForFile(withBlanksAsDashes(name)));
     // Every page loses its kind code, as its file does.
     for (const char *code : {"_4_", "_2_", "_0_", "_3_", "_x_", "_y_"})
         text.remove(QString::fromLatin1(code));

@@ -62,13 +62,16 @@ void StagedFiles::write(const QString &path, const QByteArray &bytes)
         } catch (const FileError &e) {
             throw FileError(e.number(), path);
         }
-        m_entries.removeIf([&](const Entry &old) {
-            const bool same = old.path.compare(path, Qt::CaseInsensitive) == 0;
-            if (same)
-                drop(old);
-            return same;
-        });
-        m_entries.append(entry);
+        // A file written again replaces its earlier version in place.
+        const QString key = path.toCaseFolded();
+        const auto at = m_index.constFind(key);
+        if (at != m_index.cend()) {
+            drop(m_entries[*at]);
+            m_entries[*at] = entry;
+        } else {
+            m_index.insert(key, m_entries.size());
+            m_entries.append(entry);
+        }
     } catch (const FileError &) {
         discard();
         throw;
@@ -98,6 +101,7 @@ void StagedFiles::remove(const QString &path)
         discard();
         throw;
     }
+    m_index.insert(path.toCaseFolded(), m_entries.size());
     m_entries.append({path, {}, {}, false, false});
 }
 
@@ -133,6 +137,7 @@ void StagedFiles::commit()
         if (entry.movedAside)
             removeQuietly(entry.backup);
     m_entries.clear();
+    m_index.clear();
 }
 
 void StagedFiles::discard()
@@ -140,6 +145,7 @@ void StagedFiles::discard()
     for (Entry &entry : m_entries)
         drop(entry);
     m_entries.clear();
+    m_index.clear();
 }
 
 QString failureReason(const FileError &error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -48,6 +49,7 @@ private:
     };
     static void drop(const Entry &entry);
     QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_index; // case-folded path -> its entry
 };
 
 // The reason of a failed file operation as the user reads it: the file's

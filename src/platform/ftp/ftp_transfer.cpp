@@ -707,18 +707,16 @@ void FtpTransfer::onDone(quint64 id, const Outcome &out)
 {
     if (id != m_requestId || !m_busy)
         return;
-    const bool ok = out.ok;
-    const QByteArray &reply = out.reply;
     m_busy = false;
     m_connected = out.connectionOpen;
-    m_lastError = ok ? QString() : out.error;
-    setFailure(ok ? Failure::None : out.failure);
-    if (ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
+    m_lastError = out.ok ? QString() : out.error;
+    setFailure(out.ok ? Failure::None : out.failure);
+    if (out.ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
         m_folder = m_pendingFolder;
     QString listing;
-    if (ok && m_running.kind == FtpCommand::Dir) {
+    if (out.ok && m_running.kind == FtpCommand::Dir) {
         QHash<QString, QByteArray> raw;
-        listing = listingReply(reply, &raw);
+        listing = listingReply(out.reply, &raw);
         const QString folder = QString::fromLatin1(m_folder.urlPath()) + u'\n';
         for (auto it = raw.cbegin(); it != raw.cend(); ++it)
             m_rawNames.insert(folder + it.key(), it.value());
@@ -727,7 +725,7 @@ void FtpTransfer::onDone(quint64 id, const Outcome &out)
     if (m_running.kind == FtpCommand::Close)
         emit StateChanged(Disconnected);
     else
-        emit StateChanged(ok ? ResponseCompleted : Error);
+        emit StateChanged(out.ok ? ResponseCompleted : Error);
 }
 
 } // namespace veld::ftp
