@@ -49,11 +49,20 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
     timer->setInterval(20);
     auto waited = std::make_shared<QElapsedTimer>();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, name, &seen, waited] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
         if (!waited->isValid())
             waited->start();
+        // The shown file dialog, whether or not the window system made it active.
+        QFileDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                dialog = d;
+        if (!dialog) {
+            if (waited->elapsed() > test::kPatienceMs) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
         auto *model = dialog->findChild<QFileSystemModel *>();
         if (!model)
             return;
