@@ -15,9 +15,10 @@ namespace veld::test {
 
 TempDrive::TempDrive()
 {
-    if (!m_dir.isValid())
+    if (!m_dir.isValid() || !m_data.isValid())
         throw std::runtime_error("cannot create a temporary drive root");
-    m_previous = qEnvironmentVariable("VELD_DRIVES");
+    m_previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
     drives::setDriveRoot(m_dir.path());
     QDir(m_dir.path()).mkpath(QStringLiteral("C"));
     resetSharedState();
@@ -25,6 +26,10 @@ TempDrive::TempDrive()
 
 TempDrive::~TempDrive()
 {
+    if (m_previousData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_previousData);
     drives::setDriveRoot(QString());
     resetSharedState();
 }

@@ -7,7 +7,9 @@
 namespace veld::test {
 
 // A fresh drive root for one test: C: exists and is empty, the settings store
-// and the shared variables start clean. Restores the previous root on exit.
+// and the shared variables start clean. The desktop's data folder (where menu
+// entries go) is the test's own too, since tests run side by side. Restores the
+// previous root and data folder on exit.
 class TempDrive {
 public:
     TempDrive();
@@ -34,7 +36,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QString m_previous;
+    QTemporaryDir m_data;
+    QByteArray m_previousData;
 };
 
 } // namespace veld::test
