@@ -42,7 +42,8 @@ struct Seen {
 // Picks `name` in the next file dialog after noting what it showed. The
 // dialog's model reads the folder on a thread of its own; a dialog that still
 // has not listed the file after a while is sent to its folder again, and one
-// that never does is closed, so the test fails instead of waiting forever.
+// that never does, or shows up too late, is closed, so the test fails instead
+// of waiting forever.
 void pickInNextFileDialog(const QString &name, Seen &seen)
 {
     auto *timer = new QTimer;
@@ -57,10 +58,16 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
             if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
                 dialog = d;
         if (!dialog) {
-            if (waited->elapsed() > test::kPatienceMs) {
+            if (waited->elapsed() > 5 * test::kPatienceMs) {
                 timer->stop();
                 timer->deleteLater();
             }
+            return;
+        }
+        if (waited->elapsed() > test::kPatienceMs) { // came too late: the test fails, it does not hang
+            timer->stop();
+            timer->deleteLater();
+            QMetaObject::invokeMethod(dialog, "reject");
             return;
         }
         auto *model = dialog->findChild<QFileSystemModel *>();
