@@ -131,6 +131,32 @@ struct Edit {
     QString with;
 };
 
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// A style sheet's text: UTF-8 where its bytes are, else the code page.
+QString styleText(const QByteArray &bytes)
+{
+    const QByteArray body = bytes.startsWith(kUtf8Mark) ? bytes.mid(kUtf8Mark.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(body);
+    return utf8.hasError() ? files::decodeAnsi(bytes) : text;
+}
+
+// The copy's bytes. The importing page may declare another code page than the
+// sheet was written for: letters outside ASCII go out as UTF-8 behind its byte
+// order mark, which every browser reads before anything else.
+QByteArray styleBytes(const QString &css)
+{
+    QString withoutMark = css;
+    if (withoutMark.startsWith(QChar(0xFEFF)))
+        withoutMark.remove(0, 1);
+    const QByteArray utf8 = withoutMark.toUtf8();
+    for (const char c : utf8)
+        if (uchar(c) >= 0x80)
+            return kUtf8Mark + utf8;
+    return utf8;
+}
+
 class Importer {
 public:
     Importer(const QString &sourceFolder, const QString &siteFolder)
@@ -159,8 +185,8 @@ public:
             if (styleSheet) {
                 // The sheet's own references follow their copies beside it.
                 m_copies.insert(key, name);
-                const QString css = QString::fromLatin1(files::readAllBytes(source));
-                files::writeAllBytes(m_img + name, rewriteStyle(css, files::parentOf(source), QString()).toLatin1());
+                const QString css = styleText(files::readAllBytes(source));
+                files::writeAllBytes(m_img + name, styleBytes(rewriteStyle(css, files::parentOf(source), QString())));
             } else {
                 files::copyFile(source, m_img + name, true);
             }

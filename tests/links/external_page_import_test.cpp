@@ -60,7 +60,9 @@ protected:
                    // A page saved as UTF-8: a name outside the code page, in text and in a file name.
                    "<P id=city>\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac</P><IMG id=p6 src=\"\xc5\x81\xc3\xb3" "d\xc5\xba.png\">\r\n"
                    "</BODY></HTML>");
-        sourceFile(QStringLiteral("style.css"), ".bg { background-image: url(img/bg.png); width: 40px; height: 40px }");
+        // A UTF-8 sheet, with a letter outside the code page in its text.
+        sourceFile(QStringLiteral("style.css"), ".bg { background-image: url(img/bg.png); width: 40px; height: 40px }\n"
+                                                "#styled::after { content: \"\xc5\x81\xc3\xb3" "d\xc5\xba\" }");
         sourceFile(QStringLiteral("img\\photo 1.png"), test::pngBytes(11, 12));
         sourceFile(QStringLiteral("logo.png"), test::pngBytes(13, 14));
         sourceFile(QStringLiteral("img\\a.png"), test::pngBytes(15, 16));
@@ -209,6 +211,9 @@ TEST_F(ImportTest, ImportedPageOpensInTheEngineWithEveryLocalPicture)
     EXPECT_TRUE(files::fileExists(img + QStringLiteral("bg.png")));
     EXPECT_EQ(runScript(p, QStringLiteral("getComputedStyle(document.getElementById('styled')).width")).toString(),
               QStringLiteral("40px"));
+    EXPECT_EQ(runScript(p, QStringLiteral("getComputedStyle(document.getElementById('styled'), '::after').content"))
+                  .toString(),
+              QStringLiteral("\"Łódź\""));
 }
 
 TEST_F(ImportTest, CancelledChoiceChangesNothing)
