@@ -8,7 +8,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -383,6 +387,9 @@ bool hasForeignContent(const QByteArray &utf8, bool inTableOrList)
     return foreign && (tableOrList || inTableOrList);
 }
 
+// Far above what reading the largest page takes.
+constexpr std::chrono::seconds kTrialLimit{20};
+
 // Whether the parser reads `utf8` to its end. It stops the program on an
 // assertion for some pages with SVG or MathML in tables and list boxes (the
 // page text is mended for the ones known, see readableText): such a page is
@@ -406,10 +413,25 @@ bool parserSurvives(const QByteArray &utf8, GumboTag fragmentContext)
         gumbo_parse_with_options(&o, utf8.constData(), size_t(utf8.size()));
         _exit(0);
     }
+    // A trial that never ends (a parser loop, a lock held at the fork) must not
+    // freeze the editor: after the time limit the page counts as unreadable.
+    const auto deadline = std::chrono::steady_clock::now() + kTrialLimit;
+    auto pause = std::chrono::microseconds(50);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            break;
+        if (done < 0 && errno != EINTR)
             return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
