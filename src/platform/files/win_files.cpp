@@ -640,10 +640,15 @@ int currentUmask()
     return 0777;
 }
 
-int openFolder(const QString &path)
+// Opens a folder by its Windows-form path; -1 when it cannot. hostPath gets
+// where it lies on this computer.
+int openFolder(const QString &path, QString *hostPath = nullptr)
 {
     try {
-        return ::open(native(drives::toHostPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QString host = drives::toHostPath(path);
+        if (hostPath)
+            *hostPath = host;
+        return ::open(native(host).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } catch (const FileError &) {
         return -1;
     }
@@ -659,10 +664,9 @@ FolderCopy::FolderCopy(const QString &sourceFolder, const QString &targetFolder)
     // Without either folder every file takes the single-file road, which
     // reports what is wrong.
     m_sourceFd = openFolder(m_source);
-    m_targetFd = openFolder(m_target);
+    m_targetFd = openFolder(m_target, &m_targetHost);
     if (m_sourceFd < 0 || m_targetFd < 0)
         return;
-    m_targetHost = drives::toHostPath(m_target);
     DIR *dir = ::fdopendir(::dup(m_targetFd));
     if (!dir) {
         ::close(m_targetFd);
