@@ -221,6 +221,13 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         {"<HTML><BODY><LI>a<TABLE><LI>b<TABLE><LI>c</TABLE></TABLE></BODY></HTML>", "<LI>a</LI><LI>b</LI>"},
         {"<HTML><BODY><DD>a<TABLE><DT>b<TABLE><DD>c</TABLE></TABLE></BODY></HTML>", "<DD>a</DD><DT>b</DT>"},
         {"<HTML><BODY><H2>a<TABLE><H3>b<TABLE><H4>c</TABLE></TABLE></BODY></HTML>", "<H2>a</H2><H3>b</H3>"},
+        {"<HTML><BODY><NOBR>a<TABLE><NOBR>b</TABLE></NOBR></BODY></HTML>", "<NOBR>a</NOBR><NOBR>b</NOBR>"},
+        {"<HTML><BODY><BUTTON>a<TABLE><BUTTON>b</TABLE></BUTTON></BODY></HTML>", "<BUTTON>a</BUTTON><BUTTON>b</BUTTON>"},
+        {"<HTML><BODY><OPTION>a<TABLE><OPTION>b</TABLE></BODY></HTML>", "<OPTION>a</OPTION><OPTION>b</OPTION>"},
+        {"<HTML><BODY><RUBY>a<RT>b<TABLE><RT>c</TABLE></RUBY></BODY></HTML>", "<RT>b</RT><RT>c</RT>"},
+        // in a script, "<!--<script" makes the next "</script" text: a form end
+        // after it is text too, and got a mark put in on every save
+        {"<HTML><BODY><SCRIPT><!--<script></script></FORM>", "<SCRIPT><!--<script></script></FORM></SCRIPT>"},
         // a style value that took in markup: the declaration left open in a
         // quote went first and took in the others on every save
         {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},

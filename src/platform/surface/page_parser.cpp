@@ -95,7 +95,16 @@ struct Context {
     bool inLi = false;
     bool inDd = false;
     bool inHeading = false; // the parent is a heading
+    bool inButton = false;  // a button, with no scope boundary between
+    bool inNobr = false;    // a no-break run, with no scope boundary between
+    bool inOption = false;  // the parent is a list box choice
+    bool inRuby = false;    // the parent is a ruby annotation part
 };
+
+bool isRubyPart(GumboTag t)
+{
+    return t == GUMBO_TAG_RB || t == GUMBO_TAG_RP || t == GUMBO_TAG_RT || t == GUMBO_TAG_RTC;
+}
 
 bool isHeading(GumboTag t)
 {
@@ -234,7 +243,10 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
         const GumboTag t = e.tag;
         if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
             || t == GUMBO_TAG_PLAINTEXT || (context.inLi && t == GUMBO_TAG_LI)
-            || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)) || (context.inHeading && isHeading(t)))
+            || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)) || (context.inHeading && isHeading(t))
+            || (context.inButton && t == GUMBO_TAG_BUTTON) || (context.inNobr && t == GUMBO_TAG_NOBR)
+            || (context.inOption && (t == GUMBO_TAG_OPTION || t == GUMBO_TAG_OPTGROUP))
+            || (context.inRuby && isRubyPart(t)))
             misnested = true;
         inner.inP = t == GUMBO_TAG_P
                     || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
@@ -246,6 +258,10 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
         inner.inLi = t == GUMBO_TAG_LI || (context.inLi && !list);
         inner.inDd = t == GUMBO_TAG_DD || t == GUMBO_TAG_DT || (context.inDd && !list);
         inner.inHeading = isHeading(t);
+        inner.inButton = t == GUMBO_TAG_BUTTON || (context.inButton && !isScopeBoundary(t));
+        inner.inNobr = t == GUMBO_TAG_NOBR || (context.inNobr && !isScopeBoundary(t));
+        inner.inOption = t == GUMBO_TAG_OPTION;
+        inner.inRuby = isRubyPart(t);
     }
     convertChildren(e.children, *n, depth, inner);
     return n;

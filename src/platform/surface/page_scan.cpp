@@ -144,6 +144,47 @@ bool sameName(QStringView a, QStringView b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Where a script's text from `from` on ends: the "<" of its end tag, or -1
+// when it runs to the end of the text. Inside "<!--" a "<script" tag makes the
+// next "</script" part of the text, as every reader takes it.
+qsizetype scriptTextEnd(QStringView text, qsizetype from)
+{
+    enum State { Data, Escaped, Double };
+    State state = Data;
+    const qsizetype n = text.size();
+    // "script" at `at`, ended by a blank, "/", ">" or the end of the text.
+    const auto scriptWord = [&](qsizetype at, bool atEnd) {
+        if (at + 6 > n || !sameName(text.mid(at, 6), u"script"))
+            return false;
+        if (at + 6 == n)
+            return atEnd;
+        const QChar c = text[at + 6];
+        return isBlank(c) || c == u'/' || c == u'>';
+    };
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == '-') {
+            if (state != Data && text.mid(i, 3) == u"-->")
+                state = Data;
+        } else if (c == '<') {
+            const bool endTag = i + 1 < n && text[i + 1] == u'/';
+            if (endTag && state != Double && scriptWord(i + 2, true))
+                return i;
+            if (state == Data && text.mid(i, 4) == u"<!--") {
+                state = Escaped;
+                ++i; // its dashes may also begin a "-->"
+            } else if (state == Escaped && !endTag && scriptWord(i + 1, false)) {
+                state = Double;
+                i += 6;
+            } else if (state == Double && endTag && scriptWord(i + 2, false)) {
+                state = Escaped;
+                i += 7;
+            }
+        }
+    }
+    return -1;
+}
+
 struct Open {
     QStringView name;
     Tag tag;
@@ -308,6 +349,10 @@ private:
             return m_text.size(); // the rest is its text
         if (t.flags & RawText) {
             // Its text runs to its end tag, which closes nothing else.
+            if (sameName(name, u"script")) {
+                const qsizetype close = scriptTextEnd(m_text, end);
+                return close < 0 ? m_text.size() : skipTo(close + 8, QLatin1String(">"));
+            }
             qsizetype k = end;
             while (true) {
                 const qsizetype close = m_text.indexOf(QLatin1String("</"), k);
