@@ -156,6 +156,32 @@ int findAttribute(const QString &text, int from, QStringView name)
     return found <= -2 ? int(-2 - found) + 1 : 0;
 }
 
+QString attributeAt(const QString &text, int at)
+{
+    const QStringView v(text);
+    const qsizetype n = v.size();
+    const qsizetype start = qBound(qsizetype(0), qsizetype(at) - 1, n);
+    qsizetype i = start;
+    while (i < n && !v[i].isSpace() && v[i] != u'=' && v[i] != u'>')
+        ++i;
+    qsizetype j = i;
+    while (j < n && v[j].isSpace())
+        ++j;
+    if (j >= n || v[j] != u'=')
+        return v.mid(start, i - start).toString();
+    ++j;
+    while (j < n && v[j].isSpace())
+        ++j;
+    if (j < n && (v[j] == u'"' || v[j] == u'\'')) {
+        const qsizetype close = v.indexOf(v[j], j + 1);
+        j = close < 0 ? n : close + 1;
+    } else {
+        while (j < n && !v[j].isSpace() && v[j] != u'>')
+            ++j;
+    }
+    return v.mid(start, j - start).toString();
+}
+
 QString cutMid(const QString &text, int start, int length, const QString &failure)
 {
     if (start < 1 || length < 0)

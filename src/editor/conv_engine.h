@@ -42,6 +42,8 @@ int tagEnd(const QString &text, int start);
 // before it) up to the tag's end: the position of its name, 0 when absent. A
 // name inside a quoted value is never taken for an attribute.
 int findAttribute(const QString &text, int from, QStringView name);
+// The attribute whose name stands at `at` (1-based), with its value as written.
+QString attributeAt(const QString &text, int at);
 
 // Mid that refuses what the old runtime refused (a start below 1, a negative
 // length) by throwing ConvError(failure).

@@ -416,8 +416,16 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
         const QString geometry = Style_Geometry(tail);
         const QString styled = spanOpen + QStringLiteral("style=") + Q + geometry + Q + u'>' + linkOpen + head;
         if (altPos == 0) {
-            if (tail.contains(QStringLiteral("name=")))
-                return {oldText, styled + u' ' + sizeH + u' ' + sizeW + u' ' + srcRest(tail) + u' ' + spanClose};
+            if (tail.contains(QStringLiteral("name="))) {
+                // A name written before the source (pages of earlier versions)
+                // comes along: the hover scripts find the picture by it.
+                const int nameAt = conv::findAttribute(tail, 1, u"name");
+                const int srcAt = conv::findAttribute(tail, 1, u"src");
+                const QString earlyName =
+                    nameAt != 0 && nameAt < srcAt ? conv::attributeAt(tail, nameAt) + u' ' : QString();
+                return {oldText,
+                        styled + u' ' + sizeH + u' ' + sizeW + u' ' + earlyName + srcRest(tail) + u' ' + spanClose};
+            }
             return {oldText, styled + srcRest(tail) + u' ' + spanClose};
         }
         const QString altRest = cutMid(tail, altPos, int(tail.size()) - altPos, kBadStyle);

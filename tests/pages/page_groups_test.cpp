@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -256,7 +257,7 @@ TEST_F(PageGroupTest, ThePointerOverAnArrowShowsItsHoverPictureOnThePublishedPag
     view.setPage(visitor);
     view.resize(1000, 800);
     view.show();
-    for (const QString &file : {site + published(2), copy + staged.first()}) {
+    const auto hovers = [&](const QString &file) {
         SCOPED_TRACE(file.toStdString());
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(QUrl::fromLocalFile(drive.host(file)));
@@ -281,7 +282,24 @@ TEST_F(PageGroupTest, ThePointerOverAnArrowShowsItsHoverPictureOnThePublishedPag
         }
         EXPECT_TRUE(visitor->alerts.isEmpty()) << visitor->alerts.join(u'|').toStdString();
         visitor->alerts.clear();
+    };
+    hovers(site + published(2));
+    hovers(copy + staged.first());
+
+    // A page whose arrows name their picture before its source, as earlier
+    // versions wrote them, keeps the names when it is saved again.
+    QString old = text(twin(2));
+    for (const char *name : {"FRECCIAxDEX", "FRECCIAxSINISTRA"}) {
+        const QString picture = QLatin1String(name);
+        const QRegularExpression arrow(QStringLiteral("(src=\"[^\"]*\") name=") + picture);
+        ASSERT_TRUE(old.contains(arrow)) << name;
+        old.replace(arrow, QStringLiteral("name=") + picture + QStringLiteral(" \\1"));
     }
+    put(twin(2), old);
+    form.DHTMLEdit1->LoadDocument(site + twin(2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    hovers(site + published(2));
 }
 
 TEST_F(PageGroupTest, DeletingTheLastOrFirstPageRemovesTheWholeArrow)
