@@ -109,27 +109,6 @@ namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-QString jsEscape(QChar c)
-{
-    return QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
-}
-
-// Inside a style sheet: the character's code in six hex digits, so no blank
-// is needed to end the escape.
-QString cssEscaped(const QString &text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QString one = text.at(i).isHighSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : text.mid(i, 1);
-        i += one.size() - 1;
-        if (surface::withReferencesOutsideCodePage(one) == one)
-            out += one;
-        else
-            out += u'\\' + QString::number(one.toUcs4().value(0), 16).rightJustified(6, u'0').toUpper();
-    }
-    return out;
-}
-
 } // namespace
 
 QByteArray externalHtmlFileBytes(const QString &html)
@@ -168,7 +147,7 @@ QString externalHtmlForPage(const QString &html)
         if (end < 0)
             end = html.size();
         const QString content = html.mid(contentFrom + 1, end - contentFrom - 1);
-        out += isScript ? escapeOutsideCodePage(content, jsEscape) : cssEscaped(content);
+        out += surface::withEscapesOutsideCodePage(content, !isScript);
         done = end;
     }
     return out;

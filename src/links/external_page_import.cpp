@@ -1,6 +1,7 @@
 #include "links/external_page_import.h"
 
 #include "common/choose_files.h"
+#include "common/external_html.h"
 #include "common/frm_progress.h"
 #include "common/help.h"
 #include "common/markup_escape.h"
@@ -412,24 +413,9 @@ QString importPageText(const QByteArray &bytes)
 
 QString importStoredText(const QString &text)
 {
-    // The code page's characters above 0x7F: Latin-1 but for 0x80-0x9F.
-    static const QString high = files::decodeAnsi(QByteArray("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B"
-                                                             "\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96\x97"
-                                                             "\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F", 32));
-    QString stored;
-    stored.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u > 0xFF && high.contains(c))) {
-            stored += c;
-            continue;
-        }
-        char32_t code = u;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, text[++i]);
-        stored += QStringLiteral("&#") + QString::number(quint32(code)) + QStringLiteral(";");
-    }
+    // Letters outside the code page: references in markup, escapes in scripts
+    // and style sheets, where references mean nothing.
+    QString stored = externalHtmlForPage(text);
     static const QRegularExpression utf8(QStringLiteral("(charset\\s*=\\s*[\"']?)utf-?8"), QRegularExpression::CaseInsensitiveOption);
     return stored.replace(utf8, QStringLiteral("\\1windows-1252"));
 }

@@ -59,6 +59,7 @@ protected:
                    "<DIV id=styled class=bg>styled</DIV>\r\n"
                    // A page saved as UTF-8: a name outside the code page, in text and in a file name.
                    "<P id=city>\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac</P><IMG id=p6 src=\"\xc5\x81\xc3\xb3" "d\xc5\xba.png\">\r\n"
+                   "<SCRIPT>var cityName = \"\xc5\x81\xc3\xb3" "d\xc5\xba\";</SCRIPT>\r\n"
                    "</BODY></HTML>");
         // A UTF-8 sheet, with a letter outside the code page in its text.
         sourceFile(QStringLiteral("style.css"), ".bg { background-image: url(img/bg.png); width: 40px; height: 40px }\n"
@@ -192,6 +193,7 @@ TEST_F(ImportTest, ImportedPageOpensInTheEngineWithEveryLocalPicture)
     }));
     EXPECT_EQ(runScript(p, QStringLiteral("document.getElementById('city').textContent")).toString(),
               QStringLiteral("Łódź €"));
+    EXPECT_EQ(runScript(p, QStringLiteral("cityName"), QWebEngineScript::MainWorld).toString(), QStringLiteral("Łódź"));
     for (const char *id : {"p1", "p2", "p3", "p4", "p5", "p6"}) {
         const QVariantList v = runScript(p, QStringLiteral("(function(){var i=document.getElementById('%1');"
                                                            "return [i.naturalWidth, i.getAttribute('src')];})()")

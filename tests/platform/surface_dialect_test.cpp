@@ -249,6 +249,32 @@ TEST(SurfaceDialect, AttributeQuoting)
     }
 }
 
+// Letters outside the code page take the form their place reads: references in
+// markup and comments, escapes in scripts and style sheets, where a reference
+// would reach the visitor as it stands.
+TEST(SurfaceDialect, LettersOutsideTheCodePageInEachPlace)
+{
+    const struct {
+        const char *snippet;
+        const char *written;
+    } cases[] = {
+        {"<P title=\"\u0141\">\u0141\u00f3d\u017a</P>", "<P title=&#321;>&#321;\u00f3d&#378;</P>"},
+        {"<SCRIPT>alert(\"Pozna\u0144 \U0001F600\")</SCRIPT>", "<SCRIPT>alert(\"Pozna\\u0144 \\uD83D\\uDE00\")</SCRIPT>"},
+        {"<STYLE>p:before { content: \"\u0141\u20ac\" }</STYLE>", "<STYLE>p:before { content: \"\\000141\u20ac\" }</STYLE>"},
+        {"<!-- \u0141 -->", "<!-- &#321; -->"},
+    };
+    for (const auto &c : cases) {
+        EditingSurface page;
+        page.setDocumentHTML(QStringLiteral("<HTML><BODY>") + QString::fromUtf8(c.snippet) + QStringLiteral("</BODY></HTML>"));
+        const QString written = page.DocumentHTML();
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.written))) << c.snippet << "\n" << written.toStdString();
+        // What was written reads back to the same page.
+        EditingSurface again;
+        again.setDocumentHTML(written);
+        EXPECT_EQ(again.DocumentHTML(), written);
+    }
+}
+
 TEST(SurfaceDialect, TagSoupLoadsAndWritesStably)
 {
     // Unclosed and stray tags, text after the end of the page, a script with markup.

@@ -78,11 +78,37 @@ void forEachCodePoint(QString &out, QStringView text, Plain plain, Fn fn)
         out.append(text.mid(run, n - run));
 }
 
+// How raw text holds a character outside the code page.
+enum class RawForm {
+    Reference, // "&#N;": comments, the doctype, the other raw text elements
+    Script,    // "\uXXXX", as a script reads it in its strings
+    Style,     // "\XXXXXX", as a style sheet reads it
+};
+
+void appendEscape(QString &out, char32_t c, RawForm form)
+{
+    if (form == RawForm::Style) {
+        out += QLatin1Char('\\');
+        out += QString::number(uint(c), 16).rightJustified(6, u'0').toUpper();
+        return;
+    }
+    const auto unit = [&](char16_t u) {
+        out += QLatin1String("\\u");
+        out += QString::number(uint(u), 16).rightJustified(4, u'0').toUpper();
+    };
+    if (QChar::requiresSurrogates(c)) {
+        unit(QChar::highSurrogate(c));
+        unit(QChar::lowSurrogate(c));
+    } else {
+        unit(char16_t(c));
+    }
+}
+
 // Raw text (scripts, styles, comments, the doctype): only the line ends and
 // the code page are dealt with. A reference would stay as written there, so a
-// control character is dropped; a character outside the code page is still
-// written as a reference, the only form the file can hold.
-void appendRaw(QString &out, QStringView text)
+// control character is dropped; a character outside the code page is written
+// as the escape its script or style sheet reads, elsewhere as a reference.
+void appendRaw(QString &out, QStringView text, RawForm form = RawForm::Reference)
 {
     const auto plain = [](char16_t u) { return isPlain(u) || u == 0xA0; };
     forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype i) {
@@ -95,6 +121,8 @@ void appendRaw(QString &out, QStringView text)
             return;
         } else if (c == 0x7F) {
             return;
+        } else if (form != RawForm::Reference && formOf(c) == CharForm::Reference) {
+            appendEscape(out, c, form);
         } else {
             appendChar(out, c);
         }
@@ -238,9 +266,12 @@ struct Writer {
 
     void rawChildren(const Node &n)
     {
+        const RawForm form = n.tag == QLatin1String("SCRIPT") ? RawForm::Script
+                             : n.tag == QLatin1String("STYLE") ? RawForm::Style
+                                                                : RawForm::Reference;
         for (const NodePtr &c : n.children)
             if (c->kind == NodeKind::Text)
-                appendRaw(out, c->text);
+                appendRaw(out, c->text, form);
     }
 
     void node(const Node &n)
@@ -358,6 +389,19 @@ QString writeInner(const Node &node)
         w.rawChildren(node);
     else
         w.children(node);
+    return out;
+}
+
+QString withEscapesOutsideCodePage(const QString &text, bool styleSheet)
+{
+    QString out;
+    const auto plain = [](char16_t u) { return u < 0x80 || isAnsiChar(u); };
+    forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype) {
+        if (isAnsiChar(c))
+            out += QChar(char16_t(c));
+        else
+            appendEscape(out, c, styleSheet ? RawForm::Style : RawForm::Script);
+    });
     return out;
 }
 

@@ -34,6 +34,9 @@ void appendEscapedText(QString &out, QStringView text);
 // code page as a character reference ("Ł" as "&#321;"), all else as it stands.
 // For page texts put together from pieces the page writer did not write.
 QString withReferencesOutsideCodePage(const QString &text);
+// Script or style sheet text as such a file holds it, where references mean
+// nothing: "\uXXXX" in a script, "\XXXXXX" in a style sheet.
+QString withEscapesOutsideCodePage(const QString &text, bool styleSheet);
 // The reverse, for text shown to the user again: "&#N;" of a character outside
 // the code page back as the character; every other reference stays.
 QString withoutReferencesOutsideCodePage(const QString &text);
