@@ -200,6 +200,8 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
          "<mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><mo><select><select><select><select><select> </p>", "", true},
         {"</table><math><input><desc></table></title><colgroup><tbody><svg><mi><colgroup><font color=red><table>"
          "<table><a><body><font color=red><tr><svg><font></table></template><table></tbody><table><font>", "", true},
+        // a template's content is read in table states too
+        {"<HTML><BODY><template><tbody><math><title/a><mn><![CDATA[x]]>y</BODY></HTML>", "", true},
         // a script cut short inside "<!--<script": it grew by its end tags at each save
         {"<HTML><HEAD><SCRIPT><!--<script>var a = 1;", "var a = 1;\r\n--></SCRIPT>"},
         {"<HTML><BODY><P>x<SCRIPT>w('<!--'); <script type=x>", "<script type=x>\r\n--></SCRIPT>"},
@@ -228,6 +230,10 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         // in a script, "<!--<script" makes the next "</script" text: a form end
         // after it is text too, and got a mark put in on every save
         {"<HTML><BODY><SCRIPT><!--<script></script></FORM>", "<SCRIPT><!--<script></script></FORM></SCRIPT>"},
+        // a form made inside a template, or inside a form through MathML: a
+        // reader drops its start tag
+        {"<HTML><BODY><template><tr><isindex></BODY></HTML>", "<INPUT name=isindex>"},
+        {"<HTML><BODY><form><math><mtext></form><isindex></BODY></HTML>", "<INPUT name=isindex>"},
         // a style value that took in markup: the declaration left open in a
         // quote went first and took in the others on every save
         {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},

@@ -99,6 +99,7 @@ struct Context {
     bool inNobr = false;    // a no-break run, with no scope boundary between
     bool inOption = false;  // the parent is a list box choice
     bool inRuby = false;    // the parent is a ruby annotation part
+    bool inTemplate = false; // a template's content, where a reader may drop a form
 };
 
 bool isRubyPart(GumboTag t)
@@ -239,6 +240,9 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
         n->attributes.append({std::move(name), std::move(value)});
     }
     Context inner;
+    // A form is open for the whole document, through SVG and MathML too.
+    inner.inForm = context.inForm;
+    inner.inTemplate = context.inTemplate || (e.tag == GUMBO_TAG_TEMPLATE && e.tag_namespace == GUMBO_NAMESPACE_HTML);
     if (e.tag_namespace == GUMBO_NAMESPACE_HTML) {
         const GumboTag t = e.tag;
         if ((context.inP && closesParagraph(t)) || (context.inA && t == GUMBO_TAG_A)
@@ -246,13 +250,14 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
             || (context.inDd && (t == GUMBO_TAG_DD || t == GUMBO_TAG_DT)) || (context.inHeading && isHeading(t))
             || (context.inButton && t == GUMBO_TAG_BUTTON) || (context.inNobr && t == GUMBO_TAG_NOBR)
             || (context.inOption && (t == GUMBO_TAG_OPTION || t == GUMBO_TAG_OPTGROUP))
-            || (context.inRuby && isRubyPart(t)))
+            || (context.inRuby && isRubyPart(t)) || (context.inTemplate && t == GUMBO_TAG_FORM))
             misnested = true;
         inner.inP = t == GUMBO_TAG_P
                     || (context.inP && !isScopeBoundary(t) && t != GUMBO_TAG_BUTTON);
         inner.inA = t == GUMBO_TAG_A
                     || (context.inA && !isScopeBoundary(t) && t != GUMBO_TAG_TABLE);
-        inner.inForm = context.inForm || t == GUMBO_TAG_FORM;
+        // A template's content takes forms of its own.
+        inner.inForm = (context.inForm || t == GUMBO_TAG_FORM) && t != GUMBO_TAG_TEMPLATE;
         const bool list = t == GUMBO_TAG_UL || t == GUMBO_TAG_OL || t == GUMBO_TAG_DL || t == GUMBO_TAG_MENU
                           || t == GUMBO_TAG_DIR || isScopeBoundary(t);
         inner.inLi = t == GUMBO_TAG_LI || (context.inLi && !list);
@@ -384,8 +389,9 @@ GumboOptions options(Arena &arena)
     return o;
 }
 
-// SVG or MathML in the text, and a table or a list box (or a fragment read
-// inside one): where the parser's known faults lie.
+// SVG or MathML in the text, and a table, a list box or a template (whose
+// content the parser reads in table states), or a fragment read inside one:
+// where the parser's known faults lie.
 bool hasForeignContent(const QByteArray &utf8, bool inTableOrList)
 {
     const auto startsWith = [&](qsizetype at, const char *name) {
@@ -398,7 +404,8 @@ bool hasForeignContent(const QByteArray &utf8, bool inTableOrList)
     bool tableOrList = false;
     for (qsizetype at = utf8.indexOf('<'); at >= 0 && !(foreign && tableOrList); at = utf8.indexOf('<', at + 1)) {
         foreign = foreign || startsWith(at + 1, "svg") || startsWith(at + 1, "math");
-        tableOrList = tableOrList || startsWith(at + 1, "table") || startsWith(at + 1, "select");
+        tableOrList = tableOrList || startsWith(at + 1, "table") || startsWith(at + 1, "select")
+                      || startsWith(at + 1, "template");
     }
     return foreign && (tableOrList || inTableOrList);
 }
