@@ -34,7 +34,7 @@ bool isSlidePicture(const QString &fileName)
 {
     const QString upper = fileName.toUpper();
     return upper.endsWith(QStringLiteral("GIF")) || upper.endsWith(QStringLiteral("JPG"))
-        || upper.endsWith(QStringLiteral("JPEG"));
+        || upper.endsWith(QStringLiteral("JPEG")) || upper.endsWith(QStringLiteral("PNG"));
 }
 
 int countSlidePictures(const QStringList &fileNames)

@@ -16,7 +16,7 @@ namespace veld {
 class DriveFolderLists;
 
 // A file the photo-show folder dialog takes for a picture: its name ends,
-// without regard to case, in "GIF" or "JPG" or in "JPEG".
+// without regard to case, in "GIF", "JPG", "JPEG" or "PNG".
 bool isSlidePicture(const QString &fileName);
 int countSlidePictures(const QStringList &fileNames);
 

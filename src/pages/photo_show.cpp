@@ -1,5 +1,7 @@
 #include "pages/photo_show.h"
 
+#include "elements/frm_cartella_slide.h"
+
 #include "common/media_copy.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -103,7 +105,8 @@ QStringList photoShowPictures(const QString &folder)
     for (const QString &name : files::list(base)) {
         if (name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)
             || name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)
-            || name.endsWith(QStringLiteral(".jpeg"), Qt::CaseInsensitive))
+            || name.endsWith(QStringLiteral(".jpeg"), Qt::CaseInsensitive)
+            || name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
             pictures << name;
     }
     return pictures; // the listing is already in case-blind name order

@@ -171,7 +171,7 @@ TEST(PhotoShowPictures, NameEndingsDecide)
         bool picture;
     } cases[] = {
         {"a.jpg", true}, {"B.JPG", true}, {"c.Gif", true}, {"d.jpeg", true}, {"e.JPEG", true},
-        {"logogif", true}, {"f.png", false}, {"g.txt", false}, {"jpg.doc", false}, {"h.jpe", false},
+        {"logogif", true}, {"f.png", true}, {"F.PNG", true}, {"g.txt", false}, {"jpg.doc", false}, {"h.jpe", false},
     };
     QStringList all;
     int expected = 0;
@@ -267,7 +267,7 @@ TEST_F(PhotoShowFolderDialog, AnEmptyFolderKeepsTheDialogOpenAndAFolderOfOtherFi
     EXPECT_TRUE(dialog.isVisible());
 
     drive.put(pictures + QStringLiteral("notes.txt"), "x");
-    drive.put(pictures + QStringLiteral("photo.png"), "x");
+    drive.put(pictures + QStringLiteral("photo.bmp"), "x");
     dialog.setCartelle_Path(pictures);
     dialog.Command1_Click();
     EXPECT_EQ(ui->boxes().size(), 2);

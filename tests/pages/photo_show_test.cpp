@@ -9,6 +9,7 @@
 #include "pages/photo_show.h"
 #include "pages/site_tree.h"
 #include "pages/tree_panel.h"
+#include "platform/web_view_test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -188,6 +189,7 @@ TEST_F(PhotoShowCommandTest, FolderOfPicturesBecomesAnOpenPhotoShowPageWithItsNo
 {
     drive.put(pictures + QStringLiteral("Summer Day.JPG"), gifBytes());
     drive.put(pictures + QStringLiteral("beach_2.gif"), gifBytes());
+    drive.put(pictures + QStringLiteral("Tree.png"), test::pngBytes(4, 4));
     drive.put(pictures + QStringLiteral("notes.txt"), "x");
     form.Add_Pag->setEnabled(true);
 
@@ -200,10 +202,12 @@ TEST_F(PhotoShowCommandTest, FolderOfPicturesBecomesAnOpenPhotoShowPageWithItsNo
     const QStringList images = files::list(site + QStringLiteral("media\\img\\"));
     EXPECT_TRUE(images.contains(QStringLiteral("beach-2.gif")));
     EXPECT_TRUE(images.contains(QStringLiteral("summer-day.jpg")));
+    EXPECT_TRUE(images.contains(QStringLiteral("tree.png")));
     EXPECT_FALSE(images.contains(QStringLiteral("notes.txt")));
     const QString page = text(QStringLiteral("§_2_Holidays.htm"));
-    EXPECT_TRUE(page.contains(
-        QStringLiteral("var image1 = \"media/img/beach-2.gif\";var image2 = \"media/img/summer-day.jpg\";")));
+    EXPECT_TRUE(page.contains(QStringLiteral("var image1 = \"media/img/beach-2.gif\";var image2 = \"media/img/summer-day.jpg\";"
+                                             "var image3 = \"media/img/tree.png\";")))
+        << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("setTimeout(\"Avanti()\", 5000)")));
     EXPECT_FALSE(page.contains(QStringLiteral("<span id=\"DEX\"")));
     // The chosen model's body came first, the title and subject carry the name.
@@ -231,7 +235,7 @@ TEST_F(PhotoShowCommandTest, BadFoldersGiveTheirMessageAndLeaveNoPage)
 {
     files::makeFolder(QStringLiteral("C:\\Empty"));
     drive.put(QStringLiteral("C:\\Texts\\notes.txt"), "x");
-    drive.put(QStringLiteral("C:\\Texts\\photo.png"), "x");
+    drive.put(QStringLiteral("C:\\Texts\\photo.bmp"), "x");
     drive.put(QStringLiteral("C:\\Odd\\logogif"), gifBytes()); // copied, but no ".gif" for the show
     const struct {
         const char *folder;
