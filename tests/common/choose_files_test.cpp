@@ -5,6 +5,7 @@
 #include "support/temp_drive.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
@@ -201,6 +202,33 @@ TEST_F(ChooseFilesTest, ThePictureFilterShowsEveryPictureKindAPageShows)
                  {"notes.txt", false}, {"song.mp3", false}};
     for (const auto &c : cases)
         EXPECT_EQ(QDir::match(patterns, QString::fromLatin1(c.file)), c.shown) << c.file;
+}
+
+// On an installed tree, each library chooser opens on pictures of its own.
+TEST_F(ChooseFilesTest, EachLibraryChooserOffersPicturesToPick)
+{
+    drive.installTree();
+    const struct {
+        const char *kind;
+        std::function<void()> open;
+    } choosers[] = {
+        {"backgrounds", [] { Choose_Background_Image(QStringLiteral("Select Background"), QString(), QString()); }},
+        {"buttons", [] { Choose_Button_Image(QStringLiteral("Select Button"), QString(), QString()); }},
+        {"menu buttons", [] { Choose_Menu_Button_Image(QStringLiteral("Select Button"), QString(), QString()); }},
+    };
+    for (const auto &c : choosers) {
+        SCOPED_TRACE(c.kind);
+        resetChooseFiles();
+        c.open();
+        const FileDialogRequest &request = ui->fileRequests().last();
+        const QString folder = dialogStartFolder(request);
+        const QString first = qtNameFilters(request.filter).value(0);
+        const QStringList patterns = first.mid(first.indexOf(u'(') + 1).chopped(1).split(u' ');
+        int pictures = 0;
+        for (const QString &name : QDir(folder).entryList(patterns, QDir::Files))
+            pictures += QImageReader(folder + u'/' + name).canRead() ? 1 : 0;
+        EXPECT_GE(pictures, 2) << folder.toStdString() << " " << first.toStdString();
+    }
 }
 
 } // namespace
