@@ -69,7 +69,8 @@ TEST_F(FirstRunTest, OnAVirtualDisplayTheirWindowsShow)
     env.insert(QStringLiteral("DISPLAY"), display.display());
 
     // The player shows the website under its page title; the editor greets a new
-    // user with its connection notice before the main window.
+    // user with its connection notice, and its main window follows once the user
+    // presses OK there.
     const struct {
         QString program;
         QStringList args;
@@ -82,8 +83,21 @@ TEST_F(FirstRunTest, OnAVirtualDisplayTheirWindowsShow)
         program.start(p.program, p.args);
         const QString problem = test::webEngineRunning(program);
         EXPECT_TRUE(problem.isEmpty()) << p.program.toStdString() << ": " << problem.toStdString();
-        EXPECT_TRUE(test::waitFor([&] { return display.windowTitles().contains(p.window); }))
-            << p.window.toStdString() << " not among: " << display.windowTitles().join(u'|').toStdString();
+        EXPECT_TRUE(test::waitFor([&] { return display.showsWindow(p.window); }))
+            << p.window.toStdString() << " not shown; windows: " << display.windowTitles().join(u'|').toStdString();
+        if (p.program == kEditor) {
+            const QString main = QStringLiteral("Vantomar   Morvane VELD");
+            EXPECT_FALSE(display.showsWindow(main));
+            // OK, pressed again while the notice is still there.
+            EXPECT_TRUE(test::waitFor([&] {
+                if (!display.showsWindow(p.window))
+                    return true;
+                display.pressKeyIn(p.window, QStringLiteral("Return"));
+                return false;
+            }));
+            EXPECT_TRUE(test::waitFor([&] { return display.showsWindow(main); }))
+                << "the main window is not shown; windows: " << display.windowTitles().join(u'|').toStdString();
+        }
         test::stop(program);
     }
 }

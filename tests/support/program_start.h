@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
@@ -121,6 +122,35 @@ public:
                 titles << line.mid(open + 2, close - open - 2);
         }
         return titles;
+    }
+
+    // Whether a window of that title is shown (mapped) on the display.
+    bool showsWindow(const QString &title) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                               QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
+        return tool.waitForFinished(kPatienceMs) && tool.exitCode() == 0
+               && !tool.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    // Presses a key in the window of that title, as the user would. The tool
+    // may report an error once the key has closed the window, so callers look
+    // at the display for the outcome.
+    void pressKeyIn(const QString &title, const QString &key) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^%1$").arg(QRegularExpression::escape(title)), QStringLiteral("windowfocus"),
+                    QStringLiteral("--sync"), QStringLiteral("%1"), QStringLiteral("key"), key});
+        tool.waitForFinished(kPatienceMs);
     }
 
 private:
