@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -49,7 +50,8 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
     auto *timer = new QTimer;
     timer->setInterval(20);
     auto waited = std::make_shared<QElapsedTimer>();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, &seen, waited] {
+    auto picked = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, &seen, waited, picked] {
         if (!waited->isValid())
             waited->start();
         // The shown file dialog, whether or not the window system made it active.
@@ -58,7 +60,7 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
             if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
                 dialog = d;
         if (!dialog) {
-            if (waited->elapsed() > 5 * test::kPatienceMs) {
+            if (*picked || waited->elapsed() > 5 * test::kPatienceMs) {
                 timer->stop();
                 timer->deleteLater();
             }
@@ -87,10 +89,15 @@ void pickInNextFileDialog(const QString &name, Seen &seen)
             }
             return;
         }
-        timer->stop();
-        timer->deleteLater();
+        // Picked as the user does: the name typed in the file name box (the
+        // dialog leaves a box that has the focus as it is on selectFile), then
+        // OK; a dialog still open at the next look is given it again.
         seen = {dialog->directory().absolutePath(), files};
-        dialog->selectFile(name);
+        *picked = true;
+        if (auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            box->setText(name);
+        else
+            dialog->selectFile(name);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     timer->start();
