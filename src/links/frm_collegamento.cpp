@@ -224,7 +224,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             lstLink.AddItem(name);
         }
         QStringList unlinked;
-        const pageLinkIndex links(sPercorsoSito, mainForm().Titolo->text());
+        const PageLinkIndex links(sPercorsoSito, mainForm().Titolo->text());
         for (const QString &name : lstLink.items()) {
             QString published = name;
             published.remove(QStringLiteral("ç"));

@@ -17,7 +17,7 @@
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_apri_sito.h"
 #include "transfer/frm_firwall.h"
-#include "transfer/frm_web_host.h"
+#include "transfer/web_host_dialog.h"
 #include "transfer/frm_web_size.h"
 
 #include <QCheckBox>
@@ -219,8 +219,8 @@ void frm_Pubblica_Vantomar_Domain::cmdAccount_Click()
 {
     if (stack.Is_Busy())
         return;
-    frmWebHost dialog(this);
-    ui().showModal(&dialog, QStringLiteral("frmWebHost"));
+    WebHostDialog dialog(this);
+    ui().showModal(&dialog, QStringLiteral("WebHostDialog"));
     if (!dialog.bSaved)
         return;
     account = WebSpaceAccount::fromSettings();
@@ -492,8 +492,8 @@ void mnu_your_domain_Click()
     if (f.Titolo->text().startsWith(u'_') || sPercorsoSito.isEmpty())
         return;
     if (!WebSpaceAccount::fromSettings().isSet()) {
-        frmWebHost account(&f);
-        ui().showModal(&account, QStringLiteral("frmWebHost"));
+        WebHostDialog account(&f);
+        ui().showModal(&account, QStringLiteral("WebHostDialog"));
         if (!account.bSaved)
             return;
     }
