@@ -296,7 +296,7 @@ void frm_bottone::CancelButton_Click()
     finish(false);
 }
 
-void frm_bottone::unloadOnClose(bool)
+void frm_bottone::Form_QueryUnload(bool)
 {
     if (m_done)
         return;

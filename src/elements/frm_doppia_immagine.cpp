@@ -172,7 +172,7 @@ void frm_Doppia_Immagine::CancelButton_Click()
     finish(false);
 }
 
-void frm_Doppia_Immagine::unloadOnClose(bool)
+void frm_Doppia_Immagine::Form_QueryUnload(bool)
 {
     if (m_done)
         return;

@@ -323,7 +323,7 @@ void frm_collegamento::escapePressed()
     unload(false);
 }
 
-void frm_collegamento::unloadOnClose(bool)
+void frm_collegamento::Form_QueryUnload(bool)
 {
     unload(true);
 }

@@ -80,7 +80,7 @@ void frmExternalLink::CancelButton_Click()
     reject();
 }
 
-void frmExternalLink::unloadOnClose(bool)
+void frmExternalLink::Form_QueryUnload(bool)
 {
     // Only OK answers: a closed dialog leaves no address.
     bConferma = false;

@@ -289,7 +289,7 @@ void Frm_Cancella_Imm::cmdAnnulla_Click()
     unload();
 }
 
-void Frm_Cancella_Imm::unloadOnClose(bool)
+void Frm_Cancella_Imm::Form_QueryUnload(bool)
 {
     bConferma = false;
 }

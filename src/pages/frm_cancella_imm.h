@@ -63,7 +63,7 @@ public:
 
 protected:
     void escapePressed() override { cmdAnnulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void choose(const QString &path, bool preview);

@@ -351,7 +351,7 @@ void Frm_Connessione_Remota2::cmdAnnulla_Click()
     done(QDialog::Rejected);
 }
 
-void Frm_Connessione_Remota2::unloadOnClose(bool)
+void Frm_Connessione_Remota2::Form_QueryUnload(bool)
 {
     abandon(QStringLiteral("CANCEL"));
 }

@@ -79,7 +79,7 @@ public:
 
 protected:
     void escapePressed() override { cmdAnnulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     enum class Step { Cd, Cdup, RootListing, MediaListing, ImgListing, AudioListing, Get };

@@ -358,7 +358,7 @@ void frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click()
     reject();
 }
 
-void frm_Pubblica_Vantomar_Domain::unloadOnClose(bool)
+void frm_Pubblica_Vantomar_Domain::Form_QueryUnload(bool)
 {
 }
 
