@@ -155,8 +155,8 @@ void frm_Doppia_Immagine::OKButton_Click()
     const QStringList copies = copyMediaSet({m_image1, m_image2});
     if (copies.isEmpty())
         return;
-    const QString first = Site_Relative_Path(copies.at(0));
-    const QString second = Site_Relative_Path(copies.at(1));
+    const QString first = siteRelativePath(copies.at(0));
+    const QString second = siteRelativePath(copies.at(1));
     if (linked) {
         const QString name = pageElementName(QStringLiteral("immagine_attiva"));
         sRisultato = activeImage(name, first, second, sRisultato2);

@@ -313,7 +313,7 @@ void frm_collegamento::chkNonLincati_Click()
 void frm_collegamento::chkExternalLink_Click()
 {
     hide();
-    Show_frmExternalLink();
+    showExternalLinkDialog();
     unload(false);
 }
 

@@ -87,7 +87,7 @@ void frmExternalLink::Form_QueryUnload(bool)
     sRisultato.clear();
 }
 
-void Show_frmExternalLink()
+void showExternalLinkDialog()
 {
     bConferma = false;
     sRisultato.clear();

@@ -38,6 +38,6 @@ protected:
 };
 
 // Shows frmExternalLink modally without owner; the answer is in bConferma and sRisultato.
-void Show_frmExternalLink();
+void showExternalLinkDialog();
 
 } // namespace veld

@@ -18,7 +18,7 @@
 
 namespace veld {
 
-QString Multimedia_Image_Path(const QString &websiteName)
+QString multimediaImagePath(const QString &websiteName)
 {
     return QStringLiteral("C:\\") + websiteName + QStringLiteral(" Multimedia");
 }
@@ -61,7 +61,7 @@ frm_player::frm_player(QWidget *parent) : VeldDialog(parent)
     const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
     setWindowTitle(name + QStringLiteral(" Multimedia for CD-ROM"));
     Label1 = new QLabel(QStringLiteral("The Multimedia is being created on Hard-Disk ")
-                            + Multimedia_Image_Path(name),
+                            + multimediaImagePath(name),
                         this);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
@@ -91,7 +91,7 @@ void frm_player::Clicca()
     ProgressBar1->setValue(1);
     ProgressBar1->setVisible(true);
 
-    const QString root = Multimedia_Image_Path(name);
+    const QString root = multimediaImagePath(name);
     const QString install = root + QStringLiteral("\\Install ") + name;
     const QString site = root + u'\\' + name;
 
@@ -161,7 +161,7 @@ bool frm_player::Build_Multimedia_Site(const QString &name)
     ExportRun run;
     run.siteFolder = sPercorsoSito;
     run.siteName = name;
-    run.target = Multimedia_Image_Path(name) + u'\\' + name;
+    run.target = multimediaImagePath(name) + u'\\' + name;
     run.variant = ExportVariant::cdImage();
     run.progress = [](int) { DoEvents(); };
     const ExportOutcome outcome = writeExportCopy(run);

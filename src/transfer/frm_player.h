@@ -11,7 +11,7 @@ namespace veld {
 
 // The folder a CD-ROM of the website is burnt from: "C:\" + name + " Multimedia"
 // (the name unchanged, blanks kept), without "\".
-QString Multimedia_Image_Path(const QString &websiteName);
+QString multimediaImagePath(const QString &websiteName);
 
 // "<name> Multimedia for CD-ROM": writes the CD image of the open website (the
 // player kit of the tools folder, the project installer named after the

@@ -251,7 +251,7 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
         MsgBox(kNotConnected, mb::OKOnly);
         return false;
     }
-    const bool started = stack.Send_Website(Staging_Copy_Path(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
+    const bool started = stack.Send_Website(stagingCopyPath(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
     refresh();
     return started;
 }
@@ -259,7 +259,7 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
 void frm_Pubblica_Vantomar_Domain::cmdSel_Click()
 {
     // The size limit is the free web space's.
-    if (publishHost == PublishHost::FreeWebSpace && FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
+    if (publishHost == PublishHost::FreeWebSpace && FindFilesAPI(stagingCopyPath(OrigWebsite, false)) > kSizeLimit) {
         // The connection is closed before the notice shows.
         OKButton_Click();
         WaitForResponse();
@@ -420,7 +420,7 @@ void frm_Pubblica_Vantomar_Domain::Form_Unload()
         return;
     m_unloaded = true;
     for (const bool update : {true, false}) {
-        QString folder = Staging_Copy_Path(OrigWebsite, update);
+        QString folder = stagingCopyPath(OrigWebsite, update);
         try {
             if (files::folderExists(folder))
                 Remove_Project_Site_Folder(folder);

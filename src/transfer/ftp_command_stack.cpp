@@ -141,7 +141,7 @@ bool FtpCommandStack::Send_Website(const QString &stagingFolder, const QHash<QSt
 void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, int group,
                                      const QHash<QString, QString> &sourceOf)
 {
-    const QString sub = Site_Folder_Path(folder);
+    const QString sub = siteFolderPath(folder);
     const QString local = sub.isEmpty() ? staging : staging + sub + u'\\';
     QStringList names = files::list(local);
     names.removeIf([](const QString &name) {

@@ -252,7 +252,7 @@ TEST(AccessFile, TheFileIsWrittenForItsOwnerOnlyAndFoundByExactName)
     test::TempDrive drive;
     const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
     drive.putText(site + QStringLiteral("media\\img\\access.js"), kReadyMade);
-    const QString path = Access_File_Path(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop"));
+    const QString path = accessFilePath(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop"));
     EXPECT_EQ(path, site + QStringLiteral("media\\img\\Access.js"));
     EXPECT_FALSE(accessFilePresent(path)); // "access.js" is not "Access.js"
 

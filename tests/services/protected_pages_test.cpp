@@ -535,10 +535,10 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
     ChangeIndex pending;
     const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
-    files::makeFolder(Multimedia_Image_Path(name));
+    files::makeFolder(multimediaImagePath(name));
     QStringList copies{staged.folder};
-    for (const auto &[variant, target] : {std::pair{ExportVariant::releaseFolder(), Release_Folder_Path(name)},
-                                          std::pair{ExportVariant::cdImage(), Multimedia_Image_Path(name) + u'\\' + name}}) {
+    for (const auto &[variant, target] : {std::pair{ExportVariant::releaseFolder(), releaseFolderPath(name)},
+                                          std::pair{ExportVariant::cdImage(), multimediaImagePath(name) + u'\\' + name}}) {
         const ExportOutcome out = writeExportCopy({site, name, target, variant, nullptr, {}});
         ASSERT_TRUE(out.ok) << out.failure.toStdString();
         copies << out.folder;
