@@ -138,7 +138,7 @@ void Frm_Connessione_Remota2::connetti()
     }
     const QString catalogue =
         Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
-                             kTemplateServerFolderSetting, QString())
+                             kTemplateCatalogueFolderSetting, QString())
             .trimmed();
     if (!catalogue.isEmpty())
         m_queue.append({QStringLiteral("CD ") + catalogue, Step::Cd});

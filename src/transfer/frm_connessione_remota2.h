@@ -20,7 +20,7 @@ class FtpTransfer;
 
 // Settings of the template server besides its account: the folder on the server
 // that holds the catalogue templates ("" = the login folder).
-inline const QString kTemplateServerFolderSetting = QStringLiteral("Template_Server_Folder");
+inline const QString kTemplateCatalogueFolderSetting = QStringLiteral("Template_Catalogue_Folder");
 
 // True for the file types a website holds (pages, scripts, styles, pictures,
 // sound, video, Flash), by the name's extension.
