@@ -233,10 +233,10 @@ QStringList FtpCommandStack::listingLines(const QString &reply)
     return lines;
 }
 
-void FtpCommandStack::riempi_lista(const QString &reply)
+void FtpCommandStack::riempi_lista(const QString &strData)
 {
-    const QStringList lines = listingLines(reply);
-    if (!lines.isEmpty() || reply.contains(u'\r'))
+    const QStringList lines = listingLines(strData);
+    if (!lines.isEmpty() || strData.contains(u'\r'))
         Remoto = lines;
     cmdUpdateEnabled = false;
     if (isConnected() && m_remotePath.isEmpty()) {
