@@ -147,7 +147,7 @@ void frmScelta::cmdVantomar_Click()
         {
             BusyPointer busy;
             m_copying = true;
-            installed = InstallazioneTipica(view);
+            installed = frmSwitch::InstallazioneTipica(view);
             m_copying = false;
         }
         if (!installed) {
