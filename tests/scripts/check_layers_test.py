@@ -21,7 +21,7 @@ CASES = [
     ("links/a.cpp", "pages/site_tree.h", False),
     ("pages/a.cpp", "links/frm_collegamento.h", True),
     ("pages/a.cpp", "services/frm_accesso.h", True),
-    ("elements/a.cpp", "links/locale1.h", True),
+    ("elements/a.cpp", "links/frm_tipo_collegamento.h", True),
     ("elements/a.cpp", "menus/menu_files.h", True),
     ("menus/a.cpp", "elements/element_snippets.h", False),
     ("transfer/a.cpp", "websites/close_website.h", True),
