@@ -53,6 +53,8 @@ public:
     // The chosen file's full path, "" when none.
     QString stringa_ori;
 
+    // Opens with no file chosen and the preview hidden.
+    void Form_Load();
     bool Is_System_File() const;
     void Option1_Click();
     void Option2_Click();

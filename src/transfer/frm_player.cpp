@@ -58,11 +58,7 @@ bool g_exportRunning = false;
 
 frm_player::frm_player(QWidget *parent) : VeldDialog(parent)
 {
-    const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
-    setWindowTitle(name + QStringLiteral(" Multimedia for CD-ROM"));
-    Label1 = new QLabel(QStringLiteral("The Multimedia is being created on Hard-Disk ")
-                            + multimediaImagePath(name),
-                        this);
+    Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     QFont font = Label1->font();
@@ -75,6 +71,14 @@ frm_player::frm_player(QWidget *parent) : VeldDialog(parent)
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
     setFixedSize(296, 104);
+    Form_Load();
+}
+
+void frm_player::Form_Load()
+{
+    const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
+    setWindowTitle(name + QStringLiteral(" Multimedia for CD-ROM"));
+    Label1->setText(QStringLiteral("The Multimedia is being created on Hard-Disk ") + multimediaImagePath(name));
 }
 
 void frm_player::step(int by)

@@ -25,6 +25,8 @@ public:
     QLabel *Label1;
     QProgressBar *ProgressBar1;
 
+    // The caption and the message, named after the open website's title.
+    void Form_Load();
     // The whole export; called once, after the window is shown. The window
     // closes itself at the end, except after a failed website copy.
     void Clicca();
