@@ -93,7 +93,7 @@ BENCHMARK(BM_ChangeListOfUnchangedWebsite)->Arg(250)->Arg(1000)->Arg(4000)->Unit
 int paired(int pages, int rounds)
 {
     Site &s = bench::cachedSite<Site>(pages);
-    const QString release = Release_Folder_Path(s.name);
+    const QString release = releaseFolderPath(s.name);
     const QString rsyncTarget = s.root.path() + QStringLiteral("/rsync-target");
     const auto releaseOnce = [&] {
         QString earlier = release;

@@ -44,7 +44,7 @@ void BM_UnlinkedPagesOfASite(benchmark::State &state)
 {
     Site &s = site(int(state.range(0)));
     for (auto _ : state) {
-        const pageLinkIndex links(s.folder, QString());
+        const PageLinkIndex links(s.folder, QString());
         int unlinked = 0;
         for (const QString &page : s.pages)
             unlinked += links.isLinked(page) ? 0 : 1;

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     if (!files::folderExists(setup::kInstallRoot + QStringLiteral("Vantomar_System"))) {
         std::printf("Laying out the install tree in %s\n",
                     qPrintable(drives::toHostPath(kVantomarFolder)));
-        if (!setup::Install_To_Hard_Disk({}) || !setup::installProgramFiles(setup::sPercorsoOrigine)) {
+        if (!setup::frmSwitch::Install_To_Hard_Disk({}) || !setup::installProgramFiles(setup::sPercorsoOrigine)) {
             std::fprintf(stderr, "Could not lay out the install tree\n");
             return 1;
         }

@@ -4,20 +4,20 @@
 
 namespace veld {
 
-const QString kAccessCodeChars = QString::fromLatin1(generated::kAccessChars);
-const QString kAccessCodes = QString::fromLatin1(generated::kAccessCodes);
-const QString kAccessPasswordChars = QString::fromLatin1(generated::kPasswordChars);
-const QString kAccessPasswordCodes = QString::fromLatin1(generated::kPasswordCodes);
+const AccessTable Access_Code_Table{QString::fromLatin1(generated::kAccessChars),
+                                    QString::fromLatin1(generated::kAccessCodes)};
+const AccessTable Access_Password_Table{QString::fromLatin1(generated::kPasswordChars),
+                                        QString::fromLatin1(generated::kPasswordCodes)};
 
-namespace {
-
-QString codeOf(const QString &character, const QString &chars, const QString &codes)
+QString AccessTable::codeOf(const QString &character) const
 {
     if (character.size() != 1)
         return {};
     const int at = chars.indexOf(character.at(0));
     return at < 0 ? QString() : codes.mid(2 * at, 2);
 }
+
+namespace {
 
 template <typename Encode>
 QString codedWhole(const QString &text, Encode encode, const QString &outsideMark)
@@ -34,12 +34,12 @@ QString codedWhole(const QString &text, Encode encode, const QString &outsideMar
 
 QString Encode_Access_Text(const QString &character)
 {
-    return codeOf(character, kAccessCodeChars, kAccessCodes);
+    return Access_Code_Table.codeOf(character);
 }
 
 QString Encode_Access_Password(const QString &character)
 {
-    return codeOf(character.toUpper(), kAccessPasswordChars, kAccessPasswordCodes);
+    return Access_Password_Table.codeOf(character.toUpper());
 }
 
 QString encodeAccessLink(const QString &name)

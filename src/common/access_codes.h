@@ -8,12 +8,20 @@
 // crypt / crypt2 / decrypt use them); the build takes them from there.
 namespace veld {
 
+// A coding table: its characters, and at the same place in codes each one's
+// two digits.
+struct AccessTable {
+    QString chars;
+    QString codes;
+
+    // The code of one character, or an empty text for anything else.
+    QString codeOf(const QString &character) const;
+};
+
 // ".", "-", A-Z, a-z, 0-9, compared exactly.
-extern const QString kAccessCodeChars;
-extern const QString kAccessCodes;
+extern const AccessTable Access_Code_Table;
 // "-", ".", A-Z, 0-9, compared after upper-casing.
-extern const QString kAccessPasswordChars;
-extern const QString kAccessPasswordCodes;
+extern const AccessTable Access_Password_Table;
 
 // The code of one character, or an empty text for anything else (a character
 // outside the table, an empty text, more than one character).

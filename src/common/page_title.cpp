@@ -175,7 +175,7 @@ QString pageStatusText(QString &nomeFile)
     return panel;
 }
 
-pageLinkIndex::pageLinkIndex(const QString &site, const QString &siteName)
+PageLinkIndex::PageLinkIndex(const QString &site, const QString &siteName)
 {
     try {
         if (!files::folderExists(site)) {
@@ -210,7 +210,7 @@ pageLinkIndex::pageLinkIndex(const QString &site, const QString &siteName)
     }
 }
 
-void pageLinkIndex::collect(const QString &text, const QString &marker, QChar close, int source,
+void PageLinkIndex::collect(const QString &text, const QString &marker, QChar close, int source,
                               bool lower, std::vector<Ref> &into)
 {
     for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
@@ -221,7 +221,7 @@ void pageLinkIndex::collect(const QString &text, const QString &marker, QChar cl
     }
 }
 
-bool pageLinkIndex::referenced(const std::vector<Ref> &refs, const QString &prefix,
+bool PageLinkIndex::referenced(const std::vector<Ref> &refs, const QString &prefix,
                                  const QString &ownStem) const
 {
     auto it = std::lower_bound(refs.begin(), refs.end(), Ref{prefix, -1});
@@ -231,7 +231,7 @@ bool pageLinkIndex::referenced(const std::vector<Ref> &refs, const QString &pref
     return false;
 }
 
-bool pageLinkIndex::isLinked(const QString &pageName) const
+bool PageLinkIndex::isLinked(const QString &pageName) const
 {
     if (m_noSite || m_broken)
         return true;
@@ -256,7 +256,7 @@ bool pageLinkIndex::isLinked(const QString &pageName) const
 
 bool Is_Page_Linked(const QString &pageName, const QString &siteName)
 {
-    return pageLinkIndex(sPercorsoSito, siteName).isLinked(pageName);
+    return PageLinkIndex(sPercorsoSito, siteName).isLinked(pageName);
 }
 
 } // namespace veld

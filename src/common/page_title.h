@@ -39,9 +39,9 @@ bool Is_Page_Linked(const QString &pageName, const QString &siteName);
 
 // One reading of the website's published pages for asking the same of many
 // pages: each page is read once, so a pass over the site stays linear.
-class pageLinkIndex {
+class PageLinkIndex {
 public:
-    pageLinkIndex(const QString &site, const QString &siteName);
+    PageLinkIndex(const QString &site, const QString &siteName);
     bool isLinked(const QString &pageName) const;
 
 private:

@@ -57,7 +57,7 @@ QString Read_Registry_String(const QString &key, const QString &section, const Q
     return readValue(settingsKeyPath(key, section), valueName, defaultValue);
 }
 
-SecretSetting Read_Registry_Secret(const QString &key, const QString &section, const QString &valueName)
+SecretSetting readRegistrySecret(const QString &key, const QString &section, const QString &valueName)
 {
     SecretSetting setting;
     const QString keyPath = settingsKeyPath(key, section);

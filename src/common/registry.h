@@ -24,7 +24,7 @@ struct SecretSetting {
     QString value;   // "" when missing or refused
     QString refusal; // for the user; "" unless refused
 };
-SecretSetting Read_Registry_Secret(const QString &key, const QString &section, const QString &valueName);
+SecretSetting readRegistrySecret(const QString &key, const QString &section, const QString &valueName);
 
 // As Read_Registry_String, under "Software\Microsoft\" + key.
 QString Read_Microsoft_Registry_String(const QString &key, const QString &valueName,

@@ -49,7 +49,7 @@ void VeldDialog::escapePressed()
     reject();
 }
 
-void VeldDialog::unloadOnClose(bool) {}
+void VeldDialog::Form_QueryUnload(bool) {}
 
 void VeldDialog::keyPressEvent(QKeyEvent *event)
 {
@@ -61,7 +61,7 @@ void VeldDialog::keyPressEvent(QKeyEvent *event)
 
 void VeldDialog::closeEvent(QCloseEvent *event)
 {
-    unloadOnClose(event->spontaneous());
+    Form_QueryUnload(event->spontaneous());
     // A dialog still on screen ends through reject(); one that ended itself closes.
     QDialog::closeEvent(event);
 }

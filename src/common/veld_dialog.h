@@ -16,7 +16,7 @@ namespace veld {
 // A dialog creates its "?" button with createHelpButton() and, when its help page
 // depends on its caption, names the pages with setCaptionHelp(). Esc runs
 // escapePressed() (Cancel, by default reject()); F1 and "?" run cmdHelp_Click().
-// The close box (or close()) runs unloadOnClose() before the dialog ends.
+// The close box (or close()) runs Form_QueryUnload() before the dialog ends.
 class VeldDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,7 +51,7 @@ protected:
     // The close box (closeBox true) or the program's close() (false): sets the
     // answer; a dialog that ends itself here may call done(). The dialog then
     // ends Rejected unless it already ended.
-    virtual void unloadOnClose(bool closeBox);
+    virtual void Form_QueryUnload(bool closeBox);
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

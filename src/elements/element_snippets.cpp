@@ -109,7 +109,7 @@ QString activeImage(const QString &name, const QString &image1, const QString &i
         + QStringLiteral(" style=\"position: absolute; left: 10; top: 10; z-index: 1010; \"></a><p>");
 }
 
-QString Site_Relative_Path(const QString &path)
+QString siteRelativePath(const QString &path)
 {
     QString out = path;
     if (!sPercorsoSito.isEmpty())

@@ -34,7 +34,7 @@ QString activeImage(const QString &name, const QString &image1, const QString &i
 
 // A copy's path inside the website as the pages write it: the website folder
 // removed, "\" turned into "/".
-QString Site_Relative_Path(const QString &path);
+QString siteRelativePath(const QString &path);
 
 // The page name the link boxes show: its kind codes and ".htm" removed.
 QString Page_Display_Name(const QString &fileName);

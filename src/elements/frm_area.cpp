@@ -160,7 +160,7 @@ void frm_area::CancelButton_Click()
     finish(false);
 }
 
-void frm_area::unloadOnClose(bool)
+void frm_area::Form_QueryUnload(bool)
 {
     if (m_done)
         return;

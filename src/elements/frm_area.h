@@ -35,7 +35,7 @@ public:
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -276,8 +276,8 @@ void frm_bottone::OKButton_Click()
     const QStringList copies = copyMediaSet({m_active, m_normal});
     if (copies.isEmpty())
         return;
-    const QString active = Site_Relative_Path(copies.at(0));
-    const QString normal = Site_Relative_Path(copies.at(1));
+    const QString active = siteRelativePath(copies.at(0));
+    const QString normal = siteRelativePath(copies.at(1));
     const QString name = pageElementName(withName ? QStringLiteral("pulsante_attivo")
                                                     : QStringLiteral("pulsante_senza"));
     if (withName) {
@@ -296,7 +296,7 @@ void frm_bottone::CancelButton_Click()
     finish(false);
 }
 
-void frm_bottone::unloadOnClose(bool)
+void frm_bottone::Form_QueryUnload(bool)
 {
     if (m_done)
         return;

@@ -62,7 +62,7 @@ public:
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void clearPictures();

@@ -189,7 +189,7 @@ void Frm_Cartella_Slide::CancelButton_Click()
     QDialog::done(QDialog::Rejected);
 }
 
-void Frm_Cartella_Slide::unloadOnClose(bool)
+void Frm_Cartella_Slide::Form_QueryUnload(bool)
 {
     bConferma = false;
     sRisultato.clear();

@@ -79,7 +79,7 @@ void Frm_Did_Imm::cmd_Annulla_Click()
     reject();
 }
 
-void Frm_Did_Imm::unloadOnClose(bool closeBox)
+void Frm_Did_Imm::Form_QueryUnload(bool closeBox)
 {
     if (closeBox)
         bConferma = false;
@@ -216,7 +216,7 @@ void Frm_Ridim_Imm::cmd_Annulla_Click()
     reject();
 }
 
-void Frm_Ridim_Imm::unloadOnClose(bool closeBox)
+void Frm_Ridim_Imm::Form_QueryUnload(bool closeBox)
 {
     if (closeBox)
         cmd_Annulla_Click();

@@ -27,7 +27,7 @@ public:
 
 protected:
     void escapePressed() override { cmd_Annulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 };
 
 // "Image Size" (also "Flash Size", "Popup Size"): a width and a height of 1 to
@@ -51,7 +51,7 @@ public:
 
 protected:
     void escapePressed() override { cmd_Annulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void boxChanged(QLineEdit *changed, QLineEdit *other, double ratio);

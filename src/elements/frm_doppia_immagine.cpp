@@ -155,8 +155,8 @@ void frm_Doppia_Immagine::OKButton_Click()
     const QStringList copies = copyMediaSet({m_image1, m_image2});
     if (copies.isEmpty())
         return;
-    const QString first = Site_Relative_Path(copies.at(0));
-    const QString second = Site_Relative_Path(copies.at(1));
+    const QString first = siteRelativePath(copies.at(0));
+    const QString second = siteRelativePath(copies.at(1));
     if (linked) {
         const QString name = pageElementName(QStringLiteral("immagine_attiva"));
         sRisultato = activeImage(name, first, second, sRisultato2);
@@ -172,7 +172,7 @@ void frm_Doppia_Immagine::CancelButton_Click()
     finish(false);
 }
 
-void frm_Doppia_Immagine::unloadOnClose(bool)
+void frm_Doppia_Immagine::Form_QueryUnload(bool)
 {
     if (m_done)
         return;

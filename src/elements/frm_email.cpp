@@ -56,7 +56,7 @@ QString withCrLf(QString text)
 }
 } // namespace
 
-QString Email_Settings_Path()
+QString emailSettingsPath()
 {
     return Install_Root + QStringLiteral("EmailData.txt");
 }
@@ -181,8 +181,8 @@ frmEmail::frmEmail(QWidget *parent) : VeldDialog(parent)
 
     // Settings the user saved fill the boxes; a file that cannot be read changes nothing.
     try {
-        if (files::fileExists(Email_Settings_Path()))
-            Load_Email_Settings(files::readAllText(Email_Settings_Path()));
+        if (files::fileExists(emailSettingsPath()))
+            Load_Email_Settings(files::readAllText(emailSettingsPath()));
     } catch (const FileError &) {
     }
     for (int n = 1; n <= 25; ++n)
@@ -245,7 +245,7 @@ void frmEmail::Option2_Click()
 void frmEmail::chkSalva_Click()
 {
     try {
-        files::writeAllText(Email_Settings_Path(),
+        files::writeAllText(emailSettingsPath(),
                             emailSettingsText(txtTextEmail->text(), txtEmail->text(), txtOggetto->text(),
                                                 withCrLf(txtTesto->toPlainText())));
     } catch (const FileError &e) {

@@ -68,6 +68,6 @@ QString emailSetting(const QString &settings, const QString &key, bool *found);
 QString emailLinkOpening(const QString &address, const QString &subject, const QString &message);
 
 // Where the settings are kept.
-QString Email_Settings_Path();
+QString emailSettingsPath();
 
 } // namespace veld

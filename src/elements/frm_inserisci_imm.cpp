@@ -184,7 +184,7 @@ void Frm_Inserisci_Imm::cmdHelp_Click()
         Show_Help(sPercorsoCD + page, caption, QStringLiteral("False"));
 }
 
-void Frm_Inserisci_Imm::unloadOnClose(bool closeBox)
+void Frm_Inserisci_Imm::Form_QueryUnload(bool closeBox)
 {
     // The caller's own close leaves the answer as it was.
     if (closeBox && !m_unloaded)

@@ -45,7 +45,7 @@ public:
 
 protected:
     void escapePressed() override { cmdAnnulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     // Takes a path from a file dialog: a usable picture becomes the choice.

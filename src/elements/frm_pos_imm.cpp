@@ -116,7 +116,7 @@ void Frm_Pos_Imm::cmdHelp_Click()
               QStringLiteral("Help - Image Position"), QStringLiteral("False"));
 }
 
-void Frm_Pos_Imm::unloadOnClose(bool closeBox)
+void Frm_Pos_Imm::Form_QueryUnload(bool closeBox)
 {
     // The program's own close does nothing more.
     if (closeBox)

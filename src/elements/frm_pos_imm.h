@@ -31,7 +31,7 @@ public:
 
 protected:
     void escapePressed() override { cmd_Annulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

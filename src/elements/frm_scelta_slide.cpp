@@ -214,7 +214,7 @@ bool Frm_Scelta_Slide::eventFilter(QObject *watched, QEvent *event)
     return VeldDialog::eventFilter(watched, event);
 }
 
-void Frm_Scelta_Slide::unloadOnClose(bool)
+void Frm_Scelta_Slide::Form_QueryUnload(bool)
 {
     bConferma = false;
     sRisultato.clear();

@@ -65,7 +65,7 @@ void frm_video::CancelButton_Click()
     reject();
 }
 
-void frm_video::unloadOnClose(bool closeBox)
+void frm_video::Form_QueryUnload(bool closeBox)
 {
     if (closeBox) {
         bConferma = false;

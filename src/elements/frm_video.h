@@ -26,7 +26,7 @@ public:
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 };
 
 } // namespace veld

@@ -69,7 +69,7 @@ QString normalisedZIndex(QString text)
     return text;
 }
 
-QString FzIndex_Of_Text(const QString &sTesto)
+QString fzIndexOfText(const QString &sTesto)
 {
     const QString t = normalisedZIndex(sTesto);
 
@@ -91,12 +91,12 @@ QString FzIndex_Of_Text(const QString &sTesto)
 QString FzIndex(const QString &sTesto)
 {
     if (!sTesto.isEmpty())
-        return FzIndex_Of_Text(sTesto);
+        return fzIndexOfText(sTesto);
     EditingSurface *surface = editorSurface();
     if (!surface)
         return QStringLiteral("1500");
     QString html;
-    return FzIndex_Of_Text(Get_Editor_Html(html, surface));
+    return fzIndexOfText(Get_Editor_Html(html, surface));
 }
 
 bool pageIsOpen()

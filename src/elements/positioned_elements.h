@@ -14,7 +14,7 @@ class MainForm;
 // anything else there (a word, "5px", a bare mention in visible text) is no
 // value and is skipped. "1" when the text holds no value. Values beyond the
 // browsers' 32-bit range count as its limit.
-QString FzIndex_Of_Text(const QString &sTesto);
+QString fzIndexOfText(const QString &sTesto);
 
 // The text with "z-index", "Z-index" and "z-Index" written "Z-INDEX".
 QString normalisedZIndex(QString text);

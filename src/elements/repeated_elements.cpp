@@ -281,7 +281,7 @@ QString raiseZIndex(const QString &element, const QString &pageText, bool textBl
     if (end == at)
         return out; // not a whole number
     const qlonglong z = QStringView(out).mid(at, end - at).toLongLong();
-    const qlonglong f = FzIndex_Of_Text(pageText).toLongLong();
+    const qlonglong f = fzIndexOfText(pageText).toLongLong();
     qlonglong raised = z;
     if (textBlock)
         raised = (z < f ? f : z) + 2;

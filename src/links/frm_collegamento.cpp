@@ -224,7 +224,7 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
             lstLink.AddItem(name);
         }
         QStringList unlinked;
-        const pageLinkIndex links(sPercorsoSito, mainForm().Titolo->text());
+        const PageLinkIndex links(sPercorsoSito, mainForm().Titolo->text());
         for (const QString &name : lstLink.items()) {
             QString published = name;
             published.remove(QStringLiteral("ç"));
@@ -313,7 +313,7 @@ void frm_collegamento::chkNonLincati_Click()
 void frm_collegamento::chkExternalLink_Click()
 {
     hide();
-    Show_frmExternalLink();
+    showExternalLinkDialog();
     unload(false);
 }
 
@@ -323,7 +323,7 @@ void frm_collegamento::escapePressed()
     unload(false);
 }
 
-void frm_collegamento::unloadOnClose(bool)
+void frm_collegamento::Form_QueryUnload(bool)
 {
     unload(true);
 }

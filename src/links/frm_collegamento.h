@@ -63,7 +63,7 @@ public:
 protected:
     frm_collegamento(QWidget *parent, bool popup);
     void escapePressed() override;
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void tidyFolder(const QString &folder);

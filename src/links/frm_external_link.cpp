@@ -80,14 +80,14 @@ void frmExternalLink::CancelButton_Click()
     reject();
 }
 
-void frmExternalLink::unloadOnClose(bool)
+void frmExternalLink::Form_QueryUnload(bool)
 {
     // Only OK answers: a closed dialog leaves no address.
     bConferma = false;
     sRisultato.clear();
 }
 
-void Show_frmExternalLink()
+void showExternalLinkDialog()
 {
     bConferma = false;
     sRisultato.clear();

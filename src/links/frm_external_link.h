@@ -34,10 +34,10 @@ public:
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 };
 
 // Shows frmExternalLink modally without owner; the answer is in bConferma and sRisultato.
-void Show_frmExternalLink();
+void showExternalLinkDialog();
 
 } // namespace veld

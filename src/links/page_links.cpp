@@ -11,7 +11,7 @@
 #include "editor/page_save.h"
 #include "links/external_page_import.h"
 #include "links/frm_collegamento.h"
-#include "links/locale1.h"
+#include "links/frm_tipo_collegamento.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -192,7 +192,7 @@ void Connect_Link_Commands(MainForm &form)
     setToolbarHandler(form, QStringLiteral("collegamento"), [] { Rendi_inter_Click(); });
     // The pages and elements below reach the picker and the import through these.
     form.showPagePicker = [](const QString &caption) { showPagePicker(caption); };
-    form.chooseLinkTarget = [](const QString &caption) { Locale1(caption); };
+    form.chooseLinkTarget = [](const QString &caption) { frm_tipo_collegamento::Locale1(caption); };
     form.newExternalPage = [] { mnu_web_esterna_Click(); };
 }
 

@@ -259,7 +259,7 @@ void Delete_Popup_Link()
         return;
     QString question = QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup ")
         + QString(popup).remove(QStringLiteral("_x_")) + QStringLiteral(" page");
-    if (pageLinkIndex(sPercorsoSito, mainForm().Titolo->text()).isLinked(popup))
+    if (PageLinkIndex(sPercorsoSito, mainForm().Titolo->text()).isLinked(popup))
         question += QStringLiteral("\r\nOther pages of the website still link to it.");
     if (MsgBox(question, mb::YesNoCancel) != mb::Yes)
         return;

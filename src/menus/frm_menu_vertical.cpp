@@ -80,19 +80,24 @@ frmMenuVertical::frmMenuVertical(QWidget *parent) : VeldDialog(parent)
     cmdAdd->setDefault(true);
     setLinkEnabled(false);
 
-    auto slot = [this, &button](const char *caption, const QColor &colour, const QString &text) {
+    auto slot = [this, &button](const char *name, const char *caption, const QColor &colour, const QString &text) {
         ColourSlot s{button(caption), new QLabel(this), new QLineEdit(text, this), new QLineEdit(text.isEmpty() ? QString() : QStringLiteral("0"), this)};
+        const QString slotName = QString::fromLatin1(name);
+        s.button->setObjectName(QStringLiteral("cmd") + slotName);
+        s.swatch->setObjectName(QStringLiteral("p") + slotName);
+        s.html->setObjectName(QStringLiteral("txt") + slotName);
+        s.number->setObjectName(QStringLiteral("txt") + slotName + QStringLiteral("CB"));
         s.swatch->setFixedSize(24, 18);
         paint(s.swatch, colour);
         s.html->hide();
         s.number->hide();
         return s;
     };
-    Normal = slot("Back Color", Qt::white, {});
-    Highlighted = slot("Back Color Highlighted", Qt::white, {});
-    TopLine = slot("TopLine and BottomLine", Qt::white, {});
-    TextColor = slot("TextColor", Qt::black, QStringLiteral("#000000"));
-    TextHighlighted = slot("TextColor Highlighted", Qt::white, {});
+    Normal = slot("Normal", "Back Color", Qt::white, {});
+    Highlighted = slot("Highlighted", "Back Color Highlighted", Qt::white, {});
+    TopLine = slot("TopLine", "TopLine and BottomLine", Qt::white, {});
+    TextColor = slot("TextColor", "TextColor", Qt::black, QStringLiteral("#000000"));
+    TextHighlighted = slot("TextHighlighted", "TextColor Highlighted", Qt::white, {});
 
     auto *entries = new QGroupBox(this);
     auto *grid = new QGridLayout(entries);

@@ -29,7 +29,8 @@ public:
     QPushButton *cmdAdd, *cmdNew, *cmdDelete, *cmdLeft, *cmdRight, *cmdSearch;
     QPushButton *cmdConferma, *cmdAnnulla;
 
-    // One colour slot: its button, swatch, HTML text and number text.
+    // One colour slot: its button, swatch, HTML text and number text, named
+    // cmd, p, txt and txt...CB + the slot (cmdTopLine, pTopLine, txtTopLine, txtTopLineCB).
     struct ColourSlot {
         QPushButton *button;
         QLabel *swatch;

@@ -126,7 +126,7 @@ void frmVoceMenu::answer(bool confirmed)
     done(confirmed ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void frmVoceMenu::unloadOnClose(bool)
+void frmVoceMenu::Form_QueryUnload(bool)
 {
     if (!m_answered) {
         bConferma = false;

@@ -36,7 +36,7 @@ public:
 
 protected:
     void escapePressed() override { cmdCancel_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void answer(bool confirmed);

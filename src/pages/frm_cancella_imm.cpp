@@ -166,7 +166,6 @@ Frm_Cancella_Imm::Frm_Cancella_Imm(QWidget *parent) : VeldDialog(parent)
     Icona_Normale->setFrameShape(QFrame::Box);
     Icona_Normale->setScaledContents(true);
     Icona_Normale->setFixedSize(163, 163);
-    Icona_Normale->hide();
     lblPercorso = new QLabel(this);
     lblPercorso->setWordWrap(true);
     cmdConferma = new QPushButton(QStringLiteral("OK"), this);
@@ -188,6 +187,14 @@ Frm_Cancella_Imm::Frm_Cancella_Imm(QWidget *parent) : VeldDialog(parent)
     connect(Option4, &QPushButton::clicked, this, &Frm_Cancella_Imm::Option4_Click);
     connect(cmdConferma, &QPushButton::clicked, this, &Frm_Cancella_Imm::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &Frm_Cancella_Imm::cmdAnnulla_Click);
+    Form_Load();
+}
+
+void Frm_Cancella_Imm::Form_Load()
+{
+    Icona_Normale->clear();
+    Icona_Normale->hide();
+    stringa_ori.clear();
 }
 
 bool Frm_Cancella_Imm::Is_System_File() const
@@ -289,7 +296,7 @@ void Frm_Cancella_Imm::cmdAnnulla_Click()
     unload();
 }
 
-void Frm_Cancella_Imm::unloadOnClose(bool)
+void Frm_Cancella_Imm::Form_QueryUnload(bool)
 {
     bConferma = false;
 }

@@ -53,6 +53,8 @@ public:
     // The chosen file's full path, "" when none.
     QString stringa_ori;
 
+    // Opens with no file chosen and the preview hidden.
+    void Form_Load();
     bool Is_System_File() const;
     void Option1_Click();
     void Option2_Click();
@@ -63,7 +65,7 @@ public:
 
 protected:
     void escapePressed() override { cmdAnnulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void choose(const QString &path, bool preview);

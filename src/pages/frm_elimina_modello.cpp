@@ -166,7 +166,7 @@ void Frm_Elimina_Modello::Annulla_Click()
     done(QDialog::Rejected);
 }
 
-void Frm_Elimina_Modello::unloadOnClose(bool)
+void Frm_Elimina_Modello::Form_QueryUnload(bool)
 {
     bConferma = false;
 }

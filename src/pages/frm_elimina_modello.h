@@ -50,7 +50,7 @@ public:
 
 protected:
     void escapePressed() override { Annulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     QList<ModelRow> m_rows;

@@ -24,7 +24,7 @@ public:
 
 protected:
     void escapePressed() override { cmdAnnulla_Click(); }
-    void unloadOnClose(bool) override { cmdAnnulla_Click(); }
+    void Form_QueryUnload(bool) override { cmdAnnulla_Click(); }
 };
 
 } // namespace veld

@@ -117,7 +117,7 @@ void Frm_Nuova_Scheda::CancelButton_Click()
     unload(false);
 }
 
-void Frm_Nuova_Scheda::unloadOnClose(bool)
+void Frm_Nuova_Scheda::Form_QueryUnload(bool)
 {
     bConferma = false;
     sRisultato.clear();

@@ -30,7 +30,7 @@ public:
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
-    void unloadOnClose(bool) override;
+    void Form_QueryUnload(bool) override;
 
 private:
     void unload(bool closeBox);

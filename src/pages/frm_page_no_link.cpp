@@ -88,7 +88,7 @@ void frm_Page_No_Link::escapePressed()
     QDialog::done(QDialog::Rejected);
 }
 
-void frm_Page_No_Link::unloadOnClose(bool)
+void frm_Page_No_Link::Form_QueryUnload(bool)
 {
     CancelButton_Click();
 }

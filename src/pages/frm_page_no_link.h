@@ -28,7 +28,7 @@ public:
 
 protected:
     void escapePressed() override;
-    void unloadOnClose(bool) override;
+    void Form_QueryUnload(bool) override;
 };
 
 } // namespace veld

@@ -48,7 +48,7 @@ public:
 
 protected:
     void escapePressed() override { Annulla_Click(); }
-    void unloadOnClose(bool) override { unload(true); }
+    void Form_QueryUnload(bool) override { unload(true); }
 
 private:
     friend class SingleWindow<Frm_Selezione_Iniziale>;

@@ -99,7 +99,7 @@ private:
 
 } // namespace
 
-QList<QPair<QString, QString>> Catalogue_Template_List()
+QList<QPair<QString, QString>> catalogueTemplateList()
 {
     QList<QPair<QString, QString>> list{
         {QStringLiteral("index.htm"), QStringLiteral("index")},
@@ -122,7 +122,7 @@ QList<QPair<QString, QString>> Catalogue_Template_List()
     return list;
 }
 
-QList<QPair<QString, QString>> Catalogue_Page_List()
+QList<QPair<QString, QString>> cataloguePageList()
 {
     QList<QPair<QString, QString>> list{
         {QStringLiteral("index.htm"), QStringLiteral("index")},
@@ -359,7 +359,7 @@ void frmTree::loadCatalogueLists()
     const QString title = websiteTitle();
     TreeFiller fill(Tree1);
     fill.root(title);
-    const auto list = catalogueTemplates().contains(title) ? Catalogue_Template_List() : Catalogue_Page_List();
+    const auto list = catalogueTemplates().contains(title) ? catalogueTemplateList() : cataloguePageList();
     for (const auto &[key, text] : list)
         fill.add(kTreeRootKey, key, text);
     fill.finish();

@@ -78,7 +78,7 @@ private:
 };
 
 // The fixed page lists of the online catalogue: (key, text) in order.
-QList<QPair<QString, QString>> Catalogue_Template_List();
-QList<QPair<QString, QString>> Catalogue_Page_List();
+QList<QPair<QString, QString>> catalogueTemplateList();
+QList<QPair<QString, QString>> cataloguePageList();
 
 } // namespace veld

@@ -53,7 +53,7 @@ QStringList unlinkedPages()
     for (const QString &name : files::list(files::withBackslash(sPercorsoSito), files::ListKind::PlainFiles))
         if (isLinkCandidate(name))
             f.lstLink.AddItem(name);
-    const pageLinkIndex links(sPercorsoSito, f.Titolo->text());
+    const PageLinkIndex links(sPercorsoSito, f.Titolo->text());
     for (const QString &name : f.lstLink.items()) {
         if (links.isLinked(name))
             continue;

@@ -53,7 +53,7 @@ void removeLine(QString &text, const QString &line)
 
 } // namespace
 
-QString Access_File_Path(const QString &siteFolder)
+QString accessFilePath(const QString &siteFolder)
 {
     QString folder = siteFolder;
     if (!folder.endsWith(QLatin1Char('\\')))
@@ -61,9 +61,9 @@ QString Access_File_Path(const QString &siteFolder)
     return folder + QStringLiteral("media\\img\\Access.js");
 }
 
-QString Access_File_Path()
+QString accessFilePath()
 {
-    return Access_File_Path(sPercorsoSito);
+    return accessFilePath(sPercorsoSito);
 }
 
 bool accessFilePresent(const QString &path)

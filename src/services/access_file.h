@@ -27,8 +27,8 @@ enum class Outcome {
 };
 
 // sPercorsoSito (a "\" added when missing) + "media\img\Access.js".
-QString Access_File_Path();
-QString Access_File_Path(const QString &siteFolder);
+QString accessFilePath();
+QString accessFilePath(const QString &siteFolder);
 // A listing of the path returns exactly "Access.js".
 bool accessFilePresent(const QString &path);
 

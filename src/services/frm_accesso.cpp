@@ -134,7 +134,7 @@ void frmAccesso::OKButton_Click()
             txtConfermaPw->setFocus();
         return;
     }
-    const QString path = access::Access_File_Path();
+    const QString path = access::accessFilePath();
     if (!access::accessFilePresent(path))
         return;
     try {

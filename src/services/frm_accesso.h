@@ -29,7 +29,7 @@ public:
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
-    void unloadOnClose(bool) override { bConfermaOff(); }
+    void Form_QueryUnload(bool) override { bConfermaOff(); }
 
 private:
     void bConfermaOff();

@@ -138,7 +138,7 @@ void frmManArea::emptyGrid()
 
 void frmManArea::fAccesso()
 {
-    const QString path = access::Access_File_Path();
+    const QString path = access::accessFilePath();
     std::optional<QVector<access::AccessRecord>> records;
     if (access::accessFilePresent(path)) {
         try {
@@ -219,7 +219,7 @@ void frmManArea::Delete_Protected_User()
 
     bool failed = false;
     try {
-        const QString path = access::Access_File_Path();
+        const QString path = access::accessFilePath();
         QString text = access::readAccessFile(path);
         if (access::removeAccessRecord(text, U, L) == access::Outcome::Done)
             access::writeAccessFile(path, text);
@@ -297,7 +297,7 @@ void frmManArea::Update_Protected_Password()
         }
     }
     try {
-        const QString path = access::Access_File_Path();
+        const QString path = access::accessFilePath();
         if (!access::accessFilePresent(path))
             throw FileError(FileError::FileNotFound, path);
         QString text = access::readAccessFile(path);

@@ -65,7 +65,7 @@ QString prepareLoginPage(const QString &pageText, const QString &siteFolder)
 
 bool copyAccessScripts(const QString &siteFolder)
 {
-    const QString target = access::Access_File_Path(siteFolder);
+    const QString target = access::accessFilePath(siteFolder);
     if (files::fileExists(target))
         return true;
     const QString source = Vantomar_System + QStringLiteral("media\\JavaScript\\Access.js");
@@ -95,7 +95,7 @@ bool isProtectedPageOpen()
 namespace {
 
 // Loads the page file again and runs events until the surface has it.
-bool Reload_And_Wait(const QString &path)
+bool reloadAndWait(const QString &path)
 {
     EditingSurface *surface = mainForm().DHTMLEdit1;
     QEventLoop loop;
@@ -113,7 +113,7 @@ bool Reload_And_Wait(const QString &path)
     return failure == 0 && complete;
 }
 
-void Raise_Progress(int steps)
+void raiseProgress(int steps)
 {
     QProgressBar *bar = frmProgress::instance()->ProgressBar1;
     bar->setValue(qMin(100, bar->value() + steps));
@@ -127,7 +127,7 @@ bool writeLoginPage(const QString &testo)
     frmProgress::instance()->ProgressBar1->setValue(0);
     frmProgress::instance()->show();
     DoEvents();
-    Raise_Progress(51);
+    raiseProgress(51);
     bool written = true;
     try {
         // The script block names the website's folder, whose letters the page
@@ -141,12 +141,12 @@ bool writeLoginPage(const QString &testo)
     }
     if (!written)
         return false;
-    if (!Reload_And_Wait(path)) {
+    if (!reloadAndWait(path)) {
         frmProgress::unload();
         MsgBox(QStringLiteral("The page could not be loaded again."), mb::OKOnly | mb::Critical);
         return false;
     }
-    Raise_Progress(49);
+    raiseProgress(49);
     if (!testo.contains(kLoginAreaMark))
         Paste_At_Body_End(loginAreaHtml());
     frmProgress::unload();

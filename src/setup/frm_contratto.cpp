@@ -142,12 +142,17 @@ void frmContratto::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void frmContratto::closeEvent(QCloseEvent *event)
+void frmContratto::Form_QueryUnload(bool closeBox)
 {
-    if (event->spontaneous()) {
+    if (closeBox) {
         bInstallazioneAvviata = false;
         exit = PageExit::Cancel;
     }
+}
+
+void frmContratto::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload(event->spontaneous());
     QDialog::closeEvent(event);
 }
 
@@ -213,13 +218,18 @@ void frmContratto2::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void frmContratto2::closeEvent(QCloseEvent *event)
+void frmContratto2::Form_QueryUnload(bool closeBox)
 {
-    if (event->spontaneous()) {
+    if (closeBox) {
         bInstallazioneAvviata = false;
         exit = PageExit::Cancel;
     }
     bAccetto = false;
+}
+
+void frmContratto2::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload(event->spontaneous());
     QDialog::closeEvent(event);
 }
 

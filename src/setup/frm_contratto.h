@@ -42,6 +42,9 @@ public:
     void reset();
 
 protected:
+    // The close box (closeBox true) or the program's close(): the user's close
+    // box cancels the installation.
+    void Form_QueryUnload(bool closeBox);
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 };
@@ -65,6 +68,8 @@ public:
     void cmdAnnulla_Click();
 
 protected:
+    // As the agreement page's; whatever closes it, the notice is not accepted.
+    void Form_QueryUnload(bool closeBox);
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 };

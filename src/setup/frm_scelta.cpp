@@ -67,7 +67,6 @@ frmScelta::frmScelta(QWidget *parent)
     cmdVantomar = new QPushButton(QStringLiteral("Install Vantomar  Morvane VELD 2.0"), this);
     cmdVantomar->setMinimumHeight(60);
     cmdInternet = new QPushButton(QStringLiteral("Update Internet Explorer"), this);
-    cmdInternet->setVisible(false);
     Command1 = new QPushButton(QStringLiteral("&Exit"), this);
     Command1->setDefault(true);
     lblMessaggio = statusLabel(this, 9.75);
@@ -86,7 +85,7 @@ frmScelta::frmScelta(QWidget *parent)
     row->addStretch(1);
     row->addWidget(Command1);
     layout->addLayout(row);
-    setFixedSize(7005 / 15, 6165 / 15);
+    Form_Load();
 
     setMouseTracking(true);
     installEventFilter(this);
@@ -98,18 +97,43 @@ frmScelta::frmScelta(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &frmScelta::Timer1_Timer);
 }
 
+void frmScelta::Form_Load()
+{
+    setFixedSize(7005 / 15, 6165 / 15);
+    // The editor shows pages with its own engine: the browser test always passes.
+    cmdInternet->setVisible(false);
+}
+
 bool frmScelta::eventFilter(QObject *watched, QEvent *event)
 {
-    // Hints, except while the installation writes its own messages there.
-    if (!m_copying && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         if (watched == cmdVantomar)
-            lblMessaggio->setText(QStringLiteral("Click this button to install Vantomar Morvane 2.0"));
+            cmdVantomar_MouseMove();
         else if (watched == cmdInternet)
-            lblMessaggio->setText(QStringLiteral("Click this button to update Internet Explorer"));
+            cmdInternet_MouseMove();
         else if (watched == this)
-            lblMessaggio->clear();
+            Form_MouseMove();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The hints, except while the installation writes its own messages there.
+void frmScelta::Form_MouseMove()
+{
+    if (!m_copying)
+        lblMessaggio->clear();
+}
+
+void frmScelta::cmdVantomar_MouseMove()
+{
+    if (!m_copying)
+        lblMessaggio->setText(QStringLiteral("Click this button to install Vantomar Morvane 2.0"));
+}
+
+void frmScelta::cmdInternet_MouseMove()
+{
+    if (!m_copying)
+        lblMessaggio->setText(QStringLiteral("Click this button to update Internet Explorer"));
 }
 
 void frmScelta::cmdInternet_Click()
@@ -147,7 +171,7 @@ void frmScelta::cmdVantomar_Click()
         {
             BusyPointer busy;
             m_copying = true;
-            installed = InstallazioneTipica(view);
+            installed = frmSwitch::InstallazioneTipica(view);
             m_copying = false;
         }
         if (!installed) {

@@ -29,6 +29,12 @@ public:
     // The upper-cased program name of the second stage's worker, waited for.
     QString secondStageWorker = QStringLiteral("SETUP1.EXE");
 
+    // The window's size; cmdInternet stays hidden.
+    void Form_Load();
+    // Pointer over the window or a button: the hint in lblMessaggio.
+    void Form_MouseMove();
+    void cmdVantomar_MouseMove();
+    void cmdInternet_MouseMove();
     void cmdVantomar_Click();
     void cmdInternet_Click();
     void Command1_Click();

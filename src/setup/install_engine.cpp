@@ -228,7 +228,7 @@ void fElimSolaLettura(const QString &path, const InstallView &view)
     }
 }
 
-bool Copy_Install_Folders(const InstallView &view)
+bool frmSwitch::Copy_Install_Folders(const InstallView &view)
 {
     sPercorsoGrafica = kVantomarFolder;
     show(view.message, QStringLiteral("Wait please, files copy in progress.."));
@@ -266,7 +266,7 @@ bool Copy_Install_Folders(const InstallView &view)
     return true;
 }
 
-bool Install_To_Hard_Disk(const InstallView &view)
+bool frmSwitch::Install_To_Hard_Disk(const InstallView &view)
 {
     bool result = Copy_Install_Folders(view);
     if (result) {
@@ -286,7 +286,7 @@ bool Install_To_Hard_Disk(const InstallView &view)
     return result;
 }
 
-bool InstallazioneTipica(const InstallView &view)
+bool frmSwitch::InstallazioneTipica(const InstallView &view)
 {
     const double megabytes = double(freeBytesOnC()) / 1024.0 / 1024.0;
     if (megabytes <= 150.0) {

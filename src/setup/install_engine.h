@@ -56,15 +56,21 @@ void Write_Help_Topic_Flags();
 // exactly "media" its "audio" and "video" sub-folders.
 void fElimSolaLettura(const QString &path, const InstallView &view);
 
-// Removes an earlier installation's trees (Vantomar_System, Vantomar_Tools,
-// Vantomar Graphic and the "_" folders of Install_Root other than "_EXT_"), then
-// copies the three trees from the source root. Reports a failure ("number  text",
-// title "Morvane") and answers False.
-bool Copy_Install_Folders(const InstallView &view);
-// The copy, then the settings key with "PercorsoCD" and the writable trees.
-bool Install_To_Hard_Disk(const InstallView &view);
-// Refuses 150 MB free or less; otherwise installs. Sets bInstallatoSuDisco.
-bool InstallazioneTipica(const InstallView &view);
+// The window that holds the copy engine; it is never shown.
+class frmSwitch {
+public:
+    frmSwitch() = delete;
+
+    // Removes an earlier installation's trees (Vantomar_System, Vantomar_Tools,
+    // Vantomar Graphic and the "_" folders of Install_Root other than "_EXT_"), then
+    // copies the three trees from the source root. Reports a failure ("number  text",
+    // title "Morvane") and answers False.
+    static bool Copy_Install_Folders(const InstallView &view);
+    // The copy, then the settings key with "PercorsoCD" and the writable trees.
+    static bool Install_To_Hard_Disk(const InstallView &view);
+    // Refuses 150 MB free or less; otherwise installs. Sets bInstallatoSuDisco.
+    static bool InstallazioneTipica(const InstallView &view);
+};
 
 // The second stage's work: the program files that the medium carries in
 // "Vantomar Installer\Vantomar" (the editor, the help viewer, the help pages and

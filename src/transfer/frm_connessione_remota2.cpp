@@ -138,7 +138,7 @@ void Frm_Connessione_Remota2::connetti()
     }
     const QString catalogue =
         Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
-                             kTemplateServerFolderSetting, QString())
+                             kTemplateCatalogueFolderSetting, QString())
             .trimmed();
     if (!catalogue.isEmpty())
         m_queue.append({QStringLiteral("CD ") + catalogue, Step::Cd});
@@ -209,7 +209,7 @@ void Frm_Connessione_Remota2::Inet1_StateChanged(int state)
         for (QString piece = m_inet->GetChunk(1024); !piece.isEmpty(); piece = m_inet->GetChunk(1024))
             reply += piece;
         reply.remove(QLatin1Char('\n'));
-        completed(m_current, reply);
+        riempi_lista(reply);
         Aggiorna_Contatore();
         break;
     }
@@ -230,12 +230,13 @@ Frm_Connessione_Remota2::ricevo_cartella(const QStringList &entries, const QStri
     return gets;
 }
 
-void Frm_Connessione_Remota2::completed(const Command &done, const QString &reply)
+void Frm_Connessione_Remota2::riempi_lista(const QString &strData)
 {
-    if (done.step == Step::Cd || done.step == Step::Cdup || done.step == Step::Get)
+    const Step step = m_current.step;
+    if (step == Step::Cd || step == Step::Cdup || step == Step::Get)
         return;
     QStringList entries;
-    for (const QString &line : reply.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    for (const QString &line : strData.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
         if (!line.startsWith(QLatin1Char('.')))
             entries << line;
     Remoto->clear();
@@ -243,23 +244,13 @@ void Frm_Connessione_Remota2::completed(const Command &done, const QString &repl
 
     const QString root = Install_Root + Website + QLatin1Char('\\');
     QList<Command> next;
-    switch (done.step) {
+    switch (step) {
     case Step::RootListing:
         for (const QString &e : entries)
             if (!e.endsWith(QLatin1Char('/')) && e.toLower().endsWith(QStringLiteral(".htm")))
                 bPag = true;
-        if (!bPag) {
-            // No page: this is not a template.
-            finish(false);
-            return;
-        }
-        bRicevoPag = true;
-        next = ricevo_cartella(entries, root);
-        if (hasFolder(entries, QStringLiteral("media"))) {
-            next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("media")), Step::Cd});
-            next.append({QStringLiteral("DIR"), Step::MediaListing});
-        }
-        break;
+        cmdSel_Click();
+        return;
     case Step::MediaListing: {
         const bool img = hasFolder(entries, QStringLiteral("img"));
         const bool audio = hasFolder(entries, QStringLiteral("audio"));
@@ -286,6 +277,30 @@ void Frm_Connessione_Remota2::completed(const Command &done, const QString &repl
         next = ricevo_cartella(entries, root + QStringLiteral("media\\audio\\"));
         break;
     default: break;
+    }
+    m_queue = next + m_queue;
+}
+
+void Frm_Connessione_Remota2::cmdSel_Click()
+{
+    if (!bPag) {
+        // No page: this is not a template.
+        finish(false);
+        return;
+    }
+    Receive_Website();
+}
+
+void Frm_Connessione_Remota2::Receive_Website()
+{
+    QStringList entries;
+    for (int i = 0; i < Remoto->count(); ++i)
+        entries << Remoto->item(i)->text();
+    bRicevoPag = true;
+    QList<Command> next = ricevo_cartella(entries, Install_Root + Website + QLatin1Char('\\'));
+    if (hasFolder(entries, QStringLiteral("media"))) {
+        next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("media")), Step::Cd});
+        next.append({QStringLiteral("DIR"), Step::MediaListing});
     }
     m_queue = next + m_queue;
 }
@@ -351,7 +366,7 @@ void Frm_Connessione_Remota2::cmdAnnulla_Click()
     done(QDialog::Rejected);
 }
 
-void Frm_Connessione_Remota2::unloadOnClose(bool)
+void Frm_Connessione_Remota2::Form_QueryUnload(bool)
 {
     abandon(QStringLiteral("CANCEL"));
 }

@@ -20,7 +20,7 @@ class FtpTransfer;
 
 // Settings of the template server besides its account: the folder on the server
 // that holds the catalogue templates ("" = the login folder).
-inline const QString kTemplateServerFolderSetting = QStringLiteral("Template_Server_Folder");
+inline const QString kTemplateCatalogueFolderSetting = QStringLiteral("Template_Catalogue_Folder");
 
 // True for the file types a website holds (pages, scripts, styles, pictures,
 // sound, video, Flash), by the name's extension.
@@ -79,7 +79,7 @@ public:
 
 protected:
     void escapePressed() override { cmdAnnulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     enum class Step { Cd, Cdup, RootListing, MediaListing, ImgListing, AudioListing, Get };
@@ -90,7 +90,14 @@ private:
 
     void Inet1_StateChanged(int state);
     void Aggiorna_Contatore();
-    void completed(const Command &done, const QString &reply);
+    // One completed reply (line feeds removed) of the command in flight: a
+    // listing fills Remoto and queues what the walk fetches from it next.
+    void riempi_lista(const QString &strData);
+    // The page step, on the template's listing: a listing without a page is no
+    // template and ends the download.
+    void cmdSel_Click();
+    // Queues the root files of the listing in Remoto, then the media folder's walk.
+    void Receive_Website();
     // The files of one listing queued as GETs into localFolder (ends with "\").
     QList<Command> ricevo_cartella(const QStringList &entries, const QString &localFolder);
     void setProgress(const QString &text);

@@ -18,7 +18,7 @@
 
 namespace veld {
 
-QString Multimedia_Image_Path(const QString &websiteName)
+QString multimediaImagePath(const QString &websiteName)
 {
     return QStringLiteral("C:\\") + websiteName + QStringLiteral(" Multimedia");
 }
@@ -58,11 +58,7 @@ bool g_exportRunning = false;
 
 frm_player::frm_player(QWidget *parent) : VeldDialog(parent)
 {
-    const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
-    setWindowTitle(name + QStringLiteral(" Multimedia for CD-ROM"));
-    Label1 = new QLabel(QStringLiteral("The Multimedia is being created on Hard-Disk ")
-                            + Multimedia_Image_Path(name),
-                        this);
+    Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     QFont font = Label1->font();
@@ -75,6 +71,14 @@ frm_player::frm_player(QWidget *parent) : VeldDialog(parent)
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
     setFixedSize(296, 104);
+    Form_Load();
+}
+
+void frm_player::Form_Load()
+{
+    const QString name = hasMainForm() ? mainForm().Titolo->text() : QString();
+    setWindowTitle(name + QStringLiteral(" Multimedia for CD-ROM"));
+    Label1->setText(QStringLiteral("The Multimedia is being created on Hard-Disk ") + multimediaImagePath(name));
 }
 
 void frm_player::step(int by)
@@ -91,7 +95,7 @@ void frm_player::Clicca()
     ProgressBar1->setValue(1);
     ProgressBar1->setVisible(true);
 
-    const QString root = Multimedia_Image_Path(name);
+    const QString root = multimediaImagePath(name);
     const QString install = root + QStringLiteral("\\Install ") + name;
     const QString site = root + u'\\' + name;
 
@@ -161,7 +165,7 @@ bool frm_player::Build_Multimedia_Site(const QString &name)
     ExportRun run;
     run.siteFolder = sPercorsoSito;
     run.siteName = name;
-    run.target = Multimedia_Image_Path(name) + u'\\' + name;
+    run.target = multimediaImagePath(name) + u'\\' + name;
     run.variant = ExportVariant::cdImage();
     run.progress = [](int) { DoEvents(); };
     const ExportOutcome outcome = writeExportCopy(run);

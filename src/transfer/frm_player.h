@@ -11,7 +11,7 @@ namespace veld {
 
 // The folder a CD-ROM of the website is burnt from: "C:\" + name + " Multimedia"
 // (the name unchanged, blanks kept), without "\".
-QString Multimedia_Image_Path(const QString &websiteName);
+QString multimediaImagePath(const QString &websiteName);
 
 // "<name> Multimedia for CD-ROM": writes the CD image of the open website (the
 // player kit of the tools folder, the project installer named after the
@@ -25,6 +25,8 @@ public:
     QLabel *Label1;
     QProgressBar *ProgressBar1;
 
+    // The caption and the message, named after the open website's title.
+    void Form_Load();
     // The whole export; called once, after the window is shown. The window
     // closes itself at the end, except after a failed website copy.
     void Clicca();

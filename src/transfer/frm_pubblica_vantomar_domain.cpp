@@ -17,7 +17,7 @@
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_apri_sito.h"
 #include "transfer/frm_firwall.h"
-#include "transfer/frm_web_host.h"
+#include "transfer/web_host_dialog.h"
 #include "transfer/frm_web_size.h"
 
 #include <QCheckBox>
@@ -219,8 +219,8 @@ void frm_Pubblica_Vantomar_Domain::cmdAccount_Click()
 {
     if (stack.Is_Busy())
         return;
-    frmWebHost dialog(this);
-    ui().showModal(&dialog, QStringLiteral("frmWebHost"));
+    WebHostDialog dialog(this);
+    ui().showModal(&dialog, QStringLiteral("WebHostDialog"));
     if (!dialog.bSaved)
         return;
     account = WebSpaceAccount::fromSettings();
@@ -251,7 +251,7 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
         MsgBox(kNotConnected, mb::OKOnly);
         return false;
     }
-    const bool started = stack.Send_Website(Staging_Copy_Path(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
+    const bool started = stack.Send_Website(stagingCopyPath(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
     refresh();
     return started;
 }
@@ -259,7 +259,7 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
 void frm_Pubblica_Vantomar_Domain::cmdSel_Click()
 {
     // The size limit is the free web space's.
-    if (publishHost == PublishHost::FreeWebSpace && FindFilesAPI(Staging_Copy_Path(OrigWebsite, false)) > kSizeLimit) {
+    if (publishHost == PublishHost::FreeWebSpace && FindFilesAPI(stagingCopyPath(OrigWebsite, false)) > kSizeLimit) {
         // The connection is closed before the notice shows.
         OKButton_Click();
         WaitForResponse();
@@ -358,7 +358,7 @@ void frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click()
     reject();
 }
 
-void frm_Pubblica_Vantomar_Domain::unloadOnClose(bool)
+void frm_Pubblica_Vantomar_Domain::Form_QueryUnload(bool)
 {
 }
 
@@ -420,7 +420,7 @@ void frm_Pubblica_Vantomar_Domain::Form_Unload()
         return;
     m_unloaded = true;
     for (const bool update : {true, false}) {
-        QString folder = Staging_Copy_Path(OrigWebsite, update);
+        QString folder = stagingCopyPath(OrigWebsite, update);
         try {
             if (files::folderExists(folder))
                 Remove_Project_Site_Folder(folder);
@@ -492,8 +492,8 @@ void mnu_your_domain_Click()
     if (f.Titolo->text().startsWith(u'_') || sPercorsoSito.isEmpty())
         return;
     if (!WebSpaceAccount::fromSettings().isSet()) {
-        frmWebHost account(&f);
-        ui().showModal(&account, QStringLiteral("frmWebHost"));
+        WebHostDialog account(&f);
+        ui().showModal(&account, QStringLiteral("WebHostDialog"));
         if (!account.bSaved)
             return;
     }

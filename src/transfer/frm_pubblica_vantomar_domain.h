@@ -82,7 +82,7 @@ public:
     void Form_Unload();
 
 protected:
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void Form_Load();

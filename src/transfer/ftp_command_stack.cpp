@@ -141,7 +141,7 @@ bool FtpCommandStack::Send_Website(const QString &stagingFolder, const QHash<QSt
 void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, int group,
                                      const QHash<QString, QString> &sourceOf)
 {
-    const QString sub = Site_Folder_Path(folder);
+    const QString sub = siteFolderPath(folder);
     const QString local = sub.isEmpty() ? staging : staging + sub + u'\\';
     QStringList names = files::list(local);
     names.removeIf([](const QString &name) {
@@ -233,10 +233,10 @@ QStringList FtpCommandStack::listingLines(const QString &reply)
     return lines;
 }
 
-void FtpCommandStack::riempi_lista(const QString &reply)
+void FtpCommandStack::riempi_lista(const QString &strData)
 {
-    const QStringList lines = listingLines(reply);
-    if (!lines.isEmpty() || reply.contains(u'\r'))
+    const QStringList lines = listingLines(strData);
+    if (!lines.isEmpty() || strData.contains(u'\r'))
         Remoto = lines;
     cmdUpdateEnabled = false;
     if (isConnected() && m_remotePath.isEmpty()) {

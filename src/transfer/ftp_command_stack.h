@@ -95,7 +95,7 @@ private:
     void Build_Delete_Commands(const QString &listing);
     void Push_Listing_Entry(const QString &entry);
     void Aggiorna_Contatore();
-    void riempi_lista(const QString &reply);
+    void riempi_lista(const QString &strData);
     void onStateChanged(int state);
     void commandFailed();
     void endChain();

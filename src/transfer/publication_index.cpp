@@ -19,7 +19,7 @@ const QString kUnsettledStamp = QStringLiteral("0000-00-00 00:00:00.000");
 
 } // namespace
 
-QString Site_Folder_Path(SiteFolder folder)
+QString siteFolderPath(SiteFolder folder)
 {
     switch (folder) {
     case SiteFolder::Top:
@@ -65,7 +65,7 @@ QString Index_Name(const QString &fileName)
 QStringList exportListing(const QString &siteFolder, SiteFolder folder)
 {
     const QString site = files::withBackslash(siteFolder);
-    const QString sub = Site_Folder_Path(folder);
+    const QString sub = siteFolderPath(folder);
     const QString dir = sub.isEmpty() ? site : site + sub + u'\\';
     const files::FolderListing listing = files::listFolder(dir);
     const QSet<QString> links(listing.links.cbegin(), listing.links.cend());
@@ -84,7 +84,7 @@ SiteSnapshot takeSiteSnapshot(const QString &siteFolder)
     SiteSnapshot snapshot;
     for (int f = 0; f < kSiteFolderCount; ++f) {
         const auto folder = SiteFolder(f);
-        const QString sub = Site_Folder_Path(folder);
+        const QString sub = siteFolderPath(folder);
         const QString host = drives::toHostPath(sub.isEmpty() ? site : site + sub + u'\\');
         for (const QString &name : exportListing(site, folder))
             snapshot.in(folder).append({name, QFileInfo(host + u'/' + name).lastModified()});

@@ -25,7 +25,7 @@ inline const QString kChangeListFile = QStringLiteral("§_elencotemp.vant");
 enum class SiteFolder { Top = 0, Img = 1, Video = 2, Audio = 3 };
 inline constexpr int kSiteFolderCount = 4;
 // "" for the top, "media\img" and so on below it.
-QString Site_Folder_Path(SiteFolder folder);
+QString siteFolderPath(SiteFolder folder);
 // "IMG", "VIDEO", "AUDIO" ("" for the top).
 QString siteFolderHeader(SiteFolder folder);
 

@@ -117,10 +117,10 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
         current.clear();
         ensureFolder(target + QStringLiteral("media"));
         for (int f = 1; f < kSiteFolderCount; ++f)
-            ensureFolder(target + Site_Folder_Path(SiteFolder(f)));
+            ensureFolder(target + siteFolderPath(SiteFolder(f)));
         progressAt(run, 7);
         for (const auto folder : {SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video}) {
-            const QString sub = Site_Folder_Path(folder) + u'\\';
+            const QString sub = siteFolderPath(folder) + u'\\';
             files::FolderCopy media(site + sub, target + sub);
             for (const QString &name : exportListing(site, folder)) {
                 if (!takes(folder, name))
@@ -167,7 +167,7 @@ QString nameClash(const QString &site)
 {
     for (int f = 0; f < kSiteFolderCount; ++f) {
         const auto folder = SiteFolder(f);
-        const QString sub = Site_Folder_Path(folder);
+        const QString sub = siteFolderPath(folder);
         QHash<QString, QString> byTarget;
         for (const QString &name : exportListing(site, folder)) {
             const QString target = folder == SiteFolder::Top ? exportTargetName(name) : withBlanksAsDashes(name);
@@ -346,13 +346,13 @@ ExportOutcome writeExportCopy(const ExportRun &run)
     return outcome;
 }
 
-QString Staging_Copy_Path(const QString &websiteName, bool update)
+QString stagingCopyPath(const QString &websiteName, bool update)
 {
     return Install_Root + (update ? QStringLiteral("FTP") : QStringLiteral("FTP_TOTAL"))
         + QString(websiteName).replace(u' ', u'_');
 }
 
-QString Release_Folder_Path(const QString &websiteName)
+QString releaseFolderPath(const QString &websiteName)
 {
     const QString root = files::folderExists(kVantomarFolder) ? kVantomarFolder.chopped(1)
                                                               : QStringLiteral("C:\\Documenti");
@@ -365,7 +365,7 @@ ExportOutcome writeReleaseFolder(const QString &siteFolder, const QString &relea
     ExportRun run;
     run.siteFolder = siteFolder;
     run.siteName = siteName;
-    run.target = Release_Folder_Path(releaseName);
+    run.target = releaseFolderPath(releaseName);
     run.variant = ExportVariant::releaseFolder();
     run.progress = progress;
     ExportOutcome outcome = writeExportCopy(run);
@@ -392,7 +392,7 @@ ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteN
     ExportRun run;
     run.siteFolder = siteFolder;
     run.siteName = websiteName;
-    run.target = Staging_Copy_Path(websiteName, update);
+    run.target = stagingCopyPath(websiteName, update);
     run.variant = ExportVariant::publishing(update);
     run.changes = &pending.changes;
     run.progress = progress;

@@ -65,7 +65,7 @@ QString exportVerticalMenuItems(const QString &text);
 
 // "C:\Vantomar_Folder\Vantomar\FTP" (update) or "...\FTP_TOTAL" (whole
 // website) + the website's name with "_" for blanks, without "\".
-QString Staging_Copy_Path(const QString &websiteName, bool update);
+QString stagingCopyPath(const QString &websiteName, bool update);
 
 // One staging copy of publishing: the change index first (its change list
 // decides what the update copy takes), then the copy. pending receives the
@@ -77,7 +77,7 @@ ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteN
 // The release folder for the user's own FTP program: "FTP_" + the website's
 // name with "_" for blanks, in C:\Vantomar_Folder (C:\Documenti on a computer
 // without it), without "\".
-QString Release_Folder_Path(const QString &websiteName);
+QString releaseFolderPath(const QString &websiteName);
 
 // Writes the release folder named after releaseName anew, its pages written
 // for the website siteName. A copy that failed is removed whole, so no

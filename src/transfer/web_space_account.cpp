@@ -45,7 +45,7 @@ WebSpaceAccount WebSpaceAccount::fromSettings()
     a.host = setting(QStringLiteral("Web Space Host"));
     a.user = setting(QStringLiteral("Web Space User"));
     const SecretSetting password
-        = Read_Registry_Secret(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QStringLiteral("Web Space Password"));
+        = readRegistrySecret(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QStringLiteral("Web Space Password"));
     a.password = password.value;
     a.passwordRefusal = password.refusal;
     a.subDomain = setting(QStringLiteral("Web Space Sub-domain"));

@@ -490,7 +490,7 @@ int Frm_Apri_nuovo::showModal(QWidget *owner)
     return result;
 }
 
-void Frm_Apri_nuovo::unloadOnClose(bool closeBox)
+void Frm_Apri_nuovo::Form_QueryUnload(bool closeBox)
 {
     if (closeBox)
         bConferma = false;

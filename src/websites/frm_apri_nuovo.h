@@ -72,7 +72,7 @@ public:
 
 protected:
     void escapePressed() override { Annulla_Click(); }
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 
 private:
     void exportWebsite();

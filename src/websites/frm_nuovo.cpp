@@ -105,7 +105,7 @@ void Frm_Nuovo::escapePressed()
     reject();
 }
 
-void Frm_Nuovo::unloadOnClose(bool closeBox)
+void Frm_Nuovo::Form_QueryUnload(bool closeBox)
 {
     // Only the close box clears the answer; the program's own unload leaves it.
     if (closeBox) {

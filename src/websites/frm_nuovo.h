@@ -33,7 +33,7 @@ public:
 
 protected:
     void escapePressed() override;
-    void unloadOnClose(bool closeBox) override;
+    void Form_QueryUnload(bool closeBox) override;
 };
 
 // The reason text a website name is refused for beyond the reserved-name rule:

@@ -91,8 +91,11 @@ frm_Read_Online::frm_Read_Online(QWidget *parent) : VeldDialog(parent)
     connect(cmdConferma, &QPushButton::clicked, this, &frm_Read_Online::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frm_Read_Online::cmdAnnulla_Click);
     connect(cmdOnLine, &QPushButton::clicked, this, &frm_Read_Online::cmdOnLine_Click);
+    Form_Load();
+}
 
-    // Form_Load.
+void frm_Read_Online::Form_Load()
+{
     ListaReady->addItems(downloadedCollections());
     if (ListaReady->count() == 0) {
         showPicture(Install_Root + kNoCollectionPicture);

@@ -37,6 +37,9 @@ public:
     // The picture shown (Windows form), for the caller and tests.
     QString pictureFile() const { return m_picture; }
 
+    // Lists the downloaded collections and shows the first one's preview, or
+    // the no-collection picture with "Open" disabled.
+    void Form_Load();
     void ListaReady_Click();
     void ListaReady_DblClick();
     void cmdConferma_Click();

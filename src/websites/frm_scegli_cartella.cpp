@@ -61,7 +61,7 @@ void Frm_Scegli_Cartella::CancelButton_Click()
     reject();
 }
 
-void Frm_Scegli_Cartella::unloadOnClose(bool closeBox)
+void Frm_Scegli_Cartella::Form_QueryUnload(bool closeBox)
 {
     if (closeBox) {
         sRisultato.clear();

@@ -16,7 +16,7 @@ QString setting(const QString &name)
 
 TemplateServerAccount Template_Server_Account()
 {
-    const SecretSetting password = Read_Registry_Secret(kKey, kSection, kTemplateServerPasswordSetting);
+    const SecretSetting password = readRegistrySecret(kKey, kSection, kTemplateServerPasswordSetting);
     return {setting(kTemplateServerHostSetting), setting(kTemplateServerUserSetting), password.value,
             password.refusal};
 }

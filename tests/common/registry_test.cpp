@@ -136,7 +136,7 @@ QByteArray storeBytes()
 
 SecretSetting readSecret(const QString &name)
 {
-    return Read_Registry_Secret(kKey, kSection, name);
+    return readRegistrySecret(kKey, kSection, name);
 }
 
 // A settings key whose store is readable by everyone, as older versions left it.

@@ -36,7 +36,7 @@ protected:
 };
 
 struct ClosableByBox : Frm_Pos_Imm {
-    using Frm_Pos_Imm::unloadOnClose;
+    using Frm_Pos_Imm::Form_QueryUnload;
 };
 
 TEST(PositionRefusal, BlankNegativeAndNonNumbersAreRefusedLargeValuesAreNot)
@@ -160,7 +160,7 @@ TEST_F(GeometryDialogTest, PositionDialogLeftByEscOrCloseBoxSavesThePageOnce)
         bConferma = true;
         ClosableByBox dialog;
         dialog.show();
-        dialog.unloadOnClose(true);
+        dialog.Form_QueryUnload(true);
         EXPECT_FALSE(bConferma);
         EXPECT_TRUE(text(products).contains(QStringLiteral("LEFT: 70px")));
     }

@@ -38,7 +38,7 @@ TEST(FzIndex, ReadsEveryWholeValueAndSkipsWhatIsNoNumber)
         {"Z-INDEX", "1"},
     };
     for (const ZCase &c : cases)
-        EXPECT_EQ(FzIndex_Of_Text(QString::fromUtf8(c.text)), QString::fromLatin1(c.expected)) << c.text;
+        EXPECT_EQ(fzIndexOfText(QString::fromUtf8(c.text)), QString::fromLatin1(c.expected)) << c.text;
 }
 
 class ElementsPageTest : public test::PageFixture {

@@ -197,7 +197,7 @@ TEST_F(TextInsertsTest, SavedEmailSettingsComeBackAsTyped)
         dialog.chkSalva_Click();
     }
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
-    const QByteArray stored = drive.bytes(Email_Settings_Path());
+    const QByteArray stored = drive.bytes(emailSettingsPath());
     EXPECT_FALSE(stored.contains('?')) << stored.toStdString();
     frmEmail again;
     EXPECT_EQ(again.txtTextEmail->text(), link);

@@ -15,12 +15,13 @@ loader.exec_module(check_layers)
 FOLDERS = ["platform", "common", "editor", "elements", "menus", "pages", "links", "services",
            "transfer", "websites", "app", "setup", "uninstall", "helpviewer", "player"]
 
-# (file, included header, whether the include reaches above its layer)
+# (file, included header, whether the include reaches above its layer); a
+# header in angle brackets is written so, any other in quotes.
 CASES = [
     ("links/a.cpp", "pages/site_tree.h", False),
     ("pages/a.cpp", "links/frm_collegamento.h", True),
     ("pages/a.cpp", "services/frm_accesso.h", True),
-    ("elements/a.cpp", "links/locale1.h", True),
+    ("elements/a.cpp", "links/frm_tipo_collegamento.h", True),
     ("elements/a.cpp", "menus/menu_files.h", True),
     ("menus/a.cpp", "elements/element_snippets.h", False),
     ("transfer/a.cpp", "websites/close_website.h", True),
@@ -35,6 +36,11 @@ CASES = [
     ("platform/files/a.cpp", "platform/views/dialog_wiring.h", True),
     ("platform/views/a.cpp", "platform/files/win_files.h", False),
     ("platform/files/a.cpp", "common/help.h", True),
+    ("pages/a.cpp", "<links/frm_collegamento.h>", True),
+    ("common/a.h", "<editor/main_form.h>", True),
+    ("platform/files/a.cpp", "<platform/views/dialog_wiring.h>", True),
+    ("links/a.cpp", "<pages/site_tree.h>", False),
+    ("pages/a.cpp", "<QtWidgets/QDialog>", False),
 ]
 
 
@@ -51,7 +57,8 @@ class CheckLayers(unittest.TestCase):
                 tree(root)
                 path = root / file
                 path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_text(f'#include "{header}"\n#include <QString>\n', encoding="utf-8")
+                spelled = header if header.startswith("<") else f'"{header}"'
+                path.write_text(f'#include {spelled}\n#include <QString>\n', encoding="utf-8")
                 faults = check_layers.faults_in(root)
                 self.assertEqual(bool(faults), reaches_up, faults)
                 if reaches_up:

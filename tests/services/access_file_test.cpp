@@ -252,7 +252,7 @@ TEST(AccessFile, TheFileIsWrittenForItsOwnerOnlyAndFoundByExactName)
     test::TempDrive drive;
     const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
     drive.putText(site + QStringLiteral("media\\img\\access.js"), kReadyMade);
-    const QString path = Access_File_Path(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop"));
+    const QString path = accessFilePath(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop"));
     EXPECT_EQ(path, site + QStringLiteral("media\\img\\Access.js"));
     EXPECT_FALSE(accessFilePresent(path)); // "access.js" is not "Access.js"
 
@@ -275,8 +275,8 @@ TEST(AccessCodes, TablesGiveDistinctTwoDigitCodes)
     }
     EXPECT_EQ(Encode_Access_Text(QStringLiteral("§")), QString());
     for (const auto &[chars, encode] :
-         {std::pair{kAccessCodeChars, &Encode_Access_Text},
-          std::pair{kAccessPasswordChars, &Encode_Access_Password}}) {
+         {std::pair{Access_Code_Table.chars, &Encode_Access_Text},
+          std::pair{Access_Password_Table.chars, &Encode_Access_Password}}) {
         QSet<QString> seen;
         for (const QChar c : chars) {
             const QString code = encode(QString(c));
@@ -285,8 +285,8 @@ TEST(AccessCodes, TablesGiveDistinctTwoDigitCodes)
         }
         EXPECT_EQ(seen.size(), chars.size());
     }
-    EXPECT_EQ(kAccessCodeChars.size(), 64);
-    EXPECT_EQ(kAccessPasswordChars.size(), 38);
+    EXPECT_EQ(Access_Code_Table.chars.size(), 64);
+    EXPECT_EQ(Access_Password_Table.chars.size(), 38);
 }
 
 TEST(AccessFile, CharactersOutsideTheCodePageAreKeptAsScriptEscapes)
@@ -350,8 +350,8 @@ TEST(AccessCodes, ValuesOutsideTheTablesAreCodedWhole)
     }
     // No character of a table has its mark for a code, so a coded text reads
     // back pair by pair.
-    for (const QChar c : kAccessCodeChars)
+    for (const QChar c : Access_Code_Table.chars)
         EXPECT_NE(Encode_Access_Text(QString(c)), QStringLiteral("00")) << QString(c).toStdString();
-    for (const QChar c : kAccessPasswordChars)
+    for (const QChar c : Access_Password_Table.chars)
         EXPECT_NE(Encode_Access_Password(QString(c)), QStringLiteral("02")) << QString(c).toStdString();
 }

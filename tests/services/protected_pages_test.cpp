@@ -286,14 +286,14 @@ TEST_F(ProtectedPagesTest, VisitorLogsInWithTheRightPasswordOnly)
 
     // The site's codes are the editor's.
     QString all, allPasswords, allCoded;
-    for (const QChar c : kAccessCodeChars) {
+    for (const QChar c : Access_Code_Table.chars) {
         all += c;
         allCoded += Encode_Access_Text(QString(c).toUpper());
     }
-    for (const QChar c : kAccessPasswordChars)
+    for (const QChar c : Access_Password_Table.chars)
         allPasswords += Encode_Access_Password(QString(c));
     EXPECT_EQ(pageScript(visitor, QStringLiteral("crypt('%1')").arg(all)).toString(), allCoded);
-    EXPECT_EQ(pageScript(visitor, QStringLiteral("crypt2('%1')").arg(kAccessPasswordChars.toLower())).toString(),
+    EXPECT_EQ(pageScript(visitor, QStringLiteral("crypt2('%1')").arg(Access_Password_Table.chars.toLower())).toString(),
               allPasswords);
     QString nameCoded;
     for (const QChar c : QStringLiteral("MEMBERS-2.x"))
@@ -535,10 +535,10 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
     ChangeIndex pending;
     const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
-    files::makeFolder(Multimedia_Image_Path(name));
+    files::makeFolder(multimediaImagePath(name));
     QStringList copies{staged.folder};
-    for (const auto &[variant, target] : {std::pair{ExportVariant::releaseFolder(), Release_Folder_Path(name)},
-                                          std::pair{ExportVariant::cdImage(), Multimedia_Image_Path(name) + u'\\' + name}}) {
+    for (const auto &[variant, target] : {std::pair{ExportVariant::releaseFolder(), releaseFolderPath(name)},
+                                          std::pair{ExportVariant::cdImage(), multimediaImagePath(name) + u'\\' + name}}) {
         const ExportOutcome out = writeExportCopy({site, name, target, variant, nullptr, {}});
         ASSERT_TRUE(out.ok) << out.failure.toStdString();
         copies << out.folder;

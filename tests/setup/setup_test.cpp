@@ -257,7 +257,7 @@ TEST_F(SetupTest, ReinstallingKeepsWebsitesAndCollectionsAndTheirAttributes)
     files::setReadOnly(root + QStringLiteral("Vantomar_System\\old.htm"));
 
     sPercorsoOrigine = drives::toWindowsPath(kMedium);
-    ASSERT_TRUE(Install_To_Hard_Disk({}));
+    ASSERT_TRUE(frmSwitch::Install_To_Hard_Disk({}));
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
     EXPECT_FALSE(files::exists(root + QStringLiteral("Vantomar_System\\old.htm")));
     EXPECT_FALSE(files::exists(root + QStringLiteral("Vantomar_Tools\\old.exe")));
@@ -277,13 +277,13 @@ TEST_F(SetupTest, TooLittleFreeSpaceStopsBeforeAnythingIsCopied)
     const qint64 mb = 1024 * 1024;
     sPercorsoOrigine = drives::toWindowsPath(kMedium);
     setFreeBytesMeasure([mb] { return 150 * mb; });
-    EXPECT_FALSE(InstallazioneTipica({}));
+    EXPECT_FALSE(frmSwitch::InstallazioneTipica({}));
     EXPECT_FALSE(bInstallatoSuDisco);
     EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Attention: the space on the disk is insufficient.\r\n"
                                                          "We advise to create space on disk C:\\")});
     EXPECT_FALSE(files::exists(kInstallRoot + QStringLiteral("Vantomar_System")));
     setFreeBytesMeasure([mb] { return 150 * mb + 1; });
-    EXPECT_TRUE(InstallazioneTipica({}));
+    EXPECT_TRUE(frmSwitch::InstallazioneTipica({}));
     EXPECT_TRUE(bInstallatoSuDisco);
 }
 
@@ -292,7 +292,7 @@ TEST_F(SetupTest, AMissingTreeOnTheMediumIsReportedAndNothingGoesOn)
     const QString medium = QStringLiteral("C:\\Medium");
     drive.put(medium + QStringLiteral("\\Vantomar_System\\a.htm"), "x");
     sPercorsoOrigine = medium;
-    EXPECT_FALSE(Install_To_Hard_Disk({}));
+    EXPECT_FALSE(frmSwitch::Install_To_Hard_Disk({}));
     ASSERT_EQ(ui->boxes().size(), 1);
     EXPECT_EQ(ui->boxes().first().text, QStringLiteral("76  Path not found"));
     EXPECT_EQ(ui->boxes().first().title, QStringLiteral("Morvane"));

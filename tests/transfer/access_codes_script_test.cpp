@@ -62,7 +62,7 @@ process.stdout.write(JSON.stringify({crypt: values.map(v => ctx.crypt(v)), crypt
 QStringList probes()
 {
     QStringList values;
-    for (const QChar c : kAccessCodeChars + kAccessPasswordChars + kAccessCodeChars.toLower()
+    for (const QChar c : Access_Code_Table.chars + Access_Password_Table.chars + Access_Code_Table.chars.toLower()
              + QStringLiteral(" _§Łé\"'\\"))
         values << QString(c);
     values << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("anna@club.org")
@@ -73,7 +73,7 @@ QStringList probes()
 void expectCodedAsTheExportsDo(const QString &scriptFile)
 {
     const QStringList values = probes();
-    const QString name = kAccessCodeChars + QStringLiteral("_Łé");
+    const QString name = Access_Code_Table.chars + QStringLiteral("_Łé");
     const ScriptCodes codes = runScript(scriptFile, values, encodeAccessLink(name));
     ASSERT_EQ(codes.crypt.size(), values.size());
     ASSERT_EQ(codes.crypt2.size(), values.size());

@@ -85,10 +85,10 @@ TEST_F(OutsideCodePageSiteTest, PicturesLoadInThePublishedPagesAndEveryExportedC
     const ExportOutcome staged = makeStagingCopy(folder, name, false, pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
     mnu_rilascio_ftp_Click();
-    const QString release = Release_Folder_Path(name) + u'\\';
+    const QString release = releaseFolderPath(name) + u'\\';
     ASSERT_TRUE(files::folderExists(release)) << ui->boxTexts().join(u'|').toStdString();
-    files::makeFolder(Multimedia_Image_Path(name));
-    const QString cd = test::exportCopy(folder, name, ExportVariant::cdImage(), Multimedia_Image_Path(name) + u'\\' + name);
+    files::makeFolder(multimediaImagePath(name));
+    const QString cd = test::exportCopy(folder, name, ExportVariant::cdImage(), multimediaImagePath(name) + u'\\' + name);
 
     // The website's own published pages (Browse mode) and the three copies.
     for (const QString &copy : {folder, staged.folder, release, cd}) {

@@ -119,7 +119,7 @@ TEST_F(PublishTest, WholeWebsiteThenOnlyWhatChanged)
     const qint64 wholeMs = clock.elapsed();
     EXPECT_LT(wholeMs, 5000);
     // The server holds exactly the staged copy, byte for byte.
-    const auto staged = tree(drive.host(Staging_Copy_Path(QStringLiteral("Shop"), false)));
+    const auto staged = tree(drive.host(stagingCopyPath(QStringLiteral("Shop"), false)));
     EXPECT_EQ(tree(remote()), staged);
     EXPECT_EQ(staged.size(), 57);
     EXPECT_TRUE(chain.cmdUpdateEnabled);
@@ -133,7 +133,7 @@ TEST_F(PublishTest, WholeWebsiteThenOnlyWhatChanged)
     }
     ASSERT_TRUE(publish(true));
     EXPECT_EQ(sent(chain.confirmed()), (QStringList{QStringLiteral("_4_Page-31.htm"), QStringLiteral("_4_Page-7.htm")}));
-    const auto update = tree(drive.host(Staging_Copy_Path(QStringLiteral("Shop"), true)));
+    const auto update = tree(drive.host(stagingCopyPath(QStringLiteral("Shop"), true)));
     EXPECT_EQ(update.keys(), (QStringList{QStringLiteral("Page-31.htm"), QStringLiteral("Page-7.htm")}));
     EXPECT_EQ(tree(remote()).value(QStringLiteral("Page-7.htm")), update.value(QStringLiteral("Page-7.htm")));
     // Nothing changed: nothing is sent.

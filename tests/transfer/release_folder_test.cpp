@@ -111,9 +111,9 @@ TEST_F(ReleaseFolderTest, TheRunNeedsAWebsiteAndNamesItsFolderAfterIt)
 TEST(ReleaseFolderPath, InTheProgramRootElseInDocuments)
 {
     test::TempDrive drive;
-    EXPECT_EQ(Release_Folder_Path(QStringLiteral("A b c")), QStringLiteral("C:\\Documenti\\FTP_A_b_c"));
+    EXPECT_EQ(releaseFolderPath(QStringLiteral("A b c")), QStringLiteral("C:\\Documenti\\FTP_A_b_c"));
     files::makeFolder(QStringLiteral("C:\\Vantomar_Folder"));
-    EXPECT_EQ(Release_Folder_Path(QStringLiteral("A b c")), QStringLiteral("C:\\Vantomar_Folder\\FTP_A_b_c"));
+    EXPECT_EQ(releaseFolderPath(QStringLiteral("A b c")), QStringLiteral("C:\\Vantomar_Folder\\FTP_A_b_c"));
 }
 
 TEST_F(ReleaseFolderTest, AWebsiteNamedOutsideTheWesternCodePageGetsItsFolder)

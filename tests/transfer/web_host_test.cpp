@@ -8,7 +8,7 @@
 #include "platform/settings/registry_store.h"
 #include "support/wait_for.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
-#include "transfer/frm_web_host.h"
+#include "transfer/web_host_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,7 +83,7 @@ TEST(ConnectAgain, EveryFailedConnectLeavesTheChainReadyForTheNext)
 // One change to a filled account window, and what the window then says.
 struct WindowCase {
     const char *name;
-    std::function<void(frmWebHost *)> change;
+    std::function<void(WebHostDialog *)> change;
     QString said;
 };
 
@@ -119,7 +119,7 @@ protected:
     QString remote(const QString &name) const { return server->root() + QStringLiteral("/public_html/") + name; }
 
     // The account as a user types it into the window.
-    void fill(frmWebHost *w, const QString &password) const
+    void fill(WebHostDialog *w, const QString &password) const
     {
         w->txtHost->setText(server->host());
         w->txtPort->setText(QString::number(server->port()));
@@ -147,7 +147,7 @@ protected:
     }
 
     // The test's message, once the window has said it.
-    QString testConnection(frmWebHost *w)
+    QString testConnection(WebHostDialog *w)
     {
         const qsizetype before = ui->boxTexts().size();
         w->cmdTest_Click();
@@ -159,8 +159,8 @@ protected:
 
 TEST_F(WebHostTest, AccountEnteredTestedAndSavedThenPublishedAndUpdatedAfterARestart)
 {
-    ui->onModal(QStringLiteral("frmWebHost"), [&](QDialog *d) {
-        auto *w = static_cast<frmWebHost *>(d);
+    ui->onModal(QStringLiteral("WebHostDialog"), [&](QDialog *d) {
+        auto *w = static_cast<WebHostDialog *>(d);
         EXPECT_TRUE(w->txtHost->text().isEmpty());
         EXPECT_EQ(w->txtPort->text(), QStringLiteral("21"));
         EXPECT_EQ(w->txtFolder->text(), QStringLiteral("public_html"));
@@ -213,7 +213,7 @@ TEST_F(WebHostTest, AccountEnteredTestedAndSavedThenPublishedAndUpdatedAfterARes
         return w->result();
     });
     mnu_your_domain_Click();
-    EXPECT_EQ(ui->modals().count(QStringLiteral("frmWebHost")), 1) << "the saved account was asked for again";
+    EXPECT_EQ(ui->modals().count(QStringLiteral("WebHostDialog")), 1) << "the saved account was asked for again";
     EXPECT_EQ(sent, QStringList{QStringLiteral("_4_Page-1.htm")});
     QFile published(remote(QStringLiteral("Page-1.htm")));
     ASSERT_TRUE(published.open(QIODevice::ReadOnly));
@@ -229,8 +229,8 @@ TEST_F(WebHostTest, AWrongPasswordIsNamedAndTheRightOneConnectsInTheSameWindow)
               QStringLiteral("The server signalled an error!\nThe user name or password was refused."));
     EXPECT_FALSE(w.cmdSel->isEnabled());
 
-    ui->onModal(QStringLiteral("frmWebHost"), [&](QDialog *d) {
-        auto *account = static_cast<frmWebHost *>(d);
+    ui->onModal(QStringLiteral("WebHostDialog"), [&](QDialog *d) {
+        auto *account = static_cast<WebHostDialog *>(d);
         EXPECT_EQ(account->txtHost->text(), server->host());
         account->txtPassword->setText(server->password());
         account->cmdSave_Click();
@@ -265,25 +265,25 @@ TEST_F(WebHostTest, TestConnectionNamesWhatWentWrong)
     gone.stop();
     const QString failed = QStringLiteral("The connection test failed. ");
     const WindowCase cases[] = {
-        {"missing folder", [](frmWebHost *w) { w->txtFolder->setText(QStringLiteral("nope")); },
+        {"missing folder", [](WebHostDialog *w) { w->txtFolder->setText(QStringLiteral("nope")); },
          failed + QStringLiteral("The folder \"nope\" does not exist on the server.")},
-        {"wrong password", [](frmWebHost *w) { w->txtPassword->setText(QStringLiteral("wrong")); },
+        {"wrong password", [](WebHostDialog *w) { w->txtPassword->setText(QStringLiteral("wrong")); },
          failed + QStringLiteral("The user name or password was refused.")},
-        {"untrusted certificate", [](frmWebHost *w) { w->txtCaFile->clear(); },
+        {"untrusted certificate", [](WebHostDialog *w) { w->txtCaFile->clear(); },
          failed + QStringLiteral("The server's certificate was refused: no authority this computer trusts vouches "
                                  "for it. For a server with a certificate of its own, give that certificate as the "
                                  "CA file.")},
-        {"no encryption offered", [&](frmWebHost *w) { w->txtPort->setText(QString::number(plain.port())); },
+        {"no encryption offered", [&](WebHostDialog *w) { w->txtPort->setText(QString::number(plain.port())); },
          failed + QStringLiteral("The server offers no encryption (TLS).")},
-        {"nothing listening", [&](frmWebHost *w) { w->txtPort->setText(QString::number(nobody)); },
+        {"nothing listening", [&](WebHostDialog *w) { w->txtPort->setText(QString::number(nobody)); },
          failed + QStringLiteral("The host refused the connection: check its name and the port.")},
-        {"login folder", [](frmWebHost *w) { w->txtFolder->clear(); },
+        {"login folder", [](WebHostDialog *w) { w->txtFolder->clear(); },
          QStringLiteral("The connection works: logged in to 127.0.0.1 and listed the login folder (1 entries). "
                         "The connection is encrypted (TLS).")},
     };
     for (const WindowCase &c : cases) {
         SCOPED_TRACE(c.name);
-        frmWebHost w(&form);
+        WebHostDialog w(&form);
         fill(&w, server->password());
         c.change(&w);
         EXPECT_EQ(testConnection(&w), c.said);
@@ -296,27 +296,27 @@ TEST_F(WebHostTest, TestConnectionNamesWhatWentWrong)
 TEST_F(WebHostTest, SaveRefusesAnUnusableAccountAndCancelChangesNothing)
 {
     const WindowCase cases[] = {
-        {"no host", [](frmWebHost *w) { w->txtHost->clear(); }, QStringLiteral("Enter the host name of your web space.")},
-        {"host with a path", [](frmWebHost *w) { w->txtHost->setText(QStringLiteral("example.com/site")); },
+        {"no host", [](WebHostDialog *w) { w->txtHost->clear(); }, QStringLiteral("Enter the host name of your web space.")},
+        {"host with a path", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("example.com/site")); },
          QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".")},
-        {"port not a number", [](frmWebHost *w) { w->txtPort->setText(QStringLiteral("ftp")); },
+        {"port not a number", [](WebHostDialog *w) { w->txtPort->setText(QStringLiteral("ftp")); },
          QStringLiteral("The port must be a number from 1 to 65535.")},
-        {"port too high", [](frmWebHost *w) { w->txtPort->setText(QStringLiteral("70000")); },
+        {"port too high", [](WebHostDialog *w) { w->txtPort->setText(QStringLiteral("70000")); },
          QStringLiteral("The port must be a number from 1 to 65535.")},
-        {"no user", [](frmWebHost *w) { w->txtUser->clear(); }, QStringLiteral("Enter the user name of your account.")},
-        {"no password", [](frmWebHost *w) { w->txtPassword->clear(); },
+        {"no user", [](WebHostDialog *w) { w->txtUser->clear(); }, QStringLiteral("Enter the user name of your account.")},
+        {"no password", [](WebHostDialog *w) { w->txtPassword->clear(); },
          QStringLiteral("Enter the password of your account.")},
-        {"line break in the password", [](frmWebHost *w) { w->txtPassword->setText(QStringLiteral("a\r\nPASS b")); },
+        {"line break in the password", [](WebHostDialog *w) { w->txtPassword->setText(QStringLiteral("a\r\nPASS b")); },
          QStringLiteral("The user name and the password may not hold line breaks or tabs.")},
-        {"backslash in the folder", [](frmWebHost *w) { w->txtFolder->setText(QStringLiteral("www\\site")); },
+        {"backslash in the folder", [](WebHostDialog *w) { w->txtFolder->setText(QStringLiteral("www\\site")); },
          QStringLiteral("The folder may not hold \"\\\", line breaks or tabs.")},
-        {"missing CA file", [](frmWebHost *w) { w->txtCaFile->setText(QStringLiteral("/nowhere/ca.pem")); },
+        {"missing CA file", [](WebHostDialog *w) { w->txtCaFile->setText(QStringLiteral("/nowhere/ca.pem")); },
          QStringLiteral("The CA file \"/nowhere/ca.pem\" does not exist.")},
     };
     const QByteArray before = settingsBytes();
     for (const WindowCase &c : cases) {
         SCOPED_TRACE(c.name);
-        frmWebHost w(&form);
+        WebHostDialog w(&form);
         fill(&w, server->password());
         c.change(&w);
         const qsizetype boxes = ui->boxTexts().size();
@@ -326,7 +326,7 @@ TEST_F(WebHostTest, SaveRefusesAnUnusableAccountAndCancelChangesNothing)
         EXPECT_EQ(settingsBytes(), before);
     }
 
-    frmWebHost w(&form);
+    WebHostDialog w(&form);
     fill(&w, server->password());
     w.chkPlain->setChecked(true);
     EXPECT_FALSE(w.lblPlainWarning->isHidden());
@@ -362,7 +362,7 @@ TEST_F(WebHostTest, AccountValuesKeepEveryLetter)
 TEST_F(WebHostTest, ConnectWithoutAnAccountAsksForIt)
 {
     int asked = 0;
-    ui->onModal(QStringLiteral("frmWebHost"), [&](QDialog *) {
+    ui->onModal(QStringLiteral("WebHostDialog"), [&](QDialog *) {
         ++asked;
         return int(QDialog::Rejected);
     });

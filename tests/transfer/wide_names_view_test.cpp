@@ -210,11 +210,11 @@ TEST_F(WideNamesSiteTest, EveryCommandKeepsTheLettersAndTheExportedCopiesWork)
     for (const QString &lost : lostForms())
         EXPECT_FALSE(settingsText.contains(lost)) << lost.toStdString();
 
-    files::makeFolder(Multimedia_Image_Path(kName));
+    files::makeFolder(multimediaImagePath(kName));
     const QStringList copies{
         test::stagingCopy(site, kName),
-        test::exportCopy(site, kName, ExportVariant::releaseFolder(), Release_Folder_Path(kName)),
-        test::exportCopy(site, kName, ExportVariant::cdImage(), Multimedia_Image_Path(kName) + u'\\' + kName),
+        test::exportCopy(site, kName, ExportVariant::releaseFolder(), releaseFolderPath(kName)),
+        test::exportCopy(site, kName, ExportVariant::cdImage(), multimediaImagePath(kName) + u'\\' + kName),
     };
     for (const QString &copy : copies) {
         SCOPED_TRACE(copy.toStdString());

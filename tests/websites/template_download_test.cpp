@@ -45,7 +45,7 @@ protected:
         set(kTemplateServerHostSetting, server.host() + QLatin1Char(':') + QString::number(server.port()));
         set(kTemplateServerUserSetting, server.user());
         set(kTemplateServerPasswordSetting, server.password());
-        set(kTemplateServerFolderSetting, QStringLiteral("templates"));
+        set(kTemplateCatalogueFolderSetting, QStringLiteral("templates"));
         runDownloads();
         ui->onModal(QStringLiteral("frmReconnect"), [this](QDialog *d) {
             ++reconnects;

@@ -15,10 +15,10 @@ namespace veld {
 // "Your Web Host": the account of the user's own web space. Filled from the
 // settings; "Test Connection" logs in and lists the site's folder; "Save"
 // stores the account (the password sealed); "Cancel" changes nothing.
-class frmWebHost : public VeldDialog {
+class WebHostDialog : public VeldDialog {
     Q_OBJECT
 public:
-    explicit frmWebHost(QWidget *parent = nullptr);
+    explicit WebHostDialog(QWidget *parent = nullptr);
 
     QLineEdit *txtHost;
     QLineEdit *txtPort;

@@ -1,4 +1,4 @@
-#include "transfer/frm_web_host.h"
+#include "transfer/web_host_dialog.h"
 
 #include "common/help.h"
 #include "common/shared_state.h"
@@ -14,7 +14,7 @@
 
 namespace veld {
 
-frmWebHost::frmWebHost(QWidget *parent)
+WebHostDialog::WebHostDialog(QWidget *parent)
     : VeldDialog(parent)
     , m_stored(WebSpaceAccount::fromSettings())
 {
@@ -61,18 +61,18 @@ frmWebHost::frmWebHost(QWidget *parent)
     layout->addLayout(rightAlignedRow({cmdTest, cmdSave, cmdCancel}));
     chkPlain_Click();
 
-    connect(chkPlain, &QCheckBox::toggled, this, &frmWebHost::chkPlain_Click);
-    connect(cmdTest, &QPushButton::clicked, this, &frmWebHost::cmdTest_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmWebHost::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmWebHost::cmdCancel_Click);
+    connect(chkPlain, &QCheckBox::toggled, this, &WebHostDialog::chkPlain_Click);
+    connect(cmdTest, &QPushButton::clicked, this, &WebHostDialog::cmdTest_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &WebHostDialog::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &WebHostDialog::cmdCancel_Click);
     connect(&stack, &FtpCommandStack::changed, this, [this] {
         if (m_testing)
             lblResult->setText(stack.shownInfo());
     });
-    connect(&stack, &FtpCommandStack::connectFinished, this, &frmWebHost::testEnded);
+    connect(&stack, &FtpCommandStack::connectFinished, this, &WebHostDialog::testEnded);
 }
 
-WebSpaceAccount frmWebHost::typed() const
+WebSpaceAccount WebHostDialog::typed() const
 {
     WebSpaceAccount a = m_stored;
     a.host = txtHost->text().trimmed();
@@ -90,12 +90,12 @@ WebSpaceAccount frmWebHost::typed() const
     return a;
 }
 
-void frmWebHost::chkPlain_Click()
+void WebHostDialog::chkPlain_Click()
 {
     lblPlainWarning->setVisible(chkPlain->isChecked());
 }
 
-void frmWebHost::cmdTest_Click()
+void WebHostDialog::cmdTest_Click()
 {
     if (stack.Is_Busy())
         return;
@@ -114,7 +114,7 @@ void frmWebHost::cmdTest_Click()
     stack.connetti(a.host, a.user, a.password, a.folder);
 }
 
-void frmWebHost::testEnded(bool ok)
+void WebHostDialog::testEnded(bool ok)
 {
     m_testing = false;
     cmdTest->setEnabled(true);
@@ -136,7 +136,7 @@ void frmWebHost::testEnded(bool ok)
     MsgBox(said, (ok ? mb::Information : mb::Exclamation) | mb::OKOnly);
 }
 
-void frmWebHost::cmdSave_Click()
+void WebHostDialog::cmdSave_Click()
 {
     const WebSpaceAccount a = typed();
     QString problem = webSpaceAccountProblem(a, txtPort->text());
@@ -150,12 +150,12 @@ void frmWebHost::cmdSave_Click()
     accept();
 }
 
-void frmWebHost::cmdCancel_Click()
+void WebHostDialog::cmdCancel_Click()
 {
     reject();
 }
 
-void frmWebHost::cmdHelp_Click()
+void WebHostDialog::cmdHelp_Click()
 {
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File Send Web.htm"), QStringLiteral("Help - Publish on the Internet"),
               QStringLiteral("False"));

@@ -1,4 +1,4 @@
-#include "links/locale1.h"
+#include "links/frm_tipo_collegamento.h"
 
 #include "common/help.h"
 #include "common/shared_state.h"
@@ -6,7 +6,7 @@
 
 namespace veld {
 
-void Locale1(const QString &pickerCaption)
+void frm_tipo_collegamento::Locale1(const QString &pickerCaption)
 {
     if (pickerCaption == QStringLiteral("List of the Pages"))
         Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Pag Go to Pag.htm"),
