@@ -495,3 +495,78 @@ TEST_F(OwnHostSessionTest, UpdateSendsTheWholeWebsiteWhereTheAccountNowPublishes
         EXPECT_FALSE(record.contains(server->password().toUtf8()));
     }
 }
+
+// Delete whole Website: asked first; the local record of what was published
+// goes, then every file and media folder of the website on the server; the
+// host's own folders stay. What the pass could not remove is named at the end.
+TEST_F(OwnHostSessionTest, DeleteWholeWebsiteEmptiesTheServerAndForgetsWhatWasPublished)
+{
+    const QString question = QStringLiteral("Do you want to delete all files contained in the remote server?");
+    struct Case {
+        const char *name;
+        QString hostsOwn; // a folder the pass must leave
+        QStringList foldersLeft;
+        QStringList said; // at the end
+    };
+    const Case cases[] = {
+        {"the website alone", QStringLiteral("cgi-bin"), {QStringLiteral("cgi-bin")}, {}},
+        {"a folder of the host's own among the pictures", QStringLiteral("media/img/thumbs"),
+         {QStringLiteral("cgi-bin"), QStringLiteral("media"), QStringLiteral("media/img"),
+          QStringLiteral("media/img/thumbs")},
+         {QStringLiteral("Some files could not be deleted from the server:\r\nRMDIR img\r\nRMDIR media")}},
+    };
+    const QStringList records{kPublicationIndexFile, kChangeListFile, kPublicationTargetFile};
+    const auto recordsLeft = [&] {
+        QStringList left;
+        for (const QString &name : records)
+            if (files::fileExists(site + name))
+                left << name;
+        return left;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        publishOnce(false);
+        ASSERT_EQ(recordsLeft(), records);
+        QDir(remote(QString())).mkpath(c.hostsOwn);
+        const qsizetype boxes = ui->boxTexts().size();
+        QStringList folders, filesLeft, shown;
+        bool updateOffered = true;
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+            // No and Cancel change nothing.
+            for (const int answer : {mb::No, mb::Cancel}) {
+                ui->answer(answer);
+                w->cmdDesel_Click();
+                EXPECT_FALSE(w->stack.Is_Busy());
+            }
+            EXPECT_EQ(recordsLeft(), records);
+            EXPECT_TRUE(QFile::exists(remote(QStringLiteral("Page-0.htm"))));
+            QSignalSpy ended(&w->stack, &FtpCommandStack::deleteFinished);
+            ui->answer(mb::Yes);
+            w->cmdDesel_Click();
+            // The record goes before anything on the server.
+            EXPECT_EQ(recordsLeft(), QStringList());
+            EXPECT_TRUE(test::waitFor([&] { return !ended.isEmpty(); }));
+            EXPECT_FALSE(w->stack.Is_Busy());
+            updateOffered = w->cmdUpdate->isEnabled();
+            for (int i = 0; i < w->Remoto->count(); ++i)
+                shown << w->Remoto->item(i)->text();
+            w->cmdAnnulla_Click();
+            return int(QDialog::Rejected);
+        });
+        mnu_your_domain_Click();
+        EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList({question, question, question}) + c.said);
+        QDirIterator it(remote(QString()), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(remote(QString())).relativeFilePath(it.next());
+            (it.fileInfo().isDir() ? folders : filesLeft) << path;
+        }
+        folders.sort();
+        EXPECT_EQ(filesLeft, QStringList());
+        EXPECT_EQ(folders, c.foldersLeft);
+        EXPECT_FALSE(updateOffered);
+        EXPECT_EQ(shown, QStringList()) << "the window still lists what was deleted";
+    }
+}
