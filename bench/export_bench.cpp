@@ -48,7 +48,7 @@ void BM_StageWholeWebsite(benchmark::State &state)
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     for (auto _ : state) {
         ChangeIndex pending;
-        if (!makeStagingCopy(s.folder, s.name, false, pending).ok) {
+        if (!makeStagingCopy(s.folder, s.name, false, PublicationTarget(), pending).ok) {
             state.SkipWithError("staging failed");
             break;
         }
@@ -76,16 +76,16 @@ void BM_ChangeListOfUnchangedWebsite(benchmark::State &state)
 {
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
-    const ChangeIndex first = Build_Change_Index(s.folder, takeSiteSnapshot, later);
-    writePublicationIndex(s.folder, indexAfterUpload(nullptr, first.pending, first.changes));
+    const ChangeIndex first = Build_Change_Index(s.folder, PublicationTarget(), takeSiteSnapshot, later);
+    writePublicationIndex(s.folder, indexAfterUpload(nullptr, first.pending, first.changes), PublicationTarget());
     for (auto _ : state) {
-        const ChangeIndex built = Build_Change_Index(s.folder, takeSiteSnapshot, later);
+        const ChangeIndex built = Build_Change_Index(s.folder, PublicationTarget(), takeSiteSnapshot, later);
         if (!built.changes.isEmpty()) {
             state.SkipWithError("unchanged files were listed");
             break;
         }
     }
-    files::deleteFile(s.folder + kPublicationIndexFile);
+    removePublicationIndex(s.folder);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ChangeListOfUnchangedWebsite)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -26,7 +26,7 @@ struct Site : bench::BenchDrive {
             files::writeAllText(folder + QStringLiteral("_4_Page%1.htm").arg(i, 4, 10, QLatin1Char('0')),
                                 QStringLiteral("<HTML><BODY><A href=\"index.htm\">Home</A> page %1</BODY></HTML>\r\n").arg(i));
         ChangeIndex pending;
-        staged = makeStagingCopy(folder, QStringLiteral("Site"), false, pending);
+        staged = makeStagingCopy(folder, QStringLiteral("Site"), false, PublicationTarget(), pending);
         ready = staged.ok && server.start() && QDir(server.root()).mkpath(QStringLiteral("public_html"));
     }
 };

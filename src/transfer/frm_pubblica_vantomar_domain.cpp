@@ -182,16 +182,20 @@ QString frm_Pubblica_Vantomar_Domain::fCaricaPath(bool bAggiorna)
     if (percorso_PRJ.isEmpty())
         return QString();
     percorso_PRJ = files::withBackslash(percorso_PRJ);
-    const ExportOutcome staged = makeStagingCopy(percorso_PRJ, OrigWebsite, bAggiorna, m_pending, [](int value) {
-        if (frmProgress::isLoaded())
-            frmProgress::instance()->ProgressBar1->setValue(value);
-        DoEvents();
-    });
+    const PublicationTarget target = account.target();
+    const ExportOutcome staged =
+        makeStagingCopy(percorso_PRJ, OrigWebsite, bAggiorna, target, m_pending, [](int value) {
+            if (frmProgress::isLoaded())
+                frmProgress::instance()->ProgressBar1->setValue(value);
+            DoEvents();
+        });
     if (!staged.ok) {
         MsgBox(staged.failure, mb::Exclamation | mb::OKOnly);
         return QString();
     }
     m_sourceOf[bAggiorna ? 1 : 0] = staged.sourceOf;
+    if (bAggiorna)
+        m_updateStagedFor = target;
     return staged.folder;
 }
 
@@ -211,6 +215,7 @@ void frm_Pubblica_Vantomar_Domain::Collegati_Click()
     Inet1.setRemotePort(account.port);
     Inet1.setUseTls(!account.plain);
     Inet1.setCaFile(account.caFile);
+    m_connectedTo = account.target();
     stack.connetti(account.host, account.user, account.password, account.folder);
     refresh();
 }
@@ -251,6 +256,14 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
         MsgBox(kNotConnected, mb::OKOnly);
         return false;
     }
+    // The account changed since the update copy was made: it is made again
+    // against what was published with the account connected now.
+    if (update && !m_updateStagedFor.sameAs(m_connectedTo)) {
+        ProgressWindowScope progress;
+        progress.bar()->setMaximum(10);
+        if (fCaricaPath(true).isEmpty())
+            return false;
+    }
     const bool started = stack.Send_Website(stagingCopyPath(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
     refresh();
     return started;
@@ -290,9 +303,7 @@ void frm_Pubblica_Vantomar_Domain::cmdDesel_Click()
         return;
     // Whatever the pass removes, the next publication must send everything.
     try {
-        for (const QString &name : {kPublicationIndexFile, kChangeListFile})
-            if (files::fileExists(percorso_PRJ + name))
-                files::deleteFile(percorso_PRJ + name);
+        removePublicationIndex(percorso_PRJ);
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The list of published files could not be removed: ") + e.description(),
                mb::Exclamation | mb::OKOnly);
@@ -312,10 +323,12 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
     // The index records what the server confirmed, also after a failure.
     if (addressed) {
         try {
+            // Stamps of a publication elsewhere say nothing about this server.
             PublicationIndex previous;
-            const bool had = readPublicationIndex(percorso_PRJ, previous);
+            const bool had = readPublicationIndex(percorso_PRJ, m_connectedTo, previous);
             writePublicationIndex(percorso_PRJ,
-                                    indexAfterUpload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()));
+                                    indexAfterUpload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()),
+                                    m_connectedTo);
         } catch (const FileError &e) {
             MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),
                    mb::Exclamation | mb::OKOnly);

@@ -59,8 +59,9 @@ public:
     WebSpaceAccount account;
     const PublishHost publishHost;
 
-    // Builds a staging copy (true: what changed, false: the whole website);
-    // its path, or an empty text after telling the user why it failed.
+    // Builds a staging copy (true: what changed since the last publication
+    // with the account, false: the whole website); its path, or an empty text
+    // after telling the user why it failed.
     QString fCaricaPath(bool bAggiorna);
 
     void Collegati_Click();
@@ -93,6 +94,8 @@ private:
 
     ChangeIndex m_pending;
     QHash<QString, QString> m_sourceOf[2]; // 0 whole, 1 update
+    PublicationTarget m_updateStagedFor;    // the update copy holds what changed since publishing there
+    PublicationTarget m_connectedTo;        // the last Connect's account
     bool m_unloaded = false;
 };
 

@@ -379,6 +379,9 @@ void FtpCommandStack::onStateChanged(int state)
     case 12: {
         m_running = false;
         const Command c = m_current;
+        // While deleting, nothing is shown that the pass may have removed.
+        if (m_deleting)
+            Remoto.clear();
         switch (c.kind) {
         case Kind::Send:
             m_confirmed.add(c.folder, c.indexName);

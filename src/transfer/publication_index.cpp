@@ -5,7 +5,8 @@
 #include "platform/surface/page_writer.h"
 
 #include <QFileInfo>
-
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 namespace veld {
@@ -18,6 +19,32 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kUnsettledStamp = QStringLiteral("0000-00-00 00:00:00.000");
 
 } // namespace
+
+bool PublicationTarget::sameAs(const PublicationTarget &other) const
+{
+    return host.compare(other.host, Qt::CaseInsensitive) == 0 && port == other.port && user == other.user
+        && folder == other.folder;
+}
+
+QByteArray PublicationTarget::toBytes() const
+{
+    const QJsonObject record{{QStringLiteral("host"), host},
+                             {QStringLiteral("port"), port},
+                             {QStringLiteral("user"), user},
+                             {QStringLiteral("folder"), folder}};
+    return QJsonDocument(record).toJson(QJsonDocument::Indented);
+}
+
+std::optional<PublicationTarget> PublicationTarget::fromBytes(const QByteArray &bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonObject record = document.object();
+    const QJsonValue host = record.value(QStringLiteral("host")), port = record.value(QStringLiteral("port")),
+                     user = record.value(QStringLiteral("user")), folder = record.value(QStringLiteral("folder"));
+    if (!document.isObject() || !host.isString() || !port.isDouble() || !user.isString() || !folder.isString())
+        return std::nullopt;
+    return PublicationTarget{host.toString(), port.toInt(), user.toString(), folder.toString()};
+}
 
 QString siteFolderPath(SiteFolder folder)
 {
@@ -224,29 +251,50 @@ ChangeIndex compareWithIndex(const SiteSnapshot &snapshot, const PublicationInde
     return result;
 }
 
-bool readPublicationIndex(const QString &siteFolder, PublicationIndex &index)
+bool readPublicationIndex(const QString &siteFolder, const PublicationTarget &target, PublicationIndex &index)
 {
-    const QString path = files::withBackslash(siteFolder) + kPublicationIndexFile;
-    if (!files::fileExists(path))
+    const QString site = files::withBackslash(siteFolder);
+    if (!files::fileExists(site + kPublicationIndexFile))
         return false;
-    index = PublicationIndex::parse(files::readAllText(path));
+    if (files::fileExists(site + kPublicationTargetFile)) {
+        const auto madeFor = PublicationTarget::fromBytes(files::readAllBytes(site + kPublicationTargetFile));
+        if (!madeFor || !madeFor->sameAs(target))
+            return false;
+    }
+    index = PublicationIndex::parse(files::readAllText(site + kPublicationIndexFile));
     return true;
 }
 
-void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index)
+void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index,
+                           const PublicationTarget &target)
 {
-    files::writeText(files::withBackslash(siteFolder) + kPublicationIndexFile, index.text());
+    const QString site = files::withBackslash(siteFolder);
+    // Without the old index a failure below leaves "nothing published",
+    // never an old index under the new target.
+    if (files::fileExists(site + kPublicationIndexFile))
+        files::deleteFile(site + kPublicationIndexFile);
+    files::writeAllBytes(site + kPublicationTargetFile, target.toBytes());
+    files::writeText(site + kPublicationIndexFile, index.text());
 }
 
-ChangeIndex Build_Change_Index(const QString &siteFolder, const SnapshotSource &snapshot,
-                               const Clock &clock)
+void removePublicationIndex(const QString &siteFolder)
+{
+    const QString site = files::withBackslash(siteFolder);
+    // The target last: an index left without it would count as the current account's.
+    for (const QString &name : {kPublicationIndexFile, kChangeListFile, kPublicationTargetFile})
+        if (files::fileExists(site + name))
+            files::deleteFile(site + name);
+}
+
+ChangeIndex Build_Change_Index(const QString &siteFolder, const PublicationTarget &target,
+                               const SnapshotSource &snapshot, const Clock &clock)
 {
     const QString site = files::withBackslash(siteFolder);
     const QString changePath = site + kChangeListFile;
     if (files::fileExists(changePath))
         files::deleteFile(changePath);
     PublicationIndex published;
-    const bool hasIndex = readPublicationIndex(site, published);
+    const bool hasIndex = readPublicationIndex(site, target, published);
     ChangeIndex result = compareWithIndex(snapshot(site), hasIndex ? &published : nullptr, clock());
     files::writeText(changePath, result.changes.text());
     return result;

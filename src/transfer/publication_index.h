@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // What was published, and what changed since: the publication index
 // "§_elenco.vant" (every published file with its time stamp) and the change
@@ -20,6 +21,9 @@ namespace veld {
 
 inline const QString kPublicationIndexFile = QStringLiteral("§_elenco.vant");
 inline const QString kChangeListFile = QStringLiteral("§_elencotemp.vant");
+// Beside the index: where the publication it records went. An index without
+// it was made before it existed, and counts as made for the account in use.
+inline const QString kPublicationTargetFile = QStringLiteral("§_elencoaccount.vant");
 
 // The four folders a publication sends, in the order of the files.
 enum class SiteFolder { Top = 0, Img = 1, Video = 2, Audio = 3 };
@@ -35,6 +39,22 @@ QString siteFolderHeader(SiteFolder folder);
 bool isEditorOnlyFile(const QString &name);
 // The name as the lists write it: every blank as "-".
 QString Index_Name(const QString &fileName);
+
+// Where a website is published: the server, the account on it and the folder
+// the site goes into. Never the password.
+struct PublicationTarget {
+    QString host;
+    int port = 21;
+    QString user;
+    QString folder;
+
+    // Host names are compared without regard to case, the rest exactly.
+    bool sameAs(const PublicationTarget &other) const;
+    // The companion file's bytes (UTF-8), and back; a text that is no target
+    // reads as nothing.
+    QByteArray toBytes() const;
+    static std::optional<PublicationTarget> fromBytes(const QByteArray &bytes);
+};
 
 struct SiteFile {
     QString name;       // as on disk
@@ -111,11 +131,12 @@ struct ChangeIndex {
 ChangeIndex compareWithIndex(const SiteSnapshot &snapshot, const PublicationIndex *published,
                                const QDateTime &now);
 
-// Reads the website's index (when there is one), compares, and writes the
-// change list anew. The index itself is not written here: only a completed
-// upload writes it (indexAfterUpload, writePublicationIndex). File errors
-// are thrown (FileError).
-ChangeIndex Build_Change_Index(const QString &siteFolder,
+// Reads the website's index made for target (when there is one), compares,
+// and writes the change list anew: an index made for another target is
+// treated as missing, so everything counts as new. The index itself is not
+// written here: only a completed upload writes it (indexAfterUpload,
+// writePublicationIndex). File errors are thrown (FileError).
+ChangeIndex Build_Change_Index(const QString &siteFolder, const PublicationTarget &target,
                                const SnapshotSource &snapshot = takeSiteSnapshot,
                                const Clock &clock = [] { return QDateTime::currentDateTimeUtc(); });
 
@@ -125,8 +146,14 @@ ChangeIndex Build_Change_Index(const QString &siteFolder,
 PublicationIndex indexAfterUpload(const PublicationIndex *previous, const PublicationIndex &pending,
                                     const ChangeList &confirmed);
 
-// Reads the index on disk; false when the website has none.
-bool readPublicationIndex(const QString &siteFolder, PublicationIndex &index);
-void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index);
+// Reads the index on disk; false when the website has none, or when it was
+// made for another target than this one (a damaged record counts as another).
+bool readPublicationIndex(const QString &siteFolder, const PublicationTarget &target, PublicationIndex &index);
+// Writes the index with the target it was made for. The old index goes
+// first: whatever write fails, no index is left that claims the wrong target.
+void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index,
+                           const PublicationTarget &target);
+// Removes the index, its target and the change list, the index first.
+void removePublicationIndex(const QString &siteFolder);
 
 } // namespace veld

@@ -377,13 +377,14 @@ ExportOutcome writeReleaseFolder(const QString &siteFolder, const QString &relea
 }
 
 ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteName, bool update,
-                                ChangeIndex &pending, const std::function<void(int)> &progress)
+                                const PublicationTarget &target, ChangeIndex &pending,
+                                const std::function<void(int)> &progress)
 {
     ExportOutcome outcome;
     if (siteFolder.isEmpty())
         return outcome;
     try {
-        pending = Build_Change_Index(siteFolder);
+        pending = Build_Change_Index(siteFolder, target);
     } catch (const FileError &e) {
         outcome.failure = QStringLiteral("The list of changed files could not be made.\r\n")
             + files::fileNameOf(e.path()) + QStringLiteral(": ") + e.description();

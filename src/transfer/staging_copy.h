@@ -67,11 +67,12 @@ QString exportVerticalMenuItems(const QString &text);
 // website) + the website's name with "_" for blanks, without "\".
 QString stagingCopyPath(const QString &websiteName, bool update);
 
-// One staging copy of publishing: the change index first (its change list
-// decides what the update copy takes), then the copy. pending receives the
-// index to record once the upload is confirmed.
+// One staging copy of publishing: the change index first, against what was
+// published to target (its change list decides what the update copy takes),
+// then the copy. pending receives the index to record once the upload is
+// confirmed.
 ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteName, bool update,
-                                ChangeIndex &pending,
+                                const PublicationTarget &target, ChangeIndex &pending,
                                 const std::function<void(int)> &progress = {});
 
 // The release folder for the user's own FTP program: "FTP_" + the website's

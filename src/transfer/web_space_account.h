@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/publication_index.h"
+
 #include <QString>
 
 namespace veld {
@@ -17,6 +19,8 @@ struct WebSpaceAccount {
     bool plain = false;
 
     bool isSet() const { return !host.isEmpty(); }
+    // Where a publication with this account goes.
+    PublicationTarget target() const { return {host, port, user, folder}; }
     static WebSpaceAccount fromSettings();
 };
 

@@ -533,7 +533,7 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
     }
 
     ChangeIndex pending;
-    const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
+    const ExportOutcome staged = makeStagingCopy(site, name, false, PublicationTarget(), pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
     files::makeFolder(multimediaImagePath(name));
     QStringList copies{staged.folder};

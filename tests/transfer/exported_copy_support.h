@@ -14,7 +14,7 @@ namespace veld::test {
 inline QString stagingCopy(const QString &site, const QString &name)
 {
     ChangeIndex pending;
-    const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
+    const ExportOutcome staged = makeStagingCopy(site, name, false, PublicationTarget(), pending);
     EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
     return staged.folder;
 }

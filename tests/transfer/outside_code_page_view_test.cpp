@@ -82,7 +82,7 @@ TEST_F(OutsideCodePageSiteTest, PicturesLoadInThePublishedPagesAndEveryExportedC
     ASSERT_EQ(ui->boxTexts(), QStringList());
 
     ChangeIndex pending;
-    const ExportOutcome staged = makeStagingCopy(folder, name, false, pending);
+    const ExportOutcome staged = makeStagingCopy(folder, name, false, PublicationTarget(), pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
     mnu_rilascio_ftp_Click();
     const QString release = releaseFolderPath(name) + u'\\';

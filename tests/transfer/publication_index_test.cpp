@@ -1,12 +1,16 @@
 #include "temp_drive.h"
 
+#include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "support/small_disk.h"
 #include "transfer/publication_index.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTimeZone>
+
+#include <functional>
 
 using namespace veld;
 
@@ -161,11 +165,11 @@ TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
 
     // The change list is written; the index is not, until an upload ends.
     const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
-    const ChangeIndex built = Build_Change_Index(site, takeSiteSnapshot, later);
+    const ChangeIndex built = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
     EXPECT_TRUE(built.fromScratch);
     EXPECT_EQ(files::readAllText(site + kChangeListFile), built.changes.text() + QStringLiteral("\r\n"));
-    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes));
-    const ChangeIndex again = Build_Change_Index(site, takeSiteSnapshot, later);
+    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes), PublicationTarget());
+    const ChangeIndex again = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
     EXPECT_FALSE(again.fromScratch);
     EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
 }
@@ -182,15 +186,100 @@ TEST(PublicationIndex, NamesOutsideTheCodePageAreRecordedWhole)
     files::makeFolder(site + QStringLiteral("media\\audio"));
 
     const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
-    const ChangeIndex built = Build_Change_Index(site, takeSiteSnapshot, later);
-    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes));
+    const ChangeIndex built = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
+    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes), PublicationTarget());
     const QString stored = files::readAllText(site + kPublicationIndexFile);
     EXPECT_TRUE(stored.contains(QStringLiteral(" _4_&#321;ód&#378;-Market.htm "))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QStringLiteral(" _4_Café.htm "))) << stored.toStdString();
     PublicationIndex read;
-    ASSERT_TRUE(readPublicationIndex(site, read));
+    ASSERT_TRUE(readPublicationIndex(site, PublicationTarget(), read));
     EXPECT_EQ(read.names(SiteFolder::Top), built.pending.names(SiteFolder::Top));
     EXPECT_EQ(read.names(SiteFolder::Img), QStringList{QStringLiteral("żółw.png")});
-    const ChangeIndex again = Build_Change_Index(site, takeSiteSnapshot, later);
+    const ChangeIndex again = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
     EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
+}
+
+// The index answers only for the place it was published to; one made before
+// the place was recorded answers for any, as it always did.
+TEST(PublicationIndex, AnIndexCountsOnlyForTheAccountItWasMadeFor)
+{
+    test::TempDrive drive;
+    const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
+    drive.putText(site + QStringLiteral("index.htm"), QStringLiteral("x"));
+    drive.putText(site + QStringLiteral("media\\img\\a.jpg"), QStringLiteral("x"));
+    const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
+    const PublicationTarget made{QStringLiteral("ftp.example.org"), 21, QStringLiteral("Łukasz"),
+                                 QStringLiteral("www/Łódź")};
+    struct Case {
+        const char *name;
+        std::function<void(PublicationTarget &)> now; // the account in use
+        bool keepRecord;
+        QByteArray record; // written in place of the one made, when not empty
+        bool fromScratch;
+    };
+    const Case cases[] = {
+        {"the same account", [](PublicationTarget &) {}, true, {}, false},
+        {"the host written in capitals", [](PublicationTarget &t) { t.host = t.host.toUpper(); }, true, {}, false},
+        {"another host", [](PublicationTarget &t) { t.host = QStringLiteral("ftp.example.com"); }, true, {}, true},
+        {"another port", [](PublicationTarget &t) { t.port = 2121; }, true, {}, true},
+        {"another user", [](PublicationTarget &t) { t.user = QStringLiteral("Lukasz"); }, true, {}, true},
+        {"another folder", [](PublicationTarget &t) { t.folder = QStringLiteral("www/Lodz"); }, true, {}, true},
+        {"the login folder", [](PublicationTarget &t) { t.folder.clear(); }, true, {}, true},
+        {"an index older than the record", [](PublicationTarget &t) { t.host = QStringLiteral("elsewhere"); }, false,
+         {}, false},
+        {"a damaged record", [](PublicationTarget &) {}, true, "{\"host\": \"ftp.exa", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Everything published with the account made.
+        writePublicationIndex(site, Build_Change_Index(site, made, takeSiteSnapshot, later).pending, made);
+        if (!c.keepRecord)
+            files::deleteFile(site + kPublicationTargetFile);
+        if (!c.record.isEmpty())
+            files::writeAllBytes(site + kPublicationTargetFile, c.record);
+        PublicationTarget now = made;
+        c.now(now);
+        PublicationIndex index;
+        EXPECT_EQ(readPublicationIndex(site, now, index), !c.fromScratch);
+        const ChangeIndex built = Build_Change_Index(site, now, takeSiteSnapshot, later);
+        EXPECT_EQ(built.fromScratch, c.fromScratch);
+        EXPECT_EQ(built.changes.size(), c.fromScratch ? 2 : 0) << built.changes.text().toStdString();
+    }
+    // The index file itself keeps its form: the record is a file of its own.
+    const ChangeIndex built = Build_Change_Index(site, made, takeSiteSnapshot, later);
+    writePublicationIndex(site, built.pending, made);
+    EXPECT_EQ(files::readAllText(site + kPublicationIndexFile), built.pending.text() + QStringLiteral("\r\n"));
+    // Removed together with the index.
+    removePublicationIndex(site);
+    for (const QString &name : {kPublicationIndexFile, kChangeListFile, kPublicationTargetFile})
+        EXPECT_FALSE(files::fileExists(site + name)) << name.toStdString();
+}
+
+// A disk that fills up while the index is recorded for another account leaves
+// no index behind that claims either account.
+TEST(PublicationIndex, AFailedRecordLeavesNoIndexForTheWrongAccount)
+{
+    test::TempDrive drive;
+    const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
+    drive.putText(site + QStringLiteral("index.htm"), QStringLiteral("x"));
+    const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
+    const PublicationTarget first{QStringLiteral("ftp.example.org"), 21, QStringLiteral("shop"), QStringLiteral("public_html")};
+    PublicationTarget second = first;
+    second.folder = QStringLiteral("site_b");
+    const ChangeIndex built = Build_Change_Index(site, first, takeSiteSnapshot, later);
+    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes), first);
+
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    // An index for the second account far larger than the room left.
+    PublicationIndex large = built.pending;
+    for (int i = 0; i < 4000; ++i)
+        large.set(SiteFolder::Top, QStringLiteral("_4_Page-number-%1-of-a-large-website.htm").arg(i),
+                  QStringLiteral("2026-03-01 12:00:00.000"));
+    disk->leaveFree(16 * 1024);
+    EXPECT_THROW(writePublicationIndex(site, large, second), FileError);
+    PublicationIndex read;
+    EXPECT_FALSE(readPublicationIndex(site, second, read));
+    EXPECT_FALSE(readPublicationIndex(site, first, read));
 }

@@ -64,6 +64,12 @@ protected:
         }
     }
 
+    // Where connectToServer publishes.
+    PublicationTarget target() const
+    {
+        return {server.host(), server.port(), server.user(), QStringLiteral("public_html")};
+    }
+
     bool connectToServer()
     {
         chain.connetti(server.host(), server.user(), server.password());
@@ -74,14 +80,15 @@ protected:
     bool publish(bool update)
     {
         ChangeIndex pending;
-        const ExportOutcome staged = makeStagingCopy(site, QStringLiteral("Shop"), update, pending);
+        const ExportOutcome staged = makeStagingCopy(site, QStringLiteral("Shop"), update, target(), pending);
         EXPECT_TRUE(staged.ok) << staged.failure.toStdString();
         QSignalSpy finished(&chain, &FtpCommandStack::uploadFinished);
         EXPECT_TRUE(chain.Send_Website(staged.folder, staged.sourceOf));
         EXPECT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }));
         PublicationIndex previous;
-        const bool hadIndex = readPublicationIndex(site, previous);
-        writePublicationIndex(site, indexAfterUpload(hadIndex ? &previous : nullptr, pending.pending, chain.confirmed()));
+        const bool hadIndex = readPublicationIndex(site, target(), previous);
+        writePublicationIndex(site, indexAfterUpload(hadIndex ? &previous : nullptr, pending.pending, chain.confirmed()),
+                             target());
         return !finished.isEmpty() && finished.first().first().toBool();
     }
 
@@ -149,7 +156,7 @@ TEST_F(PublishTest, ARefusedFileFailsThePublicationAndGoesUpNextTime)
     EXPECT_FALSE(publish(false));
     EXPECT_EQ(chain.failures(), QStringList{QStringLiteral("SEND Page-3.htm")});
     PublicationIndex index;
-    ASSERT_TRUE(readPublicationIndex(site, index));
+    ASSERT_TRUE(readPublicationIndex(site, target(), index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-4.htm")).isNull());
 

@@ -9,9 +9,12 @@
 #include "platform/settings/sealed_secret.h"
 #include "platform/web_view_test_support.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
+#include "transfer/web_host_dialog.h"
 #include "support/page_links_answer.h"
 
+#include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 using namespace veld;
@@ -110,7 +114,7 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
     EXPECT_FALSE(QFile::exists(remote(QStringLiteral("çindex.htm"))));
     // The index holds what went up; the staging copies are gone.
     PublicationIndex index;
-    ASSERT_TRUE(readPublicationIndex(site, index));
+    ASSERT_TRUE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
     EXPECT_EQ(index.names(SiteFolder::Top).size(), 6);
     EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTP_TOTALShop")));
     EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTPShop")));
@@ -138,7 +142,7 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     EXPECT_TRUE(ui->boxTexts().first().startsWith(QStringLiteral("The publication was not completed.")));
     EXPECT_TRUE(ui->boxTexts().first().contains(QStringLiteral("SEND Page-2.htm")));
     PublicationIndex index;
-    ASSERT_TRUE(readPublicationIndex(site, index));
+    ASSERT_TRUE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-2.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
 }
@@ -168,7 +172,7 @@ TEST_F(PublishWindowTest, WithoutAValidSubDomainAnUploadIsNeitherRecordedNorAnno
         EXPECT_TRUE(stayedOpen);
         EXPECT_TRUE(ui->boxTexts().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
         PublicationIndex index;
-        EXPECT_FALSE(readPublicationIndex(site, index));
+        EXPECT_FALSE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
     }
 }
 
@@ -344,4 +348,225 @@ TEST_F(PublishWindowTest, ThePasswordSettingIsSealedAndARefusedOneConnectsNothin
               QStringList{QStringLiteral("The setting \"Web Space Password\" could not be read: it was changed, or "
                                          "sealed for another user. Set it again.")});
     EXPECT_FALSE(w.Info->toPlainText().contains(server->password()));
+}
+
+namespace {
+
+// Sessions of the publish window for your own host, its files dated back.
+class OwnHostSessionTest : public PublishWindowTest {
+protected:
+    void SetUp() override
+    {
+        PublishWindowTest::SetUp();
+        // Dated back, so that the stamps count as settled.
+        QDirIterator it(drive.host(site), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            setModified(it.next(), -600);
+    }
+
+    static void setModified(const QString &hostPath, int seconds)
+    {
+        QFile f(hostPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+    }
+
+    void change(const QString &page, const QByteArray &text, int age)
+    {
+        QFile f(drive.host(site + page));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        setModified(f.fileName(), age);
+    }
+
+    // One session of the publish window: Connect, then Publish whole Website or
+    // Update Website; what the server confirmed. inWindow runs first.
+    QStringList publishOnce(bool update, const std::function<void(frm_Pubblica_Vantomar_Domain *)> &inWindow = {})
+    {
+        QStringList sent;
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            if (inWindow)
+                inWindow(w);
+            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+            if (update) {
+                EXPECT_TRUE(w->cmdUpdate->isEnabled());
+                w->cmdUpdate_Click();
+            } else {
+                w->cmdSel_Click();
+            }
+            EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
+            for (const SiteFolder folder : {SiteFolder::Top, SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video})
+                sent << w->stack.confirmed().names(folder);
+            return w->result();
+        });
+        mnu_your_domain_Click();
+        return sent;
+    }
+};
+
+} // namespace
+
+// The account moved to another folder or another server, saved before the
+// window opened or chosen in it: Update sends the whole website there.
+TEST_F(OwnHostSessionTest, UpdateSendsTheWholeWebsiteWhereTheAccountNowPublishes)
+{
+    test::FtpTestServer other;
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    struct Case {
+        const char *name;
+        QString destination;                                   // host folder the site must reach
+        std::function<void()> saved;                           // the account changed before the window opens
+        std::function<void(frm_Pubblica_Vantomar_Domain *)> inWindow; // ... or in the window, before Connect
+    };
+    const Case cases[] = {
+        {"another folder", server->root() + QStringLiteral("/site_b/"),
+         [] { set("Web Space Folder", QStringLiteral("site_b")); }, {}},
+        {"another server", other.root() + QStringLiteral("/public_html/"),
+         [&] {
+             set("Web Space Host", other.host());
+             set("Web Space Port", QString::number(other.port()));
+             set("Web Space User", other.user());
+             set("Web Space Password", other.password());
+         },
+         {}},
+        {"another folder chosen in the window", server->root() + QStringLiteral("/site_c/"), {},
+         [&](frm_Pubblica_Vantomar_Domain *w) {
+             ui->onModal(QStringLiteral("WebHostDialog"), [](QDialog *d) {
+                 auto *account = static_cast<WebHostDialog *>(d);
+                 account->txtFolder->setText(QStringLiteral("site_c"));
+                 account->cmdSave_Click();
+                 return account->result();
+             });
+             w->cmdAccount_Click();
+         }},
+    };
+    // Sorted, as the sends are compared.
+    const QStringList all{QStringLiteral("_4_Page-0.htm"), QStringLiteral("_4_Page-1.htm"),
+                          QStringLiteral("_4_Page-2.htm"), QStringLiteral("_4_Page-3.htm"),
+                          QStringLiteral("_4_Page-4.htm"), QStringLiteral("a.jpg"),
+                          QStringLiteral("index.htm")};
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        // Published whole to the first account's folder.
+        set("Web Space Host", server->host());
+        set("Web Space Port", QString::number(server->port()));
+        set("Web Space User", server->user());
+        set("Web Space Password", server->password());
+        set("Web Space Folder", QStringLiteral("public_html"));
+        QStringList sent = publishOnce(false);
+        sent.sort();
+        EXPECT_EQ(sent, all);
+        ASSERT_FALSE(ui->boxTexts().isEmpty());
+        ASSERT_EQ(ui->boxTexts().last(), QStringLiteral("Your Website has been published."));
+
+        // The new place holds the host's placeholder page: Update is offered there.
+        QDir().mkpath(c.destination);
+        QFile placeholder(c.destination + QStringLiteral("index.html"));
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+        placeholder.write("<html>Coming soon</html>");
+        placeholder.close();
+        if (c.saved)
+            c.saved();
+        change(QStringLiteral("_4_Page 1.htm"), "<HTML><BODY>round " + QByteArray::number(round) + "</BODY></HTML>",
+               -500 + round);
+        const qsizetype boxes = ui->boxTexts().size();
+        sent = publishOnce(true, c.inWindow);
+        sent.sort();
+        EXPECT_EQ(sent, all);
+        EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{QStringLiteral("Your Website has been published.")});
+        for (const char *name : {"index.htm", "Page-0.htm", "Page-1.htm", "Page-4.htm", "media/img/a.jpg"})
+            EXPECT_TRUE(QFile::exists(c.destination + QString::fromLatin1(name))) << name;
+
+        // From then on the new place is the one Update compares with (the
+        // home page is sent too: the open page is saved at every start).
+        change(QStringLiteral("_4_Page 2.htm"), "<HTML><BODY>round " + QByteArray::number(round) + "</BODY></HTML>",
+               -400 + round);
+        EXPECT_EQ(publishOnce(true), (QStringList{QStringLiteral("index.htm"), QStringLiteral("_4_Page-2.htm")}));
+        QFile page2(c.destination + QStringLiteral("Page-2.htm"));
+        ASSERT_TRUE(page2.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(page2.readAll().contains("round " + QByteArray::number(round)));
+        // The record of where it went holds no secret.
+        const QByteArray record = files::readAllBytes(site + kPublicationTargetFile);
+        EXPECT_TRUE(record.contains("site_") || record.contains(QByteArray::number(other.port()))) << record.data();
+        EXPECT_FALSE(record.contains(server->password().toUtf8()));
+    }
+}
+
+// Delete whole Website: asked first; the local record of what was published
+// goes, then every file and media folder of the website on the server; the
+// host's own folders stay. What the pass could not remove is named at the end.
+TEST_F(OwnHostSessionTest, DeleteWholeWebsiteEmptiesTheServerAndForgetsWhatWasPublished)
+{
+    const QString question = QStringLiteral("Do you want to delete all files contained in the remote server?");
+    struct Case {
+        const char *name;
+        QString hostsOwn; // a folder the pass must leave
+        QStringList foldersLeft;
+        QStringList said; // at the end
+    };
+    const Case cases[] = {
+        {"the website alone", QStringLiteral("cgi-bin"), {QStringLiteral("cgi-bin")}, {}},
+        {"a folder of the host's own among the pictures", QStringLiteral("media/img/thumbs"),
+         {QStringLiteral("cgi-bin"), QStringLiteral("media"), QStringLiteral("media/img"),
+          QStringLiteral("media/img/thumbs")},
+         {QStringLiteral("Some files could not be deleted from the server:\r\nRMDIR img\r\nRMDIR media")}},
+    };
+    const QStringList records{kPublicationIndexFile, kChangeListFile, kPublicationTargetFile};
+    const auto recordsLeft = [&] {
+        QStringList left;
+        for (const QString &name : records)
+            if (files::fileExists(site + name))
+                left << name;
+        return left;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        publishOnce(false);
+        ASSERT_EQ(recordsLeft(), records);
+        QDir(remote(QString())).mkpath(c.hostsOwn);
+        const qsizetype boxes = ui->boxTexts().size();
+        QStringList folders, filesLeft, shown;
+        bool updateOffered = true;
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+            // No and Cancel change nothing.
+            for (const int answer : {mb::No, mb::Cancel}) {
+                ui->answer(answer);
+                w->cmdDesel_Click();
+                EXPECT_FALSE(w->stack.Is_Busy());
+            }
+            EXPECT_EQ(recordsLeft(), records);
+            EXPECT_TRUE(QFile::exists(remote(QStringLiteral("Page-0.htm"))));
+            QSignalSpy ended(&w->stack, &FtpCommandStack::deleteFinished);
+            ui->answer(mb::Yes);
+            w->cmdDesel_Click();
+            // The record goes before anything on the server.
+            EXPECT_EQ(recordsLeft(), QStringList());
+            EXPECT_TRUE(test::waitFor([&] { return !ended.isEmpty(); }));
+            EXPECT_FALSE(w->stack.Is_Busy());
+            updateOffered = w->cmdUpdate->isEnabled();
+            for (int i = 0; i < w->Remoto->count(); ++i)
+                shown << w->Remoto->item(i)->text();
+            w->cmdAnnulla_Click();
+            return int(QDialog::Rejected);
+        });
+        mnu_your_domain_Click();
+        EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList({question, question, question}) + c.said);
+        QDirIterator it(remote(QString()), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(remote(QString())).relativeFilePath(it.next());
+            (it.fileInfo().isDir() ? folders : filesLeft) << path;
+        }
+        folders.sort();
+        EXPECT_EQ(filesLeft, QStringList());
+        EXPECT_EQ(folders, c.foldersLeft);
+        EXPECT_FALSE(updateOffered);
+        EXPECT_EQ(shown, QStringList()) << "the window still lists what was deleted";
+    }
 }

@@ -91,7 +91,7 @@ protected:
 TEST_F(StagingTest, WholeCopyNamesEveryFileAndEveryReferenceResolves)
 {
     ChangeIndex pending;
-    const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
+    const ExportOutcome staged = makeStagingCopy(site, name, false, PublicationTarget(), pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
     EXPECT_EQ(staged.folder, Install_Root + QStringLiteral("FTP_TOTALMy_Shop\\"));
     EXPECT_EQ(drive.filesUnder(staged.folder),
@@ -145,8 +145,8 @@ TEST_F(StagingTest, WholeCopyNamesEveryFileAndEveryReferenceResolves)
 TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)
 {
     ChangeIndex pending;
-    ASSERT_TRUE(makeStagingCopy(site, name, false, pending).ok);
-    writePublicationIndex(site, indexAfterUpload(nullptr, pending.pending, pending.changes));
+    ASSERT_TRUE(makeStagingCopy(site, name, false, PublicationTarget(), pending).ok);
+    writePublicationIndex(site, indexAfterUpload(nullptr, pending.pending, pending.changes), PublicationTarget());
     // Stamps of the last second count as unsettled: age the files first.
     QDirIterator it(host(site), QDir::Files, QDirIterator::Subdirectories);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
@@ -155,10 +155,10 @@ TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)
         f.open(QIODevice::ReadWrite);
         f.setFileTime(old, QFileDevice::FileModificationTime);
     }
-    ASSERT_TRUE(makeStagingCopy(site, name, false, pending).ok);
-    writePublicationIndex(site, indexAfterUpload(nullptr, pending.pending, pending.changes));
+    ASSERT_TRUE(makeStagingCopy(site, name, false, PublicationTarget(), pending).ok);
+    writePublicationIndex(site, indexAfterUpload(nullptr, pending.pending, pending.changes), PublicationTarget());
 
-    ExportOutcome update = makeStagingCopy(site, name, true, pending);
+    ExportOutcome update = makeStagingCopy(site, name, true, PublicationTarget(), pending);
     ASSERT_TRUE(update.ok) << update.failure.toStdString();
     EXPECT_EQ(update.folder, Install_Root + QStringLiteral("FTPMy_Shop\\"));
     EXPECT_EQ(drive.filesUnder(update.folder), QStringList());
@@ -168,7 +168,7 @@ TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)
     page.open(QIODevice::ReadWrite);
     page.setFileTime(old.addSecs(30), QFileDevice::FileModificationTime);
     page.close();
-    update = makeStagingCopy(site, name, true, pending);
+    update = makeStagingCopy(site, name, true, PublicationTarget(), pending);
     ASSERT_TRUE(update.ok);
     EXPECT_EQ(drive.filesUnder(update.folder), QStringList{QStringLiteral("My-Page.htm")});
 }
@@ -180,7 +180,7 @@ TEST_F(StagingTest, ADamagedUserFileFailsTheCopyAndLeavesNoClearCopy)
     text.remove(QStringLiteral("// a qui"));
     access::writeAccessFile(access, text);
     ChangeIndex pending;
-    const ExportOutcome staged = makeStagingCopy(site, name, false, pending);
+    const ExportOutcome staged = makeStagingCopy(site, name, false, PublicationTarget(), pending);
     EXPECT_FALSE(staged.ok);
     EXPECT_TRUE(staged.failure.contains(QStringLiteral("media\\img\\Access.js: the markers of its data block are missing")))
         << staged.failure.toStdString();
@@ -248,7 +248,7 @@ TEST_F(StagingTest, TwoFilesThatWouldShareOneNameStopTheCopyAndAreBothNamed)
         drive.putText(site + c.extra, QStringLiteral("<HTML><BODY>other</BODY></HTML>"));
         ChangeIndex pending;
         for (const bool update : {false, true}) {
-            const ExportOutcome staged = makeStagingCopy(site, name, update, pending);
+            const ExportOutcome staged = makeStagingCopy(site, name, update, PublicationTarget(), pending);
             EXPECT_FALSE(staged.ok);
             EXPECT_TRUE(staged.failure.contains(u'\'' + c.extra + u'\'')) << staged.failure.toStdString();
             EXPECT_TRUE(staged.failure.contains(u'\'' + c.existing + u'\'')) << staged.failure.toStdString();
@@ -261,5 +261,5 @@ TEST_F(StagingTest, TwoFilesThatWouldShareOneNameStopTheCopyAndAreBothNamed)
         files::deleteFile(site + c.extra);
     }
     ChangeIndex pending;
-    EXPECT_TRUE(makeStagingCopy(site, name, false, pending).ok);
+    EXPECT_TRUE(makeStagingCopy(site, name, false, PublicationTarget(), pending).ok);
 }
