@@ -257,6 +257,28 @@ TEST_F(MenuBuilderTest, AFullDiskLeavesTheMenuFilesThePicturesAndThePageAsTheyWe
     }
 }
 
+TEST_F(MenuBuilderTest, AChosenPictureThatCannotBeReadIsToldAsItsCopyAndNothingIsWritten)
+{
+    writeMenuFiles(site, test::threeButtonMenu(), 24);
+    // Every file but the picture that goes.
+    const auto files = [this] {
+        auto all = snapshot();
+        all.removeIf([](const auto &file) { return file.key().endsWith(QStringLiteral("/Button On.png")); });
+        return all;
+    };
+    const auto before = files();
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [this](QDialog *d) {
+        auto *menu = static_cast<frmMenuOrizzont *>(d);
+        designMenu(*menu);
+        files::deleteFile(QStringLiteral("C:\\pics\\Button On.png")); // gone after it was chosen
+        menu->OKButton_Click();
+        return menu->result();
+    });
+    mnu_crea_menu_Click();
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Error in copy of file!!! Code:File not found"));
+    EXPECT_EQ(files(), before);
+}
+
 TEST(MenuBuilder, ButtonHeight)
 {
     const struct {
