@@ -5,6 +5,7 @@
 #include "common/shared_state.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
@@ -119,6 +120,13 @@ QStringList copyMediaSet(const QStringList &sourcePaths)
         copies << copy;
     }
     return copies;
+}
+
+void stageMediaCopy(files::StagedFiles &staged, const QString &sourcePath)
+{
+    const QString target = mediaTargetPath(sourcePath);
+    if (!isSameFile(sourcePath, target))
+        staged.write(target, files::readAllBytes(sourcePath));
 }
 
 } // namespace veld

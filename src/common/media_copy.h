@@ -5,6 +5,10 @@
 
 namespace veld {
 
+namespace files {
+class StagedFiles;
+}
+
 // Copies a chosen picture, sound, video or Flash file into the open website's
 // media folder for its extension, under a cleaned-up lower-case name, and
 // returns the copy's path. On failure it shows "Error in copy of file!!! Code:"
@@ -24,5 +28,11 @@ QString mediaTargetPath(const QString &sourcePath);
 // after the first failure (already reported), when the copies this call made
 // anew are removed again so that a refused insert leaves nothing behind.
 QStringList copyMediaSet(const QStringList &sourcePaths);
+
+// The copy Copy_Media_Into_Site makes, staged as part of a larger change: the
+// source's bytes staged at mediaTargetPath (nothing when the source already is
+// that file). Throws FileError naming the source when it cannot be read, the
+// copy when it cannot be staged.
+void stageMediaCopy(files::StagedFiles &staged, const QString &sourcePath);
 
 } // namespace veld

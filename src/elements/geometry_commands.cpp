@@ -78,13 +78,15 @@ bool writeFile(const QString &path, const QString &text)
 
 bool Rewrite_Open_Page(const QString &text)
 {
+    return writeFile(mainForm().DHTMLEdit1->CurrentDocumentPath(), text) && Reload_Rewritten_Page();
+}
+
+bool Reload_Rewritten_Page()
+{
     MainForm &form = mainForm();
     EditingSurface *surface = form.DHTMLEdit1;
-    const QString path = surface->CurrentDocumentPath();
-    if (!writeFile(path, text))
-        return false;
     form.setSurfaceVisible(false);
-    surface->LoadDocument(withHtm(path));
+    surface->LoadDocument(withHtm(surface->CurrentDocumentPath()));
     form.setSurfaceVisible(true);
     // The published copy follows the rewritten twin.
     return saveUntilDone();

@@ -26,6 +26,9 @@ void mnu_sfondo_prog_Click();
 // again; the published copy is then saved from it. A failed write is told to
 // the user and the page stays as it was (false).
 bool Rewrite_Open_Page(const QString &text);
+// The open page loaded again after its editing twin was rewritten, and saved
+// so that the published copy follows; false when the save was given up.
+bool Reload_Rewritten_Page();
 
 void Connect_Geometry_Commands(MainForm &form);
 

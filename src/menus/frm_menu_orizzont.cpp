@@ -15,6 +15,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/surface/page_writer.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/views/dialog_wiring.h"
@@ -604,29 +605,32 @@ void frmMenuOrizzont::OKButton_Click()
         return;
     }
 
-    // The chosen pictures go into the website together, or the menu is not made.
+    // The chosen pictures go into the website with the menu files: all of
+    // them, or on a failure none and the website as it was.
+    const QStringList origins = Check1->isChecked() ? QStringList() : QStringList{sPicOrigine1, sPicOrigine2};
+    const QString chosen1 = sPicLocal1, chosen2 = sPicLocal2;
     if (!Check1->isChecked()) {
-        QStringList origins;
-        for (const QString &origin : {sPicOrigine1, sPicOrigine2})
-            if (!origin.isEmpty())
-                origins << origin;
-        if (!origins.isEmpty()) {
-            const QStringList copies = copyMediaSet(origins);
-            if (copies.isEmpty())
-                return;
-            int at = 0;
-            if (!sPicOrigine1.isEmpty())
-                sPicLocal1 = copies.value(at++);
-            if (!sPicOrigine2.isEmpty())
-                sPicLocal2 = copies.value(at++);
-        }
+        if (!sPicOrigine1.isEmpty())
+            sPicLocal1 = mediaTargetPath(sPicOrigine1);
+        if (!sPicOrigine2.isEmpty())
+            sPicLocal2 = mediaTargetPath(sPicOrigine2);
     }
     try {
-        writeMenuFiles(sPercorsoSito, settings(), height);
+        files::StagedFiles staged;
+        stageMenuFiles(staged, sPercorsoSito, settings(), height);
+        for (const QString &origin : origins)
+            if (!origin.isEmpty())
+                stageMediaCopy(staged, origin);
+        staged.commit();
     } catch (const FileError &e) {
-        MsgBox(QStringLiteral("The menu could not be written: ") + e.description() + QStringLiteral(" (") + e.path()
-                   + QStringLiteral("). The menu files were left as they were."),
-               mb::OKOnly | mb::Exclamation);
+        sPicLocal1 = chosen1;
+        sPicLocal2 = chosen2;
+        if (!e.path().isEmpty() && origins.contains(e.path()))
+            MsgBox(QStringLiteral("Error in copy of file!!! Code:") + e.description());
+        else
+            MsgBox(QStringLiteral("The menu could not be written: ") + files::failureReason(e)
+                       + QStringLiteral("\r\nNothing was changed."),
+                   mb::OKOnly | mb::Exclamation);
         return;
     }
     if (!bManag)

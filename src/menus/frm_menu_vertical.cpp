@@ -8,10 +8,13 @@
 #include "elements/element_snippets.h"
 #include "elements/geometry_commands.h"
 #include "elements/positioned_elements.h"
+#include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGridLayout>
@@ -355,50 +358,59 @@ bool frmMenuVertical::writeFiles(bool firstRun)
     const QString system = Vantomar_System + QStringLiteral("media\\");
     const QString script = images + QStringLiteral("buildmenu.js");
     const QString css = images + QStringLiteral("vant.css");
+    const QString systemCss = system + QStringLiteral("img\\vant.css");
+    EditingSurface *editor = mainForm().DHTMLEdit1;
+    bool pasted = false;
     try {
-        if (firstRun) {
-            // The pictures keep the names the script and the page use.
-            for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif", "vant.css"}) {
-                const QString target = images + QString::fromLatin1(name);
-                const QString source = system + QStringLiteral("img\\") + QString::fromLatin1(name);
-                if (!files::fileExists(target) && files::fileExists(source))
-                    files::copyFile(source, target, true);
-            }
-            if (!saveUntilDone())
-                return false;
-        }
-        if (!files::fileExists(script))
-            files::copyFile(system + QStringLiteral("JavaScript\\buildmenu.js"), script, true);
-
-        // Everything is read and checked before the first file is written.
-        const QString scriptText = files::readAllText(script);
+        // Everything is read and checked before anything is written; a file
+        // the website lacks starts from the system folder's copy.
+        const QString scriptText = files::readAllText(
+            files::fileExists(script) ? script : system + QStringLiteral("JavaScript\\buildmenu.js"));
         const QString missing = buildMenuMissingKey(scriptText);
         if (!missing.isEmpty()) {
             tell(QStringLiteral("The menu script ") + script + QStringLiteral(" lacks its colour \"") + missing.trimmed()
                  + QStringLiteral("\". Nothing was changed."));
             return false;
         }
-        const QString cssText = files::fileExists(css) ? files::readAllText(css) : QString();
+        QString cssText;
+        if (files::fileExists(css))
+            cssText = files::readAllText(css);
+        else if (firstRun && files::fileExists(systemCss))
+            cssText = files::readAllText(systemCss);
         const MenuColours c = colours();
         const QString menuItems = menuItemJs(entries());
-
-        QString hooked;
-        if (firstRun) {
-            if (!mainForm().DHTMLEdit1->DocumentHTML().contains(QStringLiteral("menuHolder")))
-                Paste_At_Body_End(menuHolderPicture(FzIndex()));
-            QString html;
-            hooked = hookMenuScripts(Get_Editor_Html(html));
-        }
-        files::writeAllText(images + QStringLiteral("menuitem.js"), menuItems + QStringLiteral("\r\n"));
-        if (firstRun && !Rewrite_Open_Page(hooked))
+        if (firstRun && !saveUntilDone())
             return false;
-        files::writeAllText(script, setBuildMenuColours(scriptText, c));
-        files::writeAllText(css, setMenuCssColours(cssText, c));
+
+        // The files of the menu and the hooked page go in place together, or none does.
+        files::StagedFiles staged;
+        if (firstRun) {
+            // The pictures keep the names the script and the page use.
+            for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif"}) {
+                const QString target = images + QString::fromLatin1(name);
+                const QString source = system + QStringLiteral("img\\") + QString::fromLatin1(name);
+                if (!files::fileExists(target) && files::fileExists(source))
+                    staged.write(target, files::readAllBytes(source));
+            }
+            if (!editor->DocumentHTML().contains(QStringLiteral("menuHolder")))
+                pasted = Paste_At_Body_End(menuHolderPicture(FzIndex()));
+            QString html;
+            staged.writeText(editor->CurrentDocumentPath(),
+                             surface::withReferencesOutsideCodePage(hookMenuScripts(Get_Editor_Html(html))));
+        }
+        staged.writeText(images + QStringLiteral("menuitem.js"), menuItems);
+        staged.write(script, files::encodeAnsiWhole(setBuildMenuColours(scriptText, c), script));
+        staged.write(css, files::encodeAnsiWhole(setMenuCssColours(cssText, c), css));
+        staged.commit();
     } catch (const FileError &e) {
-        tell(QStringLiteral("The menu could not be written: ") + e.path() + QStringLiteral(": ") + e.description() + u'.');
+        // The page shows again as it was saved, without the holder.
+        if (pasted)
+            editor->LoadDocument(editor->CurrentDocumentPath());
+        tell(QStringLiteral("The menu could not be written: ") + files::failureReason(e)
+             + QStringLiteral("\r\nNothing was changed."));
         return false;
     }
-    return true;
+    return !firstRun || Reload_Rewritten_Page();
 }
 
 } // namespace veld

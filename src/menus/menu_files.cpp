@@ -6,6 +6,7 @@
 #include "platform/files/file_error.h"
 #include "platform/surface/page_writer.h"
 #include "platform/files/install_root.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/ansi_text.h"
 #include "platform/files/win_files.h"
 
@@ -296,16 +297,12 @@ QString referenceJsText(const MenuSettings &s)
     return lines.join(kCrLf);
 }
 
-void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height)
+void stageMenuFiles(files::StagedFiles &staged, const QString &siteFolder, const MenuSettings &s, int height)
 {
-    const QString img = files::withBackslash(siteFolder) + QStringLiteral("media\\img\\");
-    struct Planned {
-        QString path;
-        QByteArray bytes;
-        bool existed = false;
-        QByteArray original;
-    };
-    QList<Planned> plan;
+    const QString media = files::withBackslash(siteFolder) + QStringLiteral("media\\");
+    const QString img = media + QStringLiteral("img\\");
+    // Every template is read, and every text encoded, before anything is staged.
+    QList<std::pair<QString, QByteArray>> plan;
     for (const QString &name : menuSystemFiles()) {
         QByteArray bytes = files::readAllBytes(menuSystemFile(name));
         if (name == QStringLiteral("vant.css"))
@@ -316,34 +313,17 @@ void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height
     }
     const QString reference = img + QStringLiteral("reference.js");
     plan.append({reference, files::encodeAnsiWhole(referenceJsText(s) + kCrLf, reference)});
-    for (Planned &p : plan) {
-        p.existed = files::fileExists(p.path);
-        if (p.existed)
-            p.original = files::readAllBytes(p.path);
-    }
-    qsizetype written = 0;
-    try {
-        if (!files::folderExists(img)) {
-            if (!files::folderExists(files::withBackslash(siteFolder) + QStringLiteral("media")))
-                files::makeFolder(files::withBackslash(siteFolder) + QStringLiteral("media"));
-            files::makeFolder(img);
-        }
-        for (const Planned &p : plan) {
-            files::writeAllBytes(p.path, p.bytes);
-            ++written;
-        }
-    } catch (const FileError &) {
-        for (qsizetype i = 0; i <= written && i < plan.size(); ++i) {
-            try {
-                if (plan[i].existed)
-                    files::writeAllBytes(plan[i].path, plan[i].original);
-                else if (files::fileExists(plan[i].path))
-                    files::deleteFile(plan[i].path);
-            } catch (const FileError &) {
-            }
-        }
-        throw;
-    }
+    staged.makeFolder(media);
+    staged.makeFolder(img);
+    for (const auto &[path, bytes] : plan)
+        staged.write(path, bytes);
+}
+
+void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height)
+{
+    files::StagedFiles staged;
+    stageMenuFiles(staged, siteFolder, s, height);
+    staged.commit();
 }
 
 } // namespace veld

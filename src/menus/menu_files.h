@@ -11,6 +11,10 @@
 // vant.css, built from what the menu builder holds.
 namespace veld {
 
+namespace files {
+class StagedFiles;
+}
+
 // One colour of the builder: the box's colour number, its HTML text
 // ("#RRGGBB", "&000000" for black, "" for a transparent slot) and its number text.
 struct MenuColour {
@@ -77,10 +81,13 @@ QString fillVantCss(QString css, const MenuSettings &s, int height);
 // the last CR LF of the file).
 QString referenceJsText(const MenuSettings &s);
 
-// Writes the website's menu files in their order: the system folder's scripts
-// and pictures, the filled vant.css and menu_items.js, then reference.js. Every
-// template is read before the first write; a failure puts back the files as
-// they were and throws FileError.
+// Stages the website's menu files in their order (the system folder's scripts
+// and pictures, the filled vant.css and menu_items.js, then reference.js), and
+// the media\img folder when it is missing. Throws FileError; nothing is in
+// place until staged is committed.
+void stageMenuFiles(files::StagedFiles &staged, const QString &siteFolder, const MenuSettings &s, int height);
+// The menu files written all or none: a failure leaves every file as it was
+// and throws FileError.
 void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height);
 
 } // namespace veld

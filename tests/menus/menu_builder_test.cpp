@@ -1,5 +1,8 @@
 #include "menu_builder_fixture.h"
 
+#include "common/editor_html.h"
+#include "support/small_disk.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -221,6 +224,59 @@ TEST_F(MenuBuilderTest, TransparencyAndBlack)
     ui->answerColor(std::nullopt);
     menu.cmdColour_Click(frmMenuOrizzont::TextColor);
     EXPECT_EQ(menu.txtColour[frmMenuOrizzont::TextColor]->text(), QStringLiteral("#FFFFFF"));
+}
+
+TEST_F(MenuBuilderTest, AFullDiskLeavesTheMenuFilesThePicturesAndThePageAsTheyWere)
+{
+    // An earlier menu, and an earlier picture of the name a chosen one takes.
+    writeMenuFiles(site, test::threeButtonMenu(), 24);
+    drive.put(img + QStringLiteral("button.png"), "earlier picture");
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    // The build needs ten blocks (eight menu files, two pictures): the disk
+    // fills at once, midway, and at the last picture.
+    const struct {
+        int blocks;
+        const char *fullAt;
+    } cases[] = {{0, "vant.css"}, {4, "java_file_opera.js"}, {9, "button-on.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fullAt);
+        disk->leaveFree(c.blocks * 4096);
+        const auto before = snapshot();
+        const int boxes = int(ui->boxes().size());
+        createDesignedMenu();
+        EXPECT_EQ(snapshot(), before); // every file byte for byte, no temporary left
+        ASSERT_EQ(ui->boxes().size(), boxes + 1);
+        const QString told = ui->boxTexts().last();
+        EXPECT_EQ(told, QStringLiteral("The menu could not be written: ") + img + QLatin1String(c.fullAt)
+                            + QStringLiteral(": The disk is full.\r\nNothing was changed."));
+        // The page open in the editor got no placeholder.
+        QString html;
+        EXPECT_FALSE(Get_Editor_Html(html).contains(QStringLiteral("cascade-menu.jpg")));
+    }
+}
+
+TEST_F(MenuBuilderTest, AChosenPictureThatCannotBeReadIsToldAsItsCopyAndNothingIsWritten)
+{
+    writeMenuFiles(site, test::threeButtonMenu(), 24);
+    // Every file but the picture that goes.
+    const auto files = [this] {
+        auto all = snapshot();
+        all.removeIf([](const auto &file) { return file.key().endsWith(QStringLiteral("/Button On.png")); });
+        return all;
+    };
+    const auto before = files();
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [this](QDialog *d) {
+        auto *menu = static_cast<frmMenuOrizzont *>(d);
+        designMenu(*menu);
+        files::deleteFile(QStringLiteral("C:\\pics\\Button On.png")); // gone after it was chosen
+        menu->OKButton_Click();
+        return menu->result();
+    });
+    mnu_crea_menu_Click();
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Error in copy of file!!! Code:File not found"));
+    EXPECT_EQ(files(), before);
 }
 
 TEST(MenuBuilder, ButtonHeight)

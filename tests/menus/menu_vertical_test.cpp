@@ -1,11 +1,13 @@
 #include "elements/elements_fixture.h"
 
+#include "common/editor_html.h"
 #include "editor/page_save.h"
 #include "menus/frm_menu_vertical.h"
 #include "menus/menu_vertical_support.h"
 #include "menus/menu_vertical.h"
 #include "platform/files/install_root.h"
 #include "platform/web_view_test_support.h"
+#include "support/small_disk.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -216,6 +218,54 @@ TEST_F(MenuEditorTest, ScriptWithoutItsColoursStopsBeforeAnythingIsWritten)
     EXPECT_TRUE(ui->boxTexts().last().contains(QStringLiteral("colorNormal ="))) << ui->boxTexts().last().toStdString();
     EXPECT_FALSE(files::exists(images + QStringLiteral("menuitem.js")));
     EXPECT_EQ(text(home).count(QStringLiteral("buildMenu")), 0);
+}
+
+TEST_F(MenuEditorTest, AFullDiskLeavesTheMenuFilesAndThePageAsTheyWere)
+{
+    ui->setDecline(true); // a save that meets the full disk is not tried again
+    ASSERT_TRUE(saveUntilDone()); // the page as the editor writes it
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    QDir().mkpath(drive.host(images)); // empty, so not copied onto the disk
+    // OK with this many blocks free fails midway: nothing changes, the page
+    // in the editor included, and the dialog stays open.
+    const auto fullAt = [&](int blocks, const QString &file) {
+        SCOPED_TRACE(file.toStdString());
+        disk->leaveFree(blocks * 4096);
+        const auto before = snapshot();
+        QString shown;
+        Get_Editor_Html(shown);
+        frmMenuVertical d(&form);
+        fill(d);
+        const int boxes = int(ui->boxes().size());
+        d.cmdConferma_Click();
+        EXPECT_NE(d.result(), int(QDialog::Accepted));
+        EXPECT_EQ(snapshot(), before); // every file byte for byte, no temporary left
+        QString html;
+        EXPECT_EQ(Get_Editor_Html(html), shown);
+        ASSERT_EQ(ui->boxes().size(), boxes + 1) << ui->boxTexts().join(u'|').toStdString();
+        EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("The menu could not be written: ") + images + file
+                                             + QStringLiteral(": The disk is full.\r\nNothing was changed."));
+    };
+    // The first OK (after the save of the page): three pictures, the first of
+    // five blocks, the hooked page, menuitem.js, buildmenu.js and vant.css.
+    fullAt(2, QStringLiteral("menuvert.gif"));
+    fullAt(8, QStringLiteral("menuitem.js"));
+    fullAt(10, QStringLiteral("vant.css"));
+
+    // With room the menu is made; an update then meets the full disk.
+    disk->leaveFree(64 * 4096);
+    {
+        frmMenuVertical d(&form);
+        fill(d);
+        d.cmdConferma_Click();
+        ASSERT_EQ(d.result(), int(QDialog::Accepted)) << ui->boxTexts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(text(home).count(QStringLiteral("buildMenu('myMenu')")), 1);
+    fullAt(0, QStringLiteral("menuitem.js"));
+    fullAt(1, QStringLiteral("buildmenu.js"));
+    fullAt(2, QStringLiteral("vant.css"));
 }
 
 class MenuViewTest : public MenuEditorTest {

@@ -4,8 +4,11 @@
 #include "support/small_disk.h"
 #include "support/temp_drive.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace veld;
 
@@ -84,8 +87,10 @@ TEST_F(StagedFilesTest, ADroppedOrRefusedChangeLeavesEverythingAsItWas)
     } refusals[] = {
         {"write over a read-only file", [](files::StagedFiles &s) { s.write(kSite + QStringLiteral("b.htm"), "x"); }, 75},
         {"remove a missing file", [](files::StagedFiles &s) { s.remove(kSite + QStringLiteral("none.htm")); }, 53},
+        {"write over a folder", [](files::StagedFiles &s) { s.write(kSite + QStringLiteral("media"), "x"); }, 75},
     };
     files::setReadOnly(kSite + QStringLiteral("b.htm"));
+    files::makeFolder(kSite + QStringLiteral("media"));
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);
         files::StagedFiles staged;
@@ -119,6 +124,71 @@ TEST_F(StagedFilesTest, ACommitThatFailsMidwayPutsEveryFileBack)
         EXPECT_EQ(e.number(), 53);
     }
     expectAsBefore();
+}
+
+TEST_F(StagedFilesTest, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes)
+{
+    const auto mode = [&](const QString &path) {
+        struct stat st;
+        EXPECT_EQ(::stat(QFile::encodeName(drive.host(path)).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+    // What the ordinary save gives a new file.
+    files::writeAllBytes(kSite + QStringLiteral("usual.htm"), "x");
+    const mode_t usual = mode(kSite + QStringLiteral("usual.htm"));
+
+    const struct {
+        const char *name;
+        mode_t before;
+    } pages[] = {{"a.htm", 0600}, {"b.htm", 0640}, {"gone.htm", 0751}};
+    files::StagedFiles staged;
+    for (const auto &p : pages) {
+        const QString path = kSite + QLatin1String(p.name);
+        ASSERT_EQ(::chmod(QFile::encodeName(drive.host(path)).constData(), p.before), 0);
+        staged.write(path, "new");
+    }
+    staged.write(kSite + QStringLiteral("c.htm"), "new c");
+    staged.commit();
+    for (const auto &p : pages) {
+        const QString path = kSite + QLatin1String(p.name);
+        EXPECT_EQ(drive.bytes(path), "new") << p.name;
+        EXPECT_EQ(mode(path), p.before) << p.name;
+    }
+    EXPECT_EQ(mode(kSite + QStringLiteral("c.htm")), usual);
+}
+
+TEST_F(StagedFilesTest, AFolderMadeForTheChangeGoesWithIt)
+{
+    const QString media = kSite + QStringLiteral("media\\");
+    const QString img = media + QStringLiteral("img\\");
+    {
+        files::StagedFiles staged;
+        stage(staged);
+        staged.makeFolder(media);
+        staged.makeFolder(img);
+        staged.write(img + QStringLiteral("menu.js"), "new menu");
+    } // never committed
+    expectAsBefore();
+    EXPECT_FALSE(files::exists(media));
+
+    // A folder that is there already stays when the change is dropped.
+    files::makeFolder(media);
+    {
+        files::StagedFiles staged;
+        staged.makeFolder(media);
+        staged.makeFolder(img);
+        staged.write(img + QStringLiteral("menu.js"), "new menu");
+    }
+    EXPECT_TRUE(files::folderExists(media));
+    EXPECT_FALSE(files::exists(img));
+
+    files::StagedFiles staged;
+    stage(staged);
+    staged.makeFolder(img);
+    staged.write(img + QStringLiteral("menu.js"), "new menu");
+    staged.commit();
+    EXPECT_EQ(drive.bytes(img + QStringLiteral("menu.js")), "new menu");
+    EXPECT_EQ(leftovers(img), QStringList());
 }
 
 TEST(StagedFiles, AFullDiskLeavesEveryFileAsItWas)

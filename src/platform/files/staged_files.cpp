@@ -54,11 +54,12 @@ void StagedFiles::drop(const Entry &entry)
 void StagedFiles::write(const QString &path, const QByteArray &bytes)
 {
     try {
-        if (fileExists(path) && isReadOnly(path))
+        // As a plain write: no file over a folder or a read-only file.
+        if (folderExists(path) || (fileExists(path) && isReadOnly(path)))
             throw FileError(FileError::PathFileAccessError, path);
         Entry entry{path, hiddenBeside(path, "new"), {}, false, false};
         try {
-            writeAllBytes(entry.staged, bytes);
+            writeAllBytesLike(entry.staged, bytes, path);
         } catch (const FileError &e) {
             throw FileError(e.number(), path);
         }
@@ -105,6 +106,19 @@ void StagedFiles::remove(const QString &path)
     m_entries.append({path, {}, {}, false, false});
 }
 
+void StagedFiles::makeFolder(const QString &path)
+{
+    try {
+        if (folderExists(path))
+            return;
+        files::makeFolder(path);
+    } catch (const FileError &) {
+        discard();
+        throw;
+    }
+    m_madeFolders.append(path);
+}
+
 void StagedFiles::commit()
 {
     try {
@@ -138,6 +152,7 @@ void StagedFiles::commit()
             removeQuietly(entry.backup);
     m_entries.clear();
     m_index.clear();
+    m_madeFolders.clear();
 }
 
 void StagedFiles::discard()
@@ -146,6 +161,10 @@ void StagedFiles::discard()
         drop(entry);
     m_entries.clear();
     m_index.clear();
+    // Newest first, each empty again once its staged files are gone.
+    for (qsizetype i = m_madeFolders.size() - 1; i >= 0; --i)
+        quietly([&] { removeFolder(m_madeFolders[i]); });
+    m_madeFolders.clear();
 }
 
 QString failureReason(const FileError &error)

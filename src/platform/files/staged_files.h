@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/files/file_error.h"
 
@@ -23,13 +24,18 @@ public:
     ~StagedFiles();
 
     // The file at path is to hold these bytes (a new file, or one that
-    // replaces it). Written now; throws FileError naming path when it cannot
-    // be (a read-only file, a full disk), with nothing of the change left.
+    // replaces it and keeps its permissions). Written now; throws FileError
+    // naming path when it cannot be (a read-only file, a full disk), with
+    // nothing of the change left.
     void write(const QString &path, const QByteArray &bytes);
     // "Write a text": the text + CR LF, in the code page.
     void writeText(const QString &path, const QString &text);
     // The file at path is to go away.
     void remove(const QString &path);
+    // The folder at path, made now when it is missing so that files can be
+    // staged in it; a folder made here is removed again when the change is
+    // dropped or fails.
+    void makeFolder(const QString &path);
 
     // Puts every staged file in place. On a failure every file is put back
     // as it was, the temporaries are removed, and the FileError is thrown.
@@ -37,7 +43,7 @@ public:
     // Drops the change: the temporaries are removed, nothing changes.
     void discard();
 
-    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool isEmpty() const { return m_entries.isEmpty() && m_madeFolders.isEmpty(); }
 
 private:
     struct Entry {
@@ -50,6 +56,7 @@ private:
     static void drop(const Entry &entry);
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // case-folded path -> its entry
+    QStringList m_madeFolders;         // in the order they were made
 };
 
 // The reason of a failed file operation as the user reads it: the file's

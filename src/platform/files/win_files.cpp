@@ -571,6 +571,14 @@ void writeAllBytes(const QString &path, const QByteArray &bytes)
     writeBytes(path, bytes);
 }
 
+void writeAllBytesLike(const QString &path, const QByteArray &bytes, const QString &like)
+{
+    struct stat st;
+    const bool file = statHost(drives::toHostPath(like), st) && S_ISREG(st.st_mode);
+    replaceFile(path, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); },
+                file ? int(st.st_mode & 07777) : -1);
+}
+
 void writePrivateBytes(const QString &path, const QByteArray &bytes)
 {
     replaceFile(

@@ -49,6 +49,9 @@ void writeAllText(const QString &path, const QString &text);
 void writeAllBytes(const QString &path, const QByteArray &bytes);
 // The bytes in a file only its owner may read or write (mode 0600 before any byte).
 void writePrivateBytes(const QString &path, const QByteArray &bytes);
+// The bytes with the permissions of the file at like (the usual ones when like
+// is no file): a file written beside another that it is to replace.
+void writeAllBytesLike(const QString &path, const QByteArray &bytes, const QString &like);
 // Append the text + CR LF.
 void appendText(const QString &path, const QString &text);
 
