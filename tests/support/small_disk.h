@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/win_files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -67,6 +69,7 @@ public:
     // Fills the disk, then frees about this many bytes again (whole blocks).
     void leaveFree(qint64 bytes)
     {
+        files::waitForReplacedFiles(); // space still held by replaced files would be freed later
         fillBlocks();
         const QByteArray filler = m_point + "/filler";
         QFile file(QFile::decodeName(filler));

@@ -199,15 +199,30 @@ class LateRelease {
 public:
     static void close(int fd)
     {
-        static LateRelease *queue = new LateRelease; // never destroyed: its thread outlives main
+        LateRelease &queue = instance();
         {
-            std::lock_guard guard(queue->m_lock);
-            queue->m_fds.push_back(fd);
+            std::lock_guard guard(queue.m_lock);
+            queue.m_fds.push_back(fd);
+            ++queue.m_pending;
         }
-        queue->m_wake.notify_one();
+        queue.m_wake.notify_one();
+    }
+
+    // Returns once every descriptor handed over so far is closed.
+    static void settle()
+    {
+        LateRelease &queue = instance();
+        std::unique_lock hold(queue.m_lock);
+        queue.m_idle.wait(hold, [&] { return queue.m_pending == 0; });
     }
 
 private:
+    static LateRelease &instance()
+    {
+        static LateRelease *queue = new LateRelease; // never destroyed: its thread outlives main
+        return *queue;
+    }
+
     LateRelease()
     {
         std::thread([this] {
@@ -220,13 +235,20 @@ private:
                 }
                 for (const int fd : batch)
                     ::close(fd);
+                {
+                    std::lock_guard guard(m_lock);
+                    m_pending -= batch.size();
+                }
+                m_idle.notify_all();
             }
         }).detach();
     }
 
     std::mutex m_lock;
     std::condition_variable m_wake;
+    std::condition_variable m_idle;
     std::vector<int> m_fds;
+    size_t m_pending = 0;
 };
 
 // Checks that a file may be (re)written at host: not a folder, not read-only,
@@ -663,6 +685,11 @@ int openFolder(const QString &path, QString *hostPath = nullptr)
 }
 
 } // namespace
+
+void waitForReplacedFiles()
+{
+    LateRelease::settle();
+}
 
 FolderCopy::FolderCopy(const QString &sourceFolder, const QString &targetFolder)
     : m_source(withBackslash(sourceFolder))

@@ -62,6 +62,10 @@ void copyFile(const QString &source, const QString &target, bool archiveOnly = f
 // file opened once. A name the target folder does not hold yet (without regard
 // to case) is made directly, and a copy that fails removes it again; a name it
 // holds is replaced through copyFile, so a failed copy leaves that file whole.
+// A replaced file's space is freed on a thread of its own once its last
+// descriptor closes; this returns when all replaced so far are freed.
+void waitForReplacedFiles();
+
 class FolderCopy {
 public:
     FolderCopy(const QString &sourceFolder, const QString &targetFolder);
