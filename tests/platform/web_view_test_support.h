@@ -96,9 +96,19 @@ struct OffscreenBrowser {
             view.stop();
             waitFor([&] { return !loading; }, 5000);
         }
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        view.load(QUrl::fromLocalFile(hostFile));
-        return waitFor([&] { return !loaded.isEmpty(); }, timeoutMs) && loaded.first().first().toBool();
+        // A navigation that was only just asked for (a click a moment ago)
+        // can still start and cut this load short: then it is loaded again.
+        const QUrl url = QUrl::fromLocalFile(hostFile);
+        for (int tries = 0; tries < 3; ++tries) {
+            QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+            view.load(url);
+            if (!waitFor([&] { return !loaded.isEmpty(); }, timeoutMs))
+                return false;
+            if (loaded.first().first().toBool())
+                return true;
+            waitFor([&] { return !loading; }, 5000);
+        }
+        return false;
     }
     QWebEnginePage *page() const { return view.page(); }
 };
