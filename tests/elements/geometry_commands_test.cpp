@@ -32,6 +32,17 @@ protected:
         const auto all = form.DHTMLEdit1->DOM().getElementsByName(QStringLiteral("mc1"));
         return all.isEmpty() ? HtmlElement() : all.first();
     }
+    // The background chooser answers the colour red.
+    void answerRedBackground()
+    {
+        ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [](QDialog *d) {
+            auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
+            chooser->sForeColor = QStringLiteral("#FF0000");
+            bConferma = true;
+            chooser->accept();
+            return int(QDialog::Accepted);
+        });
+    }
     void answerPosition(const QString &left, const QString &top)
     {
         ui->onModal(QStringLiteral("Frm_Pos_Imm"), [left, top](QDialog *d) {
@@ -171,13 +182,7 @@ TEST_F(GeometryCommandTest, WebsiteBackgroundChangesEveryBodyAndNoCell)
                                                                + QStringLiteral("</BODY></HTML>"));
     page(site + QStringLiteral("§_x_Pop.htm"), QStringLiteral("<HTML><BODY>pop</BODY></HTML>"));
     ui->answer(mb::Yes);
-    ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [](QDialog *d) {
-        auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
-        chooser->sForeColor = QStringLiteral("#FF0000");
-        bConferma = true;
-        chooser->accept();
-        return int(QDialog::Accepted);
-    });
+    answerRedBackground();
     mnu_sfondo_prog_Click();
     for (int i = 0; i < 50; ++i) {
         const QString t = text(site + QStringLiteral("§_4_P%1.htm").arg(i));
@@ -201,13 +206,7 @@ TEST_F(GeometryCommandTest, WebsiteBackgroundOnAFullDiskChangesNoPage)
     const auto before = snapshot();
 
     ui->answer(mb::Yes);
-    ui->onModal(QStringLiteral("Frm_Inserisci_Imm"), [](QDialog *d) {
-        auto *chooser = static_cast<Frm_Inserisci_Imm *>(d);
-        chooser->sForeColor = QStringLiteral("#FF0000");
-        bConferma = true;
-        chooser->accept();
-        return int(QDialog::Accepted);
-    });
+    answerRedBackground();
     mnu_sfondo_prog_Click();
     EXPECT_EQ(snapshot(), before); // every page byte for byte, no temporary file left
     EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The background could not be changed: ")));

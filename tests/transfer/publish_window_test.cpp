@@ -5,6 +5,7 @@
 #include "pages/frm_page_no_link.h"
 #include "transfer/frm_apri_sito.h"
 #include "platform/ftp_test_support.h"
+#include "transfer/file_age.h"
 #include "platform/settings/registry_store.h"
 #include "platform/settings/sealed_secret.h"
 #include "platform/web_view_test_support.h"
@@ -358,17 +359,7 @@ protected:
     void SetUp() override
     {
         PublishWindowTest::SetUp();
-        // Dated back, so that the stamps count as settled.
-        QDirIterator it(drive.host(site), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            setModified(it.next(), -600);
-    }
-
-    static void setModified(const QString &hostPath, int seconds)
-    {
-        QFile f(hostPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+        test::dateBack(drive.host(site));
     }
 
     void change(const QString &page, const QByteArray &text, int age)
@@ -377,7 +368,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        setModified(f.fileName(), age);
+        test::setModified(f.fileName(), age);
     }
 
     // One session of the publish window: Connect, then Publish whole Website or

@@ -5,6 +5,7 @@
 #include "common/registry.h"
 #include "platform/ftp/scripted_ftp.h"
 #include "platform/ftp_test_support.h"
+#include "transfer/file_age.h"
 #include "platform/settings/registry_store.h"
 #include "support/wait_for.h"
 #include "transfer/frm_pubblica_vantomar_domain.h"
@@ -103,17 +104,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             page(site + QStringLiteral("_4_Page %1.htm").arg(i), QStringLiteral("<HTML><BODY>x</BODY></HTML>"));
         drive.put(site + QStringLiteral("media\\img\\a.jpg"), QByteArray(100, 'j'));
-        // Dated back, so that the stamps count as settled.
-        QDirIterator it(drive.host(site), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            setModified(it.next(), -600);
-    }
-
-    static void setModified(const QString &hostPath, int seconds)
-    {
-        QFile f(hostPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+        test::dateBack(drive.host(site));
     }
 
     QString remote(const QString &name) const { return server->root() + QStringLiteral("/public_html/") + name; }
@@ -200,7 +191,7 @@ TEST_F(WebHostTest, AccountEnteredTestedAndSavedThenPublishedAndUpdatedAfterARes
     ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
     changed.write("<HTML><BODY>changed</BODY></HTML>\r\n");
     changed.close();
-    setModified(changed.fileName(), -300);
+    test::setModified(changed.fileName(), -300);
     QStringList sent;
     ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
         auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);

@@ -392,7 +392,11 @@ QString writeInner(const Node &node)
     return out;
 }
 
-QString withEscapesOutsideCodePage(const QString &text, bool styleSheet)
+namespace {
+
+// The text with every character outside the code page given to `outside`.
+template <typename Outside>
+QString withOutsideCodePage(const QString &text, Outside outside)
 {
     QString out;
     const auto plain = [](char16_t u) { return u < 0x80 || isAnsiChar(u); };
@@ -400,22 +404,22 @@ QString withEscapesOutsideCodePage(const QString &text, bool styleSheet)
         if (isAnsiChar(c))
             out += QChar(char16_t(c));
         else
-            appendEscape(out, c, styleSheet ? RawForm::Style : RawForm::Script);
+            outside(out, c);
     });
     return out;
 }
 
+} // namespace
+
+QString withEscapesOutsideCodePage(const QString &text, bool styleSheet)
+{
+    const RawForm form = styleSheet ? RawForm::Style : RawForm::Script;
+    return withOutsideCodePage(text, [form](QString &out, char32_t c) { appendEscape(out, c, form); });
+}
+
 QString withReferencesOutsideCodePage(const QString &text)
 {
-    QString out;
-    const auto plain = [](char16_t u) { return u < 0x80 || isAnsiChar(u); };
-    forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype) {
-        if (isAnsiChar(c))
-            out += QChar(char16_t(c));
-        else
-            appendReference(out, c);
-    });
-    return out;
+    return withOutsideCodePage(text, appendReference);
 }
 
 QString withoutReferencesOutsideCodePage(const QString &text)
