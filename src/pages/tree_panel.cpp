@@ -87,7 +87,8 @@ class PanelEvents : public QObject {
 public:
     explicit PanelEvents(MainForm &form)
         : QObject(&form), m_form(form), m_splitter(form.lblSepara), m_toolbar(form.Toolbar1),
-          m_tree(form.Tree1->viewport())
+          m_tree(form.Tree1->viewport()), m_basso(form.cmdBasso), m_chiudi(form.cmdChiudi),
+          m_espandi(form.cmdEspandi), m_caption(form.Command1), m_updateMenu(form.cmdUpdateMenu)
     {
     }
 
@@ -114,13 +115,21 @@ protected:
             return false;
         }
         if (type == QEvent::MouseMove || (type == QEvent::HoverMove && watched == m_toolbar)) {
-            // Pointer resets: over the docked tree at once; over the toolbar
-            // (whose own parts take its mouse moves), the panel's buttons and
-            // its caption strip, then pending events run.
+            // The toolbar's own parts take its mouse moves, so it is watched for hovers.
             if (watched == m_tree)
-                m_form.setDefaultPointer();
-            else if (!qobject_cast<QTreeWidget *>(watched->parent()))
-                m_form.Form_MouseMove();
+                Tree1_MouseMove(m_form);
+            else if (watched == m_toolbar)
+                Toolbar1_MouseMove(m_form);
+            else if (watched == m_basso)
+                cmdBasso_MouseMove(m_form);
+            else if (watched == m_chiudi)
+                cmdChiudi_MouseMove(m_form);
+            else if (watched == m_espandi)
+                cmdEspandi_MouseMove(m_form);
+            else if (watched == m_caption)
+                Command1_MouseMove(m_form);
+            else if (watched == m_updateMenu)
+                cmdUpdateMenu_MouseMove(m_form);
             return false;
         }
         auto *tree = qobject_cast<QTreeWidget *>(watched->parent());
@@ -141,6 +150,7 @@ private:
     QPointer<QObject> m_splitter;
     QPointer<QObject> m_toolbar;
     QPointer<QObject> m_tree;
+    QPointer<QObject> m_basso, m_chiudi, m_espandi, m_caption, m_updateMenu;
 };
 
 } // namespace
@@ -331,6 +341,14 @@ void frmTree_cmdChiudi_Click()
             frmTree::unload();
     });
 }
+
+void Tree1_MouseMove(MainForm &form) { form.setDefaultPointer(); }
+void Toolbar1_MouseMove(MainForm &form) { form.Form_MouseMove(); }
+void cmdBasso_MouseMove(MainForm &form) { form.Form_MouseMove(); }
+void cmdChiudi_MouseMove(MainForm &form) { form.Form_MouseMove(); }
+void cmdEspandi_MouseMove(MainForm &form) { form.Form_MouseMove(); }
+void Command1_MouseMove(MainForm &form) { form.Form_MouseMove(); }
+void cmdUpdateMenu_MouseMove(MainForm &form) { form.Form_MouseMove(); }
 
 void lblSepara_MouseDown(int X)
 {

@@ -56,6 +56,17 @@ void lblSepara_MouseDown(int X);
 void lblSepara_MouseMove(MainForm &form);
 int lblSepara_MouseUp(MainForm &form, int Button, int X);
 
+// Pointer resets: a move over the docked tree puts the default pointer back; a
+// move over the toolbar, the panel's buttons, its caption strip or the hidden
+// menu-update button does the same and then lets pending events run.
+void Tree1_MouseMove(MainForm &form);
+void Toolbar1_MouseMove(MainForm &form);
+void cmdBasso_MouseMove(MainForm &form);
+void cmdChiudi_MouseMove(MainForm &form);
+void cmdEspandi_MouseMove(MainForm &form);
+void Command1_MouseMove(MainForm &form);
+void cmdUpdateMenu_MouseMove(MainForm &form);
+
 // A cheap signature of the website's page list (the time stamps of its folder and
 // of media\img): the timed reload rebuilds the tree only when it changed.
 QString siteTreeSignature(const QString &folder);

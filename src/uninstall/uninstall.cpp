@@ -88,6 +88,22 @@ bool removableFolder(const QString &folder, const QString &parent)
     return true;
 }
 
+QString Get_Special_Folder(int folderId)
+{
+    if (folderId == 0)
+        return Get_Special_Folder_Path(16);
+    if (folderId == 2) {
+        const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        return applications.isEmpty() ? QString() : drives::toWindowsPath(applications);
+    }
+    return {};
+}
+
+void Delete_Registry_Key(const QString &keyPath)
+{
+    registry_store::deleteKey(keyPath);
+}
+
 ProjectItems projectItems(const QString &p)
 {
     ProjectItems items;
@@ -99,12 +115,12 @@ ProjectItems projectItems(const QString &p)
                           items.programFolder + QStringLiteral("\\Uninstall.exe")};
     items.registryKeys = {QStringLiteral("Software\\") + p + QStringLiteral("\\Parametri"),
                           QStringLiteral("Software\\") + p};
-    const QString desktop = Get_Special_Folder_Path(16);
+    const QString desktop = Get_Special_Folder(0);
     if (!desktop.isEmpty())
         items.desktopEntry = desktop + u'\\' + p + QStringLiteral(".desktop");
-    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    const QString applications = Get_Special_Folder(2);
     if (!applications.isEmpty())
-        items.menuGroup = drives::toWindowsPath(applications) + u'\\' + p;
+        items.menuGroup = applications + u'\\' + p;
     return items;
 }
 
@@ -174,7 +190,7 @@ QStringList frmUnistall::Form_Load()
         removeFile(file);
     removeFolder(items.programFolder);
     for (const QString &key : items.registryKeys)
-        registry_store::deleteKey(key);
+        Delete_Registry_Key(key);
     if (registry_store::keyExists(items.registryKeys.last()))
         left << QStringLiteral("HKEY_LOCAL_MACHINE\\") + items.registryKeys.last();
     removeFile(items.desktopEntry);

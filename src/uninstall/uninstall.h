@@ -23,6 +23,14 @@ bool isSafeProjectName(const QString &name);
 // there may "go".
 bool removableFolder(const QString &folder, const QString &parent);
 
+// A shell folder in Windows form, "" when there is none: 0 the desktop, 2 the
+// applications menu (where the project's menu group lies).
+QString Get_Special_Folder(int folderId);
+
+// Deletes a settings key with everything under it; a failure is silent (the
+// caller looks whether the key is still there).
+void Delete_Registry_Key(const QString &keyPath);
+
 // The items of an installed project, in the order they are removed (Windows form).
 struct ProjectItems {
     QString siteFolder;    // "C:\" + p
