@@ -12,6 +12,7 @@
 #include "elements/frm_bottone.h"
 #include "elements/frm_doppia_immagine.h"
 #include "elements/frm_inserisci_imm.h"
+#include "elements/geometry_commands.h"
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
 #include "platform/ui/ui_services.h"
@@ -32,6 +33,31 @@ const char *const kCambiaImmScript =
     "  if (oImm) oImm.src = sImmagine;\r\n"
     "}\r\n"
     "</SCRIPT>\r\n";
+
+// clang-format off
+const QString kTagCheck = QString::fromUtf8(
+    R"(<DIV style="LEFT: 60px; POSITION: absolute; TOP: )" "\r\n"
+    R"(500px; Z-INDEX: 1200"><FONT )" "\r\n"
+    R"(color=#000000 face="Times New Roman" size=3><STRONG><U>)" "\r\n"
+    R"(<input type="checkbox" )" "\r\n"
+    R"(name="CHECK" value="OFF">Nome )" "\r\n"
+    R"(Componente&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbs)" "\r\n"
+    R"(p;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Prezzo: <input )" "\r\n"
+    R"(type="text" name="importo" )" "\r\n"
+    R"(value="0" readonly></U></STRONG></FONT></DIV>)" "\r\n");
+// clang-format on
+
+const QString kNoOfferFormMessage =
+    QStringLiteral("This page has no offer form (\"<BR></FORM>\"): the component was not added.");
+
+QString withOfferComponent(const QString &pageHtml, const QString &component)
+{
+    static const QString kFormEnd = QStringLiteral("<BR></FORM>");
+    const qsizetype at = pageHtml.indexOf(kFormEnd);
+    if (at < 0)
+        return {};
+    return pageHtml.left(at) + component + kFormEnd + pageHtml.mid(at + kFormEnd.size());
+}
 
 namespace {
 
@@ -184,8 +210,24 @@ void mnu_immagine_interattiva_Click()
     insertDoubleImage(true);
 }
 
+void Agg_Comp_Click()
+{
+    if (!requireOpenPage())
+        return;
+    MainForm &form = mainForm();
+    QString html;
+    const QString page = withOfferComponent(Get_Editor_Html(html), form.TAG_CHECK);
+    if (page.isEmpty()) {
+        MsgBox(kNoOfferFormMessage, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    // A failed write is told and leaves the page as it was.
+    Rewrite_Open_Page(page);
+}
+
 void Connect_Element_Commands(MainForm &form)
 {
+    form.TAG_CHECK = kTagCheck;
     connectItem(form, form.mnu_ins_marchio, mnu_ins_marchio_Click);
     connectItem(form, form.mnu_ins_marchio1, mnu_ins_marchio1_Click);
     connectItem(form, form.Ins_Imm_Liv, Ins_Imm_Liv_Click);
@@ -193,6 +235,7 @@ void Connect_Element_Commands(MainForm &form)
     connectItem(form, form.Ins_Mapp, Ins_Mapp_Click);
     connectItem(form, form.mnu_doppia_immagine, mnu_doppia_immagine_Click);
     connectItem(form, form.mnu_immagine_interattiva, mnu_immagine_interattiva_Click);
+    connectItem(form, form.Agg_Comp, Agg_Comp_Click);
     setToolbarHandler(form, QStringLiteral("immagine"), [] { mnu_ins_marchio_Click(); });
 }
 

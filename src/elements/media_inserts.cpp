@@ -8,12 +8,14 @@
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/modes.h"
+#include "editor/template_boxes.h"
 #include "elements/frm_did_imm.h"
 #include "elements/frm_video.h"
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
 #include <QAction>
@@ -31,7 +33,16 @@ const QString kTagImgVideoFull = QString::fromUtf8(
 const QString kTagImgFlash = QString::fromUtf8(
     R"(<IMG src="C:\Vantomar\Vantomar_System\media\video\flash.jpg"  )" "\r\n"
     R"(style="LEFT: 144px ;POSITION: absolute; TOP: 88px; Z-INDEX: 901" >)" "\r\n");
+
+const QString kTagInterf = QString::fromUtf8(
+    R"(<IMG align=baseline alt="" border=0 hspace=0 )" "\r\n"
+    R"(src="C:\Vantomar\Vantomar_System\gif\1.gif"  )" "\r\n"
+    R"(style="LEFT: 0px; POSITION: absolute; TOP: 0px; )" "\r\n"
+    R"(Z-INDEX: 1">)" "\r\n");
 // clang-format on
+
+const QString kNoTextPlaceMessage =
+    QStringLiteral("Put the cursor in the text of the page first: the player parameters go where it stands.");
 
 const QString kVideoFullDummyPath = QStringLiteral("C:\\Vantomar\\Vantomar_System\\media\\video\\video.jpg");
 const QString kFlashDummyPath = QStringLiteral("C:\\Vantomar\\Vantomar_System\\media\\video\\flash.jpg");
@@ -302,8 +313,53 @@ void mnu_flash_Click()
     pastePlaceholder(snippet, kFlashDummyPath, copy.placeholderPath, true);
 }
 
+void Insert_Interface_Image()
+{
+    if (!requireOpenPage())
+        return;
+    const QString chosen = Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
+    if (chosen.isEmpty())
+        return;
+    const QString problem = pictureFileProblem(chosen);
+    if (!problem.isEmpty()) {
+        MsgBox(problem, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    const QString copy = Copy_Media_Into_Site(chosen);
+    if (copy.isEmpty())
+        return; // the copy told the user; no picture without a source
+    QString snippet = mainForm().TAG_INTERF;
+    snippet.replace(kTagImgDummyPath, escapeHtmlAttribute(copy));
+    Paste_At_Body_End(snippet);
+}
+
+void Insert_Movie_Text()
+{
+    if (!requireOpenPage())
+        return;
+    EditingSurface *surface = mainForm().DHTMLEdit1;
+    // An element selected as a whole has no place in the text to take them.
+    if (surface->DOM().selection().type() == QStringLiteral("Control")) {
+        MsgBox(kNoTextPlaceMessage, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    const QString chosen = Choose_Video_File(QString());
+    if (chosen.isEmpty())
+        return;
+    if (!files::fileExists(chosen)) {
+        MsgBox(QStringLiteral("The file does not exist: ") + chosen, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    if (Copy_Media_Into_Site(chosen).isEmpty())
+        return;
+    TextRange range = surface->DOM().selection().createRange();
+    if (!range.pasteHTML(mainForm().TAG_MOV))
+        MsgBox(kNoTextPlaceMessage, mb::OKOnly | mb::Exclamation);
+}
+
 void Connect_Media_Commands(MainForm &form)
 {
+    form.TAG_INTERF = kTagInterf;
     form.TAG_IMG_VIDEOFULL = kTagImgVideoFull;
     form.TAG_IMG_FLASH = kTagImgFlash;
     connectItem(form, form.Ins_Audio, Ins_Audio_Click);

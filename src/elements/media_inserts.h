@@ -12,6 +12,11 @@ class MainForm;
 // The placeholder templates (their CR LF are removed before use).
 extern const QString kTagImgVideoFull;
 extern const QString kTagImgFlash;
+// The nameless picture at 0, 0 of Insert_Interface_Image (4 lines, each with
+// its CR LF); its dummy picture path is TAG_IMG's.
+extern const QString kTagInterf;
+// Insert_Movie_Text's message when no place in the page text is chosen.
+extern const QString kNoTextPlaceMessage;
 // Their dummy picture paths.
 extern const QString kVideoFullDummyPath;
 extern const QString kFlashDummyPath;
@@ -42,6 +47,12 @@ void Ins_Video_Internet_Click();
 void Ins_Video_Cd_Click();
 void Insert_Video();
 void mnu_flash_Click();
+
+// Procedures no command reaches: a chosen picture copied into the website and
+// pasted as a nameless picture at 0, 0 with the z-index 1; a chosen film copied
+// into the website and the player parameters pasted at the selection.
+void Insert_Interface_Image();
+void Insert_Movie_Text();
 
 void Connect_Media_Commands(MainForm &form);
 

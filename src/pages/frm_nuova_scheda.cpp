@@ -43,6 +43,11 @@ QString pageNameRefusal(const QString &name, const QStringList &folderFiles)
             || rest.compare(name, Qt::CaseInsensitive) == 0)
             return kInUseMessage;
     }
+    return reservedNameRefusal(name);
+}
+
+QString reservedNameRefusal(const QString &name)
+{
     QString reason;
     if (Check_Reserved_Name(name, reason)) {
         return QStringLiteral("Invalid name. Change ") + reason

@@ -39,6 +39,8 @@ private:
 // Why a page name is refused, or "" when it passes: the messages of the page
 // name dialog, tested against the file names of the website folder.
 QString pageNameRefusal(const QString &name, const QStringList &folderFiles);
+// Why a name is refused by the reserved-name rules, or "" when it passes.
+QString reservedNameRefusal(const QString &name);
 // The dialog's answer for an accepted name: a trailing ".htm" or ".html" cut.
 QString pageNameAnswer(const QString &name);
 

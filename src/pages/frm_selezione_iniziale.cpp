@@ -130,16 +130,26 @@ void Frm_Selezione_Iniziale::fCaricaModelli()
     sRisultato2 = QStringLiteral("1");
 }
 
-void Frm_Selezione_Iniziale::Slide()
+void presetPhotoShowModel()
 {
     sRisultato = QStringLiteral("_§_2_card.htm");
     sRisultato2 = QStringLiteral("1");
 }
 
-void Frm_Selezione_Iniziale::Website()
+void presetMenuModel()
 {
     sRisultato = QStringLiteral("_çMenu.htm");
     sRisultato2 = QStringLiteral("1");
+}
+
+void Frm_Selezione_Iniziale::Slide()
+{
+    presetPhotoShowModel();
+}
+
+void Frm_Selezione_Iniziale::Website()
+{
+    presetMenuModel();
 }
 
 void Frm_Selezione_Iniziale::optPaginaVuota_Click()

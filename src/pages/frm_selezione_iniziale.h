@@ -62,6 +62,11 @@ private:
 // numberAsWritten keeps the number as the file name writes it ("004_Shop").
 QString Model_List_Item(const QString &fileName, bool numberAsWritten = false);
 
+// The preset answers of the choosers' Slide and Website: the photo-show model,
+// the menu page as home page; sRisultato2 "1".
+void presetPhotoShowModel();
+void presetMenuModel();
+
 // Lets the user choose the model of a follow-on page ("Add Page"); the model's
 // file name, or "" when cancelled or when the website has no model.
 QString Choose_Interface_Model(const QString &unused = QString());

@@ -43,6 +43,16 @@ protected:
         Ins_Video_Internet_Click();
     }
 
+    // The opening tag holding `marker` in the text.
+    static QString tagWith(const QString &text, const QString &marker)
+    {
+        const qsizetype at = text.indexOf(marker);
+        if (at < 0)
+            return {};
+        const qsizetype start = text.lastIndexOf(u'<', at);
+        return text.mid(start, text.indexOf(u'>', at) - start + 1);
+    }
+
     QString audio() const { return site + QStringLiteral("media\\audio\\"); }
     QString video() const { return site + QStringLiteral("media\\video\\"); }
     QStringList filesIn(const QString &folder) const

@@ -75,16 +75,6 @@ protected:
             return dialog->result();
         });
     }
-
-    // The opening tag holding `marker` in the text.
-    static QString tagWith(const QString &text, const QString &marker)
-    {
-        const qsizetype at = text.indexOf(marker);
-        if (at < 0)
-            return {};
-        const qsizetype start = text.lastIndexOf(u'<', at);
-        return text.mid(start, text.indexOf(u'>', at) - start + 1);
-    }
 };
 
 TEST_F(MediaInsertsTest, SoundBecomesItsPlayerInThePublishedCopy)
