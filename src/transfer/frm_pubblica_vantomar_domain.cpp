@@ -363,9 +363,7 @@ void frm_Pubblica_Vantomar_Domain::deleteEnded(bool ok)
 {
     refresh();
     if (!ok)
-        MsgBox(QStringLiteral("Some files could not be deleted from the server:\r\n")
-                   + stack.failures().join(QStringLiteral("\r\n")),
-               mb::Exclamation | mb::OKOnly);
+        MsgBox(stack.deleteFailureText(), mb::Exclamation | mb::OKOnly);
 }
 
 void frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click()

@@ -207,6 +207,7 @@ bool FtpCommandStack::deleteWebsite()
     m_chainFailed = false;
     m_failures.clear();
     m_missing.clear();
+    m_notDeleted.clear();
     m_lost = false;
     m_chainCause.clear();
     m_tried.clear();
@@ -325,6 +326,7 @@ void FtpCommandStack::commandFailed()
     case Kind::Listing:
         if (m_deleting) {
             m_failures << QStringLiteral("DIR ") + m_remotePath.join(u'/');
+            m_notDeleted << here(QString()) + QStringLiteral(" (its content could not be listed)");
             m_chainFailed = true;
         }
         return;
@@ -334,6 +336,8 @@ void FtpCommandStack::commandFailed()
         m_failures << c.text.section(u' ', 0, 0) + u' ' + c.text.section(u' ', -1);
         if (c.kind == Kind::Send)
             m_missing << remotePath(c);
+        else
+            m_notDeleted << here(afterWord(c.text)) + (c.kind == Kind::Rmdir ? QStringLiteral("/") : QString());
         m_chainFailed = true;
         return;
     case Kind::Cd:
@@ -394,8 +398,31 @@ void FtpCommandStack::dropWaiting()
             m_failures << left.text.section(u' ', 0, 0) + u' ' + left.text.section(u' ', -1);
         if (left.kind == Kind::Send)
             m_missing << remotePath(left);
+        else if (left.kind == Kind::Delete)
+            m_notDeleted << here(afterWord(left.text));
     }
     m_stack.clear();
+}
+
+QString FtpCommandStack::here(const QString &name) const
+{
+    QStringList parts = m_remotePath;
+    if (!name.isEmpty())
+        parts << name;
+    return parts.isEmpty() ? QStringLiteral("the website's folder") : parts.join(u'/');
+}
+
+QString FtpCommandStack::deleteFailureText() const
+{
+    const QString nl = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Some files could not be deleted from the server:");
+    if (m_lost)
+        text = QStringLiteral("The connection to the server was lost: some files could not be deleted from the "
+                              "server:");
+    text += nl + m_notDeleted.join(nl);
+    if (!m_lost && !m_chainCause.isEmpty())
+        text += nl + m_chainCause;
+    return text;
 }
 
 QString FtpCommandStack::remotePath(const Command &send)

@@ -76,6 +76,8 @@ public:
     // What the user is told when the last upload was not completed: why, and
     // which files are missing on the server (no FTP commands).
     QString uploadFailureText() const;
+    // The same for the last delete pass: what is left on the server.
+    QString deleteFailureText() const;
     bool deleting() const { return m_deleting; }
     qsizetype waiting() const { return m_stack.size(); }
 
@@ -115,6 +117,8 @@ private:
     // Gives up every command still waiting, recording the files they would have sent.
     void dropWaiting();
     static QString remotePath(const Command &send);
+    // A name in the remote folder the chain is in, as a path below the site's folder.
+    QString here(const QString &name) const;
     void endChain();
 
     ftp::TransferControl &m_control;
@@ -128,6 +132,7 @@ private:
     ChangeList m_confirmed;
     QStringList m_failures;
     QStringList m_missing;
+    QStringList m_notDeleted; // delete pass: paths below the site's folder, folders ending in "/"
     bool m_lost = false;
     QString m_chainCause;
     QStringList m_remotePath;     // folders entered below public_html

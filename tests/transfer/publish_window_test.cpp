@@ -557,7 +557,8 @@ TEST_F(OwnHostSessionTest, DeleteWholeWebsiteEmptiesTheServerAndForgetsWhatWasPu
         {"a folder of the host's own among the pictures", QStringLiteral("media/img/thumbs"),
          {QStringLiteral("cgi-bin"), QStringLiteral("media"), QStringLiteral("media/img"),
           QStringLiteral("media/img/thumbs")},
-         {QStringLiteral("Some files could not be deleted from the server:\r\nRMDIR img\r\nRMDIR media")}},
+         {QStringLiteral("Some files could not be deleted from the server:\r\nmedia/img/\r\nmedia/\r\n"
+                         "The server answered: \"550 Directory not empty.\"")}},
     };
     const QStringList records{kPublicationIndexFile, kChangeListFile, kPublicationTargetFile};
     const auto recordsLeft = [&] {
