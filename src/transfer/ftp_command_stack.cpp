@@ -415,10 +415,12 @@ QString FtpCommandStack::here(const QString &name) const
 QString FtpCommandStack::deleteFailureText() const
 {
     const QString nl = QStringLiteral("\r\n");
-    QString text = QStringLiteral("Some files could not be deleted from the server:");
-    if (m_lost)
-        text = QStringLiteral("The connection to the server was lost: some files could not be deleted from the "
-                              "server:");
+    if (m_lost && m_notDeleted.isEmpty())
+        return QStringLiteral("The connection to the server was lost before the whole website was deleted. Connect "
+                              "again and delete it again.");
+    QString text = m_lost ? QStringLiteral("The connection to the server was lost: some files could not be deleted "
+                                           "from the server:")
+                          : QStringLiteral("Some files could not be deleted from the server:");
     text += nl + m_notDeleted.join(nl);
     if (!m_lost && !m_chainCause.isEmpty())
         text += nl + m_chainCause;
