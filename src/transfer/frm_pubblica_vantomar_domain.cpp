@@ -212,6 +212,11 @@ void frm_Pubblica_Vantomar_Domain::Collegati_Click()
         MsgBox(account.passwordRefusal, mb::Exclamation | mb::OKOnly);
         return;
     }
+    // A host saved before it was checked is refused here, not sent.
+    if (const QString problem = webSpaceHostProblem(account.host); !problem.isEmpty()) {
+        MsgBox(problem, mb::Exclamation | mb::OKOnly);
+        return;
+    }
     Inet1.setRemotePort(account.port);
     Inet1.setUseTls(!account.plain);
     Inet1.setCaFile(account.caFile);
@@ -337,10 +342,7 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
     }
     refresh();
     if (!ok) {
-        MsgBox(QStringLiteral("The publication was not completed. The server did not accept:\r\n")
-                   + stack.failures().join(QStringLiteral("\r\n"))
-                   + QStringLiteral("\r\nPublish again to send what is missing."),
-               mb::Exclamation | mb::OKOnly);
+        MsgBox(stack.uploadFailureText(), mb::Exclamation | mb::OKOnly);
         return;
     }
     if (publishHost != PublishHost::FreeWebSpace) {
@@ -361,9 +363,7 @@ void frm_Pubblica_Vantomar_Domain::deleteEnded(bool ok)
 {
     refresh();
     if (!ok)
-        MsgBox(QStringLiteral("Some files could not be deleted from the server:\r\n")
-                   + stack.failures().join(QStringLiteral("\r\n")),
-               mb::Exclamation | mb::OKOnly);
+        MsgBox(stack.deleteFailureText(), mb::Exclamation | mb::OKOnly);
 }
 
 void frm_Pubblica_Vantomar_Domain::cmdAnnulla_Click()

@@ -15,6 +15,14 @@ QString afterWord(const QString &command)
     return blank < 0 ? QString() : command.mid(blank + 1);
 }
 
+// Failures after which nothing more of a chain can reach the server.
+bool losesTheConnection(ftp::TransferControl::Failure failure)
+{
+    using F = ftp::TransferControl::Failure;
+    return failure == F::ConnectionLost || failure == F::NotAnswering || failure == F::ConnectionRefused
+        || failure == F::HostNotFound;
+}
+
 bool isMediaFolderEntry(const QString &entry)
 {
     return entry == QStringLiteral("media/") || entry == QStringLiteral("audio/")
@@ -44,6 +52,8 @@ void FtpCommandStack::connetti(const QString &host, const QString &user, const Q
     m_uploading = false;
     m_deleting = false;
     m_chainFailed = false;
+    m_lost = false;
+    m_chainCause.clear();
     m_remotePath.clear();
     m_groupDepth.clear();
     Cause.clear();
@@ -63,7 +73,9 @@ void FtpCommandStack::connetti(const QString &host, const QString &user, const Q
     Aggiorna_Contatore();
 }
 
-QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QString &command)
+QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QString &command,
+                                 const QString &host, const QString &serverReply,
+                                 const QStringList &certificateNames)
 {
     using F = ftp::TransferControl::Failure;
     switch (failure) {
@@ -85,10 +97,26 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
                               "CA file.");
     case F::NotAnswering:
         return QStringLiteral("The server stopped answering.");
+    case F::ConnectionLost:
+        return QStringLiteral("The connection to the server was lost.");
+    case F::EncryptionRequired:
+        return QStringLiteral("The server accepts encrypted connections only (TLS): untick \"Plain FTP, not "
+                              "encrypted\" in the account.");
+    case F::HostNameMismatch: {
+        QStringList names;
+        for (const QString &name : certificateNames)
+            names << u'"' + name + u'"';
+        return QStringLiteral("The server's certificate is made out to ") + names.join(QStringLiteral(" and "))
+             + QStringLiteral(", not to the host \"") + host
+             + QStringLiteral("\" as typed. Type as the host a name the certificate is made out to (on shared "
+                              "hosting, the name of the provider's server).");
+    }
     case F::None:
     case F::Other:
         break;
     }
+    if (!serverReply.isEmpty())
+        return QStringLiteral("The server answered: \"") + serverReply + u'"';
     return QString();
 }
 
@@ -121,6 +149,9 @@ bool FtpCommandStack::Send_Website(const QString &stagingFolder, const QHash<QSt
     m_chainFailed = false;
     m_confirmed = ChangeList();
     m_failures.clear();
+    m_missing.clear();
+    m_lost = false;
+    m_chainCause.clear();
     m_groupDepth.clear();
     const QString staging = files::withBackslash(stagingFolder);
     // Pushed in the reverse of their running order: the top, then media\img,
@@ -175,6 +206,10 @@ bool FtpCommandStack::deleteWebsite()
     m_deleting = true;
     m_chainFailed = false;
     m_failures.clear();
+    m_missing.clear();
+    m_notDeleted.clear();
+    m_lost = false;
+    m_chainCause.clear();
     m_tried.clear();
     m_groupDepth.clear();
     push({QStringLiteral("DIR"), Kind::Listing, 0});
@@ -269,12 +304,13 @@ void FtpCommandStack::Aggiorna_Contatore()
     if (!m_running) {
         // The connection is gone: nothing more of this chain can run.
         m_stack.append(c);
-        for (const Command &left : std::as_const(m_stack))
-            if (left.kind == Kind::Send || left.kind == Kind::Delete)
-                m_failures << left.text.section(u' ', 0, 0) + u' ' + left.text.section(u' ', -1);
-        m_stack.clear();
+        dropWaiting();
+        m_lost = true;
         m_chainFailed = true;
         Info = kServerError;
+        Cause = causeOf(ftp::TransferControl::Failure::ConnectionLost, c.text);
+        if (m_chainCause.isEmpty())
+            m_chainCause = Cause;
         endChain();
     }
     emit changed();
@@ -290,6 +326,7 @@ void FtpCommandStack::commandFailed()
     case Kind::Listing:
         if (m_deleting) {
             m_failures << QStringLiteral("DIR ") + m_remotePath.join(u'/');
+            m_notDeleted << here(QString()) + QStringLiteral(" (its content could not be listed)");
             m_chainFailed = true;
         }
         return;
@@ -297,6 +334,10 @@ void FtpCommandStack::commandFailed()
     case Kind::Delete:
     case Kind::Rmdir:
         m_failures << c.text.section(u' ', 0, 0) + u' ' + c.text.section(u' ', -1);
+        if (c.kind == Kind::Send)
+            m_missing << remotePath(c);
+        else
+            m_notDeleted << here(afterWord(c.text)) + (c.kind == Kind::Rmdir ? QStringLiteral("/") : QString());
         m_chainFailed = true;
         return;
     case Kind::Cd:
@@ -309,23 +350,89 @@ void FtpCommandStack::commandFailed()
     m_failures << c.text;
     m_chainFailed = true;
     if (c.kind == Kind::Cdup || c.group == 0) {
-        for (const Command &left : std::as_const(m_stack))
-            if (left.kind == Kind::Send)
-                m_failures << QStringLiteral("SEND ") + left.text.section(u' ', -1);
-        m_stack.clear();
+        dropWaiting();
         return;
     }
     QVector<Command> kept;
     for (const Command &left : std::as_const(m_stack)) {
-        if (left.group != c.group)
+        if (left.group != c.group) {
             kept.append(left);
-        else if (left.kind == Kind::Send)
+        } else if (left.kind == Kind::Send) {
             m_failures << QStringLiteral("SEND ") + left.text.section(u' ', -1);
+            m_missing << remotePath(left);
+        }
     }
     m_stack = kept;
     for (int i = m_groupDepth.value(c.group); i > 0; --i)
         push({QStringLiteral("CDUP"), Kind::Cdup, -1});
     m_groupDepth.remove(c.group);
+}
+
+QString FtpCommandStack::uploadFailureText() const
+{
+    constexpr qsizetype kShown = 20;
+    const QString nl = QStringLiteral("\r\n");
+    QString text = m_lost ? QStringLiteral("The publication was not completed: the connection to the server was lost.")
+                          : QStringLiteral("The publication was not completed.");
+    if (m_missing.isEmpty()) {
+        text += QStringLiteral(" Every file reached the server, but the server refused to change folder afterwards.");
+    } else {
+        text += nl + QStringLiteral("These files did not reach the server:") + nl
+              + m_missing.mid(0, kShown).join(nl);
+        if (m_missing.size() > kShown)
+            text += nl + QStringLiteral("... and %1 more.").arg(m_missing.size() - kShown);
+    }
+    if (!m_lost && !m_chainCause.isEmpty())
+        text += nl + m_chainCause;
+    return text + nl
+         + (m_lost ? QStringLiteral("Connect again and publish again to send what is missing.")
+                   : QStringLiteral("Publish again to send what is missing."));
+}
+
+void FtpCommandStack::dropWaiting()
+{
+    // Taken in running order (the stack runs from its end).
+    for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
+        const Command &left = m_stack.at(i);
+        if (left.kind == Kind::Send || left.kind == Kind::Delete)
+            m_failures << left.text.section(u' ', 0, 0) + u' ' + left.text.section(u' ', -1);
+        if (left.kind == Kind::Send)
+            m_missing << remotePath(left);
+        else if (left.kind == Kind::Delete)
+            m_notDeleted << here(afterWord(left.text));
+    }
+    m_stack.clear();
+}
+
+QString FtpCommandStack::here(const QString &name) const
+{
+    QStringList parts = m_remotePath;
+    if (!name.isEmpty())
+        parts << name;
+    return parts.isEmpty() ? QStringLiteral("the website's folder") : parts.join(u'/');
+}
+
+QString FtpCommandStack::deleteFailureText() const
+{
+    const QString nl = QStringLiteral("\r\n");
+    if (m_lost && m_notDeleted.isEmpty())
+        return QStringLiteral("The connection to the server was lost before the whole website was deleted. Connect "
+                              "again and delete it again.");
+    QString text = m_lost ? QStringLiteral("The connection to the server was lost: some files could not be deleted "
+                                           "from the server:")
+                          : QStringLiteral("Some files could not be deleted from the server:");
+    text += nl + m_notDeleted.join(nl);
+    if (!m_lost && !m_chainCause.isEmpty())
+        text += nl + m_chainCause;
+    return text;
+}
+
+QString FtpCommandStack::remotePath(const Command &send)
+{
+    QString folder = siteFolderPath(send.folder);
+    folder.replace(u'\\', u'/');
+    const QString name = send.text.section(u' ', -1);
+    return folder.isEmpty() ? name : folder + u'/' + name;
 }
 
 void FtpCommandStack::onStateChanged(int state)
@@ -364,11 +471,23 @@ void FtpCommandStack::onStateChanged(int state)
         break;
     case 11:
         Info = kServerError;
-        Cause = causeOf(m_control.lastFailure(), m_current.text);
+        Cause = causeOf(m_control.lastFailure(), m_current.text, m_control.URL(), m_control.serverReply(),
+                        m_control.certificateNames());
+        if (m_chainCause.isEmpty())
+            m_chainCause = Cause;
         m_running = false;
         if (m_connecting)
             m_chainFailed = true;
         commandFailed();
+        if (!m_connecting && losesTheConnection(m_control.lastFailure())) {
+            // Nothing more reaches the server: the rest is given up at once
+            // instead of each command waiting for a connection of its own.
+            dropWaiting();
+            m_lost = true;
+            m_chainFailed = true;
+            endChain();
+            break;
+        }
         if (m_current.kind == Kind::Cd && m_current.group == 0) {
             // Not even the site's folder: the connection is of no use.
             endChain();

@@ -40,7 +40,11 @@ public:
     QString Cause;
     // Info, and the cause on a line of its own.
     QString shownInfo() const;
-    static QString causeOf(ftp::TransferControl::Failure failure, const QString &command);
+    // host: the host as typed; serverReply and certificateNames as the control
+    // gave them for the failure.
+    static QString causeOf(ftp::TransferControl::Failure failure, const QString &command,
+                           const QString &host = QString(), const QString &serverReply = QString(),
+                           const QStringList &certificateNames = QStringList());
 
     // Opens a new connection from the login folder and goes to the site's
     // folder ("" for the login folder itself); the commands of an earlier
@@ -62,6 +66,18 @@ public:
     // line for each command that failed.
     const ChangeList &confirmed() const { return m_confirmed; }
     const QStringList &failures() const { return m_failures; }
+    // The files of the last upload that did not reach the server, as paths on
+    // it below the site's folder ("media/img/a.jpg").
+    const QStringList &missingFiles() const { return m_missing; }
+    // The last upload or delete pass ended because the connection was lost.
+    bool connectionLost() const { return m_lost; }
+    // The cause of the first command of the last chain that failed; "" when none is known.
+    const QString &chainCause() const { return m_chainCause; }
+    // What the user is told when the last upload was not completed: why, and
+    // which files are missing on the server (no FTP commands).
+    QString uploadFailureText() const;
+    // The same for the last delete pass: what is left on the server.
+    QString deleteFailureText() const;
     bool deleting() const { return m_deleting; }
     qsizetype waiting() const { return m_stack.size(); }
 
@@ -98,6 +114,11 @@ private:
     void riempi_lista(const QString &strData);
     void onStateChanged(int state);
     void commandFailed();
+    // Gives up every command still waiting, recording the files they would have sent.
+    void dropWaiting();
+    static QString remotePath(const Command &send);
+    // A name in the remote folder the chain is in, as a path below the site's folder.
+    QString here(const QString &name) const;
     void endChain();
 
     ftp::TransferControl &m_control;
@@ -110,6 +131,10 @@ private:
     bool m_chainFailed = false;
     ChangeList m_confirmed;
     QStringList m_failures;
+    QStringList m_missing;
+    QStringList m_notDeleted; // delete pass: paths below the site's folder, folders ending in "/"
+    bool m_lost = false;
+    QString m_chainCause;
     QStringList m_remotePath;     // folders entered below public_html
     QHash<int, int> m_groupDepth; // folders a group went into
     int m_nextGroup = 100;        // delete pass: one group per folder entered

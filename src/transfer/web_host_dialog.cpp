@@ -2,11 +2,15 @@
 
 #include "common/help.h"
 #include "common/shared_state.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
 #include "platform/ui/ui_services.h"
 #include "platform/views/dialog_wiring.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +40,7 @@ WebHostDialog::WebHostDialog(QWidget *parent)
     lblPlainWarning->setStyleSheet(QStringLiteral("color: red"));
     txtCaFile = new QLineEdit(m_stored.caFile, this);
     txtCaFile->setPlaceholderText(QStringLiteral("optional: the certificate of a server with its own"));
+    cmdBrowseCaFile = new QPushButton(QStringLiteral("Browse..."), this);
     lblResult = new QLabel(m_stored.passwordRefusal, this);
     lblResult->setWordWrap(true);
     lblResult->setTextFormat(Qt::PlainText);
@@ -53,7 +58,10 @@ WebHostDialog::WebHostDialog(QWidget *parent)
     form->addRow(QStringLiteral("Folder of the website"), txtFolder);
     form->addRow(QString(), chkPlain);
     form->addRow(QString(), lblPlainWarning);
-    form->addRow(QStringLiteral("CA file"), txtCaFile);
+    auto *caFile = new QHBoxLayout;
+    caFile->addWidget(txtCaFile, 1);
+    caFile->addWidget(cmdBrowseCaFile);
+    form->addRow(QStringLiteral("CA file"), caFile);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rightAlignedRow({cmdHelp}));
     layout->addLayout(form);
@@ -62,6 +70,7 @@ WebHostDialog::WebHostDialog(QWidget *parent)
     chkPlain_Click();
 
     connect(chkPlain, &QCheckBox::toggled, this, &WebHostDialog::chkPlain_Click);
+    connect(cmdBrowseCaFile, &QPushButton::clicked, this, &WebHostDialog::cmdBrowseCaFile_Click);
     connect(cmdTest, &QPushButton::clicked, this, &WebHostDialog::cmdTest_Click);
     connect(cmdSave, &QPushButton::clicked, this, &WebHostDialog::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &WebHostDialog::cmdCancel_Click);
@@ -93,6 +102,35 @@ WebSpaceAccount WebHostDialog::typed() const
 void WebHostDialog::chkPlain_Click()
 {
     lblPlainWarning->setVisible(chkPlain->isChecked());
+    // The window grows to show the whole warning (a word-wrapped label asks
+    // for its height only once it is laid out).
+    if (QLayout *l = layout()) {
+        l->invalidate();
+        l->activate();
+        const int wanted = qMax(l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height(),
+                                l->totalMinimumSize().height());
+        if (height() < wanted)
+            resize(width(), wanted);
+    }
+}
+
+void WebHostDialog::cmdBrowseCaFile_Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("CA file");
+    request.filter = QStringLiteral("Certificates (*.pem;*.crt;*.cer)|*.pem;*.crt;*.cer|All files (*.*)|*.*");
+    const QString current = txtCaFile->text().trimmed();
+    if (!current.isEmpty())
+        request.initialFolder = drives::toWindowsPath(QFileInfo(current).absolutePath());
+    const QString chosen = ui().openFile(request);
+    if (chosen.isEmpty())
+        return;
+    try {
+        txtCaFile->setText(drives::toHostPath(chosen));
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The file \"") + chosen + QStringLiteral("\" cannot be used: ") + e.description(),
+               mb::Exclamation | mb::OKOnly);
+    }
 }
 
 void WebHostDialog::cmdTest_Click()

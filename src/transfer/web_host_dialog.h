@@ -28,6 +28,7 @@ public:
     QCheckBox *chkPlain;    // plain FTP, not encrypted
     QLabel *lblPlainWarning;
     QLineEdit *txtCaFile;   // optional: the certificate of a server with its own
+    QPushButton *cmdBrowseCaFile;
     QLabel *lblResult;      // what the last test said
     QPushButton *cmdTest;
     QPushButton *cmdSave;
@@ -39,6 +40,8 @@ public:
     FtpCommandStack stack{Inet1};
 
     void chkPlain_Click();
+    // Chooses the CA file in the open-file dialog.
+    void cmdBrowseCaFile_Click();
     void cmdTest_Click();
     void cmdSave_Click();
     void cmdCancel_Click();

@@ -2,6 +2,7 @@
 
 #include "common/registry.h"
 #include "platform/files/file_error.h"
+#include "platform/ftp/ftp_text.h"
 #include "platform/settings/registry_store.h"
 #include "platform/settings/sealed_secret.h"
 
@@ -59,13 +60,29 @@ WebSpaceAccount WebSpaceAccount::fromSettings()
     return a;
 }
 
+QString webSpaceHostProblem(const QString &host)
+{
+    if (host.isEmpty())
+        return QStringLiteral("Enter the host name of your web space.");
+    if (host.contains(u' ') || host.contains(u'/') || host.contains(u'\\') || hasControl(host))
+        return QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".");
+    if (ftp::isHostName(host))
+        return QString();
+    QStringList foreign;
+    for (const QChar c : host)
+        if (!c.isLetterOrNumber() && !QStringLiteral("-_.:[]").contains(c) && !foreign.contains(u'"' + c + u'"'))
+            foreign << u'"' + c + u'"';
+    const QString example = QStringLiteral(" Type the host name alone, as in ftp.example.com or 192.0.2.10.");
+    if (foreign.isEmpty())
+        return QStringLiteral("\"") + host + QStringLiteral("\" is not a host name.") + example;
+    return QStringLiteral("The host name \"") + host + QStringLiteral("\" holds ") + foreign.join(QStringLiteral(" and "))
+         + QStringLiteral(", which no host name has.") + example;
+}
+
 QString webSpaceAccountProblem(const WebSpaceAccount &account, const QString &portText)
 {
-    if (account.host.isEmpty())
-        return QStringLiteral("Enter the host name of your web space.");
-    if (account.host.contains(u' ') || account.host.contains(u'/') || account.host.contains(u'\\')
-        || hasControl(account.host))
-        return QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".");
+    if (const QString problem = webSpaceHostProblem(account.host); !problem.isEmpty())
+        return problem;
     bool ok = false;
     const int port = portText.trimmed().toInt(&ok);
     if (!ok || port < 1 || port > 65535)

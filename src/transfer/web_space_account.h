@@ -28,6 +28,9 @@ struct WebSpaceAccount {
 // can be saved. The port is the text typed.
 QString webSpaceAccountProblem(const WebSpaceAccount &account, const QString &portText);
 
+// What is wrong with a host as typed, for the user; "" when it is a host name.
+QString webSpaceHostProblem(const QString &host);
+
 // Stores host, port, user, sealed password, folder, security and CA file in
 // one write of the settings (the sub-domain is not touched): all or nothing.
 // "" on success, else why it failed, for the user.

@@ -86,6 +86,7 @@ TEST_F(FtpFaults, ServerDyingDuringSendEndsInError)
 
     expectFailedRequest(rec->next());
     EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_EQ(control->lastFailure(), TransferControl::Failure::ConnectionLost);
     EXPECT_FALSE(control->Execute()) << "the connection is gone";
     // A new command tries to connect again and fails at connecting.
     const QList<int> again = rec->run(QStringLiteral("DIR"));
@@ -229,6 +230,43 @@ TEST_F(FtpFaults, FailuresNameTheirCause)
         control->setUseTls(false);
         ASSERT_EQ(rec->run(QStringLiteral("DIR")).last(), TransferControl::ResponseCompleted);
         EXPECT_EQ(control->lastFailure(), F::None);
+    }
+}
+
+// Causes that need the server's words or the certificate's names to be told
+// truly: plain FTP to a server that wants TLS, a trusted certificate made out
+// to another host, a refusal the control has no name for.
+TEST_F(FtpFaults, FailuresCarryTheServersReplyAndTheCertificatesNames)
+{
+    using F = TransferControl::Failure;
+    struct Case {
+        const char *name;
+        FtpTestServer::Options options;
+        bool tls;
+        QString command;
+        F failure;
+        QString reply;
+        QStringList certificateNames;
+    };
+    const Case cases[] = {
+        {"plain FTP to a server that wants TLS", {.tls = true}, false, QStringLiteral("DIR"), F::EncryptionRequired,
+         QStringLiteral("550 SSL/TLS required on the control channel."), {}},
+        {"certificate made out to another host", {.tls = true, .certificateName = QStringLiteral("shared.example.net")},
+         true, QStringLiteral("DIR"), F::HostNameMismatch, QString(), {QStringLiteral("shared.example.net")}},
+        {"refused listing", {.refuse = {QStringLiteral("LIST")}}, false, QStringLiteral("DIR"), F::Other,
+         QStringLiteral("550 LIST not allowed here by the host."), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startServer(c.options);
+        if (HasFatalFailure())
+            return;
+        control->setUseTls(c.tls);
+        control->setCaFile(c.tls ? server->caFile() : QString());
+        expectFailedRequest(rec->run(c.command));
+        EXPECT_EQ(control->lastFailure(), c.failure);
+        EXPECT_EQ(control->serverReply(), c.reply);
+        EXPECT_EQ(control->certificateNames(), c.certificateNames);
     }
 }
 

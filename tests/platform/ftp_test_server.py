@@ -6,6 +6,7 @@ and serves one user account rooted at --root until it is killed.
 """
 import argparse
 import logging
+import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -21,6 +22,10 @@ def main():
     parser.add_argument("--cert", help="PEM file with certificate and key: explicit FTPS only")
     parser.add_argument("--read-limit", type=int, default=0,
                         help="bytes per second accepted on uploads (0: no limit)")
+    parser.add_argument("--drop-at-upload", type=int, default=0,
+                        help="the line drops during the n-th upload and stays down (0: never)")
+    parser.add_argument("--refuse", action="append", default=[],
+                        help="a command (e.g. LIST) the server refuses with a 550 reply")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -55,6 +60,32 @@ def main():
         dtp = type("Dtp", (ThrottledDTPHandler,), {})
         dtp.read_limit = args.read_limit
         handler.dtp_handler = dtp
+
+    if args.drop_at_upload > 0:
+        uploads = [0]
+        store = handler.ftp_STOR
+
+        def ftp_STOR(self, file, mode="w"):
+            uploads[0] += 1
+            self._drop_line = uploads[0] == args.drop_at_upload
+            return store(self, file, mode)
+
+        handler.ftp_STOR = ftp_STOR
+
+        class DroppingDtp(handler.dtp_handler):
+            # As that upload's data arrives, the server and its connections are gone.
+            def handle_read_event(self):
+                if getattr(self.cmd_channel, "_drop_line", False):
+                    os._exit(0)
+                return super().handle_read_event()
+
+        handler.dtp_handler = DroppingDtp
+
+    for command in args.refuse:
+        def refuse(self, *_args, _command=command):
+            self.respond("550 %s not allowed here by the host." % _command)
+
+        setattr(handler, "ftp_" + command.upper(), refuse)
 
     server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64

@@ -26,6 +26,10 @@ public:
     struct Options {
         bool tls = false;    // explicit FTPS required on control and data
         int readLimit = 0;   // upload bytes per second (0: no limit)
+        int dropAtUpload = 0; // the line drops during this upload (1: the first) and stays down
+        QStringList refuse;   // commands refused with a 550 reply ("LIST")
+        // TLS: the host name the certificate is made out to; empty: 127.0.0.1.
+        QString certificateName;
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
@@ -56,6 +60,10 @@ public:
         }
         if (m_options.readLimit > 0)
             args << QStringLiteral("--read-limit") << QString::number(m_options.readLimit);
+        if (m_options.dropAtUpload > 0)
+            args << QStringLiteral("--drop-at-upload") << QString::number(m_options.dropAtUpload);
+        for (const QString &command : m_options.refuse)
+            args << QStringLiteral("--refuse") << command;
         // Debian's interpreter carries python3-pyftpdlib; a python3 earlier on PATH may not.
         const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")
@@ -105,6 +113,10 @@ public:
 private:
     bool makeCertificate()
     {
+        const QString name = m_options.certificateName.isEmpty() ? QStringLiteral("127.0.0.1")
+                                                                 : m_options.certificateName;
+        const QString altName = m_options.certificateName.isEmpty() ? QStringLiteral("IP:127.0.0.1")
+                                                                    : QStringLiteral("DNS:") + name;
         const QString key = m_dir.path() + QStringLiteral("/key.pem");
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
@@ -113,8 +125,8 @@ private:
                        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                        QStringLiteral("-keyout"), key, QStringLiteral("-out"), caFile(),
                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                       QStringLiteral("/CN=") + name, QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=") + altName});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
             m_error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
             return false;

@@ -150,3 +150,14 @@ TEST(FtpText, RemoteNamesSafeForLocalPaths)
 }
 
 } // namespace
+
+// Only a host name, an IP address and an optional port become part of an address.
+TEST(FtpText, HostNamesAreTheOnlyHostsAccepted)
+{
+    for (const char *host : {"ftp.example.com", "127.0.0.1", "127.0.0.1:2121", "my-host_1.example.org", "łódź.pl",
+                             "::1", "[::1]", "[2001:db8::1]:21", "localhost"})
+        EXPECT_TRUE(isHostName(QString::fromUtf8(host))) << host;
+    for (const char *host : {"", "127.0.0.1?x#y", "example.com/site", "a b.com", "user@host", "host:port",
+                             "host:70000", "-host.com", "a..b", "host%2F", "[::1", "[::1]x", "1:2:3"})
+        EXPECT_FALSE(isHostName(QString::fromUtf8(host))) << host;
+}

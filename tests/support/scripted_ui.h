@@ -45,6 +45,9 @@ public:
     // With decline on, an empty queue answers a box's last button (Cancel, No)
     // instead of its default one: the user backs out of every question.
     void setDecline(bool decline) { m_decline = decline; }
+    // With agree on, an empty queue answers Yes or OK where the box has it, and
+    // backs out of the others (Retry would ask again for ever).
+    void setAgree(bool agree) { m_agree = agree; }
     // With strict on, a modal window without a script fails the test; otherwise
     // it is logged and answers Rejected.
     void setStrict(bool strict) { m_strict = strict; }
@@ -76,7 +79,11 @@ public:
     int msgBox(const QString &text, int buttons, const QString &title) override
     {
         const QList<int> allowed = mb::buttonAnswers(buttons);
-        const int unscripted = m_decline ? allowed.last() : mb::defaultAnswer(buttons);
+        const int unscripted = m_agree ? (allowed.contains(mb::Yes) ? int(mb::Yes)
+                                          : allowed.contains(mb::OK) ? int(mb::OK)
+                                                                     : allowed.last())
+                             : m_decline ? allowed.last()
+                                         : mb::defaultAnswer(buttons);
         int a = m_answers.isEmpty() ? unscripted : m_answers.dequeue();
         if (!allowed.contains(a)) {
             ADD_FAILURE() << "scripted answer " << a << " is not a button of the box \""
@@ -182,6 +189,7 @@ private:
     QHash<QString, ModalScript> m_scripts;
     bool m_strict = false;
     bool m_decline = false;
+    bool m_agree = false;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
     QQueue<std::optional<QColor>> m_colors;

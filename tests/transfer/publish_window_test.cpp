@@ -38,6 +38,7 @@ protected:
     test::FtpTestServer *server = nullptr;
 
     virtual bool tls() const { return false; }
+    virtual test::FtpTestServer::Options options() const { return {.tls = tls()}; }
 
     static void set(const char *name, const QString &value)
     {
@@ -46,7 +47,7 @@ protected:
 
     void SetUp() override
     {
-        serverHolder = std::make_unique<test::FtpTestServer>(test::FtpTestServer::Options{.tls = tls()});
+        serverHolder = std::make_unique<test::FtpTestServer>(options());
         server = serverHolder.get();
         ASSERT_TRUE(server->start()) << server->error().toStdString();
         QDir(server->root()).mkpath(QStringLiteral("public_html"));
@@ -79,6 +80,12 @@ protected:
 class TlsPublishWindowTest : public PublishWindowTest {
 protected:
     bool tls() const override { return true; }
+};
+
+// The line to the server drops during the third upload and stays down.
+class DroppedLinePublishWindowTest : public PublishWindowTest {
+protected:
+    test::FtpTestServer::Options options() const override { return {.dropAtUpload = 3}; }
 };
 
 } // namespace
@@ -140,12 +147,58 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     });
     mnu_our_domain_Click();
     ASSERT_EQ(ui->boxTexts().size(), 1);
-    EXPECT_TRUE(ui->boxTexts().first().startsWith(QStringLiteral("The publication was not completed.")));
-    EXPECT_TRUE(ui->boxTexts().first().contains(QStringLiteral("SEND Page-2.htm")));
+    // The file by its name and the server's own words; no FTP command.
+    EXPECT_EQ(ui->boxTexts().first(),
+              QStringLiteral("The publication was not completed.\r\nThese files did not reach the server:\r\n"
+                             "Page-2.htm\r\nThe server answered: \"550 Is a directory.\"\r\n"
+                             "Publish again to send what is missing."));
     PublicationIndex index;
     ASSERT_TRUE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-2.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
+}
+
+TEST_F(DroppedLinePublishWindowTest, ALostLineIsToldWithTheFilesThatDidNotReachTheServer)
+{
+    QStringList staged; // the copy's files, as paths on the server
+    QString info;
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+        const QString copy = drive.host(stagingCopyPath(w->OrigWebsite, false));
+        for (QDirIterator it(copy, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            staged << QDir(copy).relativeFilePath(it.next());
+        w->cmdSel_Click();
+        EXPECT_TRUE(test::waitFor([&] { return !ui->boxTexts().isEmpty(); }, 20000));
+        EXPECT_FALSE(w->stack.Is_Busy());
+        info = w->Info->toPlainText();
+        w->cmdAnnulla_Click();
+        return int(QDialog::Rejected);
+    });
+    mnu_our_domain_Click();
+    ASSERT_EQ(ui->boxTexts().size(), 1);
+    const QStringList lines = ui->boxTexts().first().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.first(), QStringLiteral("The publication was not completed: the connection to the server was lost."));
+    EXPECT_EQ(lines.at(1), QStringLiteral("These files did not reach the server:"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Connect again and publish again to send what is missing."));
+    QStringList listed = lines.mid(2, lines.size() - 3);
+    // Exactly the files the server does not hold whole.
+    QStringList missing;
+    for (const QString &file : std::as_const(staged)) {
+        QFile theirs(remote(file));
+        if (!theirs.open(QIODevice::ReadOnly) || theirs.size() == 0)
+            missing << file;
+    }
+    listed.sort();
+    missing.sort();
+    EXPECT_EQ(listed, missing);
+    EXPECT_GE(listed.size(), 3);
+    EXPECT_EQ(info, QStringLiteral("The server signalled an error!\nThe connection to the server was lost."));
+    // What reached the server is recorded; what did not is not.
+    PublicationIndex index;
+    ASSERT_TRUE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
+    EXPECT_TRUE(index.dateOf(SiteFolder::Img, QStringLiteral("a.jpg")).isNull());
 }
 
 TEST_F(PublishWindowTest, WithoutAValidSubDomainAnUploadIsNeitherRecordedNorAnnounced)
@@ -504,7 +557,8 @@ TEST_F(OwnHostSessionTest, DeleteWholeWebsiteEmptiesTheServerAndForgetsWhatWasPu
         {"a folder of the host's own among the pictures", QStringLiteral("media/img/thumbs"),
          {QStringLiteral("cgi-bin"), QStringLiteral("media"), QStringLiteral("media/img"),
           QStringLiteral("media/img/thumbs")},
-         {QStringLiteral("Some files could not be deleted from the server:\r\nRMDIR img\r\nRMDIR media")}},
+         {QStringLiteral("Some files could not be deleted from the server:\r\nmedia/img/\r\nmedia/\r\n"
+                         "The server answered: \"550 Directory not empty.\"")}},
     };
     const QStringList records{kPublicationIndexFile, kChangeListFile, kPublicationTargetFile};
     const auto recordsLeft = [&] {

@@ -3,6 +3,7 @@
 #include "editor/page_fixture.h"
 
 #include "common/registry.h"
+#include "platform/files/drive_map.h"
 #include "platform/ftp/scripted_ftp.h"
 #include "platform/ftp_test_support.h"
 #include "transfer/file_age.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -44,11 +46,12 @@ TEST(ConnectAgain, EveryFailedConnectLeavesTheChainReadyForTheNext)
         QString cause;
     };
     const Case cases[] = {
-        {"listing refused", [](ftp::ScriptedFtp &f) { f.script(QStringLiteral("DIR"), Outcome::Refuse); }, QString()},
+        {"listing refused", [](ftp::ScriptedFtp &f) { f.script(QStringLiteral("DIR"), Outcome::Refuse); },
+         QStringLiteral("The server answered: \"550 Requested action not taken.\"")},
         {"login refused", [](ftp::ScriptedFtp &f) { f.setLoginRefused(true); },
          QStringLiteral("The user name or password was refused.")},
         {"connection lost", [](ftp::ScriptedFtp &f) { f.script(QStringLiteral("CD public_html"), Outcome::Drop); },
-         QStringLiteral("The server stopped answering.")},
+         QStringLiteral("The connection to the server was lost.")},
         {"folder refused", [](ftp::ScriptedFtp &f) { f.script(QStringLiteral("CD public_html"), Outcome::Refuse); },
          QStringLiteral("The folder \"public_html\" does not exist on the server.")},
     };
@@ -254,6 +257,11 @@ TEST_F(WebHostTest, TestConnectionNamesWhatWentWrong)
     ASSERT_TRUE(gone.start()) << gone.error().toStdString();
     const int nobody = gone.port();
     gone.stop();
+    test::FtpTestServer shared({.tls = true, .certificateName = QStringLiteral("shared.example.net")});
+    ASSERT_TRUE(shared.start()) << shared.error().toStdString();
+    test::FtpTestServer noListing({.tls = true, .refuse = {QStringLiteral("LIST")}});
+    ASSERT_TRUE(noListing.start()) << noListing.error().toStdString();
+    QDir(noListing.root()).mkpath(QStringLiteral("public_html"));
     const QString failed = QStringLiteral("The connection test failed. ");
     const WindowCase cases[] = {
         {"missing folder", [](WebHostDialog *w) { w->txtFolder->setText(QStringLiteral("nope")); },
@@ -268,6 +276,23 @@ TEST_F(WebHostTest, TestConnectionNamesWhatWentWrong)
          failed + QStringLiteral("The server offers no encryption (TLS).")},
         {"nothing listening", [&](WebHostDialog *w) { w->txtPort->setText(QString::number(nobody)); },
          failed + QStringLiteral("The host refused the connection: check its name and the port.")},
+        {"plain FTP to a server that wants TLS", [](WebHostDialog *w) { w->chkPlain->setChecked(true); },
+         failed + QStringLiteral("The server accepts encrypted connections only (TLS): untick \"Plain FTP, not "
+                                 "encrypted\" in the account.")},
+        {"certificate made out to another host",
+         [&](WebHostDialog *w) {
+             w->txtPort->setText(QString::number(shared.port()));
+             w->txtCaFile->setText(shared.caFile());
+         },
+         failed + QStringLiteral("The server's certificate is made out to \"shared.example.net\", not to the host "
+                                 "\"127.0.0.1\" as typed. Type as the host a name the certificate is made out to (on "
+                                 "shared hosting, the name of the provider's server).")},
+        {"refused listing",
+         [&](WebHostDialog *w) {
+             w->txtPort->setText(QString::number(noListing.port()));
+             w->txtCaFile->setText(noListing.caFile());
+         },
+         failed + QStringLiteral("The server answered: \"550 LIST not allowed here by the host.\"")},
         {"login folder", [](WebHostDialog *w) { w->txtFolder->clear(); },
          QStringLiteral("The connection works: logged in to 127.0.0.1 and listed the login folder (1 entries). "
                         "The connection is encrypted (TLS).")},
@@ -290,6 +315,9 @@ TEST_F(WebHostTest, SaveRefusesAnUnusableAccountAndCancelChangesNothing)
         {"no host", [](WebHostDialog *w) { w->txtHost->clear(); }, QStringLiteral("Enter the host name of your web space.")},
         {"host with a path", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("example.com/site")); },
          QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".")},
+        {"host with characters no host name has", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("127.0.0.1?x#y")); },
+         QStringLiteral("The host name \"127.0.0.1?x#y\" holds \"?\" and \"#\", which no host name has. Type the host "
+                        "name alone, as in ftp.example.com or 192.0.2.10.")},
         {"port not a number", [](WebHostDialog *w) { w->txtPort->setText(QStringLiteral("ftp")); },
          QStringLiteral("The port must be a number from 1 to 65535.")},
         {"port too high", [](WebHostDialog *w) { w->txtPort->setText(QStringLiteral("70000")); },
@@ -326,6 +354,55 @@ TEST_F(WebHostTest, SaveRefusesAnUnusableAccountAndCancelChangesNothing)
     EXPECT_EQ(w.result(), int(QDialog::Rejected));
     EXPECT_FALSE(w.bSaved);
     EXPECT_EQ(settingsBytes(), before);
+}
+
+// The CA file is chosen in the open-file dialog; the plain-FTP warning shows
+// whole the first time the box is ticked: the window grows for it.
+TEST_F(WebHostTest, TheCaFileIsBrowsedForAndThePlainWarningShowsWhole)
+{
+    WebHostDialog w(&form);
+    ui->answerOpenFile(drives::toWindowsPath(server->caFile()));
+    w.cmdBrowseCaFile->click();
+    EXPECT_EQ(w.txtCaFile->text(), server->caFile());
+    w.cmdBrowseCaFile->click(); // cancelled: the box keeps the file
+    EXPECT_EQ(w.txtCaFile->text(), server->caFile());
+    ASSERT_EQ(ui->fileRequests().size(), 2);
+    EXPECT_EQ(ui->fileRequests().at(1).initialFolder, drives::toWindowsPath(QFileInfo(server->caFile()).absolutePath()));
+
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.lblPlainWarning->isHidden());
+    w.chkPlain->click();
+    QCoreApplication::processEvents();
+    const auto inWindow = [&](QWidget *child) { return QRect(child->mapTo(&w, QPoint(0, 0)), child->size()); };
+    const QRect warning = inWindow(w.lblPlainWarning);
+    EXPECT_TRUE(w.lblPlainWarning->isVisible());
+    EXPECT_TRUE(w.rect().contains(warning));
+    EXPECT_GE(warning.height(), w.lblPlainWarning->heightForWidth(warning.width()));
+    for (QWidget *below : {static_cast<QWidget *>(w.txtCaFile), static_cast<QWidget *>(w.cmdSave)}) {
+        EXPECT_TRUE(w.rect().contains(inWindow(below)));
+        EXPECT_FALSE(inWindow(below).intersects(warning));
+    }
+    w.hide();
+}
+
+// A host saved before it was checked is refused at Connect, and the transfer
+// control builds no address from it.
+TEST_F(WebHostTest, AHostThatIsNoHostNameIsNeverConnectedTo)
+{
+    saveAccount(server->password());
+    Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), QStringLiteral("Web Space Host"),
+                          QStringLiteral("127.0.0.1?x#y"));
+    frm_Pubblica_Vantomar_Domain w(&form, PublishHost::OwnHost);
+    w.Collegati_Click();
+    EXPECT_EQ(ui->boxTexts(), QStringList{webSpaceHostProblem(QStringLiteral("127.0.0.1?x#y"))});
+    EXPECT_FALSE(w.stack.Is_Busy());
+    EXPECT_EQ(w.Info->toPlainText(), QStringLiteral("Inactive link."));
+
+    ftp::FtpTransfer control;
+    control.setURL(QStringLiteral("127.0.0.1?x#y"));
+    control.setRemotePort(server->port());
+    EXPECT_FALSE(control.Execute(QStringLiteral("DIR")));
 }
 
 // Names outside the code page survive the account's settings.

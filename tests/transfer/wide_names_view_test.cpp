@@ -1,8 +1,10 @@
 // A website named "Wrocław Garden" whose pages, page group, protected page,
 // user and menu captions are named with letters outside Windows-1252, made
 // through the editor's commands; then every menu item and toolbar button is
-// clicked by a user who backs out of every question. No letter may have become
-// "?" in any file of the site, and each exported copy must work for a visitor.
+// clicked by a user who answers Yes to every question. No letter may have
+// become "?" in any file of the site, and each copy made by the File menu's
+// commands (published to a loopback FTP server, the release folder, the CD
+// image) must work for a visitor.
 #include "menus/menu_builder_fixture.h"
 #include "menus/menu_view_support.h"
 
@@ -16,7 +18,12 @@
 #include "services/frm_accesso.h"
 #include "services/protected_pages.h"
 #include "services/search_engine.h"
+#include "platform/files/drive_map.h"
+#include "platform/ftp_test_support.h"
+#include "transfer/export_commands.h"
 #include "transfer/frm_player.h"
+#include "transfer/frm_pubblica_vantomar_domain.h"
+#include "transfer/web_space_account.h"
 #include "websites/command_walk.h"
 #include "websites/template_site_walk.h"
 
@@ -27,6 +34,8 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <memory>
+
 using namespace veld;
 using test::waitFor;
 
@@ -36,13 +45,17 @@ const QString kName = QStringLiteral("Wrocław Garden");
 const QString kWord = QStringLiteral("Żółw");
 const QString kUser = QStringLiteral("łucja123");
 const QString kPassword = QStringLiteral("hasło123");
+// The names given to the pages the sweep makes, one for each.
+const QStringList kNewPages{QStringLiteral("Ćma nocna"), QStringLiteral("Źrebię"), QStringLiteral("Świerszcz"),
+                            QStringLiteral("Żuraw"), QStringLiteral("Łabędź")};
+const QString kNewUser = QStringLiteral("żaba77");
 
 // The names each with the letters outside the code page as "?": what a lossy write leaves.
 QStringList lostForms()
 {
     QStringList forms;
-    for (const QString &name : {kName, kWord, kUser, kPassword, QStringLiteral("Jeżyk"), QStringLiteral("CZŁONKOWIE"),
-                                QStringLiteral("Łódź")}) {
+    for (const QString &name : QStringList{kName, kWord, kUser, kPassword, kNewUser, QStringLiteral("Jeżyk"),
+                                           QStringLiteral("CZŁONKOWIE"), QStringLiteral("Łódź")} + kNewPages) {
         QString lost = name;
         for (QChar &c : lost)
             if (files::encodeAnsi(QString(c)) == "?")
@@ -74,6 +87,9 @@ protected:
         page(site + QStringLiteral("§_4_Jeżyk.htm"), body.arg(QStringLiteral("Group")));
         page(site + QStringLiteral("_4_Jeżyk.htm"), body.arg(QStringLiteral("Group")));
         page(site + QStringLiteral("_§_4_Plain_card.htm"), body.arg(QStringLiteral("Subject")));
+        // The model of pop-up pages.
+        drive.put(site + QStringLiteral("_§_1_card.htm"),
+                  test::sourceFile(QStringLiteral("data/Vantomar/Vantomar_System/_§_1_card.htm")));
         ui->onModal(QStringLiteral("Frm_Selezione_Iniziale"), [](QDialog *d) {
             auto *chooser = static_cast<Frm_Selezione_Iniziale *>(d);
             if (chooser->Elenco->count() > 0)
@@ -133,18 +149,37 @@ protected:
             ASSERT_TRUE(files::fileExists(site + file)) << file.toStdString();
     }
 
-    // Every menu item and toolbar button, the user backing out of everything.
+    // Every menu item and toolbar button, the user answering Yes to every
+    // question. Deleting the website and leaving the program are left out:
+    // after them there is nothing left to sweep.
     void walkEveryCommand()
     {
-        ui->setDecline(true);
-        for (const char *window : {"Frm_Selezione_Iniziale", "Frm_Nuova_Scheda", "frmAccesso", "frmMenuOrizzont",
-                                   "frm_collegamento", "frmVoceMenu", "frmExternalLink"})
+        ui->setAgree(true);
+        for (const char *window : {"frmMenuOrizzont", "frm_collegamento", "frmVoceMenu", "frmExternalLink"})
             ui->onModal(QLatin1String(window), [](QDialog *) {
                 bConferma = false;
                 return int(QDialog::Rejected);
             });
+        // What asks for a name is given one outside the code page.
+        auto named = std::make_shared<int>(0);
+        ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [named](QDialog *d) {
+            auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+            dialog->Text1->setText(kNewPages.value((*named)++ % kNewPages.size()));
+            dialog->OKButton_Click();
+            return int(bConferma ? QDialog::Accepted : QDialog::Rejected);
+        });
+        ui->onModal(QStringLiteral("frmAccesso"), [](QDialog *d) {
+            auto *dialog = static_cast<frmAccesso *>(d);
+            dialog->txtUser->setText(kNewUser);
+            dialog->txtPw->setText(kPassword);
+            dialog->txtConfermaPw->setText(kPassword);
+            dialog->OKButton_Click();
+            return dialog->result();
+        });
         int clicked = 0;
         for (const test::Clickable &c : test::clickables(form)) {
+            if (c.action == form.Erase_Proj || c.action == form.FileExit)
+                continue;
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w != &form && w->isVisible() && !qobject_cast<QWebEngineView *>(w))
                     w->close();
@@ -159,6 +194,73 @@ protected:
             }
         }
         EXPECT_GT(clicked, 0);
+        ui->setAgree(false);
+    }
+
+    // File > Publish on the Internet > Your Web Host, to the server: the
+    // folder the server holds the website in (Windows form), "" on failure.
+    QString publishTo(test::FtpTestServer &server)
+    {
+        QDir(server.root()).mkpath(QStringLiteral("public_html"));
+        WebSpaceAccount account;
+        account.host = server.host();
+        account.port = server.port();
+        account.user = server.user();
+        account.password = server.password();
+        account.plain = true;
+        EXPECT_EQ(saveWebSpaceAccount(account), QString());
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            w->Collegati_Click();
+            EXPECT_TRUE(waitFor([&] { return !w->stack.Is_Busy(); }) && w->stack.isConnected())
+                << w->stack.shownInfo().toStdString();
+            w->cmdSel_Click();
+            EXPECT_TRUE(waitFor([&] { return w->result() == QDialog::Accepted; }, 30000))
+                << w->stack.shownInfo().toStdString();
+            return w->result();
+        });
+        const qsizetype boxes = ui->boxTexts().size();
+        sPercorsoSito = site;
+        form.Titolo->setText(siteName);
+        open(products);
+        mnu_your_domain_Click();
+        const QStringList said = ui->boxTexts().mid(boxes);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Your Website has been published.")});
+        if (said != QStringList{QStringLiteral("Your Website has been published.")})
+            return QString();
+        return files::withBackslash(drives::toWindowsPath(server.root() + QStringLiteral("/public_html")));
+    }
+
+    // File > Create folder for FTP release; its folder, "" on failure.
+    QString releaseFolder()
+    {
+        const qsizetype boxes = ui->boxTexts().size();
+        mnu_rilascio_ftp_Click();
+        const QString folder = releaseFolderPath(kName) + u'\\';
+        EXPECT_TRUE(ui->boxTexts().mid(boxes).value(0).startsWith(QStringLiteral("The folder for FTP release is ready in '")))
+            << ui->boxTexts().mid(boxes).join(u'|').toStdString();
+        return files::folderExists(folder) ? folder : QString();
+    }
+
+    // File > Create Multimedia (for CD-ROM), with the player kit of the medium in
+    // the tools folder; the website's folder in the image, "" on failure.
+    QString cdImage()
+    {
+        const QString medium = QStringLiteral(VELD_MEDIUM_DIR "/Vantomar_Tools");
+        for (QDirIterator it(medium, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            drive.put(Vantomar_Tools + file.mid(medium.size() + 1).replace(u'/', u'\\'), [&] {
+                QFile f(file);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }());
+        }
+        const qsizetype boxes = ui->boxTexts().size();
+        copiaprog_Click();
+        EXPECT_TRUE(ui->boxTexts().mid(boxes).value(0).startsWith(QStringLiteral("Creation successfully completed in '")))
+            << ui->boxTexts().mid(boxes).join(u'|').toStdString();
+        const QString folder = multimediaImagePath(kName) + u'\\' + kName + u'\\';
+        return files::folderExists(folder) ? folder : QString();
     }
 
     // Files of the folder (recursively) that hold a name whose letters became "?".
@@ -199,6 +301,9 @@ TEST_F(WideNamesSiteTest, EveryCommandKeepsTheLettersAndTheExportedCopiesWork)
     if (HasFatalFailure())
         return;
     walkEveryCommand();
+    // The page the sweep made, saved as its maker would.
+    open(site + QStringLiteral("§_4_") + kNewPages.first() + QStringLiteral(".htm"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor()) << ui->boxTexts().join(u'|').toStdString();
     // Browse mode builds the search index anew, as before a publication.
     open(products);
     pBrowse_Click();
@@ -210,16 +315,16 @@ TEST_F(WideNamesSiteTest, EveryCommandKeepsTheLettersAndTheExportedCopiesWork)
     for (const QString &lost : lostForms())
         EXPECT_FALSE(settingsText.contains(lost)) << lost.toStdString();
 
-    files::makeFolder(multimediaImagePath(kName));
-    const QStringList copies{
-        test::stagingCopy(site, kName),
-        test::exportCopy(site, kName, ExportVariant::releaseFolder(), releaseFolderPath(kName)),
-        test::exportCopy(site, kName, ExportVariant::cdImage(), multimediaImagePath(kName) + u'\\' + kName),
-    };
+    test::FtpTestServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QStringList copies{publishTo(server), releaseFolder(), cdImage()};
     for (const QString &copy : copies) {
         SCOPED_TRACE(copy.toStdString());
         ASSERT_FALSE(copy.isEmpty());
         EXPECT_EQ(filesWithLostLetters(copy), QStringList());
+        // The page the sweep made is in the copy under its own name.
+        EXPECT_TRUE(files::list(copy, QStringLiteral("*.htm")).contains(QStringLiteral("Ćma-nocna.htm")))
+            << files::list(copy, QStringLiteral("*.htm")).join(u'|').toStdString();
         // Every address of every page resolves inside the copy.
         EXPECT_EQ(test::Broken_Site_References(copy, true, copy), QStringList());
         EXPECT_GT(test::Site_Reference_Count(copy, true), 0);

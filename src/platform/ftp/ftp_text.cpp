@@ -1,6 +1,7 @@
 #include "platform/ftp/ftp_text.h"
 #include "platform/ftp/transfer_control.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -291,6 +292,52 @@ bool isSafeRemoteName(const QString &entry)
             return false;
     }
     return true;
+}
+
+namespace {
+
+bool isPort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port > 0 && port < 65536 && text.at(0).isDigit();
+}
+
+bool isIpv6(const QString &text)
+{
+    QHostAddress address;
+    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+} // namespace
+
+bool isHostName(const QString &host)
+{
+    if (host.startsWith(u'[')) {
+        const qsizetype close = host.indexOf(u']');
+        const QString rest = close < 0 ? QString() : host.mid(close + 1);
+        return close > 0 && isIpv6(host.mid(1, close - 1))
+            && (rest.isEmpty() || (rest.startsWith(u':') && isPort(rest.mid(1))));
+    }
+    if (host.count(u':') > 1)
+        return isIpv6(host);
+    QString name = host;
+    if (const qsizetype colon = name.indexOf(u':'); colon >= 0) {
+        if (!isPort(name.mid(colon + 1)))
+            return false;
+        name.truncate(colon);
+    }
+    if (name.isEmpty() || name.size() > 253)
+        return false;
+    for (const QString &label : name.split(u'.')) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label)
+            if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+                return false;
+    }
+    // A name in another script must have an ASCII form.
+    return !QUrl::toAce(name).isEmpty();
 }
 
 } // namespace veld::ftp

@@ -52,4 +52,10 @@ private:
 // sent back to the server exactly.
 QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawNames = nullptr);
 
+// True for a host as a user may type it: a host name (letters of any script,
+// digits, "-" and "_" between dots), an IPv4 address, or an IPv6 address (in
+// brackets when a port follows), with an optional ":port". Anything else
+// ("127.0.0.1?x#y", "a b", "host/path") would change the address built from it.
+bool isHostName(const QString &host);
+
 } // namespace veld::ftp

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -27,6 +28,8 @@ struct Outcome {
     QByteArray reply;
     QString error;
     TransferControl::Failure failure = TransferControl::Failure::None;
+    QString serverReply;        // the server's last error line
+    QStringList certificateNames; // HostNameMismatch: the names the certificate is made out to
 };
 
 namespace {
@@ -59,6 +62,7 @@ struct RequestContext {
     QSaveFile *sink = nullptr;
     QByteArray *listing = nullptr;
     bool writeFailed = false;
+    QByteArray errorReply; // the last reply line of the server with a 4xx or 5xx code
 
     void advance(int state)
     {
@@ -77,6 +81,12 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
     c->touch(); // any traffic, TLS records included, counts as activity
     switch (type) {
     case CURLINFO_HEADER_IN:
+        for (const QByteArray &line : QByteArray(data, qsizetype(size)).split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (l.size() >= 3 && (l[0] == '4' || l[0] == '5') && std::isdigit(uchar(l[1]))
+                && std::isdigit(uchar(l[2])))
+                c->errorReply = l;
+        }
         // "230" ends a login: the connection is ready for the request.
         if (c->lastState < TransferControl::Connected && size >= 3 && std::memcmp(data, "230", 3) == 0) {
             c->advance(TransferControl::Connected);
@@ -170,11 +180,12 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_INVALIDCERTSTATUS:
         return Failure::CertificateRefused;
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
+        return Failure::ConnectionLost;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_FTP_WEIRD_SERVER_REPLY:
     case CURLE_FTP_WEIRD_PASV_REPLY:
     case CURLE_FTP_CANT_GET_HOST:
@@ -182,6 +193,46 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     default:
         return Failure::Other;
     }
+}
+
+// A refusal of the login that names encryption: the server lets in encrypted
+// connections only ("550 SSL/TLS required on the control channel.", "530
+// Non-anonymous sessions must use encryption.").
+bool asksForEncryption(const QByteArray &reply)
+{
+    const QByteArray r = reply.toLower();
+    for (const char *word : {"tls", "ssl", "encrypt", "cleartext", "plain ftp", "secure"})
+        if (r.contains(word))
+            return true;
+    return false;
+}
+
+// The host names the first certificate of the chain is made out to: its
+// alternative names, else its common name.
+QStringList certificateNames(CURL *h)
+{
+    struct curl_certinfo *info = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
+        return {};
+    QStringList alternative, common;
+    for (curl_slist *field = info->certinfo[0]; field; field = field->next) {
+        const QString text = QString::fromUtf8(field->data);
+        if (text.startsWith(QLatin1String("X509v3 Subject Alternative Name:"))) {
+            for (QString part : text.mid(text.indexOf(u':') + 1).split(u',')) {
+                part = part.trimmed();
+                for (const QLatin1String kind : {QLatin1String("DNS:"), QLatin1String("IP Address:")})
+                    if (part.startsWith(kind))
+                        alternative << part.mid(kind.size()).trimmed();
+            }
+        } else if (text.startsWith(QLatin1String("Subject:"))) {
+            for (QString part : text.mid(8).split(u',')) {
+                part = part.trimmed();
+                if (part.startsWith(QLatin1String("CN")) && part.contains(u'='))
+                    common << part.mid(part.indexOf(u'=') + 1).trimmed();
+            }
+        }
+    }
+    return alternative.isEmpty() ? common : alternative;
 }
 
 } // namespace
@@ -288,6 +339,7 @@ void CurlSession::configure(const CurlRequest &r, RequestContext &ctx, char *err
         curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_CERTINFO, 1L); // names the certificate's hosts on a mismatch
         if (!r.caFile.isEmpty())
             curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.constData());
     }
@@ -459,6 +511,11 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
 
     CURLcode code = CURLE_OK;
     const End end = transfer(ctx, r.idleMs, code);
+    // Read before the reset, which forgets them.
+    const bool nameMismatch = end == End::Done && code == CURLE_PEER_FAILED_VERIFICATION
+                           && std::strstr(errorText, "host name");
+    if (nameMismatch)
+        out.certificateNames = certificateNames(m_easy);
     curl_easy_reset(m_easy); // drop the pointers to this frame; the connection stays
     curl_slist_free_all(quote);
 
@@ -472,6 +529,11 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
     if (!out.ok) {
         out.reply.clear();
         out.failure = end == End::Done ? failureOf(code, r.kind) : Failure::NotAnswering;
+        out.serverReply = QString::fromUtf8(ctx.errorReply);
+        if (out.failure == Failure::LoginRefused && !r.tls && asksForEncryption(ctx.errorReply))
+            out.failure = Failure::EncryptionRequired;
+        if (nameMismatch && !out.certificateNames.isEmpty())
+            out.failure = Failure::HostNameMismatch;
         if (end == End::TimedOut)
             out.error = QStringLiteral("no answer within the time allowed");
         else if (end == End::Aborted)
@@ -607,7 +669,8 @@ bool FtpTransfer::start(const FtpCommand &command)
         m_connected = false;
         m_rawNames.clear();
     }
-    if (command.kind != FtpCommand::Close && target.host.isEmpty())
+    // No address is built from a host that is not one ("127.0.0.1?x#y").
+    if (command.kind != FtpCommand::Close && !isHostName(target.host))
         return false;
 
     QByteArray host = QUrl::toAce(target.host);
@@ -710,7 +773,10 @@ void FtpTransfer::onDone(quint64 id, const Outcome &out)
     m_busy = false;
     m_connected = out.connectionOpen;
     m_lastError = out.ok ? QString() : out.error;
-    setFailure(out.ok ? Failure::None : out.failure);
+    if (out.ok)
+        setFailure(Failure::None);
+    else
+        setFailure(out.failure, out.serverReply, out.certificateNames);
     if (out.ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
         m_folder = m_pendingFolder;
     QString listing;

@@ -188,11 +188,12 @@ bool ScriptedFtp::run(const QString &text)
         break;
     case Result::Refused: {
         const bool cd = text.startsWith(QStringLiteral("CD "), Qt::CaseInsensitive);
-        deliver(states << Error, id, true, QString(), cd ? Failure::FolderMissing : Failure::Other);
+        deliver(states << Error, id, true, QString(), cd ? Failure::FolderMissing : Failure::Other,
+                QStringLiteral("550 Requested action not taken."));
         break;
     }
     case Result::Dropped:
-        deliver(states << Error, id, false, QString(), Failure::NotAnswering);
+        deliver(states << Error, id, false, QString(), Failure::ConnectionLost);
         break;
     case Result::Hung:
         m_hung = true;
@@ -290,19 +291,19 @@ ScriptedFtp::Result ScriptedFtp::perform(const QString &text, QString &reply)
 }
 
 void ScriptedFtp::deliver(QList<int> states, quint64 id, bool connectedAfter, const QString &reply,
-                          Failure failure)
+                          Failure failure, const QString &serverReply)
 {
     for (qsizetype i = 0; i < states.size(); ++i) {
         const int state = states.at(i);
         const bool last = i == states.size() - 1;
-        QMetaObject::invokeMethod(this, [this, id, state, last, connectedAfter, reply, failure] {
+        QMetaObject::invokeMethod(this, [this, id, state, last, connectedAfter, reply, failure, serverReply] {
             if (id != m_requestId || !m_busy)
                 return;
             if (last) {
                 m_busy = false;
                 m_connected = connectedAfter;
                 setReply(reply);
-                setFailure(failure);
+                setFailure(failure, serverReply);
             }
             emit StateChanged(state);
         }, Qt::QueuedConnection);

@@ -74,7 +74,7 @@ private:
     QString resolve(const QString &name) const;
     QString listing() const;
     void deliver(QList<int> states, quint64 id, bool connectedAfter, const QString &reply,
-                 Failure failure);
+                 Failure failure, const QString &serverReply = QString());
 
     QSet<QString> m_folders;
     QMap<QString, QByteArray> m_files;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace veld::ftp {
 
@@ -61,7 +62,10 @@ public:
         FolderMissing,      // a change of folder was refused
         NoEncryption,       // TLS asked for, the server offers none
         CertificateRefused, // the server's certificate is not trusted
-        NotAnswering,       // the server stopped answering or dropped the connection
+        NotAnswering,       // the server stopped answering
+        ConnectionLost,     // the connection broke off during the request
+        EncryptionRequired, // plain FTP asked for, the server lets in encrypted connections only
+        HostNameMismatch,   // the certificate is trusted but made out to another host name
     };
 
     using QObject::QObject;
@@ -82,6 +86,11 @@ public:
     // request runs.
     virtual bool Reset() = 0;
     Failure lastFailure() const { return m_failure; }
+    // The server's own reply to the last failed request (its last error line,
+    // e.g. "550 Permission denied."); "" when it sent none.
+    QString serverReply() const { return m_serverReply; }
+    // HostNameMismatch: the names the server's certificate is made out to.
+    QStringList certificateNames() const { return m_certificateNames; }
 
     virtual bool StillExecuting() const = 0;
     virtual bool Execute(const QString &command) = 0;
@@ -100,7 +109,13 @@ signals:
     void StateChanged(int State);
 
 protected:
-    void setFailure(Failure failure) { m_failure = failure; }
+    void setFailure(Failure failure, const QString &serverReply = QString(),
+                    const QStringList &certificateNames = QStringList())
+    {
+        m_failure = failure;
+        m_serverReply = serverReply;
+        m_certificateNames = certificateNames;
+    }
     // The reply GetChunk hands out from its start ("" at the start of each request).
     void setReply(const QString &reply)
     {
@@ -116,6 +131,8 @@ private:
     QString m_password;
     int m_protocol = icFTP;
     Failure m_failure = Failure::None;
+    QString m_serverReply;
+    QStringList m_certificateNames;
 };
 
 // True when a name taken from a listing (a folder entry may keep its trailing "/")
