@@ -56,6 +56,27 @@ void menuOnAllPages(QString &name, bool keepName, const QString &mode)
         Propagate_Menu_Conversion(moving, again);
 }
 
+// The placeholder "mn1" onto the open page, whose twin the pass then writes.
+// The surface is loaded again from the file after the pass, so a pass that
+// fails leaves the page as it was.
+void placeholderOnOpenPage(SitePass &pass)
+{
+    SitePage *current = pass.current();
+    QString html;
+    if (!current || Get_Editor_Html(html).contains(QStringLiteral("cascade-menu.jpg")))
+        return;
+    if (!Paste_At_Body_End(menuPlaceholder(QStringLiteral("mn1"), 0, 60)))
+        return;
+    html.clear();
+    Get_Editor_Html(html);
+    if (html.endsWith(QStringLiteral("\r\n")))
+        html.chop(2);
+    if (html != current->text) {
+        current->text = html;
+        current->changed = true;
+    }
+}
+
 QString openPageHtml()
 {
     QString html;
@@ -121,6 +142,24 @@ void fRiproduciMenu()
     menuHelp();
     QString name = QStringLiteral("mn1");
     menuOnAllPages(name, false, QString());
+}
+
+bool menuOnEveryPage(files::StagedFiles &menuFiles, const QString &fontStyle)
+{
+    menuHelp();
+    QString name = QStringLiteral("mn1");
+    QStringList again;
+    if (!runSitePass(
+            [&](SitePass &pass) {
+                placeholderOnOpenPage(pass);
+                Propagate_Image(pass, name, false, QString(), true);
+                again = convertMenuInPass(pass, false, fontStyle);
+            },
+            &menuFiles))
+        return false;
+    if (!again.isEmpty())
+        Propagate_Menu_Conversion(false, again);
+    return true;
 }
 
 void mnu_riproduci_marchio2_Click()
