@@ -40,22 +40,6 @@ bool websiteHasMenu()
     }
 }
 
-// The menu placeholder carried to every page (reproduced, or moved with its name kept).
-// The placeholder and the menu it stands for reach every page in one change;
-// copies that hold no placeholder afterwards are made again from their twins.
-void menuOnAllPages(QString &name, bool keepName, const QString &mode)
-{
-    QStringList again;
-    const bool moving = keepName;
-    if (!runSitePass([&](SitePass &pass) {
-            Propagate_Image(pass, name, keepName, mode, true);
-            again = convertMenuInPass(pass, moving);
-        }))
-        return;
-    if (!again.isEmpty())
-        Propagate_Menu_Conversion(moving, again);
-}
-
 // The placeholder "mn1" onto the open page, whose twin the pass then writes.
 // The surface is loaded again from the file after the pass, so a pass that
 // fails leaves the page as it was.
@@ -75,6 +59,31 @@ void placeholderOnOpenPage(SitePass &pass)
         current->text = html;
         current->changed = true;
     }
+}
+
+// The menu placeholder carried to every page (reproduced, or moved with its name kept).
+// The placeholder and the menu it stands for reach every page in one change;
+// copies that hold no placeholder afterwards are made again from their twins.
+// With menuFiles (a new menu): the placeholder goes on the open page first,
+// the copies are converted with the new fontStyle, and the staged menu files
+// go in with the pages.
+bool menuOnAllPages(QString &name, bool keepName, const QString &mode, files::StagedFiles *menuFiles = nullptr,
+                    const QString &fontStyle = QString())
+{
+    QStringList again;
+    const bool moving = keepName;
+    if (!runSitePass(
+            [&](SitePass &pass) {
+                if (menuFiles)
+                    placeholderOnOpenPage(pass);
+                Propagate_Image(pass, name, keepName, mode, true);
+                again = menuFiles ? convertMenuInPass(pass, moving, fontStyle) : convertMenuInPass(pass, moving);
+            },
+            menuFiles))
+        return false;
+    if (!again.isEmpty())
+        Propagate_Menu_Conversion(moving, again);
+    return true;
 }
 
 QString openPageHtml()
@@ -148,18 +157,7 @@ bool menuOnEveryPage(files::StagedFiles &menuFiles, const QString &fontStyle)
 {
     menuHelp();
     QString name = QStringLiteral("mn1");
-    QStringList again;
-    if (!runSitePass(
-            [&](SitePass &pass) {
-                placeholderOnOpenPage(pass);
-                Propagate_Image(pass, name, false, QString(), true);
-                again = convertMenuInPass(pass, false, fontStyle);
-            },
-            &menuFiles))
-        return false;
-    if (!again.isEmpty())
-        Propagate_Menu_Conversion(false, again);
-    return true;
+    return menuOnAllPages(name, false, QString(), &menuFiles, fontStyle);
 }
 
 void mnu_riproduci_marchio2_Click()

@@ -143,7 +143,7 @@ protected:
         files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
         drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\buildmenu.js"),
                   dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/buildmenu.js")));
-        for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif"})
+        for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif", "vant.css"})
             drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
                       dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
         page(home, QStringLiteral("<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
