@@ -3,7 +3,6 @@
 #include "common/editor_html.h"
 #include "common/maker_links.h"
 #include "common/shared_state.h"
-#include "common/site_pass_check.h"
 #include "common/text_pos.h"
 #include "editor/conv_texts.h"
 #include "editor/form_progress.h"
@@ -68,8 +67,8 @@ SaveOutcome versionGate()
 }
 
 // An external web page's twin is first stored as the surface's text (a failure
-// there is told, and the page is published from the twin as it stands), then
-// read back as it stands. A twin that cannot be read throws FileError.
+// there is passed over), then read back as it stands. A twin that cannot be
+// read throws FileError.
 QString storedExternalTwin(MainForm &form, const QString &twin)
 {
     try {
@@ -78,8 +77,7 @@ QString storedExternalTwin(MainForm &form, const QString &twin)
         // An empty text would wipe the stored page: keep the twin as it is.
         if (!html.isEmpty())
             salva_file(twin, html);
-    } catch (const FileError &e) {
-        MsgBox(keptOldTextMessage(e), mb::Exclamation | mb::OKOnly);
+    } catch (const FileError &) {
     }
     return files::readAllText(twin);
 }
