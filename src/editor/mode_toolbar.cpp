@@ -3,6 +3,7 @@
 #include "common/editor_html.h"
 #include "common/help.h"
 #include "common/shared_state.h"
+#include "common/site_pass_check.h"
 #include "common/text_pos.h"
 #include "editor/command_rules.h"
 #include "editor/command_stand_ins.h"
@@ -10,7 +11,9 @@
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "platform/browser/web_browser.h"
+#include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/page_writer.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
@@ -132,11 +135,12 @@ void positionDialog(MainForm &form, const QString &name)
         page = readPosition(page, h, v, name);
         const QString path = surface->CurrentDocumentPath();
         form.setSurfaceVisible(false);
-        // From here on failures are passed over: the page is loaded again in any
-        // case. The surface holds no lock on its file, so nothing is released first.
+        // The page is loaded again in any case; a refused write is told. The
+        // surface holds no lock on its file, so nothing is released first.
         try {
-            files::writeText(path, page);
-        } catch (...) {
+            files::writeText(path, surface::withReferencesOutsideCodePage(page));
+        } catch (const FileError &e) {
+            MsgBox(keptOldTextMessage(e), mb::OKOnly | mb::Exclamation);
         }
         surface->LoadDocument(withHtm(path));
         form.setSurfaceVisible(true);

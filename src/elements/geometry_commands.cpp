@@ -6,6 +6,7 @@
 #include "common/help.h"
 #include "common/media_copy.h"
 #include "common/shared_state.h"
+#include "common/site_pass_check.h"
 #include "common/veld_dialog.h"
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
@@ -288,12 +289,18 @@ void mnu_sfondo_prog_Click()
     }
     if (colour.isEmpty() && picture.isEmpty())
         return;
+    // The picture goes in with the pages, in one change.
+    files::StagedFiles staged;
     QString written;
     if (!picture.isEmpty()) {
-        const QString copied = Copy_Media_Into_Site(picture);
-        if (copied.isEmpty())
-            return; // the copy told the user; the pages keep their background
-        written = QString(copied).replace(Install_Root, QStringLiteral("..\\"), Qt::CaseInsensitive);
+        try {
+            stageMediaCopy(staged, picture);
+        } catch (const FileError &e) {
+            // As the copy tells it; the pages keep their background.
+            MsgBox(QStringLiteral("Error in copy of file!!! Code:") + e.description());
+            return;
+        }
+        written = mediaTargetPath(picture).replace(Install_Root, QStringLiteral("..\\"), Qt::CaseInsensitive);
     }
 
     QString folder = sPercorsoSito;
@@ -305,9 +312,9 @@ void mnu_sfondo_prog_Click()
     bar->setRange(0, int(names.size()) + 1);
     bar->setValue(1);
     DoEvents();
-    // Every page is read and changed first; then all are written or none.
-    QStringList failed;
-    files::StagedFiles staged;
+    // Every page is read, changed and checked first; a page that cannot be
+    // read or replaced is left out and listed; the others are written all or none.
+    SkippedPages skipped;
     QString failure;
     try {
         for (const QString &name : names) {
@@ -322,15 +329,15 @@ void mnu_sfondo_prog_Click()
             QString text;
             try {
                 text = files::readAllText(path);
-            } catch (const FileError &) {
-                failed << name;
+            } catch (const FileError &e) {
+                skipped.add(e);
                 continue;
             }
             if (text.endsWith(QStringLiteral("\r\n")))
                 text.chop(2);
             const QString changed = writeBackgroundHtml(normaliseBackgroundNames(text), colour, written);
-            if (changed == text)
-                continue; // already right
+            if (changed == text || !skipped.canReplace(path))
+                continue; // already right, or left out
             staged.writeText(path, surface::withReferencesOutsideCodePage(changed));
         }
         staged.commit();
@@ -344,10 +351,8 @@ void mnu_sfondo_prog_Click()
         MsgBox(QStringLiteral("The background could not be changed: ") + failure
                    + QStringLiteral("\r\nNothing was changed."),
                mb::OKOnly | mb::Exclamation);
-    else if (!failed.isEmpty())
-        MsgBox(QStringLiteral("These pages could not be read and keep their background:\r\n")
-                   + failed.join(QStringLiteral("\r\n")),
-               mb::OKOnly | mb::Exclamation);
+    else
+        skipped.tell(QStringLiteral("These pages could not be changed and keep their background:"));
 }
 
 void Connect_Geometry_Commands(MainForm &form)

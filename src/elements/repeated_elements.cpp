@@ -339,7 +339,8 @@ QString SitePass::load()
         try {
             page.original = files::readAllBytes(page.path);
         } catch (const FileError &e) {
-            return e.path() + QStringLiteral(": ") + e.description();
+            m_skipped.add(e);
+            continue;
         }
         page.text = files::decodeAnsi(page.original);
         if (page.text.endsWith(QStringLiteral("\r\n")))
@@ -368,13 +369,11 @@ void SitePass::noBody(const SitePage &page)
         m_noBody.append(page.name);
 }
 
-QStringList SitePass::unwritable() const
+void SitePass::leaveOutUnwritable()
 {
-    QStringList out;
-    for (const SitePage &page : m_pages)
-        if (page.changed && files::isReadOnly(page.path))
-            out.append(page.name);
-    return out;
+    for (SitePage &page : m_pages)
+        if (page.changed && !m_skipped.canReplace(page.path))
+            page.changed = false;
 }
 
 int SitePass::changedCount() const
@@ -385,9 +384,10 @@ int SitePass::changedCount() const
     return n;
 }
 
-QString SitePass::write()
+QString SitePass::write(files::StagedFiles *along)
 {
-    files::StagedFiles staged;
+    files::StagedFiles own;
+    files::StagedFiles &staged = along ? *along : own;
     try {
         for (const SitePage &page : m_pages) {
             if (!page.changed)
@@ -578,14 +578,19 @@ bool sitePassRunning()
     return g_passRunning;
 }
 
-bool runSitePass(const std::function<void(SitePass &)> &changes)
+bool runSitePass(const std::function<void(SitePass &)> &changes, files::StagedFiles *along)
 {
     if (g_passRunning || !requireOpenPage())
         return false;
     MainForm &form = mainForm();
     EditingSurface *surface = form.DHTMLEdit1;
-    if (!saveUntilDone())
+    if (!saveUntilDone()) {
+        if (along && !along->isEmpty())
+            MsgBox(QStringLiteral("The open page could not be saved first, so the Website was left as it was.\r\n"
+                                  "Nothing was changed."),
+                   mb::OKOnly | mb::Exclamation);
         return false;
+    }
     const QString currentPath = surface->CurrentDocumentPath();
 
     // No command, tree reload or second pass while the pages change.
@@ -604,7 +609,7 @@ bool runSitePass(const std::function<void(SitePass &)> &changes)
         }
     } busy(form);
 
-    QString failure, refused;
+    QString failure;
     bool written = false;
     ProgressWindowScope progress;
     QProgressBar *bar = progress.bar();
@@ -619,11 +624,9 @@ bool runSitePass(const std::function<void(SitePass &)> &changes)
     failure = pass.load();
     if (failure.isEmpty()) {
         changes(pass);
-        const QStringList locked = pass.unwritable();
-        if (!locked.isEmpty()) {
-            refused = locked.join(QStringLiteral("\r\n"));
-        } else if (pass.changedCount() > 0) {
-            failure = pass.write();
+        pass.leaveOutUnwritable();
+        if (pass.changedCount() > 0 || (along && !along->isEmpty())) {
+            failure = pass.write(along);
             written = failure.isEmpty();
         }
     }
@@ -635,11 +638,10 @@ bool runSitePass(const std::function<void(SitePass &)> &changes)
     if (written && current && current->changed)
         saveUntilDone(); // its published copy follows the rewritten twin
 
-    if (!refused.isEmpty())
-        MsgBox(QStringLiteral("These pages cannot be written:\r\n") + refused + QStringLiteral("\r\nNothing was changed."),
-               mb::OKOnly | mb::Exclamation);
-    else if (!failure.isEmpty())
+    if (!failure.isEmpty())
         MsgBox(QStringLiteral("The pages of the Website could not be changed: ") + failure, mb::OKOnly | mb::Exclamation);
+    else
+        pass.skipped().tell();
     if (!pass.pagesWithoutBody().isEmpty())
         MsgBox(QStringLiteral("These pages have no BODY and were left as they were:\r\n")
                    + pass.pagesWithoutBody().join(QStringLiteral("\r\n")),

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/site_pass_check.h"
 #include "common/whole_names.h"
 #include <functional>
 #include <initializer_list>
@@ -14,7 +15,12 @@
 // every page file as text, and it goes through whole or not at all: every page
 // is read and changed in memory first, then all are written beside the pages
 // and put in place together; a failure anywhere leaves every page as it was.
+// A page that cannot be read or replaced is left out and listed.
 namespace veld {
+
+namespace files {
+class StagedFiles;
+}
 
 // One page file of the website, as read at the start of a pass.
 struct SitePage {
@@ -36,7 +42,8 @@ public:
     // are "current"). advance runs once per file read and once per file written.
     SitePass(const QString &folder, const QString &currentPath, std::function<void()> advance = {});
 
-    // Reads every page. "" when all could be read, else the reason.
+    // Reads every page; one that cannot be read is left out (skipped()).
+    // "" unless the folder itself cannot be listed.
     QString load();
 
     // The open page's twin (null when it is not among the pages).
@@ -48,12 +55,15 @@ public:
     void noBody(const SitePage &page);
     const QStringList &pagesWithoutBody() const { return m_noBody; }
 
-    // Pages that changed but cannot be written (read-only), checked before
-    // anything is written.
-    QStringList unwritable() const;
+    // Leaves out the changed pages that cannot be replaced (read-only...),
+    // each listed in skipped(); checked before anything is written.
+    void leaveOutUnwritable();
+    // The pages left out, with their causes.
+    const SkippedPages &skipped() const { return m_skipped; }
     // Writes every changed page, all or none. "" on success; else the reason,
-    // with every page as it was.
-    QString write();
+    // with every page as it was. With along, the pages go in with the files
+    // already staged there, in one commit.
+    QString write(files::StagedFiles *along = nullptr);
     // How many pages were (or would be) written.
     int changedCount() const;
 
@@ -63,6 +73,7 @@ private:
     std::function<void()> m_advance;
     QList<SitePage> m_pages;
     QStringList m_noBody;
+    SkippedPages m_skipped;
 };
 
 // Whether a file of the website folder takes part in a pass.
@@ -123,9 +134,11 @@ void Propagate_Print_Button(SitePass &pass, const QString &name, bool keepName, 
 // Runs a site-wide change for the open page: saves the page, shows the
 // progress window, keeps the main window from taking commands, reads every
 // page, applies the changes, writes every page or none, loads the open page
-// again and publishes it. Tells the user of pages that cannot be read or
-// written and of pages without a BODY. False when nothing was written.
-bool runSitePass(const std::function<void(SitePass &)> &changes);
+// again and publishes it. Pages that cannot be read or written are left out
+// and listed at the end, as are pages without a BODY. False when nothing was
+// written. With along, files the caller staged go in with the pages in one
+// commit (dropped when the pass does not run or fails).
+bool runSitePass(const std::function<void(SitePass &)> &changes, files::StagedFiles *along = nullptr);
 
 // Whether a site-wide pass is running (the floating tree does not reload then).
 bool sitePassRunning();

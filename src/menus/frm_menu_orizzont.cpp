@@ -615,13 +615,17 @@ void frmMenuOrizzont::OKButton_Click()
         if (!sPicOrigine2.isEmpty())
             sPicLocal2 = mediaTargetPath(sPicOrigine2);
     }
+    // In create mode the files go in with the pages that get the menu, in one
+    // change; nothing is in place until that change is committed.
+    const bool withPages = !bManag && websitePageIsOpen();
+    auto staged = std::make_shared<files::StagedFiles>();
     try {
-        files::StagedFiles staged;
-        stageMenuFiles(staged, sPercorsoSito, settings(), height);
+        stageMenuFiles(*staged, sPercorsoSito, settings(), height);
         for (const QString &origin : origins)
             if (!origin.isEmpty())
-                stageMediaCopy(staged, origin);
-        staged.commit();
+                stageMediaCopy(*staged, origin);
+        if (!withPages)
+            staged->commit();
     } catch (const FileError &e) {
         sPicLocal1 = chosen1;
         sPicLocal2 = chosen2;
@@ -633,7 +637,9 @@ void frmMenuOrizzont::OKButton_Click()
                    mb::OKOnly | mb::Exclamation);
         return;
     }
-    if (!bManag)
+    if (withPages)
+        m_pending = staged;
+    else if (!bManag)
         pastePlaceholder();
     hide();
     accept();
@@ -664,7 +670,11 @@ void frmMenuOrizzont_Show(bool bManag)
     dialog.Form_Load();
     const int result = ui().showModal(&dialog, QStringLiteral("frmMenuOrizzont"));
     // The menu goes on every page only once the builder is closed.
-    if (result == QDialog::Accepted && !bManag)
+    if (result != QDialog::Accepted || bManag)
+        return;
+    if (files::StagedFiles *menuFiles = dialog.pendingMenuFiles())
+        menuOnEveryPage(*menuFiles, dialog.txtFontStile->text());
+    else
         fRiproduciMenu();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -16,6 +17,10 @@ class QListWidget;
 class QPushButton;
 
 namespace veld {
+
+namespace files {
+class StagedFiles;
+}
 
 // "Cascade Menu Management": the website's cascade menu designed in one
 // window (eight buttons with a page each or a list of sub-items, two button
@@ -75,6 +80,10 @@ public:
 
     // The menu as the dialog holds it, for the menu files.
     MenuSettings settings() const;
+    // After OK in create mode with a website page open: the menu files and
+    // pictures, staged but not yet in place, for the pass that puts the menu
+    // on every page to commit with the pages. Null otherwise.
+    files::StagedFiles *pendingMenuFiles() const { return m_pending.get(); }
 
 protected:
     void escapePressed() override { CancelButton_Click(); }
@@ -88,6 +97,7 @@ private:
     void editSubItem(int n, int row);
     bool checkButtons();
     void pastePlaceholder();
+    std::shared_ptr<files::StagedFiles> m_pending;
 };
 
 // The button face and the colour a transparent slot shows.

@@ -8,6 +8,7 @@
 #include "elements/element_snippets.h"
 #include "elements/geometry_commands.h"
 #include "elements/positioned_elements.h"
+#include "menus/menu_files.h"
 #include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
@@ -400,7 +401,7 @@ bool frmMenuVertical::writeFiles(bool firstRun)
         }
         staged.writeText(images + QStringLiteral("menuitem.js"), menuItems);
         staged.write(script, files::encodeAnsiWhole(setBuildMenuColours(scriptText, c), script));
-        staged.write(css, files::encodeAnsiWhole(setMenuCssColours(cssText, c), css));
+        staged.write(css, files::encodeAnsiWhole(setMenuCssColours(withoutButtonPictureSlots(cssText), c), css));
         staged.commit();
     } catch (const FileError &e) {
         // The page shows again as it was saved, without the holder.

@@ -40,20 +40,50 @@ bool websiteHasMenu()
     }
 }
 
+// The placeholder "mn1" onto the open page, whose twin the pass then writes.
+// The surface is loaded again from the file after the pass, so a pass that
+// fails leaves the page as it was.
+void placeholderOnOpenPage(SitePass &pass)
+{
+    SitePage *current = pass.current();
+    QString html;
+    if (!current || Get_Editor_Html(html).contains(QStringLiteral("cascade-menu.jpg")))
+        return;
+    if (!Paste_At_Body_End(menuPlaceholder(QStringLiteral("mn1"), 0, 60)))
+        return;
+    html.clear();
+    Get_Editor_Html(html);
+    if (html.endsWith(QStringLiteral("\r\n")))
+        html.chop(2);
+    if (html != current->text) {
+        current->text = html;
+        current->changed = true;
+    }
+}
+
 // The menu placeholder carried to every page (reproduced, or moved with its name kept).
 // The placeholder and the menu it stands for reach every page in one change;
 // copies that hold no placeholder afterwards are made again from their twins.
-void menuOnAllPages(QString &name, bool keepName, const QString &mode)
+// With menuFiles (a new menu): the placeholder goes on the open page first,
+// the copies are converted with the new fontStyle, and the staged menu files
+// go in with the pages.
+bool menuOnAllPages(QString &name, bool keepName, const QString &mode, files::StagedFiles *menuFiles = nullptr,
+                    const QString &fontStyle = QString())
 {
     QStringList again;
     const bool moving = keepName;
-    if (!runSitePass([&](SitePass &pass) {
-            Propagate_Image(pass, name, keepName, mode, true);
-            again = convertMenuInPass(pass, moving);
-        }))
-        return;
+    if (!runSitePass(
+            [&](SitePass &pass) {
+                if (menuFiles)
+                    placeholderOnOpenPage(pass);
+                Propagate_Image(pass, name, keepName, mode, true);
+                again = menuFiles ? convertMenuInPass(pass, moving, fontStyle) : convertMenuInPass(pass, moving);
+            },
+            menuFiles))
+        return false;
     if (!again.isEmpty())
         Propagate_Menu_Conversion(moving, again);
+    return true;
 }
 
 QString openPageHtml()
@@ -121,6 +151,13 @@ void fRiproduciMenu()
     menuHelp();
     QString name = QStringLiteral("mn1");
     menuOnAllPages(name, false, QString());
+}
+
+bool menuOnEveryPage(files::StagedFiles &menuFiles, const QString &fontStyle)
+{
+    menuHelp();
+    QString name = QStringLiteral("mn1");
+    return menuOnAllPages(name, false, QString(), &menuFiles, fontStyle);
 }
 
 void mnu_riproduci_marchio2_Click()

@@ -202,6 +202,14 @@ QString cssColour(const MenuColour &c, bool transparent)
 
 } // namespace
 
+QString withoutButtonPictureSlots(QString css)
+{
+    // No picture of that name exists: a page would ask for it in vain.
+    for (const char *slot : {"url(Immagine1)", "url(Immagine2)"})
+        css.replace(QLatin1String(slot), QStringLiteral("none"));
+    return css;
+}
+
 QString fillVantCss(QString css, const MenuSettings &s, int height)
 {
     css.replace(QStringLiteral("20px"), QString::number(height) + QStringLiteral("px"));
@@ -209,6 +217,7 @@ QString fillVantCss(QString css, const MenuSettings &s, int height)
         css.replace(QStringLiteral("Immagine1"), cssFileName(s.picLocal1));
         css.replace(QStringLiteral("Immagine2"), cssFileName(s.picLocal2));
     }
+    css = withoutButtonPictureSlots(css);
     const QString N = cssColour(s.normal, s.normalTransparent);
     const QString H = cssColour(s.highlighted, s.highlightedTransparent);
     const QString T = cssColour(s.textColour, false);

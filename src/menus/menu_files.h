@@ -75,7 +75,11 @@ QString menuItemBlock(const std::array<MenuButton, 8> &buttons);
 QString menuItemsScript(const QString &templ, const QString &block);
 
 // The vant.css template filled; height is the checked button height in pixels.
+// Without button pictures the rules show none.
 QString fillVantCss(QString css, const MenuSettings &s, int height);
+// The style sheet with the template's button picture slots that were not
+// filled ("url(Immagine1)", "url(Immagine2)") made "none".
+QString withoutButtonPictureSlots(QString css);
 
 // The whole text of reference.js (each line ends with CR LF; the writer adds
 // the last CR LF of the file).

@@ -2,6 +2,7 @@
 
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
+#include "common/site_pass_check.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
@@ -51,7 +52,11 @@ bool isMenuPageCopy(const QString &name)
 
 QStringList convertMenuInPass(SitePass &pass, bool bMuovi)
 {
-    const QString fontStyle = menuFontStyle(sPercorsoSito);
+    return convertMenuInPass(pass, bMuovi, menuFontStyle(sPercorsoSito));
+}
+
+QStringList convertMenuInPass(SitePass &pass, bool bMuovi, const QString &fontStyle)
+{
     QStringList empty;
     for (SitePage &page : pass.pages()) {
         // The open page's copy is written again by its save after the pass.
@@ -83,8 +88,11 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
     const QString openPage = form.DHTMLEdit1->CurrentDocumentPath();
     bool openPageSaved = false;
     bool surfaceMoved = false;
-    QStringList skipped, written;
-    // The converted copies are written together at the end: all or none.
+    QStringList written;
+    // Each copy is checked first; one that cannot be read, replaced or made
+    // again is left out and listed. The converted copies go in all or none.
+    SkippedPages skipped;
+    const QString notAgain = QStringLiteral("it holds no menu placeholder and could not be made again from its editing page");
     files::StagedFiles staged;
     QString failure;
     const QSet<QString> onlySet(only.cbegin(), only.cend());
@@ -96,29 +104,27 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
             const QString path = sPercorsoSito + name;
             QString converted;
             try {
-                if (files::isReadOnly(path)) {
-                    skipped << name;
+                if (!skipped.canReplace(path))
                     continue;
-                }
                 converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
                 if (converted.isEmpty()) {
                     // Nothing is lost when the surface leaves the open page.
                     if (!openPageSaved && !openPage.isEmpty()) {
                         if (!saveUntilDone()) {
-                            skipped << name;
+                            skipped.add(path, QStringLiteral("the open page could not be saved first"));
                             continue;
                         }
                         openPageSaved = true;
                     }
                     surfaceMoved = true;
                     if (!republishFromTwin(name)) {
-                        skipped << name;
+                        skipped.add(path, notAgain);
                         continue;
                     }
                     converted = convertMenuPlaceholder(files::readAllText(path), fontStyle, bMuovi);
                 }
-            } catch (const FileError &) {
-                skipped << name;
+            } catch (const FileError &e) {
+                skipped.add(e);
                 continue;
             }
             if (converted.isEmpty())
@@ -142,12 +148,10 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
         MsgBox(QStringLiteral("The menu could not be put on the pages: ") + failure
                    + QStringLiteral("\r\nNothing was changed."),
                mb::OKOnly | mb::Exclamation);
-        return skipped + written;
+        return skipped.names() + written;
     }
-    if (!skipped.isEmpty())
-        MsgBox(QStringLiteral("The menu could not be put on these pages:\r\n") + skipped.join(QStringLiteral("\r\n")),
-               mb::OKOnly | mb::Exclamation);
-    return skipped;
+    skipped.tell(QStringLiteral("The menu could not be put on these pages:"));
+    return skipped.names();
 }
 
 } // namespace veld

@@ -24,5 +24,7 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only = {})
 // open page's copy is left to its save. Answers the copies whose conversion
 // came out empty (for Propagate_Menu_Conversion to make again from their twins).
 QStringList convertMenuInPass(SitePass &pass, bool bMuovi);
+// The same with the menu's font style given (the settings not yet in place).
+QStringList convertMenuInPass(SitePass &pass, bool bMuovi, const QString &fontStyle);
 
 } // namespace veld

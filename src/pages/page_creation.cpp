@@ -1,5 +1,6 @@
 #include "pages/page_creation.h"
 
+#include "common/site_pass_check.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -115,8 +116,9 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
     if (!bPaginaSlide) {
         try {
             Set_Page_Title(target, mainForm().Titolo->text());
-        } catch (const FileError &) {
-            // The page stays as copied.
+        } catch (const FileError &e) {
+            // The page stays as copied, with the title of its model.
+            MsgBox(keptOldTextMessage(e), mb::OKOnly | mb::Exclamation);
         }
         // A page of another website is left alone: New Website has saved it before
         // switching, and a save now would convert it with the new website's name

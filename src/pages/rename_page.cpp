@@ -239,6 +239,7 @@ bool planPageRename(PageRename &rename)
     const QString &N = rename.newName;
     QList<PageRenameChange> &changes = rename.changes;
     changes.clear();
+    rename.skipped = SkippedPages();
     for (const QString &name : files::list(F)) {
         if (name == QStringLiteral("_§_1_card.htm") || name == QStringLiteral("_§_2_card.htm"))
             continue;
@@ -249,11 +250,22 @@ bool planPageRename(PageRename &rename)
         PageRenameChange c{F + name, renamed.isEmpty() ? QString() : F + renamed, {}, {}, false};
         if (!c.newPath.isEmpty() && files::exists(c.newPath))
             return false;
-        c.original = files::readAllBytes(c.path);
+        // A page that only links to the renamed one is left out when it
+        // cannot be read or replaced; the renamed files themselves cannot be.
+        try {
+            c.original = files::readAllBytes(c.path);
+        } catch (const FileError &e) {
+            if (!c.newPath.isEmpty())
+                throw;
+            rename.skipped.add(e);
+            continue;
+        }
         if (page) {
             c.text = files::decodeAnsi(c.original);
             c.changed = renamePageInText(c.text, code, O, N, !renamed.isEmpty());
         }
+        if (c.changed && c.newPath.isEmpty() && !rename.skipped.canReplace(c.path))
+            continue;
         if (c.changed || !c.newPath.isEmpty())
             changes.append(c);
     }
@@ -276,10 +288,16 @@ bool planPageRename(PageRename &rename)
         const QString path = img + QLatin1String(menu);
         if (!files::fileExists(path))
             continue;
-        PageRenameChange c{path, {}, files::readAllBytes(path), {}, false};
+        PageRenameChange c{path, {}, {}, {}, false};
+        try {
+            c.original = files::readAllBytes(path);
+        } catch (const FileError &e) {
+            rename.skipped.add(e);
+            continue;
+        }
         c.text = files::decodeAnsi(c.original);
         c.changed = renamePageInMenu(c.text, code, O, N);
-        if (c.changed)
+        if (c.changed && rename.skipped.canReplace(path))
             changes.append(c);
     }
     return true;
@@ -396,6 +414,8 @@ void Rename_Page(QString &newName)
 
     Reload_Site_Tree();
     newName = N;
+    rename.skipped.tell(QStringLiteral("These files still name the page as it was called before, "
+                                       "because they could not be changed:"));
 }
 
 void mnu_rinomina_pagina_Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/site_pass_check.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -42,11 +44,14 @@ struct PageRename {
     QString oldName;
     QString newName;
     QList<PageRenameChange> changes;
+    // Files that would only change their text but cannot be read or replaced:
+    // left as they are and listed.
+    SkippedPages skipped;
 };
 
 // Reads every file the rename touches and works out its changes. False when a
-// file would take a name that is already in use. A file that cannot be read
-// throws FileError; nothing is written either way.
+// file would take a name that is already in use. A file that is renamed and
+// cannot be read throws FileError; nothing is written either way.
 bool planPageRename(PageRename &rename);
 // Writes the new files beside the old ones, then puts all in place and removes
 // the old names; advance() runs after each page written. On a failure every

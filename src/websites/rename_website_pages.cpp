@@ -2,11 +2,15 @@
 
 #include "common/frm_progress.h"
 #include "common/page_title.h"
+#include "common/site_pass_check.h"
 #include "editor/main_form.h"
 #include "menus/menu_files.h"
+#include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/surface/page_writer.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
 
 #include <QProgressBar>
 #include <QStringList>
@@ -188,26 +192,49 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
 {
     const QString base = withoutTrailingBackslash(folder) + QLatin1Char('\\');
     const QStringList names = files::list(base, files::ListKind::PlainFiles);
-    for (const QString &name : names) {
-        const QString upper = name.toUpper();
-        const QString path = base + name;
-        try {
+    // Every page is read, renamed and checked first; a page that cannot be
+    // read or replaced keeps the old name and is listed; the others go in
+    // together.
+    SkippedPages skipped;
+    files::StagedFiles staged;
+    try {
+        for (const QString &name : names) {
+            const QString upper = name.toUpper();
+            const QString path = base + name;
             if (upper.endsWith(QStringLiteral(".HTM"))) {
-                QString text = files::readAllText(path);
-                if (!renamePageText(text, name, oldName, newName))
+                QString text;
+                try {
+                    text = files::readAllText(path);
+                } catch (const FileError &e) {
+                    skipped.add(e);
                     continue;
+                }
+                if (!renamePageText(text, name, oldName, newName) || !skipped.canReplace(path))
+                    continue;
+                QByteArray bytes;
+                try {
+                    bytes = files::encodeAnsiWhole(text + kCrLf, path);
+                } catch (const FileError &e) {
+                    skipped.add(e);
+                    continue;
+                }
                 if (hasMainForm())
                     mainForm().Testo = text;
-                files::writeText(path, text);
+                staged.write(path, bytes);
                 advanceProgress();
             } else if (upper.endsWith(QStringLiteral(".VANT"))) {
                 // The new website starts unpublished.
-                files::deleteFile(path);
+                staged.remove(path);
             }
-        } catch (const FileError &) {
-            // The page stays as it was; the pass goes on.
         }
+        staged.commit();
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The pages of the new Website could not take its name: ") + files::failureReason(e)
+                   + QStringLiteral("\r\nEvery page keeps the old name."),
+               mb::OKOnly | mb::Exclamation);
+        return;
     }
+    skipped.tell(QStringLiteral("These pages of the new Website keep the old name, because they could not be changed:"));
 }
 
 namespace {
@@ -235,7 +262,9 @@ void renameMenuSettings(const QString &folder, const QString &oldName, const QSt
             return;
         const QString text = files::readAllText(path);
         files::writeText(path, renamedMenuSettings(text, oldName, newName));
-    } catch (const FileError &) {
+    } catch (const FileError &e) {
+        // The menu's page links keep naming the old website.
+        MsgBox(keptOldTextMessage(e), mb::OKOnly | mb::Exclamation);
     }
 }
 

@@ -441,6 +441,31 @@ TEST_F(ToolbarTest, PhotoShowArrowIsPlacedThroughItsPositionDialog)
     EXPECT_EQ(surface->DOM().selection().type(), QStringLiteral("None"));
 }
 
+TEST_F(ToolbarTest, PhotoShowPageThatCannotBeWrittenKeepsItsTextAndSaysWhich)
+{
+    const QString gallery = site + QStringLiteral("§_2_Gallery.htm");
+    page(gallery, photoShowPage());
+    openInCreateMode(QStringLiteral("_2_Gallery.htm"));
+    files::setReadOnly(gallery);
+    const QByteArray kept = drive.bytes(gallery);
+    ui->onModal(QStringLiteral("Frm_Pos_Imm"), [](QDialog *d) {
+        auto *dialog = static_cast<Frm_Pos_Imm *>(d);
+        dialog->txtOrizzantale->setText(QStringLiteral("300"));
+        dialog->txtVerticale->setText(QStringLiteral("500"));
+        dialog->cmd_Ok_Click();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("Freccia_Dx")));
+    displayChange();
+    settle();
+    EXPECT_EQ(drive.bytes(gallery), kept);
+    ASSERT_FALSE(ui->boxTexts().isEmpty());
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("This file kept its old text: ") + gallery
+                                         + QStringLiteral("\r\nthe file is read-only"));
+    // The page shows what its file holds.
+    EXPECT_FALSE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("LEFT: 300px")));
+}
+
 TEST(PositionHtml, ReadsAndWritesTheNamedSpan)
 {
     struct Case {

@@ -192,6 +192,26 @@ TEST_F(GeometryCommandTest, WebsiteBackgroundChangesEveryBodyAndNoCell)
     EXPECT_EQ(form.DHTMLEdit1->DOM().body().getAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FF0000"));
 }
 
+TEST_F(GeometryCommandTest, WebsiteBackgroundLeavesAReadOnlyPageOutAndListsIt)
+{
+    for (int i = 0; i < 6; ++i)
+        page(site + QStringLiteral("§_4_P%1.htm").arg(i), QStringLiteral("<HTML><BODY bgcolor=\"#00ff00\"><P>%1</P></BODY></HTML>").arg(i));
+    const QString locked = site + QStringLiteral("§_4_P3.htm");
+    files::setReadOnly(locked);
+    const QByteArray lockedBytes = drive.bytes(locked);
+    ui->answer(mb::Yes);
+    answerRedBackground();
+    mnu_sfondo_prog_Click();
+    // Found while checking, listed at the end; every other page takes the background.
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("These pages could not be changed and keep their background:\r\n"
+                                                     "§_4_P3.htm: the file is read-only"));
+    EXPECT_EQ(drive.bytes(locked), lockedBytes);
+    for (int i : {0, 1, 2, 4, 5})
+        EXPECT_TRUE(text(site + QStringLiteral("§_4_P%1.htm").arg(i)).contains(QStringLiteral("<BODY bgcolor=\"#FF0000\">"))) << i;
+    EXPECT_EQ(form.DHTMLEdit1->DOM().body().getAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FF0000"));
+    EXPECT_FALSE(frmProgress::isLoaded());
+}
+
 TEST_F(GeometryCommandTest, WebsiteBackgroundOnAFullDiskChangesNoPage)
 {
     for (int i = 0; i < 25; ++i)

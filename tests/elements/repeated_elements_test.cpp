@@ -274,21 +274,23 @@ TEST_F(RepeatedSiteTest, ClashingNumberIsRaisedAboveEveryPage)
     EXPECT_EQ(pictures(site + QStringLiteral("_4_Page7.htm"), QStringLiteral("mr5")), 1);
 }
 
-TEST_F(RepeatedSiteTest, ReadOnlyPageStopsThePassBeforeAnythingIsWritten)
+TEST_F(RepeatedSiteTest, ReadOnlyPageIsLeftOutAndListedWhileTheOthersChange)
 {
     insertLogo();
     const QString locked = site + QStringLiteral("_4_Page5.htm");
     files::setReadOnly(locked);
-    const auto before = snapshot();
+    const QByteArray lockedBytes = drive.bytes(locked);
     ui->answer(mb::Yes);
     mnu_riproduci_marchio_Click();
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(drive.bytes(locked), lockedBytes);
+    for (const QString &name : {QStringLiteral("_4_Page4.htm"), QStringLiteral("§_4_Page5.htm"), QStringLiteral("_4_Page6.htm")})
+        EXPECT_EQ(pictures(site + name, QStringLiteral("mr1")), 1) << name.toStdString();
     ASSERT_EQ(ui->boxTexts().size(), 2);
-    EXPECT_EQ(ui->boxTexts().last(),
-              QStringLiteral("These pages cannot be written:\r\n_4_Page5.htm\r\nNothing was changed."));
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("These pages could not be changed and were left as they were:\r\n"
+                                                     "_4_Page5.htm: the file is read-only"));
     EXPECT_FALSE(frmProgress::isLoaded());
     EXPECT_TRUE(form.isEnabled());
-    EXPECT_EQ(form.DHTMLEdit1->DOM().getElementsByName(QStringLiteral("mc1")).size(), 1);
+    EXPECT_EQ(form.DHTMLEdit1->DOM().getElementsByName(QStringLiteral("mr1")).size(), 1);
 }
 
 TEST_F(RepeatedSiteTest, WriteFailingMidwayPutsEveryPageBack)

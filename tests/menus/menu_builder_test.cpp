@@ -1,6 +1,7 @@
 #include "menu_builder_fixture.h"
 
 #include "common/editor_html.h"
+#include "editor/page_save.h"
 #include "support/small_disk.h"
 
 #include <QApplication>
@@ -228,32 +229,66 @@ TEST_F(MenuBuilderTest, TransparencyAndBlack)
 
 TEST_F(MenuBuilderTest, AFullDiskLeavesTheMenuFilesThePicturesAndThePageAsTheyWere)
 {
-    // An earlier menu, and an earlier picture of the name a chosen one takes.
+    // An earlier menu, and an earlier picture of the name a chosen one takes;
+    // the open page as the editor saved it.
     writeMenuFiles(site, test::threeButtonMenu(), 24);
     drive.put(img + QStringLiteral("button.png"), "earlier picture");
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
     const auto disk = test::smallDiskOver(drive.host(site));
     if (!disk->mounted())
         GTEST_SKIP() << "full-disk case skipped: " << disk->why();
     // The build needs ten blocks (eight menu files, two pictures): the disk
-    // fills at once, midway, and at the last picture.
+    // fills at once, midway, at the last picture, and once the menu files fit,
+    // at the pages that get the menu (they go in with the files, in one change).
     const struct {
         int blocks;
-        const char *fullAt;
-    } cases[] = {{0, "vant.css"}, {4, "java_file_opera.js"}, {9, "button-on.png"}};
+        const char *fullAt; // nullptr: at a page
+    } cases[] = {{0, "vant.css"}, {4, "java_file_opera.js"}, {9, "button-on.png"}, {16, nullptr}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.fullAt);
+        SCOPED_TRACE(c.fullAt ? c.fullAt : "a page");
         disk->leaveFree(c.blocks * 4096);
         const auto before = snapshot();
         const int boxes = int(ui->boxes().size());
         createDesignedMenu();
-        EXPECT_EQ(snapshot(), before); // every file byte for byte, no temporary left
-        ASSERT_EQ(ui->boxes().size(), boxes + 1);
+        const auto after = snapshot();
+        EXPECT_EQ(after.keys(), before.keys()); // no file more or less, no temporary left
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString(); // byte for byte
+        ASSERT_EQ(ui->boxes().size(), boxes + 1) << ui->boxTexts().join(u'|').toStdString();
         const QString told = ui->boxTexts().last();
-        EXPECT_EQ(told, QStringLiteral("The menu could not be written: ") + img + QLatin1String(c.fullAt)
-                            + QStringLiteral(": The disk is full.\r\nNothing was changed."));
+        if (c.fullAt)
+            EXPECT_EQ(told, QStringLiteral("The menu could not be written: ") + img + QLatin1String(c.fullAt)
+                                + QStringLiteral(": The disk is full.\r\nNothing was changed."));
+        else
+            EXPECT_TRUE(told.startsWith(QStringLiteral("The pages of the Website could not be changed: ") + site)
+                        && told.endsWith(QStringLiteral(".htm: The disk is full.\r\nNothing was changed.")))
+                << told.toStdString();
         // The page open in the editor got no placeholder.
         QString html;
         EXPECT_FALSE(Get_Editor_Html(html).contains(QStringLiteral("cascade-menu.jpg")));
+    }
+}
+
+TEST_F(MenuBuilderTest, NoStyleSheetAsksForAPictureTheWebsiteLacks)
+{
+    for (const bool withoutImages : {true, false}) {
+        SCOPED_TRACE(withoutImages ? "Button without images" : "with button pictures");
+        ui->onModal(QStringLiteral("frmMenuOrizzont"), [this, withoutImages](QDialog *d) {
+            auto *menu = static_cast<frmMenuOrizzont *>(d);
+            menu->Check1->setChecked(false);
+            menu->Check1_Click();
+            designMenu(*menu);
+            if (withoutImages) {
+                menu->Check1->setChecked(true);
+                menu->Check1_Click();
+            }
+            menu->OKButton_Click();
+            return menu->result();
+        });
+        withoutImages ? mnu_crea_menu_Click() : mnu_management_menu_Click();
+        ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+        EXPECT_EQ(test::missingStylePictures(img + QStringLiteral("vant.css")), QStringList());
+        EXPECT_EQ(text(img + QStringLiteral("vant.css")).contains(QStringLiteral("url(button.png)")), !withoutImages);
     }
 }
 

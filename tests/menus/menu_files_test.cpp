@@ -161,7 +161,9 @@ TEST(MenuFiles, StyleSheetHoldsValidColoursHeightAndFont)
     EXPECT_TRUE(out.contains(QStringLiteral("FONT-FAMILY: Times New Roman  body  display none; BACKGROUND-COLOR: ButtonFace")));
     EXPECT_TRUE(out.contains(QStringLiteral("COLOR: #FF0000;")));
     EXPECT_TRUE(out.contains(QStringLiteral("COLOR: #000000;"))); // black as "&000000"
-    EXPECT_TRUE(out.contains(QStringLiteral("url(Immagine1)")));
+    // Without pictures no rule asks for one.
+    EXPECT_FALSE(out.contains(QStringLiteral("Immagine")));
+    EXPECT_EQ(out.count(QStringLiteral("BACKGROUND-IMAGE: none")), css.count(QStringLiteral("url(Immagine")));
     EXPECT_TRUE(out.contains(QStringLiteral("FONT-WEIGHT: ;")));
     EXPECT_FALSE(out.contains(QStringLiteral("BORDER-TOP-STYLE")));
     EXPECT_EQ(out.count(u'{'), out.count(u'}'));

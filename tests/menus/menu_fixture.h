@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/page_fixture.h"
+#include "style_pictures.h"
 
 #include "menus/menu_files.h"
 #include "platform/files/install_root.h"

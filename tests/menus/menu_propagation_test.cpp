@@ -81,7 +81,8 @@ TEST_F(MenuPropagationTest, EveryPublishedPageGetsTheMenuAndModelsAreLeftAlone)
     EXPECT_TRUE(again.contains(QStringLiteral("LEFT: 5px; WIDTH: 0px; TOP: 70px")));
     EXPECT_EQ(skipped, (QStringList{QStringLiteral("_4_Locked.htm"), QStringLiteral("_4_Orphan.htm")}));
     EXPECT_EQ(ui->boxTexts().last(),
-              QStringLiteral("The menu could not be put on these pages:\r\n_4_Locked.htm\r\n_4_Orphan.htm"));
+              QStringLiteral("The menu could not be put on these pages:\r\n_4_Locked.htm: the file is read-only\r\n"
+                             "_4_Orphan.htm: it holds no menu placeholder and could not be made again from its editing page"));
     EXPECT_EQ(drive.bytes(site + QStringLiteral("_4_Orphan.htm")), before.value(drive.host(site + QStringLiteral("_4_Orphan.htm"))));
     // The page open before is open again; the progress window is gone.
     EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), site + QStringLiteral("çindex.htm"));

@@ -4,6 +4,7 @@
 #include "editor/page_save.h"
 #include "menus/frm_menu_vertical.h"
 #include "menus/menu_vertical_support.h"
+#include "menus/style_pictures.h"
 #include "menus/menu_vertical.h"
 #include "platform/files/install_root.h"
 #include "platform/web_view_test_support.h"
@@ -142,7 +143,7 @@ protected:
         files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
         drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\buildmenu.js"),
                   dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/buildmenu.js")));
-        for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif"})
+        for (const char *name : {"menuvert.gif", "subMenu.gif", "onePixel.gif", "vant.css"})
             drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
                       dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
         page(home, QStringLiteral("<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
@@ -188,6 +189,8 @@ TEST_F(MenuEditorTest, FiveEntriesOnTwoLevelsGiveTheExpectedScriptAndOneHook)
         EXPECT_TRUE(files::fileExists(images + QString::fromLatin1(name))) << name;
     EXPECT_TRUE(text(images + QStringLiteral("buildmenu.js")).contains(QStringLiteral("var colorHighlighted = \"#CCDDFF\"; //16768460 // menu")));
     EXPECT_TRUE(text(images + QStringLiteral("vant.css")).contains(QStringLiteral("color:#FF0000; font-size: 8pt} //255 ")));
+    // The sheet taken from the system folder asks for no button picture the website lacks.
+    EXPECT_EQ(test::missingStylePictures(images + QStringLiteral("vant.css")), QStringList());
     const QString twin = text(home);
     EXPECT_EQ(twin.count(QStringLiteral("buildMenu('myMenu')")), 1) << twin.toStdString();
     EXPECT_EQ(twin.count(QStringLiteral("menuHolder")), 1);

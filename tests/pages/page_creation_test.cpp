@@ -173,6 +173,23 @@ TEST_F(NewPageTest, ASavedModelGivesAnOrdinaryPageAndItsNode)
     EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), QStringLiteral("_4_Offers.htm"));
 }
 
+TEST_F(NewPageTest, ATitleThatCannotBeWrittenIsToldWithItsFile)
+{
+    newWebsite();
+    put(QStringLiteral("_§_5_Shop_card.htm"),
+        QStringLiteral("<HTML><HEAD><TITLE>MODELLO</TITLE></HEAD><BODY>Subject... in the shop</BODY></HTML>"));
+    // The copy takes the model's read-only attribute.
+    files::setReadOnly(site + QStringLiteral("_§_5_Shop_card.htm"));
+    CaricaTree();
+    model = QStringLiteral("5_Shop");
+    names = {QStringLiteral("Offers")};
+    Nuova_Vid_M_Click();
+    EXPECT_TRUE(text(QStringLiteral("§_4_Offers.htm")).contains(QStringLiteral("<TITLE>MODELLO</TITLE>")));
+    EXPECT_TRUE(ui->boxTexts().contains(QStringLiteral("This file kept its old text: ") + site
+                                        + QStringLiteral("§_4_Offers.htm\r\nthe file is read-only")))
+        << ui->boxTexts().join(u'|').toStdString();
+}
+
 TEST_F(NewPageTest, NewPageNodeReadsAsAfterAReload)
 {
     newWebsite();

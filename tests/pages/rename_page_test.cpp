@@ -200,15 +200,17 @@ TEST_F(RenamePageTest, BadNamesAndFailedWritesChangeNoFile)
         << ui->boxTexts().join(QStringLiteral(" | ")).toStdString() << ui->modals().join(QStringLiteral(",")).toStdString();
     EXPECT_EQ(snapshot(), before);
 
-    // A page that must change cannot be written: everything is put back.
+    // A page that links to it cannot be written: found while checking, it is
+    // left as it was and listed; the page is renamed and the others follow.
     files::setReadOnly(site + QStringLiteral("index.htm"));
-    const auto locked = snapshot();
+    const QByteArray locked = drive.bytes(site + QStringLiteral("index.htm"));
     rename(QStringLiteral("Music"));
-    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The page could not be renamed: ")))
-        << ui->boxTexts().last().toStdString();
-    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("Nothing was changed.")));
-    EXPECT_EQ(snapshot(), locked);
-    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Art.htm"));
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("These files still name the page as it was called before, because "
+                                                    "they could not be changed:\r\nindex.htm: the file is read-only"));
+    EXPECT_EQ(drive.bytes(site + QStringLiteral("index.htm")), locked);
+    EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Music.htm"));
+    EXPECT_TRUE(files::fileExists(site + QStringLiteral("_4_Music.htm")));
+    EXPECT_FALSE(files::exists(site + QStringLiteral("§_4_Art.htm")));
     EXPECT_FALSE(form.ProgressBar1->isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "common/frm_progress.h"
 #include "platform/files/win_files.h"
+#include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 #include "websites/rename_website_pages.h"
 
@@ -211,6 +212,23 @@ TEST_F(TemplateRenameFolder, PassRewritesPagesDeletesListFilesAndKeepsTheRest)
     EXPECT_EQ(frmProgress::instance()->ProgressBar1->value(), 2);
 }
 
+TEST_F(TemplateRenameFolder, APageThatCannotBeWrittenKeepsTheOldNameAndIsListed)
+{
+    test::ScopedScriptedUi ui;
+    for (int i = 0; i < 3; ++i)
+        drive.putText(kSite + QStringLiteral("_4_P%1.htm").arg(i), QStringLiteral("<HEAD></HEAD>Shop"));
+    files::setReadOnly(kSite + QStringLiteral("_4_P1.htm"));
+    const QByteArray kept = drive.bytes(kSite + QStringLiteral("_4_P1.htm"));
+    frmProgress::instance()->ProgressBar1->setRange(0, 200);
+    Rename_Website_Pages(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));
+    EXPECT_EQ(drive.bytes(kSite + QStringLiteral("_4_P1.htm")), kept);
+    for (int i : {0, 2})
+        EXPECT_EQ(page(QStringLiteral("_4_P%1.htm").arg(i)),
+                  QStringLiteral("<head><title>Store - P%1</title></HEAD>Store\r\n").arg(i));
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("These pages of the new Website keep the old name, because "
+                                                         "they could not be changed:\r\n_4_P1.htm: the file is read-only")});
+}
+
 TEST_F(TemplateRenameFolder, ProgressStopsAtItsMaximum)
 {
     for (int i = 0; i < 5; ++i)
@@ -241,6 +259,19 @@ TEST_F(TemplateRenameFolder, MenuSettingsNameTheNewWebsite)
     renameMenuSettings(kSite, QStringLiteral("\u0141\u00F3d\u017A"), QStringLiteral("Krak\u00F3w \u0141\u0119g"));
     EXPECT_EQ(files::readAllText(ref),
               QStringLiteral("txtLink1.Text = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Krak\u00F3w \\u0141\\u0119g\\\\_4_A.htm\r\n"));
+
+    // Settings that cannot be written keep their old text, and the user is told which and why.
+    {
+        test::ScopedScriptedUi ui;
+        drive.putText(ref, QStringLiteral("Path = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Shop\\\\\r\n"));
+        files::setReadOnly(ref);
+        const QByteArray kept = drive.bytes(ref);
+        renameMenuSettings(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));
+        EXPECT_EQ(drive.bytes(ref), kept);
+        EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("This file kept its old text: ") + ref
+                                               + QStringLiteral("\r\nthe file is read-only")});
+        files::setArchiveOnly(ref);
+    }
 
     // A website without a cascade menu has nothing to rename.
     files::deleteFile(ref);
