@@ -135,13 +135,15 @@ TEST_F(SurfaceEditingTest, CtrlAOutsideAnyElementSelectsThePageAndOneUndoGivesIt
     }));
 }
 
-// A typed word, and a selection replaced by typed letters, are one step each;
-// Redo gives each back as one step.
+// A typed word (a Backspace in it too), and a selection replaced by typed
+// letters, are one step each; Redo gives each back as one step.
 TEST_F(SurfaceEditingTest, OneUndoTakesBackOneTypedRunAndRedoMirrorsIt)
 {
     clickInto(QStringLiteral("div[name=mt2] font"), QStringLiteral("FONT"));
     QTest::keyClick(input(), Qt::Key_End);
-    QTest::keyClicks(input(), QStringLiteral(" til late"));
+    QTest::keyClicks(input(), QStringLiteral(" til latx"));
+    QTest::keyClick(input(), Qt::Key_Backspace);
+    QTest::keyClicks(input(), QStringLiteral("e"));
     const QString word = QStringLiteral(">Open from seven til late</FONT>");
     ASSERT_TRUE(shows(word)) << html().toStdString();
     const QString afterWord = html();
