@@ -327,12 +327,14 @@ bool EditingSurface::selectElementByName(const QString &name)
     return false;
 }
 
+bool EditingSurface::isLivePoint(const RangePoint &p) const
+{
+    return isLive(p.node.get()) && p.offset >= 0 && p.offset <= nodeLength(*p.node);
+}
+
 bool EditingSurface::selectText(const RangePoint &start, const RangePoint &end)
 {
-    if (!isLive(start.node.get()) || !isLive(end.node.get()))
-        return false;
-    if (start.offset < 0 || start.offset > nodeLength(*start.node) || end.offset < 0
-        || end.offset > nodeLength(*end.node))
+    if (!isLivePoint(start) || !isLivePoint(end))
         return false;
     m_control.reset();
     if (comparePoints(start, end) <= 0) {
@@ -424,13 +426,10 @@ bool EditingSurface::typeText(const QString &text)
 
 bool EditingSurface::deleteCharacters(const RangePoint &start, const RangePoint &end)
 {
-    if (m_control || !isLive(start.node.get()) || !isLive(end.node.get()) || comparePoints(start, end) > 0)
+    if (m_control || !isLivePoint(start) || !isLivePoint(end) || comparePoints(start, end) > 0)
         return false;
     Node *body = bodyNode();
     if (!body || !start.node->isInside(body) || !end.node->isInside(body))
-        return false;
-    if (start.offset < 0 || start.offset > nodeLength(*start.node) || end.offset < 0
-        || end.offset > nodeLength(*end.node))
         return false;
     beginChange(caretAt(m_typingCaret) && (caretAt(start) || caretAt(end)));
     m_selStart = m_selEnd = deleteBetween(start, end);

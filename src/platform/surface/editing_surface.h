@@ -304,8 +304,8 @@ public:
     // WIDTH / HEIGHT in pixels, in the style; refused for a locked element.
     bool resizeElement(const HtmlElement &element, int width, int height);
     // Types text at the caret, replacing the selected text. Letters typed one
-    // after another at the caret they left, with no pause of kTypingPauseMs,
-    // are one undo step together with the selection they replaced.
+    // after another at the caret they left, each within kTypingPauseMs of the
+    // one before, are one undo step together with the selection they replaced.
     bool typeText(const QString &text);
     // Removes the characters between two points beside the caret (Backspace,
     // Delete); part of the typing step like typeText.
@@ -348,6 +348,8 @@ private:
     bool caretAt(const RangePoint &p) const;
     void selectionChanged();
     bool isLive(const surface::Node *n) const;
+    // A point in the page that lies within its node.
+    bool isLivePoint(const RangePoint &p) const;
     surface::Node *bodyNode() const;
     void adopt(surface::NodePtr document, const QString &doctype);
 
