@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace veld;
@@ -281,4 +283,128 @@ TEST_F(SurfaceCommands, Tables)
     caretIn(QStringLiteral("c1"));
     s.ExecCommand(decmd::DELETEROWS);
     EXPECT_FALSE(html().contains(QStringLiteral("<TABLE>")));
+}
+
+TEST_F(SurfaceCommands, SelectAllTakesTheTextBoxOfTheCaretOrElseTheWholePage)
+{
+    const QString original = html();
+    struct Case {
+        const char *name;
+        std::function<void()> place;
+        bool insideBox;
+    };
+    const auto caretAfter = [this](const QString &words) {
+        select(words);
+        TextRange r = s.DOM().selection().createRange();
+        r.collapse(false);
+        r.select();
+    };
+    const Case cases[] = {
+        {"caret in the text box", [&] { caretAfter(QStringLiteral("big")); }, true},
+        {"a word of the text box selected", [&] { select(QStringLiteral("world")); }, true},
+        {"caret in unpositioned text", [&] { caretIn(QStringLiteral("Para")); }, false},
+        {"caret in a table cell", [&] { caretIn(QStringLiteral("c1")); }, false},
+        {"picture selected", [&] { s.selectElementByName(QStringLiteral("mc1")); }, false},
+        {"text across the box and the paragraph",
+         [&] {
+             const HtmlElement para = s.DOM().getElementById(QStringLiteral("Para"));
+             select(QStringLiteral("world"));
+             s.selectText(s.DOM().selection().createRange().start(), {para.node(), 1});
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setDocumentHTML(original);
+        c.place();
+        ASSERT_TRUE(s.ExecCommand(decmd::SELECTALL).toBool());
+        const TextRange r = s.DOM().selection().createRange();
+        ASSERT_FALSE(r.isControlRange());
+        if (c.insideBox) {
+            EXPECT_EQ(r.text(), QStringLiteral("Hello big world"));
+            // Typing replaces that text only, in the box's own font.
+            ASSERT_TRUE(s.typeText(QStringLiteral("X")));
+            EXPECT_TRUE(html().contains(QStringLiteral("<DIV style=\"Z-INDEX: 7; LEFT: 30px; POSITION: absolute; TOP: 40px\">"
+                                                       "<FONT face=Arial size=3>X</FONT></DIV>")))
+                << html().toStdString();
+            EXPECT_EQ(s.DOM().getElementsByTagName(QStringLiteral("IMG")).size(), 2);
+            EXPECT_FALSE(s.DOM().getElementById(QStringLiteral("Para")).isNull());
+            EXPECT_FALSE(s.DOM().getElementById(QStringLiteral("c2")).isNull());
+        } else {
+            const HtmlElement body = s.DOM().body();
+            EXPECT_EQ(r.start().node, body.node());
+            EXPECT_EQ(r.start().offset, 0);
+            EXPECT_EQ(r.end().node, body.node());
+            EXPECT_EQ(r.end().offset, int(body.node()->children.size()));
+        }
+    }
+}
+
+// One undo step per user action: a run of typing, with the selection it
+// replaced, is one; a moved caret, another command or a pause ends the run.
+TEST_F(SurfaceCommands, UndoTakesBackOneTypedRunAtATime)
+{
+    const QString original = html();
+    const auto typeLetters = [this](const QString &word) {
+        for (QChar ch : word)
+            ASSERT_TRUE(s.typeText(QString(ch)));
+    };
+    const auto undo = [this] { return s.ExecCommand(decmd::UNDO).isValid(); };
+
+    // A selection replaced letter by letter, a Backspace and more letters: one step.
+    select(QStringLiteral("big"));
+    typeLetters(QStringLiteral("smalx"));
+    TextRange caret = s.DOM().selection().createRange();
+    ASSERT_TRUE(s.deleteCharacters({caret.start().node, caret.start().offset - 1}, caret.start()));
+    typeLetters(QStringLiteral("l"));
+    const QString typed = html();
+    EXPECT_TRUE(typed.contains(QStringLiteral("Hello <STRONG>small</STRONG> world"))) << typed.toStdString();
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(html(), original);
+    EXPECT_EQ(s.QueryStatus(decmd::UNDO), decmd::Disabled);
+    // Redo gives back the whole run.
+    ASSERT_TRUE(s.ExecCommand(decmd::REDO).isValid());
+    EXPECT_EQ(html(), typed);
+    EXPECT_EQ(s.QueryStatus(decmd::REDO), decmd::Disabled);
+
+    // A caret moved elsewhere, a command, or a pause starts a new step.
+    struct Case {
+        const char *name;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"caret moved", [&] { select(QStringLiteral("world")); }},
+        {"command run", [&] { s.ExecCommand(decmd::SELECTALL); }},
+        {"typing paused", [&] { QTest::qWait(EditingSurface::kTypingPauseMs + 200); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setDocumentHTML(original);
+        select(QStringLiteral("Plain"));
+        typeLetters(QStringLiteral("Some"));
+        const QString first = html();
+        const RangePoint at = s.DOM().selection().createRange().end();
+        c.between();
+        ASSERT_TRUE(s.selectText(at, at)); // the caret back where the letters left it
+        typeLetters(QStringLiteral("!"));
+        ASSERT_TRUE(undo());
+        EXPECT_EQ(html(), first);
+        ASSERT_TRUE(undo());
+        EXPECT_EQ(html(), original);
+    }
+
+    // The toolbar's font questions read the page between letters: the run goes on.
+    s.setDocumentHTML(original);
+    select(QStringLiteral("Hello"));
+    typeLetters(QStringLiteral("Hi"));
+    s.ExecCommand(decmd::GETFONTNAME);
+    s.ExecCommand(decmd::GETFONTSIZE);
+    typeLetters(QStringLiteral(" there"));
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(html(), original);
+
+    // A change that leaves the page as it was is no step.
+    s.setDocumentHTML(original);
+    s.DOM().getElementById(QStringLiteral("Para")).setAttribute(QStringLiteral("id"), QStringLiteral("Para"));
+    EXPECT_EQ(s.QueryStatus(decmd::UNDO), decmd::Disabled);
 }

@@ -247,11 +247,11 @@ TEST_F(SurfaceDom, ViewOperationsChangeTheModelAndRaiseDisplayChanged)
     settle();
     EXPECT_EQ(display.count(), 2);
 
-    // Undo and redo go back and forth over the changes.
+    // Undo and redo go back and forth over the changes; the typing is one of them.
     EXPECT_EQ(s.QueryStatus(decmd::UNDO), decmd::Enabled);
     s.ExecCommand(decmd::UNDO);
-    EXPECT_TRUE(body().contains(QStringLiteral(">Hello big there</FONT>")));
-    s.ExecCommand(decmd::UNDO);
+    EXPECT_TRUE(body().contains(QStringLiteral(">Hello big world</FONT>")));
+    EXPECT_TRUE(body().contains(QStringLiteral("WIDTH: 40px")));
     s.ExecCommand(decmd::UNDO);
     EXPECT_FALSE(body().contains(QStringLiteral("WIDTH: 40px")));
     EXPECT_EQ(s.QueryStatus(decmd::UNDO), decmd::Disabled);

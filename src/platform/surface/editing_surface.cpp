@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QTimer>
 
+#include <utility>
+
 namespace veld {
 
 using namespace surface;
@@ -172,6 +174,8 @@ void EditingSurface::adopt(NodePtr document, const QString &doctype)
     m_doctype = doctype;
     m_undo.clear();
     m_redo.clear();
+    m_changeDepth = 0;
+    m_typingRun = false;
     m_control.reset();
     Node *body = bodyNode();
     m_selStart = m_selEnd = RangePoint{body ? body->self() : NodePtr(), 0};
@@ -224,19 +228,48 @@ bool EditingSurface::isLive(const Node *n) const
     return n && m_doc && n->root() == m_doc.get();
 }
 
-void EditingSurface::beginChange()
+void EditingSurface::beginChange(bool typing)
 {
-    if (!m_doc)
+    if (!m_doc || m_changeDepth++ > 0)
         return;
-    m_undo.append(DocumentHTML());
-    if (m_undo.size() > kUndoDepth)
-        m_undo.removeFirst();
-    m_redo.clear();
+    m_before = DocumentHTML();
+    m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
+                    && m_typedAt.elapsed() < kTypingPauseMs;
 }
 
-void EditingSurface::endChange()
+bool EditingSurface::endChange()
 {
+    bool changed = false;
+    if (m_changeDepth > 0 && --m_changeDepth == 0) {
+        const QString before = std::exchange(m_before, QString());
+        changed = m_doc && DocumentHTML() != before;
+        if (changed) {
+            if (!m_joinsTyping) {
+                m_undo.append(before);
+                if (m_undo.size() > kUndoDepth)
+                    m_undo.removeFirst();
+            }
+            m_redo.clear();
+            m_typingRun = false;
+        }
+    }
     selectionChanged();
+    return changed;
+}
+
+bool EditingSurface::caretAt(const RangePoint &p) const
+{
+    return !m_control && p.node && m_selStart.node == p.node && m_selEnd.node == p.node
+           && m_selStart.offset == p.offset && m_selEnd.offset == p.offset;
+}
+
+void EditingSurface::typingDone(bool changed)
+{
+    if (!changed)
+        return;
+    m_typingRun = true;
+    m_typingCaret = m_selStart;
+    m_typedAt.start();
 }
 
 void EditingSurface::selectionChanged()
@@ -282,6 +315,7 @@ bool EditingSurface::selectElement(const HtmlElement &element)
     if (!isLive(n) || !n->isElement() || n->is(u"BODY") || n->is(u"HTML") || n->is(u"HEAD"))
         return false;
     m_control = element.m_node;
+    endTypingRun();
     selectionChanged();
     return true;
 }
@@ -293,12 +327,14 @@ bool EditingSurface::selectElementByName(const QString &name)
     return false;
 }
 
+bool EditingSurface::isLivePoint(const RangePoint &p) const
+{
+    return isLive(p.node.get()) && p.offset >= 0 && p.offset <= nodeLength(*p.node);
+}
+
 bool EditingSurface::selectText(const RangePoint &start, const RangePoint &end)
 {
-    if (!isLive(start.node.get()) || !isLive(end.node.get()))
-        return false;
-    if (start.offset < 0 || start.offset > nodeLength(*start.node) || end.offset < 0
-        || end.offset > nodeLength(*end.node))
+    if (!isLivePoint(start) || !isLivePoint(end))
         return false;
     m_control.reset();
     if (comparePoints(start, end) <= 0) {
@@ -308,6 +344,9 @@ bool EditingSurface::selectText(const RangePoint &start, const RangePoint &end)
         m_selStart = end;
         m_selEnd = start;
     }
+    // A caret put back where the typing left it keeps the typing step open.
+    if (!caretAt(m_typingCaret))
+        endTypingRun();
     selectionChanged();
     return true;
 }
@@ -316,6 +355,7 @@ void EditingSurface::clearSelection()
 {
     m_control.reset();
     m_selStart = m_selEnd = RangePoint{};
+    endTypingRun();
     selectionChanged();
 }
 
@@ -358,16 +398,42 @@ bool EditingSurface::typeText(const QString &text)
     Node *body = bodyNode();
     if (!body || !m_selStart.node->isInside(body))
         return false;
-    beginChange();
-    RangePoint at = deleteBetween(m_selStart, m_selEnd);
-    if (at.node && at.node->kind == NodeKind::Text) {
-        at.node->text.insert(at.offset, text);
-        at.offset += int(text.size());
+    beginChange(caretAt(m_typingCaret));
+    RangePoint at;
+    if (!text.isEmpty() && m_selStart.node->kind == NodeKind::Text && comparePoints(m_selStart, m_selEnd) < 0) {
+        // The letters go in before the selection goes: they keep the font of
+        // its first character even when the selection is all of its element's text.
+        const int len = int(text.size());
+        m_selStart.node->text.insert(m_selStart.offset, text);
+        at = {m_selStart.node, m_selStart.offset + len};
+        RangePoint end = m_selEnd;
+        if (end.node == at.node)
+            end.offset += len;
+        deleteBetween(at, end);
     } else {
-        at = insertAt(at, {makeText(text)});
+        at = deleteBetween(m_selStart, m_selEnd);
+        if (at.node && at.node->kind == NodeKind::Text) {
+            at.node->text.insert(at.offset, text);
+            at.offset += int(text.size());
+        } else {
+            at = insertAt(at, {makeText(text)});
+        }
     }
     m_selStart = m_selEnd = at;
-    endChange();
+    typingDone(endChange());
+    return true;
+}
+
+bool EditingSurface::deleteCharacters(const RangePoint &start, const RangePoint &end)
+{
+    if (m_control || !isLivePoint(start) || !isLivePoint(end) || comparePoints(start, end) > 0)
+        return false;
+    Node *body = bodyNode();
+    if (!body || !start.node->isInside(body) || !end.node->isInside(body))
+        return false;
+    beginChange(caretAt(m_typingCaret) && (caretAt(start) || caretAt(end)));
+    m_selStart = m_selEnd = deleteBetween(start, end);
+    typingDone(endChange());
     return true;
 }
 

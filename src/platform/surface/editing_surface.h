@@ -3,6 +3,7 @@
 #include "platform/surface/decmd.h"
 #include "platform/surface/page_dom.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -251,7 +252,10 @@ private:
  *
  * ExecCommand runs a command only while its status is 3 or more (7 and 11
  * included) and answers an invalid QVariant otherwise; GETFONTNAME answers the
- * font name and GETFONTSIZE the HTML size 1 to 7. The options: 0 default, 1
+ * font name and GETFONTSIZE the HTML size 1 to 7. SELECTALL selects the text
+ * of the positioned element that holds the caret or the selected text, and the
+ * whole body otherwise. UNDO and REDO take back or redo one step: one change
+ * of the page text, or one run of typing (see typeText). The options: 0 default, 1
  * prompt, 2 do not prompt. FINDTEXT, FONT with 0 or 1 and HYPERLINK with 0 or 1
  * ask the user through the user-interface services (window classes
  * "SurfaceFindDialog" and "SurfaceLinkDialog", the font dialog).
@@ -299,8 +303,14 @@ public:
     bool moveElement(const HtmlElement &element, int left, int top);
     // WIDTH / HEIGHT in pixels, in the style; refused for a locked element.
     bool resizeElement(const HtmlElement &element, int width, int height);
-    // Types text at the caret, replacing the selected text.
+    // Types text at the caret, replacing the selected text. Letters typed one
+    // after another at the caret they left, each within kTypingPauseMs of the
+    // one before, are one undo step together with the selection they replaced.
     bool typeText(const QString &text);
+    // Removes the characters between two points beside the caret (Backspace,
+    // Delete); part of the typing step like typeText.
+    bool deleteCharacters(const RangePoint &start, const RangePoint &end);
+    static constexpr int kTypingPauseMs = 3000;
     void setRenderedSize(const HtmlElement &element, int width, int height);
     void mouseOver() { emit onmouseover(); }
     void mouseOut() { emit onmouseout(); }
@@ -326,11 +336,20 @@ private:
     struct Impl;
 
     // Every change of the page goes between these two: the first keeps the
-    // text for Undo, the second raises DisplayChanged.
-    void beginChange();
-    void endChange();
+    // text for Undo, the second records it as a step (unless the page text
+    // stayed the same, or typing goes on) and raises DisplayChanged. Changes
+    // made inside another change belong to its step.
+    void beginChange(bool typing = false);
+    bool endChange(); // true when the page text changed
+    // The next typing starts a step of its own.
+    void endTypingRun() { m_typingRun = false; }
+    // After a typing change: the step stays open at the caret it left.
+    void typingDone(bool changed);
+    bool caretAt(const RangePoint &p) const;
     void selectionChanged();
     bool isLive(const surface::Node *n) const;
+    // A point in the page that lies within its node.
+    bool isLivePoint(const RangePoint &p) const;
     surface::Node *bodyNode() const;
     void adopt(surface::NodePtr document, const QString &doctype);
 
@@ -344,6 +363,15 @@ private:
     RangePoint m_selEnd;
     QStringList m_undo;
     QStringList m_redo;
+    // The change under way: its depth, the page before it, and whether it
+    // adds to the typing step.
+    int m_changeDepth = 0;
+    QString m_before;
+    bool m_joinsTyping = false;
+    // The typing step open: the caret the last letters left, and when.
+    bool m_typingRun = false;
+    RangePoint m_typingCaret;
+    QElapsedTimer m_typedAt;
     QStringList m_menuTexts;
     QList<int> m_menuStates;
     bool m_displayPending = false;

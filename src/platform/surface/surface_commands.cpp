@@ -178,6 +178,27 @@ struct EditingSurface::Impl {
         return ancestor(from, isCell, body());
     }
 
+    // The positioned element that holds the caret or the selected text.
+    Node *textBoxOfCaret() const
+    {
+        if (control() || !selectionLive())
+            return nullptr;
+        return ancestor(commonElement(s.m_selStart, s.m_selEnd), isPositioned, body());
+    }
+
+    // From the first to the last character of an element's text; its whole
+    // content when it holds no text.
+    void textOf(Node *e, RangePoint &from, RangePoint &to) const
+    {
+        from = {e->self(), 0};
+        to = {e->self(), int(e->children.size())};
+        const std::vector<Node *> texts = targetTexts(from, to);
+        if (texts.empty())
+            return;
+        from = {texts.front()->self(), 0};
+        to = {texts.back()->self(), int(texts.back()->text.size())};
+    }
+
     Node *positionedSelection() const
     {
         Node *c = control();
@@ -617,12 +638,7 @@ struct EditingSurface::Impl {
         }
         removeSelection();
         TextRange r = s.DOM().selection().createRange();
-        // pasteHTML records an undo step of its own: keep only the one taken
-        // before the command began.
-        const qsizetype steps = s.m_undo.size();
         r.pasteHTML(html);
-        while (s.m_undo.size() > steps)
-            s.m_undo.removeLast();
         s.m_selStart = s.m_selEnd = r.start();
     }
 };
@@ -739,6 +755,9 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         return {};
     Impl d{*this};
     const bool ask = option != decmd::DontPromptUser;
+    // A command ends the typing step; the font questions of the toolbar only read.
+    if (command != decmd::GETFONTNAME && command != decmd::GETFONTSIZE)
+        endTypingRun();
 
     // Commands that change nothing, or ask the user first.
     switch (command) {
@@ -757,9 +776,14 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         return true;
     case decmd::SELECTALL:
         if (Node *b = d.body()) {
+            // With the caret in a text box, its text; otherwise the whole page.
+            RangePoint from{b->self(), 0};
+            RangePoint to{b->self(), int(b->children.size())};
+            if (Node *box = d.textBoxOfCaret())
+                d.textOf(box, from, to);
             m_control.reset();
-            m_selStart = {b->self(), 0};
-            m_selEnd = {b->self(), int(b->children.size())};
+            m_selStart = from;
+            m_selEnd = to;
             selectionChanged();
         }
         return true;
@@ -914,9 +938,8 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         if (p.NumRows < 1 || p.NumCols < 1)
             break;
         TextRange r = DOM().selection().createRange();
-        m_undo.removeLast(); // pasteHTML records the step itself
         r.pasteHTML(Impl::tableHtml(p));
-        return true;
+        break;
     }
     default:
         d.tableCommand(command);

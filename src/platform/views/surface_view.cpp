@@ -256,7 +256,7 @@ int commandId(const QString &name)
         {QStringLiteral("bold"), decmd::BOLD},   {QStringLiteral("italic"), decmd::ITALIC},
         {QStringLiteral("undo"), decmd::UNDO},   {QStringLiteral("redo"), decmd::REDO},
         {QStringLiteral("copy"), decmd::COPY},   {QStringLiteral("cut"), decmd::CUT},
-        {QStringLiteral("paste"), decmd::PASTE},
+        {QStringLiteral("paste"), decmd::PASTE}, {QStringLiteral("selectall"), decmd::SELECTALL},
     };
     return ids.value(name, 0);
 }
@@ -409,8 +409,7 @@ public slots:
             return;
         }
         RangePoint from, to;
-        const bool ok = characterBeside(r.start(), forward, bodyOf(s), from, to) && s->selectText(from, to)
-                        && s->typeText(QString());
+        const bool ok = characterBeside(r.start(), forward, bodyOf(s), from, to) && s->deleteCharacters(from, to);
         m_view->afterEdit(ok);
     }
 

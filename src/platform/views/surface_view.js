@@ -374,6 +374,13 @@ document.addEventListener('keydown', function (ev) {
     act('command', [k === 'y' || ev.shiftKey ? 'redo' : 'undo']);
     return;
   }
+  // Select All is the model's: inside a text box it takes that box's text only.
+  if (ev.ctrlKey && !ev.altKey && !ev.shiftKey && k === 'a') {
+    ev.preventDefault();
+    syncSelection();
+    act('command', ['selectall']);
+    return;
+  }
   if (!/^(Shift|Control|Alt|Meta)$/.test(ev.key)) textIntent = true;
 }, true);
 

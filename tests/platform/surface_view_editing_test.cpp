@@ -1,0 +1,179 @@
+// Select All and Undo as the user meets them in the editing view: real keys
+// and clicks on a page of many elements, the page file checked after saving.
+#include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
+#include "platform/views/surface_view.h"
+#include "support/temp_drive.h"
+#include "surface_test_support.h"
+#include "web_view_test_support.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace veld;
+using veld::test::elementRect;
+using veld::test::runScript;
+using veld::test::waitFor;
+
+namespace {
+
+const QString kFolder = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Bakery\\");
+const QString kPage = kFolder + QStringLiteral("\u00a7_4_News.htm");
+
+// A page as the editor builds it: a banner, a picture, a button, a menu, two
+// text boxes and a line of unpositioned text.
+QString newsPage()
+{
+    return test::crlf(QStringLiteral(
+        "<HTML><HEAD><TITLE>Bakery - News</TITLE></HEAD>\n"
+        "<BODY>\n"
+        "<IMG style=\"Z-INDEX: 1; LEFT: 0px; WIDTH: 600px; POSITION: absolute; TOP: 0px; HEIGHT: 60px\" name=banner src=\"%1banner.png\">\n"
+        "<IMG style=\"Z-INDEX: 2; LEFT: 420px; WIDTH: 60px; POSITION: absolute; TOP: 90px; HEIGHT: 40px\" name=mc1 src=\"%1bread.png\">\n"
+        "<A href=\"_4_Shop.htm\"><IMG style=\"Z-INDEX: 3; LEFT: 420px; POSITION: absolute; TOP: 160px\" name=pu1 src=\"%1bread.png\"></A>\n"
+        "<DIV style=\"Z-INDEX: 4; LEFT: 10px; WIDTH: 120px; POSITION: absolute; TOP: 300px\" name=menu1><A href=\"_4_Shop.htm\">Shop</A><BR><A href=\"\u00e7index.htm\">Home</A></DIV>\n"
+        "<DIV style=\"Z-INDEX: 5; LEFT: 20px; WIDTH: 300px; POSITION: absolute; TOP: 90px\" name=mt1><FONT face=Arial size=5>Fresh bread every morning</FONT></DIV>\n"
+        "<DIV style=\"Z-INDEX: 6; LEFT: 20px; WIDTH: 300px; POSITION: absolute; TOP: 200px\" name=mt2><FONT face=Arial size=3>Open from seven</FONT></DIV>\n"
+        "<P id=plain style=\"MARGIN-TOP: 420px\">Plain words below</P>\n"
+        "</BODY></HTML>\n")).arg(kFolder);
+}
+
+class SurfaceEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::prepareWebEngine();
+        drive.put(kFolder + QStringLiteral("banner.png"), test::pngBytes(600, 60));
+        drive.put(kFolder + QStringLiteral("bread.png"), test::pngBytes(60, 40, Qt::yellow));
+        drive.putText(kPage, newsPage());
+        view = std::make_unique<SurfaceView>();
+        view->resize(800, 600);
+        view->show();
+        view->attach(&surface);
+        QSignalSpy pictures(view.get(), &SurfaceView::picturesLoaded);
+        ASSERT_EQ(surface.LoadDocument(kPage), 0u);
+        ASSERT_TRUE(waitFor([&] { return view->showsModel() && !pictures.isEmpty(); }));
+        loaded = surface.DocumentHTML();
+    }
+
+    QWebEnginePage *page() const { return view->page(); }
+    QWidget *input() const { return view->focusProxy(); }
+    QString html() const { return surface.DocumentHTML(); }
+
+    // Clicks into the text of an element and waits until the model has the caret there.
+    void clickInto(const QString &selector, const QString &parentTag)
+    {
+        const QRect r = elementRect(page(), selector);
+        ASSERT_FALSE(r.isEmpty()) << selector.toStdString();
+        QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(r.left() + 20, r.center().y()));
+        ASSERT_TRUE(waitFor([&] {
+            const TextRange caret = surface.DOM().selection().createRange();
+            return !caret.isControlRange() && caret.isCollapsed() && caret.parentElement().tagName() == parentTag;
+        })) << selector.toStdString();
+    }
+
+    // The page text shows `text` and the view shows the model again.
+    bool shows(const QString &text)
+    {
+        return waitFor([&] { return html().contains(text) && view->showsModel(); });
+    }
+
+    test::TempDrive drive;
+    EditingSurface surface;
+    std::unique_ptr<SurfaceView> view;
+    QString loaded;
+};
+
+} // namespace
+
+TEST_F(SurfaceEditingTest, CtrlAInATextBoxSelectsItsTextAndTypingKeepsEveryOtherElementInTheSavedPage)
+{
+    clickInto(QStringLiteral("div[name=mt1] font"), QStringLiteral("FONT"));
+    QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] {
+        return surface.DOM().selection().createRange().text() == QLatin1String("Fresh bread every morning");
+    })) << surface.DOM().selection().createRange().text().toStdString();
+    // The view shows the box's text selected, and nothing beyond it.
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(page(), QStringLiteral("String(document.getSelection())")).toString()
+               == QLatin1String("Fresh bread every morning");
+    }));
+
+    QTest::keyClicks(input(), QStringLiteral("Cakes too"));
+    const QString typed = QStringLiteral("<FONT face=Arial size=5>Cakes too</FONT>");
+    ASSERT_TRUE(shows(typed)) << html().toStdString();
+
+    ASSERT_EQ(surface.SaveDocument(), 0u);
+    QString expected = loaded;
+    expected.replace(QStringLiteral("<FONT face=Arial size=5>Fresh bread every morning</FONT>"), typed);
+    EXPECT_EQ(files::decodeAnsi(drive.bytes(kPage)).toStdString(), expected.toStdString());
+}
+
+TEST_F(SurfaceEditingTest, CtrlAOutsideAnyElementSelectsThePageAndOneUndoGivesItBack)
+{
+    clickInto(QStringLiteral("#plain"), QStringLiteral("P"));
+    QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] {
+        const TextRange r = surface.DOM().selection().createRange();
+        const surface::NodePtr body = surface.DOM().body().node();
+        return r.start().node == body && r.start().offset == 0 && r.end().node == body
+               && r.end().offset == int(body->children.size());
+    }));
+    EXPECT_TRUE(waitFor([&] {
+        const QString shown = runScript(page(), QStringLiteral("String(document.getSelection())")).toString();
+        return shown.contains(QLatin1String("Fresh bread")) && shown.contains(QLatin1String("Plain words"));
+    }));
+
+    // Typing over it empties the page; one Ctrl+Z brings all of it back.
+    QTest::keyClicks(input(), QStringLiteral("Oops"));
+    ASSERT_TRUE(waitFor([&] { return surface.DOM().getElementsByTagName(QStringLiteral("IMG")).isEmpty()
+                                     && html().contains(QLatin1String("Oops")) && view->showsModel(); }));
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == loaded; })) << html().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(page(), QStringLiteral("document.querySelectorAll('img').length")).toInt() == 3;
+    }));
+}
+
+// A typed word (a Backspace in it too), and a selection replaced by typed
+// letters, are one step each; Redo gives each back as one step.
+TEST_F(SurfaceEditingTest, OneUndoTakesBackOneTypedRunAndRedoMirrorsIt)
+{
+    clickInto(QStringLiteral("div[name=mt2] font"), QStringLiteral("FONT"));
+    QTest::keyClick(input(), Qt::Key_End);
+    QTest::keyClicks(input(), QStringLiteral(" til latx"));
+    QTest::keyClick(input(), Qt::Key_Backspace);
+    QTest::keyClicks(input(), QStringLiteral("e"));
+    const QString word = QStringLiteral(">Open from seven til late</FONT>");
+    ASSERT_TRUE(shows(word)) << html().toStdString();
+    const QString afterWord = html();
+
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    QTest::keyClick(input(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == afterWord && view->showsModel(); })) << html().toStdString();
+
+    // "seven" selected with the keyboard and typed over.
+    clickInto(QStringLiteral("div[name=mt2] font"), QStringLiteral("FONT"));
+    QTest::keyClick(input(), Qt::Key_Home);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(input(), Qt::Key_Right);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(input(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return surface.DOM().selection().createRange().text() == QLatin1String("seven"); }))
+        << surface.DOM().selection().createRange().text().toStdString();
+    QTest::keyClicks(input(), QStringLiteral("eight"));
+    const QString replaced = QStringLiteral(">Open from eight til late</FONT>");
+    ASSERT_TRUE(shows(replaced)) << html().toStdString();
+    const QString afterReplace = html();
+
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == afterWord && view->showsModel(); })) << html().toStdString();
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == afterReplace && view->showsModel(); })) << html().toStdString();
+    // Two undos: the replacement, then the word; the page as it was loaded.
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    EXPECT_EQ(surface.QueryStatus(decmd::UNDO), decmd::Disabled);
+}
