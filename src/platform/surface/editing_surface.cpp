@@ -207,6 +207,22 @@ quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
     return surface_error::Ok;
 }
 
+void EditingSurface::setShowBorders(bool on)
+{
+    if (m_showBorders == on)
+        return;
+    m_showBorders = on;
+    emit viewPropertiesChanged();
+}
+
+void EditingSurface::setShowDetails(bool on)
+{
+    if (m_showDetails == on)
+        return;
+    m_showDetails = on;
+    emit viewPropertiesChanged();
+}
+
 QString EditingSurface::DocumentHTML() const
 {
     return m_doc ? writeDocument(*m_doc, m_doctype) : QString();

@@ -283,6 +283,14 @@ public:
     QVariant ExecCommand(int command, int option = decmd::DoDefault, const QVariant &value = {});
     int QueryStatus(int command) const;
 
+    // The two view properties: dotted borders on tables and cells, and a mark
+    // around every positioned element. Only the on-screen view shows them; the
+    // page text stays as it is. Both off at start.
+    bool ShowBorders() const { return m_showBorders; }
+    void setShowBorders(bool on);
+    bool ShowDetails() const { return m_showDetails; }
+    void setShowDetails(bool on);
+
     // The right-click menu the ShowContextMenu handler sets (states: 0 enabled,
     // 2 grayed).
     void SetContextMenu(const QStringList &texts, const QList<int> &states);
@@ -316,6 +324,8 @@ signals:
     void onmouseout();
     void ShowContextMenu(int x, int y);
     void ContextMenuAction(int itemIndex);
+    // ShowBorders or ShowDetails changed.
+    void viewPropertiesChanged();
 
 private:
     friend class HtmlElement;
@@ -347,6 +357,8 @@ private:
     QStringList m_menuTexts;
     QList<int> m_menuStates;
     bool m_displayPending = false;
+    bool m_showBorders = false;
+    bool m_showDetails = false;
 };
 
 } // namespace veld
