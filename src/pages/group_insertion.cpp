@@ -5,6 +5,7 @@
 #include "common/whole_names.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
+#include "menus/menu_files.h"
 #include "pages/delete_page.h"
 #include "pages/page_creation.h"
 #include "pages/page_groups.h"
@@ -34,6 +35,34 @@ const QRegularExpression &insertedName()
 QString published(const QString &twin)
 {
     return twin.mid(1);
+}
+
+const QString kImg = QStringLiteral("media\\img\\");
+
+// The key in the names of a page's External HTML block files: the page name
+// without marker, kind code and ".htm", blanks as "-".
+QString blockKey(const QString &twin)
+{
+    QString key = strip_estensione(twin).mid(4);
+    key.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return key;
+}
+
+// The block files of a page among the listed ones: key + number + ".txt".
+QStringList blocksOf(const QStringList &blocks, const QString &twin)
+{
+    const QString prefix = QStringLiteral("External_HTML_") + blockKey(twin);
+    QStringList own;
+    for (const QString &name : blocks) {
+        if (!name.startsWith(prefix) || !name.endsWith(QStringLiteral(".txt")))
+            continue;
+        const QString number = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+        bool ok = false;
+        number.toInt(&ok);
+        if (ok && !number.startsWith(QLatin1Char('+')) && !number.startsWith(QLatin1Char('-')))
+            own << name;
+    }
+    return own;
 }
 
 bool isEditingPage(const QString &name)
@@ -226,12 +255,21 @@ int Rinominazione_File_Succ(const QString &nfs, GroupFilesPlan &plan)
     try {
         while (plan.has(insertedPageName(base, last + 1)))
             ++last;
+        const QString img = plan.folder() + kImg;
+        const QStringList blocks = last < start || !files::folderExists(img)
+            ? QStringList()
+            : files::list(img, QStringLiteral("External_HTML_*.txt"));
         for (int k = last; k >= start; --k) {
             const QString from = insertedPageName(base, k);
             const QString to = insertedPageName(base, k + 1);
             plan.move(from, to);
             if (plan.has(published(from)))
                 plan.move(published(from), published(to));
+            // The page's own HTML blocks go with it.
+            const QString fromKey = QStringLiteral("External_HTML_") + blockKey(from);
+            const QString toKey = QStringLiteral("External_HTML_") + blockKey(to);
+            for (const QString &block : blocksOf(blocks, from))
+                plan.move(kImg + block, kImg + toKey + block.mid(fromKey.size()));
         }
     } catch (const FileError &e) {
         reportMoveFailure(QStringLiteral("copy"), e);
@@ -286,14 +324,25 @@ bool Correzione_Links(int primo, int ultimo, const QString &nomefile, GroupFiles
                     texts.insert(name, plan.text(name));
             }
         }
+        // The menus' files link to pages too, in their own text form.
+        QStringList menus;
+        for (const char *menu : {"reference.js", "menu_items.js", "menuitem.js"}) {
+            const QString name = kImg + QLatin1String(menu);
+            if (plan.has(name)) {
+                texts.insert(name, plan.text(name));
+                menus << name;
+            }
+        }
         QMap<QString, bool> changed;
         for (int n = ultimo; n >= primo; --n) {
-            const QString from = pageTextForm(insertedPageName(base, n));
-            const QString to = pageTextForm(insertedPageName(base, n + 1));
+            const QString from = insertedPageName(base, n);
+            const QString to = insertedPageName(base, n + 1);
             for (auto it = texts.begin(); it != texts.end(); ++it) {
-                if (!containsWholeName(*it, from))
+                const bool menu = menus.contains(it.key());
+                const QString a = menu ? menuTextForFile(from) : pageTextForm(from);
+                if (!containsWholeName(*it, a))
                     continue;
-                *it = replaceWholeName(*it, from, to);
+                *it = replaceWholeName(*it, a, menu ? menuTextForFile(to) : pageTextForm(to));
                 changed.insert(it.key(), true);
             }
             progress.setValue(ultimo - n);

@@ -65,14 +65,15 @@ private:
 };
 
 // Moves the pages of nfs's group from nfs's number on one number up: page k
-// (twin and published copy) becomes page k + 1, from the highest page found
-// down. Answers the highest number found before the move (the start number
+// (twin, published copy and External HTML blocks) becomes page k + 1, from the
+// highest page found down. Answers the highest number found before the move (the start number
 // - 1 when there is no page nfs), or -1 after a message when nothing moved.
 int Rinominazione_File_Succ(const QString &nfs, GroupFilesPlan &plan);
 int Rinominazione_File_Succ(const QString &nfs);
 
-// In every page (twins and published copies) of the website, the links to the
-// pages primo..ultimo of nomefile's group name the page one number higher.
+// In every page (twins and published copies) and menu file of the website,
+// the links to the pages primo..ultimo of nomefile's group name the page one
+// number higher.
 // False after a message when nothing changed.
 bool Correzione_Links(int primo, int ultimo, const QString &nomefile, GroupFilesPlan &plan);
 bool Correzione_Links(int primo, int ultimo, const QString &nomefile);

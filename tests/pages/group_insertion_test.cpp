@@ -1,9 +1,12 @@
 #include "page_ops_fixture.h"
 
+#include "common/page_title.h"
 #include "editor/page_files.h"
+#include "menus/menu_files.h"
 #include "pages/delete_page.h"
 #include "pages/group_insertion.h"
 #include "platform/files/file_error.h"
+#include "platform/surface/page_writer.h"
 
 #include <QProgressBar>
 
@@ -48,6 +51,9 @@ protected:
         return n == 1 ? QStringLiteral("§_4_%1.htm").arg(group) : QStringLiteral("§_4_%1_P %2_.htm").arg(group).arg(n);
     }
     QString published(int n) const { return twin(n).mid(1); }
+    QString block(int n) const { return QStringLiteral("media\\img\\External_HTML_%1_P-%2_1.txt").arg(group).arg(n); }
+    const QString menu = QStringLiteral("media\\img\\reference.js");
+    QString menuLine(int n) const { return QStringLiteral("txtLink1.Text = ") + menuTextForFile(published(n)) + QStringLiteral("\r\n"); }
 
     void open(const QString &name)
     {
@@ -71,6 +77,9 @@ protected:
         newWebsite();
         newPage(group);
         drive.putText(site + QStringLiteral("media\\img\\B_logo.gif"), QStringLiteral("GIF89a"));
+        // Page 2 has a block of its own HTML, and the menu links to it.
+        drive.putText(site + block(2), QStringLiteral("<B>two</B>"));
+        drive.putText(site + menu, menuLine(2));
         // Page 2 keeps a picture in a folder whose name begins with "B_".
         const QString first = text(twin(1));
         for (int n = 2; n <= 3; ++n) {
@@ -90,7 +99,7 @@ protected:
         }
         QString other = first;
         other.replace(QStringLiteral("</BODY>"),
-                      QStringLiteral("<A href=\"%1\">see page two</A></BODY>").arg(site + twin(2)), Qt::CaseInsensitive);
+                      QStringLiteral("<A href=\"%1\">see page two</A></BODY>").arg(pageTextForm(site + twin(2))), Qt::CaseInsensitive);
         put(QStringLiteral("§_4_Other.htm"), other);
         open(QStringLiteral("§_4_Other.htm"));
         ASSERT_TRUE(Salvataggio_Doc_Cor());
@@ -99,12 +108,19 @@ protected:
         ASSERT_TRUE(exists(QStringLiteral("_4_Other.htm")));
     }
 
+    // The files a page's arrows lead to, "" where it has none.
     std::pair<QString, QString> arrowsOf(const QString &file) const
     {
         const QString t = text(file);
-        return {files::fileNameOf(arrowLink(t, QStringLiteral("FRECCIAxSINISTRA")).replace(u'/', u'\\')),
-                files::fileNameOf(arrowLink(t, QStringLiteral("FRECCIAxDEX")).replace(u'/', u'\\'))};
+        const auto target = [&](const char *arrow) {
+            return surface::withoutReferencesOutsideCodePage(
+                files::fileNameOf(arrowLink(t, QLatin1String(arrow)).replace(u'/', u'\\')));
+        };
+        return {target("FRECCIAxSINISTRA"), target("FRECCIAxDEX")};
     }
+
+    // Inserts after page 1, then after page 2, checking the whole group each time.
+    void insertTwice();
 
     void refuseModel()
     {
@@ -116,6 +132,22 @@ protected:
 };
 
 TEST_F(GroupInsertionTest, InsertingInsideAGroupMovesTheLaterPagesAndTheirLinksFollow)
+{
+    insertTwice();
+}
+
+// A group named with letters outside Windows-1252: pages name it as "&#N;", the menu as "\\uXXXX".
+TEST_F(GroupInsertionTest, InsertingIntoAGroupNamedOutsideTheCodePage)
+{
+    group = QStringLiteral("Jeżyk");
+    insertTwice();
+    for (const QString &name : files::list(site))
+        EXPECT_FALSE(files::readAllText(site + name).contains(QStringLiteral("Je?yk"))) << name.toStdString();
+    EXPECT_TRUE(text(twin(1)).contains(QStringLiteral("Je&#380;yk_P 2_.htm")));
+    EXPECT_TRUE(text(menu).contains(QStringLiteral("Je\\u017cyk_P 4_.htm")));
+}
+
+void GroupInsertionTest::insertTwice()
 {
     threePages();
     const QString oldSecond = text(twin(2));
@@ -144,8 +176,12 @@ TEST_F(GroupInsertionTest, InsertingInsideAGroupMovesTheLaterPagesAndTheirLinksF
         EXPECT_EQ(pnext, n == 4 ? QString() : published(n + 1)) << n;
     }
     // The page that linked to page 2 links to the same page, now number 3.
-    EXPECT_TRUE(text(QStringLiteral("§_4_Other.htm")).contains(twin(3) + QStringLiteral("\">see page two")));
-    EXPECT_TRUE(text(QStringLiteral("_4_Other.htm")).contains(published(3) + QStringLiteral("\">see page two")));
+    EXPECT_TRUE(text(QStringLiteral("§_4_Other.htm")).contains(pageTextForm(twin(3)) + QStringLiteral("\">see page two")));
+    EXPECT_TRUE(text(QStringLiteral("_4_Other.htm")).contains(pageTextForm(published(3)) + QStringLiteral("\">see page two")));
+    // Its block and its menu entry go with it.
+    EXPECT_FALSE(exists(block(2)));
+    EXPECT_EQ(text(block(3)), QStringLiteral("<B>two</B>"));
+    EXPECT_TRUE(text(menu).startsWith(menuLine(3)));
     EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 
     // Again after page 2 (a "_P" page): pages 3 and 4 move, links to page 2 stay.
@@ -163,7 +199,10 @@ TEST_F(GroupInsertionTest, InsertingInsideAGroupMovesTheLaterPagesAndTheirLinksF
                   std::make_pair(n == 1 ? QString() : published(n - 1), n == 5 ? QString() : published(n + 1)))
             << n;
     }
-    EXPECT_TRUE(text(QStringLiteral("_4_Other.htm")).contains(published(4) + QStringLiteral("\">see page two")));
+    EXPECT_TRUE(text(QStringLiteral("_4_Other.htm")).contains(pageTextForm(published(4)) + QStringLiteral("\">see page two")));
+    EXPECT_EQ(text(block(4)), QStringLiteral("<B>two</B>"));
+    EXPECT_FALSE(exists(block(3)));
+    EXPECT_TRUE(text(menu).startsWith(menuLine(4)));
     EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
@@ -287,9 +326,17 @@ TEST_F(GroupInsertionTest, SavePageWithDialogWritesWhereTheUserChose)
     EXPECT_EQ(files::readAllText(copy), page);
     EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Łódź.htm"));
 
-    // Cancelled: nothing is written.
+    // Cancelled: nothing is written and nothing is said.
     const auto before = snapshot();
+    const qsizetype boxes = ui->boxTexts().size();
     EXPECT_FALSE(Save_Page_With_Dialog());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(ui->boxTexts().size(), boxes);
+
+    // A folder that is not there: the user is told.
+    ui->answerOpenFile(site + QStringLiteral("No Folder\\Copy.htm"));
+    EXPECT_FALSE(Save_Page_With_Dialog());
+    EXPECT_EQ(ui->boxTexts().value(boxes), QStringLiteral("Error occurred in the saving of the page: Path not found."));
     EXPECT_EQ(snapshot(), before);
 }
 

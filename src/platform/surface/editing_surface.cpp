@@ -117,7 +117,7 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
         request.filter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html");
         file = ui().openFile(request);
         if (file.isEmpty())
-            return surface_error::Failed;
+            return surface_error::Cancelled;
     }
     if (file.trimmed().isEmpty())
         return surface_error::InvalidArgument;
@@ -190,7 +190,7 @@ quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
         request.save = true;
         file = ui().openFile(request);
         if (file.isEmpty())
-            return surface_error::Failed;
+            return surface_error::Cancelled;
     }
     if (file.trimmed().isEmpty())
         return surface_error::InvalidArgument;

@@ -33,7 +33,8 @@ enum : quint32 {
     DiskFull = 0x80070027u,
     Frameset = 0x80100001u,
     ServerScript = 0x80100002u,
-    Failed = 0x80004005u, // anything else (a cancelled save dialog too)
+    Failed = 0x80004005u, // anything else
+    Cancelled = 0x800704C7u, // a file dialog closed without a choice
 };
 }
 // The short texts the editor shows for a failed load or save.
@@ -267,7 +268,8 @@ public:
     // load through the event loop, never inside the call.
     quint32 LoadDocument(const QString &path, bool prompt = false);
     // Writes DocumentHTML to the path ("" with prompt false: the loaded path;
-    // prompt true: a save dialog chooses). The loaded path does not change.
+    // prompt true: a save dialog chooses, Cancelled when it is closed without
+    // a choice). The loaded path does not change.
     quint32 SaveDocument(const QString &path = QString(), bool prompt = false);
     // The page text in the dialect; "" while no page is loaded.
     QString DocumentHTML() const;
