@@ -13,6 +13,7 @@
 #include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
 #include <QProgressBar>
@@ -63,6 +64,18 @@ QStringList blocksOf(const QStringList &blocks, const QString &twin)
             own << name;
     }
     return own;
+}
+
+// The editing file a page's next arrow leads to, "" when it has none. Only the
+// link's file name counts, so the arrow cannot lead out of the website.
+QString nextPageIn(const QString &pageText)
+{
+    QString link = arrowLink(pageText, QStringLiteral("FRECCIAxDEX"));
+    link.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QString file = surface::withoutReferencesOutsideCodePage(files::fileNameOf(link));
+    if (file.isEmpty() || file.startsWith(QStringLiteral("§")) || file.startsWith(QStringLiteral("ç")))
+        return file;
+    return (file.startsWith(QLatin1Char('_')) ? QStringLiteral("§") : QStringLiteral("ç")) + file;
 }
 
 bool isEditingPage(const QString &name)
@@ -419,19 +432,32 @@ QString insertGroupPage(const QString &nomefile, int nc)
     MainForm &form = mainForm();
     const QString base = insertedPageBase(nomefile);
     const QString name = insertedPageName(base, nc + 1);
-    const QString next = insertedPageName(base, nc + 2);
 
     GroupFilesPlan plan(sPercorsoSito);
+    // The page the open one leads on to, whatever its name, follows the new page.
+    QString next;
+    try {
+        next = nextPageIn(plan.text(nomefile));
+    } catch (const FileError &e) {
+        reportLinkFailure(e);
+        return {};
+    }
     const int last = Rinominazione_File_Succ(name, plan);
     if (last < 0)
         return {};
-    const bool followed = last > nc;
-    if (followed && !Correzione_Links(nc + 1, last, nomefile, plan))
+    if (last > nc && !Correzione_Links(nc + 1, last, nomefile, plan))
         return {};
+    if (isInsertedPageName(next) && insertedPageBase(next) == base) {
+        const int k = insertedPageNumber(next);
+        if (k > nc && k <= last)
+            next = insertedPageName(base, k + 1);
+    }
+    if (!next.isEmpty() && !plan.has(next))
+        next.clear();
     try {
-        // The page that followed the open one now comes back to the new page.
+        // That page's previous arrow now leads back to the new page.
         for (const QString &file : {next, published(next)}) {
-            if (!followed || !plan.has(file))
+            if (next.isEmpty() || !plan.has(file))
                 continue;
             QString text = plan.text(file);
             if (relinkArrow(text, QStringLiteral("FRECCIAxSINISTRA"), published(nomefile), published(name)))
@@ -456,7 +482,7 @@ QString insertGroupPage(const QString &nomefile, int nc)
     NUOVA_VIDEATA(false, name, false, false);
     if (bConferma) {
         form.sPaginaPrecedente = nomefile;
-        form.sPaginaSuccessiva = followed ? next : QString();
+        form.sPaginaSuccessiva = next;
         QString made = name;
         made.remove(QLatin1Char('?'));
         return made;

@@ -88,8 +88,9 @@ bool Save_Page_With_Dialog();
 
 // Inserts page nc + 1 after the open page nomefile (page nc of its group):
 // the later pages move up, the links follow, the new page is made from an
-// interface model and opened with both arrows. Its file name, or "" when
-// nothing was made (every file then as it was).
+// interface model and opened with both arrows, back to the open page and on
+// to the page the open one led to. Its file name, or "" when nothing was made
+// (every file then as it was).
 QString insertGroupPage(const QString &nomefile, int nc);
 
 // A next arrow pending for the page being loaded (MainForm::sPaginaSuccessiva):

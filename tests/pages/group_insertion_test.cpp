@@ -206,6 +206,27 @@ void GroupInsertionTest::insertTwice()
     EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
+// The open page leads on to a page that Add Page made: the new page goes between them.
+TEST_F(GroupInsertionTest, TheChainHoldsWhateverPageFollowedTheOpenOne)
+{
+    newWebsite();
+    newPage(group);
+    addPages(1);
+    const QString added = QStringLiteral("§_4_Products_page 2_.htm");
+    ASSERT_TRUE(exists(added));
+    open(twin(1));
+    ASSERT_EQ(Gestione_Agg_Pag(Leggi_Nome_Doc_Cor(), 1, GroupAdd::Insert), twin(2))
+        << ui->boxTexts().join(u'|').toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(arrowsOf(twin(1)), std::make_pair(QString(), twin(2)));
+    EXPECT_EQ(arrowsOf(twin(2)), std::make_pair(twin(1), added));
+    EXPECT_EQ(arrowsOf(published(2)), std::make_pair(published(1), added.mid(1)));
+    EXPECT_EQ(arrowsOf(added), std::make_pair(twin(2), QString()));
+    EXPECT_EQ(arrowsOf(added.mid(1)), std::make_pair(published(2), QString()));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
+}
+
 TEST_F(GroupInsertionTest, ACancelledOrFailedInsertionLeavesEveryFileAsItWas)
 {
     threePages();
