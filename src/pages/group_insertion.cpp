@@ -13,7 +13,6 @@
 #include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
-#include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
 
 #include <QProgressBar>
@@ -70,10 +69,8 @@ QStringList blocksOf(const QStringList &blocks, const QString &twin)
 // link's file name counts, so the arrow cannot lead out of the website.
 QString nextPageIn(const QString &pageText)
 {
-    QString link = arrowLink(pageText, QStringLiteral("FRECCIAxDEX"));
-    link.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    QString file = surface::withoutReferencesOutsideCodePage(files::fileNameOf(link));
-    if (file.isEmpty() || file.startsWith(QStringLiteral("§")) || file.startsWith(QStringLiteral("ç")))
+    const QString file = linkName(arrowLink(pageText, QStringLiteral("FRECCIAxDEX")));
+    if (file.isEmpty() || file.startsWith(QStringLiteral("ç")))
         return file;
     return (file.startsWith(QLatin1Char('_')) ? QStringLiteral("§") : QStringLiteral("ç")) + file;
 }
