@@ -115,6 +115,15 @@ void setListText(QComboBox *list, const QString &text)
     list->setEditText(text);
 }
 
+// Both font lists without text and disabled.
+void emptyFontLists(MainForm &form)
+{
+    setListText(form.FontCombo, QString());
+    form.FontCombo->setEnabled(false);
+    setListText(form.FontSizeCombo, QString());
+    form.FontSizeCombo->setEnabled(false);
+}
+
 } // namespace
 
 // --- buttons -------------------------------------------------------------------------
@@ -216,13 +225,32 @@ void MainForm::Init_Menu_Commands()
 
 void MainForm::Disable_Toolbar()
 {
-    setListText(FontCombo, QString());
-    FontCombo->setEnabled(false);
-    setListText(FontSizeCombo, QString());
-    FontSizeCombo->setEnabled(false);
+    emptyFontLists(*this);
     for (QAction *button : Toolbar1->actions())
         setButtonEnabled(button, false);
     DoEvents();
+}
+
+void Toggle_Editor_Flag(EditorFlag flag)
+{
+    EditingSurface *surface = mainForm().DHTMLEdit1;
+    if (flag == EditorFlag::ShowBorders)
+        surface->setShowBorders(!surface->ShowBorders());
+    else
+        surface->setShowDetails(!surface->ShowDetails());
+}
+
+void Query_Block_Format()
+{
+    mainForm().DHTMLEdit1->QueryStatus(decmd::GETBLOCKFMT);
+}
+
+void Enable_Toolbar()
+{
+    MainForm &form = mainForm();
+    emptyFontLists(form);
+    for (QAction *button : form.Toolbar1->actions())
+        setButtonEnabled(button, true);
 }
 
 void MainForm::Update_Font_Combos()

@@ -33,6 +33,15 @@ void disableToolbarButtons(MainForm &form, int from, int to);
 // a command of 0 leaves the item as it is.
 void Enable_By_Command_Status(QAction *item, int command);
 
+// Routines of the window that no command calls.
+// The editing surface's view property turned over.
+enum class EditorFlag { ShowDetails, ShowBorders };
+void Toggle_Editor_Flag(EditorFlag flag);
+// Asks the surface for the block-format command's status; the answer is not used.
+void Query_Block_Format();
+// Empties and disables both font lists and enables every toolbar button.
+void Enable_Toolbar();
+
 void Toolbar1_ButtonClick(QAction *button);
 void FontCombo_Click();
 void FontSizeCombo_Click();

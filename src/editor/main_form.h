@@ -224,6 +224,9 @@ public:
     QString PAltezza;
     // Caption confirmed in the Image Caption dialog.
     QString pAlt;
+    // The page the page being loaded must link on to with a next arrow (a page
+    // inserted inside a group); empty when nothing is pending.
+    QString sPaginaSuccessiva;
     // A page rename switches modes itself: the mode labels ignore clicks meanwhile.
     bool bCambioModo = false;
     // The next display change after the right-click menu does nothing.

@@ -63,6 +63,17 @@ bool Carica_Modello(const QString &path_perc, const QString &nome_file)
     return code == surface_error::Ok;
 }
 
+namespace {
+
+void reportSaveFailure(quint32 code)
+{
+    MsgBox(QStringLiteral("Error occurred in the saving of the page: ") + SaveFailureText(code)
+               + QStringLiteral("."),
+           mb::Critical | mb::OKOnly);
+}
+
+} // namespace
+
 bool Save_Document_As(const QString &path)
 {
     MainForm &form = mainForm();
@@ -71,9 +82,7 @@ bool Save_Document_As(const QString &path)
         return false;
     const quint32 code = form.DHTMLEdit1->SaveDocument(path, false);
     if (code != surface_error::Ok) {
-        MsgBox(QStringLiteral("Error occurred in the saving of the page: ") + SaveFailureText(code)
-                   + QStringLiteral("."),
-               mb::Critical | mb::OKOnly);
+        reportSaveFailure(code);
         return false;
     }
     return true;
@@ -84,8 +93,13 @@ bool Save_Document(bool ask)
     MainForm &form = mainForm();
     form.Disable_Toolbar();
     EditingSurface *surface = form.DHTMLEdit1;
-    if (ask)
-        return surface->SaveDocument(QString(), true) == surface_error::Ok;
+    if (ask) {
+        // The user chose the file: a failure is told; a closed dialog is not one.
+        const quint32 code = surface->SaveDocument(QString(), true);
+        if (code != surface_error::Ok && code != surface_error::Cancelled)
+            reportSaveFailure(code);
+        return code == surface_error::Ok;
+    }
     const QString path = surface->CurrentDocumentPath();
     if (path.isEmpty())
         return false;

@@ -22,8 +22,9 @@ bool Carica_Modello(const QString &path_perc, const QString &nome_file);
 // Saves the surface's document to path; an empty path saves nothing. A failure
 // is reported in a message box. True when saved.
 bool Save_Document_As(const QString &path);
-// ask: the surface's own save dialog chooses the file; otherwise the loaded
-// path. True when saved; failures are silent.
+// ask: the surface's own save dialog chooses the file, and a failure to write
+// it is reported as Save_Document_As reports it; otherwise the loaded path,
+// failures silent. True when saved.
 bool Save_Document(bool ask);
 // Saves the open page once, whatever the outcome, and answers 2.
 int Save_Before_Continue();

@@ -61,7 +61,8 @@ bool findArrowAnchor(const QString &text, const QString &arrowName, qsizetype &s
     return true;
 }
 
-// The published file name an arrow link names.
+} // namespace
+
 QString linkName(QString link)
 {
     link.replace(QLatin1Char('/'), QLatin1Char('\\'));
@@ -70,6 +71,8 @@ QString linkName(QString link)
     name.remove(QStringLiteral("§"));
     return name;
 }
+
+namespace {
 
 // The files of a neighbour page that an arrow link names, inside folder:
 // the editing twin and the published copy. Only the file name of the link

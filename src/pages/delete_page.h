@@ -19,6 +19,9 @@ QString deletePageKey(const QString &pageName);
 // href) of a page text: from the link's first character up to its first
 // ".htm", "?" removed; "" when there is none.
 QString arrowLink(QString text, const QString &arrowName);
+// The published file name a link names: its file name alone, without "§",
+// with the letters that the page text holds as "&#N;".
+QString linkName(QString link);
 // In the arrow anchor holding arrowName, the page file name oldName (standing
 // whole after a "\", "/", "§" or quote) becomes newName. False when nothing changed.
 bool relinkArrow(QString &text, const QString &arrowName, const QString &oldName,

@@ -14,6 +14,7 @@
 #include "pages/frm_cancella_imm.h"
 #include "pages/frm_elimina_modello.h"
 #include "pages/go_to_page.h"
+#include "pages/group_insertion.h"
 #include "pages/photo_show.h"
 #include "pages/page_groups.h"
 #include "pages/rename_page.h"
@@ -247,6 +248,8 @@ void Connect_Page_Commands(MainForm &form)
     form.f_avanti_slide = kPhotoShowForwardArrow;
     form.f_indietro_slide = kPhotoShowBackArrow;
     form.insertPrevArrow = [] { Insert_Sin(); };
+    QObject::connect(form.DHTMLEdit1, &EditingSurface::DocumentComplete, &form,
+                     [] { pastePendingNextArrow(); });
     setToolbarHandler(form, QStringLiteral("rinomina"), [] { mnu_rinomina_pagina_Click(); });
     setToolbarHandler(form, QStringLiteral("aggiungi"), [] { Add_Pag_Click(); });
     setToolbarHandler(form, QStringLiteral("slide"), [] { Ins_SlideShow_Click(); });

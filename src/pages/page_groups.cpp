@@ -7,6 +7,7 @@
 #include "editor/page_files.h"
 #include "editor/page_save.h"
 #include "pages/go_to_page.h"
+#include "pages/group_insertion.h"
 #include "pages/page_creation.h"
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
@@ -97,7 +98,7 @@ void Insert_Sin()
     pasteAtBodyEnd(mainForm().TAG_BUT_SIN);
 }
 
-QString Gestione_Agg_Pag(const QString &nomefile, int nc)
+QString Gestione_Agg_Pag(const QString &nomefile, int nc, GroupAdd how)
 {
     MainForm &form = mainForm();
     if (!saveUntilDone())
@@ -105,6 +106,8 @@ QString Gestione_Agg_Pag(const QString &nomefile, int nc)
     const QString arrowId = QStringLiteral("f_dex");
     try {
         if (!form.DHTMLEdit1->DOM().getElementById(arrowId).isNull()) {
+            if (how == GroupAdd::Insert)
+                return insertGroupPage(nomefile, nc);
             MsgBox(QStringLiteral("It's not possible to add another page inside a group."),
                    mb::OKOnly);
             return {};

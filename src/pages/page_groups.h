@@ -26,9 +26,13 @@ QString followOnPageName(const QString &nomefile, int nc);
 void Insert_Dex();
 void Insert_Sin();
 
+// How a page is added to a group: after its last page, or (Insert, which no
+// command asks for) right after the open page when that already has a next page.
+enum class GroupAdd { Append, Insert };
+
 // Pastes the next arrow into the open page and makes the follow-on page from an
 // interface model; the follow-on page's file name, or "" when nothing was made.
-QString Gestione_Agg_Pag(const QString &nomefile, int nc);
+QString Gestione_Agg_Pag(const QString &nomefile, int nc, GroupAdd how = GroupAdd::Append);
 // Pages > Add Page; skipQuestion leaves out "Would you like to add a page ?".
 void Add_Group_Page(bool skipQuestion);
 void Add_Pag_Click();

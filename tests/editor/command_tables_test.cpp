@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QCryptographicHash>
+#include <QSignalSpy>
 
 using namespace veld;
 
@@ -500,4 +501,49 @@ TEST(PositionHtml, ReadsAndWritesTheNamedSpan)
         const QString out = Set_Named_Element_Position_Html(html, l, t, QStringLiteral("SPAN"), c.name);
         EXPECT_EQ(out, c.written.isEmpty() ? c.html : c.written) << c.what;
     }
+}
+
+// Routines of the window that no command calls.
+TEST_F(ToolbarTest, EnableToolbarQueryBlockFormatAndTheViewFlags)
+{
+    openInCreateMode(QStringLiteral("_4_Products.htm"));
+    selectText(QStringLiteral("Hello"));
+    displayChange();
+    ASSERT_EQ(form.FontCombo->currentText(), QStringLiteral("Arial"));
+    form.Disable_Toolbar();
+
+    // Every button on, the hidden ones still hidden; the font lists empty and off.
+    Enable_Toolbar();
+    for (int pos = 1; pos <= 32; ++pos) {
+        EXPECT_TRUE(buttonEnabled(toolbarButton(form, pos))) << pos;
+        EXPECT_EQ(toolbarButton(form, pos)->isVisible(), pos < 7 || pos > 10) << pos;
+    }
+    for (QComboBox *list : {form.FontCombo, form.FontSizeCombo}) {
+        EXPECT_FALSE(list->isEnabled());
+        EXPECT_EQ(list->currentText(), QString());
+    }
+
+    // Asking the block format changes neither the page nor the toolbar.
+    const QString page = form.DHTMLEdit1->DocumentHTML();
+    Query_Block_Format();
+    EXPECT_EQ(form.DHTMLEdit1->DocumentHTML(), page);
+    EXPECT_TRUE(buttonEnabled(button("Bold")));
+
+    // Each flag turns over on its own; the page text stays as it is.
+    struct Case {
+        EditorFlag flag;
+        bool borders, details;
+    };
+    const Case steps[] = {{EditorFlag::ShowBorders, true, false},
+                          {EditorFlag::ShowDetails, true, true},
+                          {EditorFlag::ShowBorders, false, true},
+                          {EditorFlag::ShowDetails, false, false}};
+    QSignalSpy changes(form.DHTMLEdit1, &EditingSurface::viewPropertiesChanged);
+    for (const Case &c : steps) {
+        Toggle_Editor_Flag(c.flag);
+        EXPECT_EQ(form.DHTMLEdit1->ShowBorders(), c.borders);
+        EXPECT_EQ(form.DHTMLEdit1->ShowDetails(), c.details);
+    }
+    EXPECT_EQ(changes.size(), 4);
+    EXPECT_EQ(form.DHTMLEdit1->DocumentHTML(), page);
 }

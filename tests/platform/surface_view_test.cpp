@@ -311,3 +311,31 @@ TEST_F(SurfaceViewTest, APageOfAHundredPositionedPicturesAppears)
     RecordProperty("shown_ms", int(shownMs));
     RecordProperty("pictures_ms", int(picturesMs));
 }
+
+TEST_F(SurfaceViewTest, TheViewPropertiesShowTableBordersAndPositionedElements)
+{
+    drive.putText(kTwin, test::crlf(QStringLiteral(
+                             "<HTML><BODY>\n"
+                             "<TABLE id=grid border=0><TR><TD id=cell>One</TD></TR></TABLE>\n"
+                             "<P id=para style=\"Z-INDEX: 8; LEFT: 20px; POSITION: absolute; TOP: 300px\">Plain</P>\n"
+                             "</BODY></HTML>\n")));
+    ASSERT_EQ(surface.LoadDocument(kTwin), 0u);
+    ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
+    const QString page0 = surface.DocumentHTML();
+    const auto outline = [&](const char *id) {
+        return runScript(page(), QStringLiteral("getComputedStyle(document.getElementById('%1')).outlineStyle")
+                                     .arg(QLatin1String(id)))
+            .toString();
+    };
+    EXPECT_EQ(outline("cell"), QStringLiteral("none"));
+    EXPECT_EQ(outline("para"), QStringLiteral("none"));
+
+    surface.setShowBorders(true);
+    EXPECT_TRUE(waitFor([&] { return outline("cell") == QStringLiteral("dotted"); })) << outline("cell").toStdString();
+    EXPECT_EQ(outline("para"), QStringLiteral("none"));
+    surface.setShowDetails(true);
+    EXPECT_TRUE(waitFor([&] { return outline("para") == QStringLiteral("dashed"); })) << outline("para").toStdString();
+    surface.setShowBorders(false);
+    EXPECT_TRUE(waitFor([&] { return outline("cell") == QStringLiteral("none"); }));
+    EXPECT_EQ(surface.DocumentHTML(), page0);
+}

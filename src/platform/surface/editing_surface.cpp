@@ -119,7 +119,7 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
         request.filter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html");
         file = ui().openFile(request);
         if (file.isEmpty())
-            return surface_error::Failed;
+            return surface_error::Cancelled;
     }
     if (file.trimmed().isEmpty())
         return surface_error::InvalidArgument;
@@ -194,7 +194,7 @@ quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
         request.save = true;
         file = ui().openFile(request);
         if (file.isEmpty())
-            return surface_error::Failed;
+            return surface_error::Cancelled;
     }
     if (file.trimmed().isEmpty())
         return surface_error::InvalidArgument;
@@ -209,6 +209,22 @@ quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
     if (file == m_path)
         m_diskDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     return surface_error::Ok;
+}
+
+void EditingSurface::setShowBorders(bool on)
+{
+    if (m_showBorders == on)
+        return;
+    m_showBorders = on;
+    emit viewPropertiesChanged();
+}
+
+void EditingSurface::setShowDetails(bool on)
+{
+    if (m_showDetails == on)
+        return;
+    m_showDetails = on;
+    emit viewPropertiesChanged();
 }
 
 QString EditingSurface::DocumentHTML() const

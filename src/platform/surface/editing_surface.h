@@ -34,7 +34,8 @@ enum : quint32 {
     DiskFull = 0x80070027u,
     Frameset = 0x80100001u,
     ServerScript = 0x80100002u,
-    Failed = 0x80004005u, // anything else (a cancelled save dialog too)
+    Failed = 0x80004005u, // anything else
+    Cancelled = 0x800704C7u, // a file dialog closed without a choice
 };
 }
 // The short texts the editor shows for a failed load or save.
@@ -271,7 +272,8 @@ public:
     // load through the event loop, never inside the call.
     quint32 LoadDocument(const QString &path, bool prompt = false);
     // Writes DocumentHTML to the path ("" with prompt false: the loaded path;
-    // prompt true: a save dialog chooses). The loaded path does not change.
+    // prompt true: a save dialog chooses, Cancelled when it is closed without
+    // a choice). The loaded path does not change.
     quint32 SaveDocument(const QString &path = QString(), bool prompt = false);
     // The page text in the dialect; "" while no page is loaded.
     QString DocumentHTML() const;
@@ -286,6 +288,14 @@ public:
 
     QVariant ExecCommand(int command, int option = decmd::DoDefault, const QVariant &value = {});
     int QueryStatus(int command) const;
+
+    // The two view properties: dotted borders on tables and cells, and a mark
+    // around every positioned element. Only the on-screen view shows them; the
+    // page text stays as it is. Both off at start.
+    bool ShowBorders() const { return m_showBorders; }
+    void setShowBorders(bool on);
+    bool ShowDetails() const { return m_showDetails; }
+    void setShowDetails(bool on);
 
     // The right-click menu the ShowContextMenu handler sets (states: 0 enabled,
     // 2 grayed).
@@ -326,6 +336,8 @@ signals:
     void onmouseout();
     void ShowContextMenu(int x, int y);
     void ContextMenuAction(int itemIndex);
+    // ShowBorders or ShowDetails changed.
+    void viewPropertiesChanged();
 
 private:
     friend class HtmlElement;
@@ -375,6 +387,8 @@ private:
     QStringList m_menuTexts;
     QList<int> m_menuStates;
     bool m_displayPending = false;
+    bool m_showBorders = false;
+    bool m_showDetails = false;
 };
 
 } // namespace veld

@@ -522,6 +522,10 @@ void SurfaceView::attach(EditingSurface *surface)
         scheduleRender();
     });
     connect(surface, &EditingSurface::DisplayChanged, this, &SurfaceView::scheduleRender);
+    connect(surface, &EditingSurface::viewPropertiesChanged, this, [this] {
+        m_sentHtml.clear();
+        scheduleRender();
+    });
     scheduleRender();
 }
 
@@ -586,6 +590,8 @@ void SurfaceView::render()
         {QStringLiteral("sel"), selectionJson(m_surface)},
         {QStringLiteral("top"), m_newDocument},
         {QStringLiteral("ack"), m_ack},
+        {QStringLiteral("borders"), m_surface->ShowBorders()},
+        {QStringLiteral("details"), m_surface->ShowDetails()},
     };
     m_newDocument = false;
     page()->runJavaScript(

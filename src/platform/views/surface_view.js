@@ -450,6 +450,22 @@ document.addEventListener('error', pictureDone, true);
 window.addEventListener('resize', drawOverlay);
 
 // --- what the view calls -----------------------------------------------------
+// The surface's view properties: dotted borders on tables and cells, a mark
+// around every positioned element. Classes of the view's own root, never the page's.
+function showViewProperties(borders, details) {
+  var root = document.documentElement;
+  if (!document.getElementById('veld-view-properties')) {
+    var style = document.createElement('style');
+    style.id = 'veld-view-properties';
+    style.textContent =
+      'html.veld-borders table, html.veld-borders td, html.veld-borders th { outline: 1px dotted #808080; }\n' +
+      'html.veld-details body [style*="absolute" i] { outline: 1px dashed #4060c0; }';
+    document.head.appendChild(style);
+  }
+  root.classList.toggle('veld-borders', !!borders);
+  root.classList.toggle('veld-details', !!details);
+}
+
 function render(m) {
   if (drag) { pendingRender = m; return; }
   var moved = syncSelection();
@@ -460,6 +476,7 @@ function render(m) {
   setAttrs(body, m.body.a, { contenteditable: 'true', spellcheck: 'false' });
   patchChildren(body, m.body.c);
   gen = m.gen;
+  showViewProperties(m.borders, m.details);
   if (m.top) window.scrollTo(0, 0);
   if (!moved && m.ack >= seq) applySelection(m.sel);
   else drawOverlay();
