@@ -185,6 +185,16 @@ TEST_F(DraggedElementsViewTest, EveryInsertedKindMovesWithTheMouseAndStaysThereA
         ASSERT_TRUE(waitFor([&] { return form.DHTMLEdit1->DOM().selection().type() == QLatin1String("Text"); }));
         EXPECT_EQ(box.offsetLeft(), 20);
         EXPECT_EQ(box.offsetTop(), 180);
+        // Its frame shows, to be taken by; the pointer tells where a press moves it.
+        EXPECT_TRUE(waitFor([&] { return test::elementRect(view->page(), QStringLiteral("#veld-overlay > div")) == r; }));
+        const auto pointerAt = [&](QPoint at, const QString &shape) {
+            QTest::mouseMove(view->focusProxy(), at);
+            return waitFor([&] {
+                return runScript(view->page(), QStringLiteral("document.documentElement.style.cursor")).toString() == shape;
+            });
+        };
+        EXPECT_TRUE(pointerAt(QPoint(r.left() + 2, r.center().y()), QStringLiteral("move")));
+        EXPECT_TRUE(pointerAt(QPoint(r.left() + 40, r.center().y()), QString()));
     }
 
     const QPoint by(40, 30);

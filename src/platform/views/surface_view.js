@@ -211,13 +211,22 @@ function ensureOverlay() {
   return overlay;
 }
 
+// What the frame stands around: the element picked as a whole, else the text
+// box that holds the caret, for the user to take it by its frame.
+function framed() {
+  if (control) return document.body.contains(control) ? control : null;
+  var s = document.getSelection();
+  return s.rangeCount && document.body.contains(s.anchorNode) ? positionedAround(s.anchorNode) : null;
+}
+
 function drawOverlay() {
-  if (!control || !document.body.contains(control)) {
+  var e = framed();
+  if (!e) {
     if (overlay) overlay.style.display = 'none';
     return;
   }
   var o = ensureOverlay();
-  var r = control.getBoundingClientRect();
+  var r = e.getBoundingClientRect();
   var x = r.left + window.scrollX, y = r.top + window.scrollY, w = r.width, h = r.height;
   o.style.display = 'block';
   var frame = o.firstChild;
@@ -229,7 +238,7 @@ function drawOverlay() {
     var hx = d.indexOf('w') >= 0 ? x - HANDLE : d.indexOf('e') >= 0 ? x + w : x + w / 2 - HANDLE / 2;
     var hy = d.indexOf('n') >= 0 ? y - HANDLE : d.indexOf('s') >= 0 ? y + h : y + h / 2 - HANDLE / 2;
     hs[i].style.left = hx + 'px'; hs[i].style.top = hy + 'px';
-    hs[i].style.display = isPositioned(control) ? 'block' : 'none';
+    hs[i].style.display = e === control && isPositioned(control) ? 'block' : 'none';
   }
 }
 
@@ -285,6 +294,7 @@ function syncSelection() {
 }
 
 document.addEventListener('selectionchange', syncSelection);
+document.addEventListener('selectionchange', function () { if (!drag) drawOverlay(); });
 
 // --- pointer -----------------------------------------------------------------
 function px(e, prop, fallback) {
@@ -358,8 +368,16 @@ document.addEventListener('mousedown', function (ev) {
              w: c.offsetWidth, h: c.offsetHeight, moved: false, partners: partnersOf(c) };
 }, true);
 
+// The pointer shows where a press would take an element to move it.
+function pointerHint(ev) {
+  var c = controlFor(ev.target, ev.clientX, ev.clientY);
+  var want = c && isPositioned(c) ? 'move' : '';
+  var root = document.documentElement;
+  if (root.style.cursor !== want) root.style.cursor = want;
+}
+
 document.addEventListener('mousemove', function (ev) {
-  if (!drag) return;
+  if (!drag) { pointerHint(ev); return; }
   if (!(ev.buttons & 1)) { endDrag(ev); return; }
   var dx = ev.clientX - drag.x, dy = ev.clientY - drag.y;
   if (!drag.moved && dx === 0 && dy === 0) return;
