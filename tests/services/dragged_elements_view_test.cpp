@@ -196,6 +196,16 @@ TEST_F(DraggedElementsViewTest, EveryInsertedKindMovesWithTheMouseAndStaysThereA
         EXPECT_TRUE(pointerAt(QPoint(r.left() + 2, r.center().y()), QStringLiteral("move")));
         EXPECT_TRUE(pointerAt(QPoint(r.left() + 40, r.center().y()), QString()));
     }
+    // A click on the link of a text box puts the caret into the link's text; a drag moves the box.
+    {
+        const HtmlElement mail = positioned(QStringLiteral("DIV"), QStringLiteral("mailto:"));
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, shown(mail, QStringLiteral("a")).center());
+        EXPECT_TRUE(waitFor([&] {
+            const TextRange caret = form.DHTMLEdit1->DOM().selection().createRange();
+            return !caret.isControlRange() && caret.isCollapsed() && caret.parentElement().tagName() == QLatin1String("A");
+        }));
+        EXPECT_EQ(QPoint(mail.offsetLeft(), mail.offsetTop()), QPoint(560, 180));
+    }
 
     const QPoint by(40, 30);
     QString expected = before;

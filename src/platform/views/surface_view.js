@@ -357,16 +357,24 @@ document.addEventListener('mousedown', function (ev) {
   var c = controlFor(t, ev.clientX, ev.clientY);
   if (!c) { textIntent = true; return; }
   ev.preventDefault();
-  var p = pathOf(c);
-  if (!p) return;
-  shownSel = JSON.stringify(['control', p]);
-  showControl(c);
-  act('selectControl', [gen, p]);
+  if (!pathOf(c)) return;
+  // Link text in a text box: a click puts the caret there, a drag moves the box.
+  var soft = ev.button === 0 && isPositioned(c) && !REPLACED.test(t.tagName) && hasOwnText(c)
+             && !nearBorder(c, ev.clientX, ev.clientY);
+  if (!soft) takeWhole(c);
   if (ev.button === 0 && isPositioned(c))
     drag = { mode: 'move', el: c, x: ev.clientX, y: ev.clientY,
              left: px(c, 'left', c.offsetLeft), top: px(c, 'top', c.offsetTop),
-             w: c.offsetWidth, h: c.offsetHeight, moved: false, partners: partnersOf(c) };
+             w: c.offsetWidth, h: c.offsetHeight, moved: false, partners: partnersOf(c), soft: soft };
 }, true);
+
+function takeWhole(e) {
+  var p = pathOf(e);
+  if (!p) return;
+  shownSel = JSON.stringify(['control', p]);
+  showControl(e);
+  act('selectControl', [gen, p]);
+}
 
 // The pointer shows where a press would take an element to move it.
 function pointerHint(ev) {
@@ -381,6 +389,11 @@ document.addEventListener('mousemove', function (ev) {
   if (!(ev.buttons & 1)) { endDrag(ev); return; }
   var dx = ev.clientX - drag.x, dy = ev.clientY - drag.y;
   if (!drag.moved && dx === 0 && dy === 0) return;
+  if (drag.soft) {
+    if (Math.abs(dx) + Math.abs(dy) < 3) return;
+    drag.soft = false;
+    takeWhole(drag.el);
+  }
   drag.moved = true;
   ev.preventDefault();
   place(drag, dx, dy);
@@ -429,7 +442,19 @@ function endDrag(ev) {
       act('moveElements', [gen, moves]);
     }
     else act('resizeElement', [gen, p, d.result[0], d.result[1], d.result[2], d.result[3]]);
-  } else if (pendingRender) {
+    return;
+  }
+  if (d.soft && ev) {
+    var r = document.caretRangeFromPoint(ev.clientX, ev.clientY);
+    if (r) {
+      var s = document.getSelection();
+      s.removeAllRanges();
+      s.addRange(r);
+      control = null;
+      textIntent = true;
+    }
+  }
+  if (pendingRender) {
     var m = pendingRender;
     pendingRender = null;
     render(m);
