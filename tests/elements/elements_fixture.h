@@ -8,10 +8,13 @@
 #include "elements/frm_bottone.h"
 #include "elements/frm_doppia_immagine.h"
 #include "elements/frm_inserisci_imm.h"
+#include "elements/image_inserts.h"
 #include "links/frm_collegamento.h"
 #include "platform/files/drive_map.h"
 
 #include <QBuffer>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QImage>
 #include <QListWidget>
 
@@ -89,6 +92,72 @@ protected:
 
     // The picture chooser: the user selects the file and confirms.
     void choosePicture(const QString &path) { test::choosePictureFile(ui, path); }
+
+    // The three kinds of active button (with the caption, without name, the
+    // print button) leading to "Next", the interactive area, the double image
+    // and the active image, each through its Insert command.
+    void insertButtonsAreaAndImages(const QString &caption)
+    {
+        pickNextPage();
+        ui->onModal(QStringLiteral("frm_bottone"), [this, caption](QDialog *d) {
+            auto *b = static_cast<frm_bottone *>(d);
+            if (buttonKind == 1) {
+                b->option_senza_nome->setChecked(true);
+                b->option_senza_nome_Click();
+            } else if (buttonKind == 2) {
+                b->Option3->setChecked(true);
+                b->Option3_Click();
+                b->OKButton_Click();
+                return b->result();
+            }
+            ui->answerOpenFile(QStringLiteral("C:\\pics\\blue.gif"));
+            b->Check2_Click();
+            ui->answerOpenFile(QStringLiteral("C:\\pics\\green.jpg"));
+            b->Check3_Click();
+            b->Collega_Click();
+            if (buttonKind == 0)
+                b->Nome_Tasto->setText(caption);
+            b->OKButton_Click();
+            return b->result();
+        });
+        for (buttonKind = 0; buttonKind < 3; ++buttonKind) {
+            mnu_ins_pulsante_Click();
+            ASSERT_TRUE(bConferma) << buttonKind << ui->boxTexts().join(u'|').toStdString();
+        }
+
+        ui->onModal(QStringLiteral("frm_area"), [](QDialog *d) {
+            auto *a = static_cast<frm_area *>(d);
+            a->Ovale_Click();
+            a->Collega_Click();
+            a->OKButton_Click();
+            return a->result();
+        });
+        Ins_Mapp_Click();
+        ui->onModal(QStringLiteral("frm_Doppia_Immagine"), [this](QDialog *d) {
+            auto *di = static_cast<frm_Doppia_Immagine *>(d);
+            ui->answerOpenFile(QStringLiteral("C:\\pics\\green.jpg"));
+            di->chkImmagine1_Click();
+            ui->answerOpenFile(QStringLiteral("C:\\pics\\Red Photo.png"));
+            di->chkImmagine2_Click();
+            if (di->Interattiva)
+                di->Collega_Click();
+            di->OKButton_Click();
+            return di->result();
+        });
+        mnu_doppia_immagine_Click();
+        mnu_immagine_interattiva_Click();
+    }
+
+    // The system folder's scripts that inserts copy into a website.
+    void putSystemScripts(const QStringList &names)
+    {
+        files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
+        for (const QString &name : names)
+            drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
+                      dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+    }
+
+    int buttonKind = 0;
 };
 
 } // namespace veld::test

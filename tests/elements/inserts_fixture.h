@@ -2,8 +2,15 @@
 
 #include "elements_fixture.h"
 
+#include "elements/frm_download.h"
+#include "elements/frm_email.h"
 #include "elements/frm_video.h"
 #include "elements/media_inserts.h"
+#include "elements/text_inserts.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 namespace veld::test {
 
@@ -51,6 +58,33 @@ protected:
             return {};
         const qsizetype start = text.lastIndexOf(u'<', at);
         return text.mid(start, text.indexOf(u'>', at) - start + 1);
+    }
+
+    // Insert > E-Mail Address as a text link, and the price list offered for
+    // download behind a picture.
+    void insertMailAndDownloadLinks()
+    {
+        ui->onModal(QStringLiteral("frmEmail"), [](QDialog *d) {
+            auto *dialog = static_cast<frmEmail *>(d);
+            dialog->Option1_Click();
+            dialog->txtTextEmail->setText(QStringLiteral("Write to <us> & \"them\""));
+            dialog->txtEmail->setText(QStringLiteral("shop@example.com"));
+            dialog->txtOggetto->setText(QStringLiteral("a&b \"c\""));
+            dialog->txtTesto->setPlainText(QStringLiteral("first line?\nsecond & last #1"));
+            dialog->cmdConferma_Click();
+            return dialog->result();
+        });
+        mnu_indirizzo_email_Click();
+
+        ui->onModal(QStringLiteral("frm_Download"), [this](QDialog *d) {
+            auto *dialog = static_cast<frm_Download *>(d);
+            ui->answerOpenFile(QStringLiteral("C:\\files\\Price List.zip"));
+            dialog->OptFile_Click();
+            dialog->OptImg_Click(2);
+            dialog->cmdConferma_Click();
+            return dialog->result();
+        });
+        mnu_file_esterni_Click();
     }
 
     QString audio() const { return site + QStringLiteral("media\\audio\\"); }

@@ -36,54 +36,7 @@ protected:
         choosePicture(QStringLiteral("C:\\pics\\Łódź.png"));
         mnu_ins_marchio1_Click();
 
-        pickNextPage();
-        ui->onModal(QStringLiteral("frm_bottone"), [this](QDialog *d) {
-            auto *b = static_cast<frm_bottone *>(d);
-            if (buttonKind == 1) {
-                b->option_senza_nome->setChecked(true);
-                b->option_senza_nome_Click();
-            } else if (buttonKind == 2) {
-                b->Option3->setChecked(true);
-                b->Option3_Click();
-                b->OKButton_Click();
-                return b->result();
-            }
-            ui->answerOpenFile(QStringLiteral("C:\\pics\\blue.gif"));
-            b->Check2_Click();
-            ui->answerOpenFile(QStringLiteral("C:\\pics\\green.jpg"));
-            b->Check3_Click();
-            b->Collega_Click();
-            if (buttonKind == 0)
-                b->Nome_Tasto->setText(QStringLiteral("Tom & \"Jerry\" <b>"));
-            b->OKButton_Click();
-            return b->result();
-        });
-        for (buttonKind = 0; buttonKind < 3; ++buttonKind) {
-            mnu_ins_pulsante_Click();
-            ASSERT_TRUE(bConferma) << buttonKind << ui->boxTexts().join(u'|').toStdString();
-        }
-
-        ui->onModal(QStringLiteral("frm_area"), [](QDialog *d) {
-            auto *a = static_cast<frm_area *>(d);
-            a->Ovale_Click();
-            a->Collega_Click();
-            a->OKButton_Click();
-            return a->result();
-        });
-        Ins_Mapp_Click();
-        ui->onModal(QStringLiteral("frm_Doppia_Immagine"), [this](QDialog *d) {
-            auto *di = static_cast<frm_Doppia_Immagine *>(d);
-            ui->answerOpenFile(QStringLiteral("C:\\pics\\green.jpg"));
-            di->chkImmagine1_Click();
-            ui->answerOpenFile(QStringLiteral("C:\\pics\\Red Photo.png"));
-            di->chkImmagine2_Click();
-            if (di->Interattiva)
-                di->Collega_Click();
-            di->OKButton_Click();
-            return di->result();
-        });
-        mnu_doppia_immagine_Click();
-        mnu_immagine_interattiva_Click();
+        insertButtonsAreaAndImages(QStringLiteral("Tom & \"Jerry\" <b>"));
         ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
     }
 
@@ -113,8 +66,6 @@ protected:
             }
         }
     }
-
-    int buttonKind = 0;
 };
 
 // What a visitor's browser shows of an element: its box, z-index and whether its picture loaded.

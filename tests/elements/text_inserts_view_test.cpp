@@ -57,27 +57,7 @@ protected:
         Ins_Area_Scorr_Click();
         mnu_orologio_Click();
 
-        ui->onModal(QStringLiteral("frmEmail"), [](QDialog *d) {
-            auto *dialog = static_cast<frmEmail *>(d);
-            dialog->Option1_Click();
-            dialog->txtTextEmail->setText(QStringLiteral("Write to <us> & \"them\""));
-            dialog->txtEmail->setText(QStringLiteral("shop@example.com"));
-            dialog->txtOggetto->setText(QStringLiteral("a&b \"c\""));
-            dialog->txtTesto->setPlainText(QStringLiteral("first line?\nsecond & last #1"));
-            dialog->cmdConferma_Click();
-            return dialog->result();
-        });
-        mnu_indirizzo_email_Click();
-
-        ui->onModal(QStringLiteral("frm_Download"), [this](QDialog *d) {
-            auto *dialog = static_cast<frm_Download *>(d);
-            ui->answerOpenFile(QStringLiteral("C:\\files\\Price List.zip"));
-            dialog->OptFile_Click();
-            dialog->OptImg_Click(2);
-            dialog->cmdConferma_Click();
-            return dialog->result();
-        });
-        mnu_file_esterni_Click();
+        insertMailAndDownloadLinks();
 
         ui->onModal(QStringLiteral("frm_MetaTag"), [](QDialog *d) {
             auto *dialog = static_cast<frm_MetaTag *>(d);

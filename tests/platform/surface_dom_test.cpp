@@ -224,11 +224,23 @@ TEST_F(SurfaceDom, LockPinsTheElement)
     EXPECT_EQ(s.QueryStatus(decmd::LOCK_ELEMENT), decmd::Latched);
     EXPECT_FALSE(s.moveElement(named(QStringLiteral("mc1")), 1, 2));
     EXPECT_EQ(named(QStringLiteral("mc1")).offsetLeft(), 10);
+    // Moved with another element, the locked one holds the other back too.
+    const QString held = s.DocumentHTML();
+    EXPECT_FALSE(s.moveElements({{named(QStringLiteral("mc2")), 3, 4}, {named(QStringLiteral("mc1")), 1, 2}}));
+    EXPECT_EQ(s.DocumentHTML(), held);
     s.ExecCommand(decmd::LOCK_ELEMENT);
     EXPECT_EQ(s.QueryStatus(decmd::LOCK_ELEMENT), decmd::Enabled);
     EXPECT_TRUE(s.moveElement(named(QStringLiteral("mc1")), 1, 2));
     EXPECT_EQ(named(QStringLiteral("mc1")).outerHTML(),
               QStringLiteral("<IMG style=\"Z-INDEX: 5; LEFT: 1px; POSITION: absolute; TOP: 2px\" name=mc1 src=\"C:\\Site\\a.gif\">"));
+
+    // Elements moved together come back together with one Undo.
+    const QString apart = s.DocumentHTML();
+    EXPECT_TRUE(s.moveElements({{named(QStringLiteral("mc2")), 30, 40}, {named(QStringLiteral("mc1")), 31, 42}}));
+    EXPECT_EQ(named(QStringLiteral("mc2")).offsetLeft(), 30);
+    EXPECT_EQ(named(QStringLiteral("mc1")).offsetTop(), 42);
+    s.ExecCommand(decmd::UNDO);
+    EXPECT_EQ(s.DocumentHTML(), apart);
 }
 
 TEST_F(SurfaceDom, ViewOperationsChangeTheModelAndRaiseDisplayChanged)

@@ -138,6 +138,21 @@ TEST_F(SurfaceViewTest, DraggingAndPullingAHandleChangeTheStyleAndTheViewFollows
     EXPECT_TRUE(style().contains(QLatin1String("LEFT: 70px")));
 }
 
+// Dragged out past the page's left and top edges, an element stops at them:
+// out of sight it could not be taken again.
+TEST_F(SurfaceViewTest, AnElementDraggedPastThePageEdgesStopsAtThem)
+{
+    loadTwin();
+    const QPoint from = elementRect(page(), QStringLiteral("img")).center();
+    QTest::mousePress(input(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(input(), from + QPoint(-30, -35));
+    QTest::mouseMove(input(), from + QPoint(-60, -70));
+    QTest::mouseRelease(input(), Qt::LeftButton, {}, from + QPoint(-60, -70));
+    ASSERT_TRUE(waitFor([&] { return style().contains(QLatin1String("LEFT: 0px")); })) << style().toStdString();
+    EXPECT_TRUE(style().contains(QLatin1String("TOP: 0px")));
+    EXPECT_TRUE(waitFor([&] { return elementRect(page(), QStringLiteral("img")).topLeft() == QPoint(0, 0); }));
+}
+
 TEST_F(SurfaceViewTest, TypingIntoATextFieldReachesTheSavedTwin)
 {
     loadTwin();

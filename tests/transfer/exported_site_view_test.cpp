@@ -57,10 +57,7 @@ protected:
 
 TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAndOpensThem)
 {
-    files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
-    for (const QString &name : kSearchEngineFiles)
-        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
-                  dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+    putSystemScripts(kSearchEngineFiles);
     form.txtMotoreRicerca = kTxtMotoreRicerca;
     for (int i = 1; i <= 12; ++i) {
         const QString name = QStringLiteral("Page%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -147,12 +144,7 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
 // loads last must not take the other's count.
 TEST_F(ExportedSiteTest, SearchAndLoginOnOnePageBothWorkWhicheverScriptLoadsFirst)
 {
-    files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
-    QStringList scripts = kSearchEngineFiles;
-    scripts << QStringLiteral("Access.js");
-    for (const QString &name : scripts)
-        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
-                  dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+    putSystemScripts(QStringList(kSearchEngineFiles) << QStringLiteral("Access.js"));
     form.txtMotoreRicerca = kTxtMotoreRicerca;
     form.txtAreaAccesso = kTxtAreaAccesso;
     for (int i = 1; i <= 12; ++i) {

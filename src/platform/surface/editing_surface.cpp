@@ -377,16 +377,28 @@ void EditingSurface::clearSelection()
 
 bool EditingSurface::moveElement(const HtmlElement &element, int left, int top)
 {
-    Node *n = element.m_node.get();
-    if (!isLive(n) || !n->isElement() || n->locked)
+    return moveElements({{element, left, top}});
+}
+
+bool EditingSurface::moveElements(const QList<ElementMove> &moves)
+{
+    for (const ElementMove &m : moves) {
+        const Node *n = m.element.m_node.get();
+        if (!isLive(n) || !n->isElement() || n->locked)
+            return false;
+    }
+    if (moves.isEmpty())
         return false;
     beginChange();
-    QString style = n->attribute(u"style");
-    style = withStyleValue(style, QStringLiteral("LEFT"), QString::number(left) + QLatin1String("px"));
-    style = withStyleValue(style, QStringLiteral("TOP"), QString::number(top) + QLatin1String("px"));
-    n->setAttribute(n->hasAttribute(u"style") ? n->attributes[n->attributeIndex(u"style")].name
-                                              : QStringLiteral("style"),
-                    style);
+    for (const ElementMove &m : moves) {
+        Node *n = m.element.m_node.get();
+        QString style = n->attribute(u"style");
+        style = withStyleValue(style, QStringLiteral("LEFT"), QString::number(m.left) + QLatin1String("px"));
+        style = withStyleValue(style, QStringLiteral("TOP"), QString::number(m.top) + QLatin1String("px"));
+        n->setAttribute(n->hasAttribute(u"style") ? n->attributes[n->attributeIndex(u"style")].name
+                                                  : QStringLiteral("style"),
+                        style);
+    }
     endChange();
     return true;
 }

@@ -311,6 +311,14 @@ public:
     void clearSelection();
     // LEFT / TOP in pixels; refused (false) for a locked element.
     bool moveElement(const HtmlElement &element, int left, int top);
+    // Several elements moved in one change (one Undo); refused as a whole
+    // when one of them is locked or no longer in the page.
+    struct ElementMove {
+        HtmlElement element;
+        int left = 0;
+        int top = 0;
+    };
+    bool moveElements(const QList<ElementMove> &moves);
     // WIDTH / HEIGHT in pixels, in the style; refused for a locked element.
     bool resizeElement(const HtmlElement &element, int width, int height);
     // Types text at the caret, replacing the selected text. Letters typed one

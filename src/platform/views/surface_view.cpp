@@ -337,7 +337,8 @@ public slots:
             m_view->scheduleRender();
     }
 
-    void moveElement(int seq, int gen, const QVariantList &path, int left, int top)
+    // An element dragged, with the elements that move with it: [path, left, top] each.
+    void moveElements(int seq, int gen, const QVariantList &moves)
     {
         m_view->m_ack = seq;
         EditingSurface *s = m_view->m_surface;
@@ -345,7 +346,16 @@ public slots:
             m_view->afterEdit(false);
             return;
         }
-        m_view->afterEdit(s->moveElement(elementOf(s, nodeAt(bodyOf(s), path).get()), left, top));
+        QList<EditingSurface::ElementMove> list;
+        for (const QVariant &item : moves) {
+            const QVariantList m = item.toList();
+            if (m.size() != 3) {
+                m_view->afterEdit(false);
+                return;
+            }
+            list.append({elementOf(s, nodeAt(bodyOf(s), m.at(0).toList()).get()), m.at(1).toInt(), m.at(2).toInt()});
+        }
+        m_view->afterEdit(s->moveElements(list));
     }
 
     void resizeElement(int seq, int gen, const QVariantList &path, int left, int top, int width, int height)

@@ -148,24 +148,46 @@ function positionedAround(n) {
   return null;
 }
 
-function hasText(e) { return /\S/.test(e.textContent || ''); }
+// Link text and forms are not typed into here: a press on them takes the
+// element around them.
+function isLinkOrForm(n) {
+  return n.nodeType === 1 && (n.tagName === 'FORM' || (n.tagName === 'A' && n.hasAttribute('href')));
+}
+
+function inLinkOrForm(n, top) {
+  for (; n && n !== top.parentNode; n = n.parentNode)
+    if (isLinkOrForm(n)) return true;
+  return false;
+}
+
+// Text the user types into in place: text outside links and forms.
+function hasOwnText(e) {
+  for (var c = e.firstChild; c; c = c.nextSibling) {
+    if (c.nodeType === 3 && /\S/.test(c.data)) return true;
+    if (c.nodeType === 1 && !isLinkOrForm(c) && hasOwnText(c)) return true;
+  }
+  return false;
+}
 
 function nearBorder(e, x, y) {
   var r = e.getBoundingClientRect();
   return x - r.left < 4 || r.right - x < 4 || y - r.top < 4 || r.bottom - y < 4;
 }
 
-// What a press at (x, y) on target selects as a whole; null for text.
+// What a press at (x, y) on target selects as a whole; null for text. A
+// positioned element moves by its body, a text box (one with text of its own)
+// by its frame and by its links and forms.
 function controlFor(t, x, y) {
   if (!t || t.nodeType !== 1 || t === document.body || !document.body.contains(t)) return null;
   var pos = positionedAround(t);
   if (REPLACED.test(t.tagName)) {
-    // A positioned wrapper that holds only this element moves with it.
-    if (pos && pos !== t && !hasText(pos)) return pos;
+    // A positioned wrapper moves with what it holds, unless it is a text box
+    // that holds a picture in its text.
+    if (pos && pos !== t && (!hasOwnText(pos) || inLinkOrForm(t, pos))) return pos;
     return t;
   }
   if (!pos) return null;
-  if (!hasText(pos) || nearBorder(pos, x, y)) return pos;
+  if (!hasOwnText(pos) || inLinkOrForm(t, pos) || nearBorder(pos, x, y)) return pos;
   return null;
 }
 
@@ -189,13 +211,22 @@ function ensureOverlay() {
   return overlay;
 }
 
+// What the frame stands around: the element picked as a whole, else the text
+// box that holds the caret, for the user to take it by its frame.
+function framed() {
+  if (control) return document.body.contains(control) ? control : null;
+  var s = document.getSelection();
+  return s.rangeCount && document.body.contains(s.anchorNode) ? positionedAround(s.anchorNode) : null;
+}
+
 function drawOverlay() {
-  if (!control || !document.body.contains(control)) {
+  var e = framed();
+  if (!e) {
     if (overlay) overlay.style.display = 'none';
     return;
   }
   var o = ensureOverlay();
-  var r = control.getBoundingClientRect();
+  var r = e.getBoundingClientRect();
   var x = r.left + window.scrollX, y = r.top + window.scrollY, w = r.width, h = r.height;
   o.style.display = 'block';
   var frame = o.firstChild;
@@ -207,7 +238,7 @@ function drawOverlay() {
     var hx = d.indexOf('w') >= 0 ? x - HANDLE : d.indexOf('e') >= 0 ? x + w : x + w / 2 - HANDLE / 2;
     var hy = d.indexOf('n') >= 0 ? y - HANDLE : d.indexOf('s') >= 0 ? y + h : y + h / 2 - HANDLE / 2;
     hs[i].style.left = hx + 'px'; hs[i].style.top = hy + 'px';
-    hs[i].style.display = isPositioned(control) ? 'block' : 'none';
+    hs[i].style.display = e === control && isPositioned(control) ? 'block' : 'none';
   }
 }
 
@@ -263,11 +294,54 @@ function syncSelection() {
 }
 
 document.addEventListener('selectionchange', syncSelection);
+document.addEventListener('selectionchange', function () { if (!drag) drawOverlay(); });
 
 // --- pointer -----------------------------------------------------------------
 function px(e, prop, fallback) {
   var v = parseInt(e.style[prop], 10);
   return isNaN(v) ? fallback : v;
+}
+
+// The names an element and what it holds bear, and the names their scripts
+// drive ("document.pu1").
+function namesOf(e) {
+  var out = { own: {}, driven: {} };
+  var all = [e].concat(Array.prototype.slice.call(e.getElementsByTagName('*')));
+  all.forEach(function (n) {
+    var name = n.getAttribute('name');
+    if (name) out.own[name] = true;
+    for (var i = 0; i < n.attributes.length; i++) {
+      var a = n.attributes[i];
+      if (!/^(on|href$)/i.test(a.name)) continue;
+      var re = /document\.([A-Za-z_$][\w$]*)/g, m;
+      while ((m = re.exec(a.value))) out.driven[m[1]] = true;
+    }
+  });
+  return out;
+}
+
+function shareAny(a, b) {
+  for (var k in a) if (b[k]) return true;
+  return false;
+}
+
+// Elements at the same place as e that its scripts drive or that drive it (a
+// button's text over its picture): one thing to the user, they move together.
+function partnersOf(e) {
+  var list = [];
+  if (!e.style.left || !e.style.top) return list;
+  var mine = null;
+  var all = document.body.getElementsByTagName('*');
+  for (var i = 0; i < all.length; i++) {
+    var o = all[i];
+    if (o.style.left !== e.style.left || o.style.top !== e.style.top) continue;
+    if (o === e || o.contains(e) || e.contains(o) || !isPositioned(o)) continue;
+    mine = mine || namesOf(e);
+    var theirs = namesOf(o);
+    if (shareAny(mine.driven, theirs.own) || shareAny(theirs.driven, mine.own))
+      list.push({ el: o, left: px(o, 'left', o.offsetLeft), top: px(o, 'top', o.offsetTop) });
+  }
+  return list;
 }
 
 document.addEventListener('mousedown', function (ev) {
@@ -283,22 +357,43 @@ document.addEventListener('mousedown', function (ev) {
   var c = controlFor(t, ev.clientX, ev.clientY);
   if (!c) { textIntent = true; return; }
   ev.preventDefault();
-  var p = pathOf(c);
-  if (!p) return;
-  shownSel = JSON.stringify(['control', p]);
-  showControl(c);
-  act('selectControl', [gen, p]);
+  if (!pathOf(c)) return;
+  // Link text in a text box: a click puts the caret there, a drag moves the box.
+  var soft = ev.button === 0 && isPositioned(c) && !REPLACED.test(t.tagName) && hasOwnText(c)
+             && !nearBorder(c, ev.clientX, ev.clientY);
+  if (!soft) takeWhole(c);
   if (ev.button === 0 && isPositioned(c))
     drag = { mode: 'move', el: c, x: ev.clientX, y: ev.clientY,
              left: px(c, 'left', c.offsetLeft), top: px(c, 'top', c.offsetTop),
-             w: c.offsetWidth, h: c.offsetHeight, moved: false };
+             w: c.offsetWidth, h: c.offsetHeight, moved: false, partners: partnersOf(c), soft: soft };
 }, true);
 
+function takeWhole(e) {
+  var p = pathOf(e);
+  if (!p) return;
+  shownSel = JSON.stringify(['control', p]);
+  showControl(e);
+  act('selectControl', [gen, p]);
+}
+
+// The pointer shows where a press would take an element to move it.
+function pointerHint(ev) {
+  var c = controlFor(ev.target, ev.clientX, ev.clientY);
+  var want = c && isPositioned(c) ? 'move' : '';
+  var root = document.documentElement;
+  if (root.style.cursor !== want) root.style.cursor = want;
+}
+
 document.addEventListener('mousemove', function (ev) {
-  if (!drag) return;
+  if (!drag) { pointerHint(ev); return; }
   if (!(ev.buttons & 1)) { endDrag(ev); return; }
   var dx = ev.clientX - drag.x, dy = ev.clientY - drag.y;
   if (!drag.moved && dx === 0 && dy === 0) return;
+  if (drag.soft) {
+    if (Math.abs(dx) + Math.abs(dy) < 3) return;
+    drag.soft = false;
+    takeWhole(drag.el);
+  }
   drag.moved = true;
   ev.preventDefault();
   place(drag, dx, dy);
@@ -307,8 +402,16 @@ document.addEventListener('mousemove', function (ev) {
 function place(d, dx, dy) {
   var e = d.el, m = d.mode;
   var left = d.left, top = d.top, w = d.w, h = d.h;
-  if (m === 'move') { left += dx; top += dy; }
-  else {
+  if (m === 'move') {
+    // Never further past the page's left or top edge than it stood: an
+    // element dragged out of sight could not be taken again.
+    left = Math.max(left + dx, Math.min(0, left));
+    top = Math.max(top + dy, Math.min(0, top));
+    d.partners.forEach(function (p) {
+      p.el.style.left = (p.left + left - d.left) + 'px';
+      p.el.style.top = (p.top + top - d.top) + 'px';
+    });
+  } else {
     if (m.indexOf('e') >= 0) w = Math.max(1, d.w + dx);
     if (m.indexOf('s') >= 0) h = Math.max(1, d.h + dy);
     if (m.indexOf('w') >= 0) { w = Math.max(1, d.w - dx); left = d.left + d.w - w; }
@@ -330,9 +433,28 @@ function endDrag(ev) {
   if (d.moved && p) {
     if (ev) place(d, ev.clientX - d.x, ev.clientY - d.y);
     pendingRender = null;
-    if (d.mode === 'move') act('moveElement', [gen, p, d.result[0], d.result[1]]);
+    if (d.mode === 'move') {
+      var moves = [[p, d.result[0], d.result[1]]];
+      d.partners.forEach(function (q) {
+        var qp = pathOf(q.el);
+        if (qp) moves.push([qp, q.left + d.result[0] - d.left, q.top + d.result[1] - d.top]);
+      });
+      act('moveElements', [gen, moves]);
+    }
     else act('resizeElement', [gen, p, d.result[0], d.result[1], d.result[2], d.result[3]]);
-  } else if (pendingRender) {
+    return;
+  }
+  if (d.soft && ev) {
+    var r = document.caretRangeFromPoint(ev.clientX, ev.clientY);
+    if (r) {
+      var s = document.getSelection();
+      s.removeAllRanges();
+      s.addRange(r);
+      control = null;
+      textIntent = true;
+    }
+  }
+  if (pendingRender) {
     var m = pendingRender;
     pendingRender = null;
     render(m);
