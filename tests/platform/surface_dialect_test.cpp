@@ -275,6 +275,36 @@ TEST(SurfaceDialect, LettersOutsideTheCodePageInEachPlace)
     }
 }
 
+// Tag, attribute and style property names change case by ASCII rules only, as
+// every HTML reader does: a letter outside ASCII keeps its case and matches
+// only itself ("ß" is no "SS", a long s is no "s").
+TEST(SurfaceDialect, NamesChangeCaseByAsciiRulesOnly)
+{
+    const struct {
+        const char *snippet;
+        const char *written;
+    } cases[] = {
+        {"<t\u00b5>a</t\u00b5>", "<T\u00b5>a</T\u00b5>"},
+        {"<x\u00df>b</x\u00df>", "<X\u00df>b</X\u00df>"},
+        {"<a\u00ff>c</a\u00ff>", "<A\u00ff>c</A\u00ff>"},
+        {"<p-\u00e9>d</p-\u00e9>", "<P-\u00e9>d</P-\u00e9>"},
+        {"<DIV style=\"\u00b5x: 1; top: 2px\">e</DIV>", "<DIV style=\"TOP: 2px; \u00b5X: 1\">e</DIV>"},
+        // a long s makes another attribute, not a second style
+        {"<P \u017ftyle=\"top:1px\" style=\"left:2px\">f</P>", "<P \u017ftyle=\"top:1px\" style=\"LEFT: 2px\">f</P>"},
+        // nor does it end a script
+        {"<SCRIPT>a</\u017fcript>b</SCRIPT>", "<SCRIPT>a</\\u017Fcript>b</SCRIPT>"},
+    };
+    for (const auto &c : cases) {
+        EditingSurface page;
+        page.setDocumentHTML(QStringLiteral("<HTML><BODY>") + QString::fromUtf8(c.snippet) + QStringLiteral("</BODY></HTML>"));
+        const QString written = page.DocumentHTML();
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.written))) << c.snippet << "\n" << written.toStdString();
+        EditingSurface again;
+        again.setDocumentHTML(written);
+        EXPECT_EQ(again.DocumentHTML(), written) << c.snippet;
+    }
+}
+
 TEST(SurfaceDialect, TagSoupLoadsAndWritesStably)
 {
     // Unclosed and stray tags, text after the end of the page, a script with markup.
