@@ -94,9 +94,21 @@ SaveOutcome saveOpenPage()
     if (txt::Left(twin.toUpper(), 2) != QStringLiteral("C:"))
         return SaveOutcome::Saved;
 
-    // Another program (a second editor) changed the page since it was opened
-    // here: it is not overwritten without asking.
-    if (form.DHTMLEdit1->changedOnDisk()) {
+    // Another program (a second editor) changed, removed or renamed the page
+    // since it was opened here: it is not overwritten or made again without
+    // asking. The file is read once, here; the twin's write below relies on it.
+    const EditingSurface::DiskState disk = form.DHTMLEdit1->diskState();
+    if (disk == EditingSurface::DiskState::Missing) {
+        const int answer = MsgBox(QStringLiteral("This page was removed or renamed on disk after it was opened here, "
+                                                 "perhaps by another program:\r\n")
+                                      + twin
+                                      + QStringLiteral("\r\n\r\nYes: save the page again under this name.\r\n"
+                                                       "No: do not save now."),
+                                  mb::YesNo | mb::Exclamation);
+        if (answer != mb::Yes)
+            return SaveOutcome::Cancelled;
+    }
+    if (disk == EditingSurface::DiskState::Changed) {
         const int answer = MsgBox(QStringLiteral("This page was changed on disk after it was opened here, "
                                                  "perhaps by another editor:\r\n")
                                       + twin
@@ -115,7 +127,8 @@ SaveOutcome saveOpenPage()
 
     // Read.
     QString text;
-    switch (conversionOf(twin)) {
+    const PageConversion conversion = conversionOf(twin);
+    switch (conversion) {
     case PageConversion::External:
         try {
             text = storedExternalTwin(form, twin);
@@ -146,7 +159,10 @@ SaveOutcome saveOpenPage()
     // published copy cannot be made or written, and a twin that cannot be
     // written leaves the published copy as it was.
     form.Disable_Toolbar();
-    const quint32 code = form.DHTMLEdit1->SaveDocument(twin, false);
+    // An unchanged page leaves its files as they are (Update Website sends
+    // what has a new date); an external page's twin was written just above.
+    const bool diskHoldsLast = disk == EditingSurface::DiskState::Same && conversion != PageConversion::External;
+    const quint32 code = form.DHTMLEdit1->SaveDocument(twin, false, diskHoldsLast);
     if (code != surface_error::Ok)
         return tell(kNotSaved + QStringLiteral("\r\n") + twin + QStringLiteral(": ") + SaveFailureText(code)
                     + QStringLiteral("."));
@@ -157,7 +173,7 @@ SaveOutcome saveOpenPage()
     }
     const QString published = publishedPathOf(twin);
     try {
-        salva_file(published, publication.text);
+        files::writeTextIfChanged(published, surface::withReferencesOutsideCodePage(publication.text));
     } catch (const FileError &e) {
         return tell(fileFailure(published, e));
     }
