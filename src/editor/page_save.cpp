@@ -103,8 +103,11 @@ SaveOutcome saveOpenPage()
                                                  "perhaps by another program:\r\n")
                                       + twin
                                       + QStringLiteral("\r\n\r\nYes: save the page again under this name.\r\n"
-                                                       "No: do not save now."),
-                                  mb::YesNo | mb::Exclamation);
+                                                       "No: leave it removed (the changes made here are not saved)."
+                                                       "\r\nCancel: do not save now."),
+                                  mb::YesNoCancel | mb::Exclamation);
+        if (answer == mb::No)
+            return SaveOutcome::Saved; // what is on disk is what the user chose
         if (answer != mb::Yes)
             return SaveOutcome::Cancelled;
     }

@@ -412,17 +412,20 @@ TEST_F(PageSaveTest, APageRemovedOrRenamedOnDiskIsNotMadeAgainWithoutAsking)
         const char *what;
         std::function<void()> gone;
         int answer;
-        bool saved;
+        bool saved;   // what the save answers
+        bool madeAgain;
     } cases[] = {
-        {"removed, made again", [&] { files::deleteFile(twin); }, mb::Yes, true},
-        {"removed, not saved", [&] { files::deleteFile(twin); }, mb::No, false},
-        {"renamed, not saved", [&] { files::renameFile(twin, elsewhere); }, mb::No, false},
-        {"renamed, made again", [&] { files::renameFile(twin, elsewhere); }, mb::Yes, true},
+        {"removed, made again", [&] { files::deleteFile(twin); }, mb::Yes, true, true},
+        {"removed, left so", [&] { files::deleteFile(twin); }, mb::No, true, false},
+        {"removed, not saved now", [&] { files::deleteFile(twin); }, mb::Cancel, false, false},
+        {"renamed, left so", [&] { files::renameFile(twin, elsewhere); }, mb::No, true, false},
+        {"renamed, made again", [&] { files::renameFile(twin, elsewhere); }, mb::Yes, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        if (files::fileExists(elsewhere))
-            files::deleteFile(elsewhere);
+        for (const QString &path : {elsewhere, published})
+            if (files::fileExists(path))
+                files::deleteFile(path);
         openPage(twin, QStringLiteral("<P>mine</P>"));
         c.gone();
         const qsizetype boxes = ui->boxes().size();
@@ -432,9 +435,13 @@ TEST_F(PageSaveTest, APageRemovedOrRenamedOnDiskIsNotMadeAgainWithoutAsking)
         EXPECT_EQ(ui->boxes().last().text,
                   QStringLiteral("This page was removed or renamed on disk after it was opened here, perhaps by "
                                  "another program:\r\n")
-                      + twin + QStringLiteral("\r\n\r\nYes: save the page again under this name.\r\nNo: do not save now."));
-        EXPECT_EQ(files::fileExists(twin), c.saved);
-        if (c.saved) {
+                      + twin
+                      + QStringLiteral("\r\n\r\nYes: save the page again under this name.\r\nNo: leave it removed (the "
+                                       "changes made here are not saved).\r\nCancel: do not save now."));
+        EXPECT_EQ(ui->boxes().last().buttons, mb::YesNoCancel | mb::Exclamation);
+        EXPECT_EQ(files::fileExists(twin), c.madeAgain);
+        EXPECT_EQ(files::fileExists(published), c.madeAgain);
+        if (c.madeAgain) {
             EXPECT_TRUE(text(twin).contains(QStringLiteral("mine")));
             // Made again, it is the page's file: the next save asks nothing.
             EXPECT_TRUE(Salvataggio_Doc_Cor());
