@@ -298,8 +298,9 @@ TEST(SurfaceDialect, NamesChangeCaseByAsciiRulesOnly)
         {"<a\u00ff>c</a\u00ff>", "<A\u00ff>c</A\u00ff>"},
         {"<p-\u00e9>d</p-\u00e9>", "<P-\u00e9>d</P-\u00e9>"},
         {"<DIV style=\"\u00b5x: 1; top: 2px\">e</DIV>", "<DIV style=\"TOP: 2px; \u00b5X: 1\">e</DIV>"},
-        // a long s makes another attribute, not a second style
-        {"<P \u017ftyle=\"top:1px\" style=\"left:2px\">f</P>", "<P \u017ftyle=\"top:1px\" style=\"LEFT: 2px\">f</P>"},
+        // a long s makes another attribute, neither a second style nor one
+        // written quoted as a style is
+        {"<P \u017ftyle=\"top:1px\" style=\"left:2px\">f</P>", "<P \u017ftyle=top:1px style=\"LEFT: 2px\">f</P>"},
         // nor does it end a script
         {"<SCRIPT>a</\u017fcript>b</SCRIPT>", "<SCRIPT>a</\\u017Fcript>b</SCRIPT>"},
     };

@@ -40,6 +40,16 @@ inline bool equalsAsciiCaseless(QStringView a, QStringView b)
     return true;
 }
 
+inline bool equalsAsciiCaseless(QStringView a, QLatin1StringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiUpperChar(a[i].unicode()) != asciiUpperChar(char16_t(uchar(b[i].toLatin1()))))
+            return false;
+    return true;
+}
+
 inline bool startsWithAsciiCaseless(QStringView text, QStringView start)
 {
     return text.size() >= start.size() && equalsAsciiCaseless(text.first(start.size()), start);

@@ -56,7 +56,7 @@ QString nodeText(const char *text, RunExpander *runs)
 }
 
 // See readableText().
-const QLatin1String kForeignPrefix("veld-foreign-");
+constexpr QStringView kForeignPrefix = u"veld-foreign-";
 const char kFormEndMark[] = "veld-form-end";
 
 QString tagName(const GumboElement &e)
@@ -80,7 +80,7 @@ QString tagName(const GumboElement &e)
     }
     gumbo_tag_from_original_text(&piece);
     QString name = fromPiece(piece);
-    if (e.tag_namespace != GUMBO_NAMESPACE_HTML && name.startsWith(kForeignPrefix, Qt::CaseInsensitive))
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML && startsWithAsciiCaseless(name, kForeignPrefix))
         name.remove(0, kForeignPrefix.size());
     return asciiUpper(name);
 }
