@@ -82,6 +82,17 @@ QString storedExternalTwin(MainForm &form, const QString &twin)
     return files::readAllText(twin);
 }
 
+// The question for a page another program changed on disk, or removed, since
+// it was opened here; Cancel always leaves the save for later.
+int askAboutPageOnDisk(const QString &what, const QString &byWhom, const QString &twin, const QString &yesAndNo)
+{
+    return MsgBox(QStringLiteral("This page was ") + what
+                      + QStringLiteral(" on disk after it was opened here, perhaps by another ") + byWhom
+                      + QStringLiteral(":\r\n") + twin + QStringLiteral("\r\n\r\n") + yesAndNo
+                      + QStringLiteral("\r\nCancel: do not save now."),
+                  mb::YesNoCancel | mb::Exclamation);
+}
+
 SaveOutcome saveOpenPage()
 {
     MainForm &form = mainForm();
@@ -99,26 +110,20 @@ SaveOutcome saveOpenPage()
     // asking. The file is read once, here; the twin's write below relies on it.
     const EditingSurface::DiskState disk = form.DHTMLEdit1->diskState();
     if (disk == EditingSurface::DiskState::Missing) {
-        const int answer = MsgBox(QStringLiteral("This page was removed or renamed on disk after it was opened here, "
-                                                 "perhaps by another program:\r\n")
-                                      + twin
-                                      + QStringLiteral("\r\n\r\nYes: save the page again under this name.\r\n"
-                                                       "No: leave it removed (the changes made here are not saved)."
-                                                       "\r\nCancel: do not save now."),
-                                  mb::YesNoCancel | mb::Exclamation);
+        const int answer = askAboutPageOnDisk(QStringLiteral("removed or renamed"), QStringLiteral("program"), twin,
+                                              QStringLiteral("Yes: save the page again under this name.\r\n"
+                                                             "No: leave it removed (the changes made here are not "
+                                                             "saved)."));
         if (answer == mb::No)
             return SaveOutcome::Saved; // what is on disk is what the user chose
         if (answer != mb::Yes)
             return SaveOutcome::Cancelled;
     }
     if (disk == EditingSurface::DiskState::Changed) {
-        const int answer = MsgBox(QStringLiteral("This page was changed on disk after it was opened here, "
-                                                 "perhaps by another editor:\r\n")
-                                      + twin
-                                      + QStringLiteral("\r\n\r\nYes: reload the page from disk (the changes made "
-                                                       "here are lost).\r\nNo: overwrite it with the page as it is "
-                                                       "here.\r\nCancel: do not save now."),
-                                  mb::YesNoCancel | mb::Exclamation);
+        const int answer = askAboutPageOnDisk(QStringLiteral("changed"), QStringLiteral("editor"), twin,
+                                              QStringLiteral("Yes: reload the page from disk (the changes made here "
+                                                             "are lost).\r\nNo: overwrite it with the page as it is "
+                                                             "here."));
         if (answer == mb::Yes) {
             if (form.DHTMLEdit1->LoadDocument(twin) == surface_error::Ok)
                 return SaveOutcome::Saved; // what is open is what is on disk
