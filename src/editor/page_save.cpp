@@ -82,6 +82,17 @@ QString storedExternalTwin(MainForm &form, const QString &twin)
     return files::readAllText(twin);
 }
 
+// The question for a page another program changed on disk, or removed, since
+// it was opened here; Cancel always leaves the save for later.
+int askAboutPageOnDisk(const QString &what, const QString &byWhom, const QString &twin, const QString &yesAndNo)
+{
+    return MsgBox(QStringLiteral("This page was ") + what
+                      + QStringLiteral(" on disk after it was opened here, perhaps by another ") + byWhom
+                      + QStringLiteral(":\r\n") + twin + QStringLiteral("\r\n\r\n") + yesAndNo
+                      + QStringLiteral("\r\nCancel: do not save now."),
+                  mb::YesNoCancel | mb::Exclamation);
+}
+
 SaveOutcome saveOpenPage()
 {
     MainForm &form = mainForm();
@@ -94,16 +105,25 @@ SaveOutcome saveOpenPage()
     if (txt::Left(twin.toUpper(), 2) != QStringLiteral("C:"))
         return SaveOutcome::Saved;
 
-    // Another program (a second editor) changed the page since it was opened
-    // here: it is not overwritten without asking.
-    if (form.DHTMLEdit1->changedOnDisk()) {
-        const int answer = MsgBox(QStringLiteral("This page was changed on disk after it was opened here, "
-                                                 "perhaps by another editor:\r\n")
-                                      + twin
-                                      + QStringLiteral("\r\n\r\nYes: reload the page from disk (the changes made "
-                                                       "here are lost).\r\nNo: overwrite it with the page as it is "
-                                                       "here.\r\nCancel: do not save now."),
-                                  mb::YesNoCancel | mb::Exclamation);
+    // Another program (a second editor) changed, removed or renamed the page
+    // since it was opened here: it is not overwritten or made again without
+    // asking. The file is read once, here; the twin's write below relies on it.
+    const EditingSurface::DiskState disk = form.DHTMLEdit1->diskState();
+    if (disk == EditingSurface::DiskState::Missing) {
+        const int answer = askAboutPageOnDisk(QStringLiteral("removed or renamed"), QStringLiteral("program"), twin,
+                                              QStringLiteral("Yes: save the page again under this name.\r\n"
+                                                             "No: leave it removed (the changes made here are not "
+                                                             "saved)."));
+        if (answer == mb::No)
+            return SaveOutcome::Saved; // what is on disk is what the user chose
+        if (answer != mb::Yes)
+            return SaveOutcome::Cancelled;
+    }
+    if (disk == EditingSurface::DiskState::Changed) {
+        const int answer = askAboutPageOnDisk(QStringLiteral("changed"), QStringLiteral("editor"), twin,
+                                              QStringLiteral("Yes: reload the page from disk (the changes made here "
+                                                             "are lost).\r\nNo: overwrite it with the page as it is "
+                                                             "here."));
         if (answer == mb::Yes) {
             if (form.DHTMLEdit1->LoadDocument(twin) == surface_error::Ok)
                 return SaveOutcome::Saved; // what is open is what is on disk
@@ -115,7 +135,8 @@ SaveOutcome saveOpenPage()
 
     // Read.
     QString text;
-    switch (conversionOf(twin)) {
+    const PageConversion conversion = conversionOf(twin);
+    switch (conversion) {
     case PageConversion::External:
         try {
             text = storedExternalTwin(form, twin);
@@ -146,7 +167,10 @@ SaveOutcome saveOpenPage()
     // published copy cannot be made or written, and a twin that cannot be
     // written leaves the published copy as it was.
     form.Disable_Toolbar();
-    const quint32 code = form.DHTMLEdit1->SaveDocument(twin, false);
+    // An unchanged page leaves its files as they are (Update Website sends
+    // what has a new date); an external page's twin was written just above.
+    const bool diskHoldsLast = disk == EditingSurface::DiskState::Same && conversion != PageConversion::External;
+    const quint32 code = form.DHTMLEdit1->SaveDocument(twin, false, diskHoldsLast);
     if (code != surface_error::Ok)
         return tell(kNotSaved + QStringLiteral("\r\n") + twin + QStringLiteral(": ") + SaveFailureText(code)
                     + QStringLiteral("."));
@@ -157,7 +181,7 @@ SaveOutcome saveOpenPage()
     }
     const QString published = publishedPathOf(twin);
     try {
-        salva_file(published, publication.text);
+        files::writeTextIfChanged(published, surface::withReferencesOutsideCodePage(publication.text));
     } catch (const FileError &e) {
         return tell(fileFailure(published, e));
     }

@@ -112,6 +112,8 @@ QStringList installProject(const QString &installerHostPath)
     copyProgram(imageRoot.filePath(QStringLiteral("multimedia.exe")), items.program, failed);
     const QString picture = items.programFolder + QStringLiteral("\\Inserisci_CD.gif");
     copyProgram(installDir.filePath(QStringLiteral("Inserisci_CD.gif")), picture, failed);
+    const QString icon = items.programFolder + QStringLiteral("\\vant.png");
+    copyProgram(installDir.filePath(QStringLiteral("vant.png")), icon, failed);
     const QString uninstaller = items.programFolder + QStringLiteral("\\Uninstall.exe");
     copyProgram(installDir.filePath(QStringLiteral("Uninstall.exe")), uninstaller, failed);
 
@@ -120,16 +122,16 @@ QStringList installProject(const QString &installerHostPath)
     Write_Registry_String(name, QStringLiteral("Parametri"), QStringLiteral("Percorso"), items.siteFolder);
 
     const QString root = QDir(drives::driveRoot()).absolutePath();
-    // The entries show the CD picture installed with the player: the uninstaller
-    // removes it with the rest of the project.
-    const QString icon = drives::toHostPath(picture);
+    // The entries show the disc's icon as a PNG (the entry format lists no
+    // GIF), installed with the player: the uninstaller removes it with the rest
+    // of the project.
     const QByteArray player =
         setup::launcherEntryText(name, drives::toHostPath(items.program),
-                                   {drives::toHostPath(items.siteFolder)}, root, icon)
+                                   {drives::toHostPath(items.siteFolder)}, root, drives::toHostPath(icon))
             .toUtf8();
     const QByteArray remove =
         setup::launcherEntryText(QStringLiteral("Uninstall"), drives::toHostPath(uninstaller),
-                                   {QStringLiteral("/PROGETTO:") + name}, root, icon)
+                                   {QStringLiteral("/PROGETTO:") + name}, root, drives::toHostPath(icon))
             .toUtf8();
     if (!items.desktopEntry.isEmpty() && !writeEntry(items.desktopEntry, player))
         failed << items.desktopEntry;

@@ -134,8 +134,10 @@ bool addBlock(const QString &html, const QString &picture, const QString &left, 
     const int number = highestBlockNumber(sPercorsoSito, key) + 1;
     const QString target = imgFolder() + picture;
     try {
-        files::copyFile(Vantomar_System + QStringLiteral("media\\img\\") + picture, target);
-        files::setArchiveOnly(target);
+        // A picture the website holds as it is keeps its date (Update Website
+        // sends what has a new one).
+        if (files::copyFileIfChanged(Vantomar_System + QStringLiteral("media\\img\\") + picture, target))
+            files::setArchiveOnly(target);
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("Error in copy of file!!! Code:") + e.description(), mb::OKOnly | mb::Exclamation);
         return false;

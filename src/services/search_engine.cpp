@@ -177,7 +177,7 @@ bool buildOnce(const QString &templateText)
         // The index may be large: its text is copied once, into the script.
         QString script = searchScriptText(templateText, count, entries, QStringLiteral("\r\n"));
         entries.clear();
-        files::writeAllText(sPercorsoSito + QStringLiteral("media\\img\\SearchEngine.js"), script);
+        files::writeAllTextIfChanged(sPercorsoSito + QStringLiteral("media\\img\\SearchEngine.js"), script);
     } catch (const FileError &) {
         return false;
     }
@@ -305,18 +305,40 @@ void Build_Search_Index(const QString &templateText)
     g_attempts = 0;
 }
 
+namespace {
+
+// Copies a file of the search engine into the website when the website lacks
+// it or holds other bytes: a file kept as it is keeps its date, and Update
+// Website sends only what has a new one. False after telling the failure.
+bool installSearchFile(const QString &name)
+{
+    const QString target = sPercorsoSito + QStringLiteral("media\\img\\") + name;
+    try {
+        if (files::copyFileIfChanged(kScriptFolder + name, target))
+            files::setArchiveOnly(target);
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The search engine files could not be copied into the website: ") + e.description()
+                   + u'.',
+               mb::OKOnly | mb::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Install_Search_Engine_Files()
 {
     raiseProgress();
     QString templateText;
     const QString script = kScriptFolder + kSearchEngineFiles.first();
     if (files::fileExists(script)) {
+        // The pictures; the script is the template with the index, written
+        // by the build when its text changes.
+        for (const QString &name : kSearchEngineFiles.mid(1))
+            if (!installSearchFile(name))
+                return;
         try {
-            for (const QString &name : kSearchEngineFiles) {
-                const QString target = sPercorsoSito + QStringLiteral("media\\img\\") + name;
-                files::copyFile(kScriptFolder + name, target);
-                files::setArchiveOnly(target);
-            }
             templateText = files::readAllText(script);
         } catch (const FileError &e) {
             MsgBox(QStringLiteral("The search engine files could not be copied into the website: ") + e.description()
@@ -327,6 +349,9 @@ void Install_Search_Engine_Files()
     }
     raiseProgress();
     Build_Search_Index(templateText);
+    // A build given up leaves the website the plain script.
+    if (g_attempts != 0 && !templateText.isEmpty() && !installSearchFile(kSearchEngineFiles.first()))
+        return;
     if (frmProgress::isLoaded())
         frmProgress::instance()->ProgressBar1->setValue(90);
     DoEvents();

@@ -132,7 +132,9 @@ void frm_player::Clicca()
         || !copyKit(QStringLiteral("Player Setup\\Uninstall.exe"), install + QStringLiteral("\\Uninstall.exe")))
         return;
     step(1);
-    if (!copyKit(QStringLiteral("Player Setup\\Inserisci_CD.gif"), install + QStringLiteral("\\Inserisci_CD.gif")))
+    // The project's desktop entries show the PNG (the entry format lists no GIF).
+    if (!copyKit(QStringLiteral("Player Setup\\Inserisci_CD.gif"), install + QStringLiteral("\\Inserisci_CD.gif"))
+        || !copyKit(QStringLiteral("vant.png"), install + QStringLiteral("\\vant.png")))
         return;
     step(1);
     if (!makeFolder(site))

@@ -13,6 +13,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/editing_surface.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_apri_sito.h"
@@ -458,7 +459,9 @@ void publishTo(PublishHost host)
         progress.bar()->setMaximum(10);
         progress.bar()->setValue(1);
         DoEvents();
-        if (!saveUntilDone())
+        // Only a page with unsaved changes is saved: a saved one would go up
+        // again with every update.
+        if (f.DHTMLEdit1->hasUnsavedChanges() && !saveUntilDone())
             return;
         removeFtpLogs(site);
         unlinked = unlinkedPages();

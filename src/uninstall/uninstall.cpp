@@ -112,6 +112,7 @@ ProjectItems projectItems(const QString &p)
     items.program = items.programFolder + u'\\' + p + QStringLiteral(".exe");
     items.programFiles = {items.programFolder + QStringLiteral("\\MSVBVM60.DLL"), items.program,
                           items.programFolder + QStringLiteral("\\Inserisci_CD.gif"),
+                          items.programFolder + QStringLiteral("\\vant.png"),
                           items.programFolder + QStringLiteral("\\Uninstall.exe")};
     items.registryKeys = {QStringLiteral("Software\\") + p + QStringLiteral("\\Parametri"),
                           QStringLiteral("Software\\") + p};

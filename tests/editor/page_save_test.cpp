@@ -10,6 +10,8 @@
 #include "editor/page_save.h"
 
 #include <QDialog>
+#include <QFileInfo>
+#include <functional>
 #include <QLabel>
 
 using namespace veld;
@@ -341,6 +343,8 @@ TEST_F(PageSaveTest, SaveUntilDoneIsBoundedAndLetsTheUserChoose)
     sVersioneIE = QStringLiteral("5.5");
     openPage(twin, images(1));
     files::setReadOnly(twin);
+    // (an unchanged page has nothing to write)
+    form.DHTMLEdit1->DOM().body().setInnerHTML(images(2));
     const int before = int(ui->boxes().size());
     ui->answers({mb::OK, mb::Retry, mb::OK, mb::Cancel});
     EXPECT_FALSE(saveUntilDone());
@@ -397,6 +401,86 @@ TEST_F(PageSaveTest, APageChangedOnDiskSinceItWasOpenedIsNotOverwrittenWithoutAs
             EXPECT_EQ(ui->boxes().size(), boxes + 1);
         }
     }
+}
+
+// Another program removed the open page or gave it another name: the save
+// asks before it makes the page again under the old name.
+TEST_F(PageSaveTest, APageRemovedOrRenamedOnDiskIsNotMadeAgainWithoutAsking)
+{
+    const QString elsewhere = site + QStringLiteral("§_4_Catalogue.htm");
+    const struct {
+        const char *what;
+        std::function<void()> gone;
+        int answer;
+        bool saved;   // what the save answers
+        bool madeAgain;
+    } cases[] = {
+        {"removed, made again", [&] { files::deleteFile(twin); }, mb::Yes, true, true},
+        {"removed, left so", [&] { files::deleteFile(twin); }, mb::No, true, false},
+        {"removed, not saved now", [&] { files::deleteFile(twin); }, mb::Cancel, false, false},
+        {"renamed, left so", [&] { files::renameFile(twin, elsewhere); }, mb::No, true, false},
+        {"renamed, made again", [&] { files::renameFile(twin, elsewhere); }, mb::Yes, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &path : {elsewhere, published})
+            if (files::fileExists(path))
+                files::deleteFile(path);
+        openPage(twin, QStringLiteral("<P>mine</P>"));
+        c.gone();
+        const qsizetype boxes = ui->boxes().size();
+        ui->answer(c.answer);
+        EXPECT_EQ(saveUntilDone(), c.saved);
+        ASSERT_EQ(ui->boxes().size(), boxes + 1);
+        EXPECT_EQ(ui->boxes().last().text,
+                  QStringLiteral("This page was removed or renamed on disk after it was opened here, perhaps by "
+                                 "another program:\r\n")
+                      + twin
+                      + QStringLiteral("\r\n\r\nYes: save the page again under this name.\r\nNo: leave it removed (the "
+                                       "changes made here are not saved).\r\nCancel: do not save now."));
+        EXPECT_EQ(ui->boxes().last().buttons, mb::YesNoCancel | mb::Exclamation);
+        EXPECT_EQ(files::fileExists(twin), c.madeAgain);
+        EXPECT_EQ(files::fileExists(published), c.madeAgain);
+        if (c.madeAgain) {
+            EXPECT_TRUE(text(twin).contains(QStringLiteral("mine")));
+            // Made again, it is the page's file: the next save asks nothing.
+            EXPECT_TRUE(Salvataggio_Doc_Cor());
+            EXPECT_EQ(ui->boxes().size(), boxes + 1);
+        }
+    }
+}
+
+// A save that changes nothing leaves both files as they are, their dates too:
+// Update Website sends what has a new date.
+TEST_F(PageSaveTest, ASaveWithoutAChangeLeavesTheFilesAndTheirDates)
+{
+    openPage(twin, images(2));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const auto saved = snapshot();
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-600);
+    for (const QString &path : {twin, published}) {
+        QFile f(drive.host(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    auto dated = [&](const QString &path) {
+        return QFileInfo(drive.host(path)).lastModified().toSecsSinceEpoch();
+    };
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_FALSE(form.DHTMLEdit1->hasUnsavedChanges());
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(dated(twin), past.toSecsSinceEpoch());
+    EXPECT_EQ(dated(published), past.toSecsSinceEpoch());
+
+    // A change goes into both.
+    form.DHTMLEdit1->DOM().body().setInnerHTML(images(3));
+    EXPECT_TRUE(form.DHTMLEdit1->hasUnsavedChanges());
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_FALSE(form.DHTMLEdit1->hasUnsavedChanges());
+    EXPECT_GT(dated(twin), past.toSecsSinceEpoch());
+    EXPECT_GT(dated(published), past.toSecsSinceEpoch());
+    EXPECT_NE(snapshot(), saved);
 }
 
 TEST_F(PageSaveTest, SaveBeforeContinueSavesOnceAndAnswersTwo)

@@ -249,6 +249,23 @@ TEST(SurfaceDialect, AttributeQuoting)
     }
 }
 
+namespace {
+
+// A snippet in a page's body: the page as written holds `expected`, and what
+// was written reads back to the same page.
+void expectWrittenAndReadBack(const char *snippet, const char *expected)
+{
+    EditingSurface page;
+    page.setDocumentHTML(QStringLiteral("<HTML><BODY>") + QString::fromUtf8(snippet) + QStringLiteral("</BODY></HTML>"));
+    const QString written = page.DocumentHTML();
+    EXPECT_TRUE(written.contains(QString::fromUtf8(expected))) << snippet << "\n" << written.toStdString();
+    EditingSurface again;
+    again.setDocumentHTML(written);
+    EXPECT_EQ(again.DocumentHTML(), written) << snippet;
+}
+
+} // namespace
+
 // Letters outside the code page take the form their place reads: references in
 // markup and comments, escapes in scripts and style sheets, where a reference
 // would reach the visitor as it stands.
@@ -263,16 +280,32 @@ TEST(SurfaceDialect, LettersOutsideTheCodePageInEachPlace)
         {"<STYLE>p:before { content: \"\u0141\u20ac\" }</STYLE>", "<STYLE>p:before { content: \"\\000141\u20ac\" }</STYLE>"},
         {"<!-- \u0141 -->", "<!-- &#321; -->"},
     };
-    for (const auto &c : cases) {
-        EditingSurface page;
-        page.setDocumentHTML(QStringLiteral("<HTML><BODY>") + QString::fromUtf8(c.snippet) + QStringLiteral("</BODY></HTML>"));
-        const QString written = page.DocumentHTML();
-        EXPECT_TRUE(written.contains(QString::fromUtf8(c.written))) << c.snippet << "\n" << written.toStdString();
-        // What was written reads back to the same page.
-        EditingSurface again;
-        again.setDocumentHTML(written);
-        EXPECT_EQ(again.DocumentHTML(), written);
-    }
+    for (const auto &c : cases)
+        expectWrittenAndReadBack(c.snippet, c.written);
+}
+
+// Tag, attribute and style property names change case by ASCII rules only, as
+// every HTML reader does: a letter outside ASCII keeps its case and matches
+// only itself ("ß" is no "SS", a long s is no "s").
+TEST(SurfaceDialect, NamesChangeCaseByAsciiRulesOnly)
+{
+    const struct {
+        const char *snippet;
+        const char *written;
+    } cases[] = {
+        {"<t\u00b5>a</t\u00b5>", "<T\u00b5>a</T\u00b5>"},
+        {"<x\u00df>b</x\u00df>", "<X\u00df>b</X\u00df>"},
+        {"<a\u00ff>c</a\u00ff>", "<A\u00ff>c</A\u00ff>"},
+        {"<p-\u00e9>d</p-\u00e9>", "<P-\u00e9>d</P-\u00e9>"},
+        {"<DIV style=\"\u00b5x: 1; top: 2px\">e</DIV>", "<DIV style=\"TOP: 2px; \u00b5X: 1\">e</DIV>"},
+        // a long s makes another attribute, neither a second style nor one
+        // written quoted as a style is
+        {"<P \u017ftyle=\"top:1px\" style=\"left:2px\">f</P>", "<P \u017ftyle=top:1px style=\"LEFT: 2px\">f</P>"},
+        // nor does it end a script
+        {"<SCRIPT>a</\u017fcript>b</SCRIPT>", "<SCRIPT>a</\\u017Fcript>b</SCRIPT>"},
+    };
+    for (const auto &c : cases)
+        expectWrittenAndReadBack(c.snippet, c.written);
 }
 
 TEST(SurfaceDialect, TagSoupLoadsAndWritesStably)

@@ -46,6 +46,7 @@ const char *const kPieces[] = {
     "<!DOCTYPE html PUBLIC 'a\"b' 'c\"d'>", "<!DOCTYPE html SYSTEM \"x'y\">", "<!DOCTYPE>",
     "<P title='say \"hi\"' onclick=a<b>", "<P a=1 a=2 b>", "<BODY bgcolor=red>",
     "<FRAMESET>", "<TEMPLATE>", "<BUTTON>", "<NOBR>", "<H1>", "<H2>",
+    "<T\xb5>", "</t\xb5>", "<x\xdf y\xff=1 style=\"\xb5: 1\">", "<!DOCTYPE html\xb5>",
 };
 
 QByteArray piece(std::mt19937 &rng)
@@ -238,6 +239,13 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         // quote went first and took in the others on every save
         {"<HTML><BODY><INPUT style='\"A: ;=\"b; TOP: 36px\">'></BODY></HTML>", "style=\"&quot;A: ;=&quot;b; TOP: 36px&quot;&gt;\""},
         {"<HTML><BODY><DIV style='y: \"a;b\"; TOP: 536px\"><FORM'>a</DIV></BODY></HTML>", "Y: &quot;a;b&quot;; TOP: 536px&quot;&gt;<FORM\""},
+        // letters outside ASCII in names keep their case: upper-cased by
+        // Unicode rules a µ became a Greek capital the file cannot hold ("?")
+        {"<HTML><BODY><T\xb5>a</T\xb5><x\xdf>b</x\xdf><a\xff>c</a\xff></BODY></HTML>",
+         "<T\xb5>a</T\xb5><X\xdf>b</X\xdf><A\xff>c</A\xff>"},
+        {"<!DOCTYPE html\xb5><HTML><BODY><DIV style=\"\xb5: 1\">d</DIV></BODY></HTML>",
+         "<!DOCTYPE HTML\xb5>"},
+        {"<HTML><BODY><DIV style=\"\xb5: 1\">d</DIV></BODY></HTML>", "<DIV style=\"\xb5: 1\">d</DIV>"},
     };
     test::TempDrive drive;
     const QString original = kSite + QStringLiteral("original.htm");

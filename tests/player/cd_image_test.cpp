@@ -74,7 +74,7 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
         file.prepend(QStringLiteral("My Site/"));
     expected << QStringLiteral("AUTORUN.INF") << QStringLiteral("multimedia.exe") << QStringLiteral("vant.ico")
              << QStringLiteral("Install My Site/Inserisci_CD.gif") << QStringLiteral("Install My Site/My Site.exe")
-             << QStringLiteral("Install My Site/Uninstall.exe");
+             << QStringLiteral("Install My Site/Uninstall.exe") << QStringLiteral("Install My Site/vant.png");
     expected.sort();
     EXPECT_EQ(drive.filesUnder(image), expected);
     for (const char *program : {"multimedia.exe", "Install My Site/My Site.exe", "Install My Site/Uninstall.exe"})
@@ -126,6 +126,7 @@ TEST_F(CdImageTest, AMissingKitFileStopsTheExportAndNamesIt)
     EXPECT_EQ(drive.filesUnder(image), (QStringList{QStringLiteral("Install My Site/Inserisci_CD.gif"),
                                               QStringLiteral("Install My Site/My Site.exe"),
                                               QStringLiteral("Install My Site/Uninstall.exe"),
+                                              QStringLiteral("Install My Site/vant.png"),
                                               QStringLiteral("vant.ico")}));
     EXPECT_TRUE(files::folderExists(image + QStringLiteral("My Site")));
     EXPECT_FALSE(exportWindow() && exportWindow()->isVisible());

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 using namespace veld;
@@ -75,6 +76,7 @@ protected:
                  image + QStringLiteral("/Install My Site/Uninstall.exe"));
         copyHost(kTools + QStringLiteral("Player Setup/Inserisci_CD.gif"),
                  image + QStringLiteral("/Install My Site/Inserisci_CD.gif"));
+        copyHost(kTools + QStringLiteral("vant.png"), image + QStringLiteral("/Install My Site/vant.png"));
         drive.putText(QStringLiteral("C:\\My Site Multimedia\\My Site\\index.htm"),
                       QStringLiteral("<HTML><HEAD><TITLE>My Site - Home</TITLE></HEAD><BODY>"
                                      "<IMG src=\"media/img/disc.gif\"><A href=\"About-us.htm\">About</A>"
@@ -113,11 +115,14 @@ TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
     EXPECT_EQ(readHost(drives::toHostPath(items.menuGroup + QStringLiteral("\\My Site.desktop"))), entry);
     const QString remove = readHost(drives::toHostPath(items.menuGroup + QStringLiteral("\\Uninstall.desktop")));
     EXPECT_TRUE(remove.contains(QStringLiteral("Name=Uninstall\n")));
-    // Both entries carry the picture installed with the project as their icon.
-    const QString icon = QStringLiteral("\nIcon=") + drives::toHostPath(items.programFolder + QStringLiteral("\\Inserisci_CD.gif"))
-                         + u'\n';
+    // Both entries carry the PNG icon installed with the project (the entry
+    // format lists no GIF).
+    const QString iconFile = drives::toHostPath(items.programFolder + QStringLiteral("\\vant.png"));
+    const QString icon = QStringLiteral("\nIcon=") + iconFile + u'\n';
     EXPECT_TRUE(entry.contains(icon)) << entry.toStdString();
     EXPECT_TRUE(remove.contains(icon)) << remove.toStdString();
+    EXPECT_EQ(QImageReader(iconFile).format(), QByteArray("png"));
+    EXPECT_FALSE(QImage(iconFile).isNull());
     EXPECT_TRUE(remove.contains(QLatin1Char('"') + drives::toHostPath(items.programFolder + QStringLiteral("\\Uninstall.exe"))
                                 + QStringLiteral("\" \"/PROGETTO:My Site\"")))
         << remove.toStdString();

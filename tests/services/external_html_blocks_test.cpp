@@ -8,6 +8,9 @@
 #include "services/frm_paypal.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -99,12 +102,22 @@ TEST_F(BlocksTest, NewBlocksGetPlaceholdersAndAChosenBlockIsUpdatedInPlace)
     EXPECT_TRUE(first.contains(QStringLiteral("Z-INDEX: 12001; LEFT: 470px; POSITION: absolute; TOP: 335px"))) << first.toStdString();
     EXPECT_TRUE(first.contains(img + QStringLiteral("EXT_HTML.JPG")));
     EXPECT_TRUE(text(products).contains(QStringLiteral("html_ext1"))); // saved
+    // The next block's picture is the one the website holds: it keeps its date
+    // (Update Website sends what has a new one).
+    const QString picture = drive.host(img + QStringLiteral("EXT_HTML.JPG"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+    const QDateTime dated = QFileInfo(picture).lastModified();
 
     withDialog([](frmHTML *d) {
         d->cmbAdd_Click();
         d->txtHtml->setPlainText(QStringLiteral("<p>second</p>"));
         d->OKButton_Click();
     });
+    EXPECT_EQ(QFileInfo(picture).lastModified(), dated);
     // Opening shows the first block; OK on it updates it and adds nothing.
     withDialog([](frmHTML *d) {
         EXPECT_EQ(d->cmbScript->count(), 2);

@@ -2,6 +2,11 @@
 
 #include "common/registry.h"
 #include "common/frm_progress.h"
+#include "editor/modes.h"
+#include "editor/page_save.h"
+#include "elements/positioned_elements.h"
+#include "platform/files/install_root.h"
+#include "services/search_engine.h"
 #include "pages/frm_page_no_link.h"
 #include "transfer/frm_apri_sito.h"
 #include "platform/ftp_test_support.h"
@@ -412,6 +417,8 @@ protected:
     void SetUp() override
     {
         PublishWindowTest::SetUp();
+        // The open page as the editor writes it, and the website settled.
+        ASSERT_TRUE(Salvataggio_Doc_Cor());
         test::dateBack(drive.host(site));
     }
 
@@ -525,11 +532,10 @@ TEST_F(OwnHostSessionTest, UpdateSendsTheWholeWebsiteWhereTheAccountNowPublishes
         for (const char *name : {"index.htm", "Page-0.htm", "Page-1.htm", "Page-4.htm", "media/img/a.jpg"})
             EXPECT_TRUE(QFile::exists(c.destination + QString::fromLatin1(name))) << name;
 
-        // From then on the new place is the one Update compares with (the
-        // home page is sent too: the open page is saved at every start).
+        // From then on the new place is the one Update compares with.
         change(QStringLiteral("_4_Page 2.htm"), "<HTML><BODY>round " + QByteArray::number(round) + "</BODY></HTML>",
                -400 + round);
-        EXPECT_EQ(publishOnce(true), (QStringList{QStringLiteral("index.htm"), QStringLiteral("_4_Page-2.htm")}));
+        EXPECT_EQ(publishOnce(true), QStringList{QStringLiteral("_4_Page-2.htm")});
         QFile page2(c.destination + QStringLiteral("Page-2.htm"));
         ASSERT_TRUE(page2.open(QIODevice::ReadOnly));
         EXPECT_TRUE(page2.readAll().contains("round " + QByteArray::number(round)));
@@ -538,6 +544,63 @@ TEST_F(OwnHostSessionTest, UpdateSendsTheWholeWebsiteWhereTheAccountNowPublishes
         EXPECT_TRUE(record.contains("site_") || record.contains(QByteArray::number(other.port()))) << record.data();
         EXPECT_FALSE(record.contains(server->password().toUtf8()));
     }
+}
+
+// Saves without a change, with the switches to Browse mode they make, and the
+// publishing start itself leave every file as it was: Update Website sends
+// nothing, neither the open page nor the search engine's pictures and script.
+TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
+{
+    for (const QString &name : kSearchEngineFiles) {
+        QFile source(QStringLiteral(VELD_SOURCE_DIR "/data/Vantomar/Vantomar_System/media/JavaScript/") + name);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name.toStdString();
+        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name, source.readAll());
+    }
+    // The search engine on the open page: its files go into the website.
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_TRUE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("ChiamaMotore")));
+    // Browse mode indexes the page as saved with the search form.
+    pBrowse_Click();
+    pEdit_Click();
+    test::dateBack(drive.host(site));
+    QStringList sent = publishOnce(false);
+    for (const QString &name : kSearchEngineFiles)
+        EXPECT_TRUE(sent.contains(name)) << name.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("index.htm")));
+
+    // What the server holds, dated back: a file it receives again gets a new date.
+    QMap<QString, qint64> received;
+    QDirIterator it(server->root() + QStringLiteral("/public_html"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        test::setModified(file, -900);
+        received.insert(file, QFileInfo(file).lastModified().toSecsSinceEpoch());
+    }
+    ASSERT_GE(received.size(), 12);
+
+    // Saved twice without a change (the Save command passes through Browse
+    // mode), then once more in Browse mode.
+    for (int i = 0; i < 2; ++i) {
+        salva_Click();
+        ASSERT_TRUE(form.surfaceVisible());
+    }
+    pBrowse_Click();
+    ASSERT_FALSE(form.surfaceVisible());
+    pEdit_Click();
+    ASSERT_TRUE(form.surfaceVisible());
+    const qsizetype boxes = ui->boxTexts().size();
+    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "");
+    EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{QStringLiteral("Your Website has been published.")});
+    int receivedAgain = 0;
+    for (auto file = received.cbegin(); file != received.cend(); ++file)
+        if (QFileInfo(file.key()).lastModified().toSecsSinceEpoch() != file.value())
+            ++receivedAgain;
+    EXPECT_EQ(receivedAgain, 0);
+
+    // A change made after that goes up alone.
+    Paste_At_Body_End(QStringLiteral("<P>new words</P>"));
+    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm");
 }
 
 // Delete whole Website: asked first; the local record of what was published

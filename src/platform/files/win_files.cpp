@@ -593,6 +593,53 @@ void writeAllBytes(const QString &path, const QByteArray &bytes)
     writeBytes(path, bytes);
 }
 
+namespace {
+
+// Whether the file at path holds exactly these bytes; false for no file or one
+// that cannot be read. A file of another size is not read.
+bool holdsBytes(const QString &path, const QByteArray &bytes)
+{
+    struct stat st;
+    if (!statHost(drives::toHostPath(path), st) || !S_ISREG(st.st_mode) || qint64(st.st_size) != bytes.size())
+        return false;
+    try {
+        return readAllBytes(path) == bytes;
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool writeTextIfChanged(const QString &path, const QString &text)
+{
+    const QByteArray bytes = encodeAnsiWhole(text, path) + "\r\n";
+    if (holdsBytes(path, bytes))
+        return false;
+    writeBytes(path, bytes);
+    return true;
+}
+
+bool writeAllTextIfChanged(const QString &path, const QString &text)
+{
+    const QByteArray bytes = encodeAnsiWhole(text, path);
+    if (holdsBytes(path, bytes))
+        return false;
+    writeBytes(path, bytes);
+    return true;
+}
+
+bool copyFileIfChanged(const QString &source, const QString &target, bool archiveOnly)
+{
+    struct stat sourceStat, targetStat;
+    if (statHost(drives::toHostPath(source), sourceStat) && statHost(drives::toHostPath(target), targetStat)
+        && S_ISREG(sourceStat.st_mode) && S_ISREG(targetStat.st_mode) && sourceStat.st_size == targetStat.st_size
+        && holdsBytes(target, readAllBytes(source)))
+        return false;
+    copyFile(source, target, archiveOnly);
+    return true;
+}
+
 void writeAllBytesLike(const QString &path, const QByteArray &bytes, const QString &like)
 {
     struct stat st;

@@ -47,6 +47,12 @@ void writeText(const QString &path, const QString &text);
 // The text exactly, with no line end added.
 void writeAllText(const QString &path, const QString &text);
 void writeAllBytes(const QString &path, const QByteArray &bytes);
+// As writeText, writeAllText and copyFile, but a file that already holds the
+// same bytes is left as it is, its date too (Update Website sends what has a
+// new date); true when the file was written.
+bool writeTextIfChanged(const QString &path, const QString &text);
+bool writeAllTextIfChanged(const QString &path, const QString &text);
+bool copyFileIfChanged(const QString &source, const QString &target, bool archiveOnly = false);
 // The bytes in a file only its owner may read or write (mode 0600 before any byte).
 void writePrivateBytes(const QString &path, const QByteArray &bytes);
 // The bytes with the permissions of the file at like (the usual ones when like

@@ -3,12 +3,12 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/ascii_case.h"
 #include "platform/surface/page_parser.h"
 #include "platform/surface/page_writer.h"
 #include "platform/surface/surface_tree_ops.h"
 #include "platform/ui/ui_services.h"
 
-#include <QCryptographicHash>
 #include <QImageReader>
 #include <QTimer>
 
@@ -142,22 +142,31 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     if (page.tooDeep || !findChildElement(page.document.get(), u"HTML"))
         return surface_error::Unexpected;
     m_path = file;
-    m_diskDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    m_diskBytes = bytes;
+    m_diskKnown = true;
     adopt(std::move(page.document), page.doctype);
     return surface_error::Ok;
 }
 
-bool EditingSurface::changedOnDisk() const
+EditingSurface::DiskState EditingSurface::diskState() const
 {
-    if (m_path.isEmpty() || m_diskDigest.isEmpty())
-        return false;
+    if (m_path.isEmpty() || !m_diskKnown)
+        return DiskState::Same;
     try {
         if (!files::fileExists(m_path))
-            return false;
-        return QCryptographicHash::hash(files::readAllBytes(m_path), QCryptographicHash::Sha1) != m_diskDigest;
+            return DiskState::Missing;
+        // Compared as they stand: no digest to make of either side.
+        return files::fileSize(m_path) != m_diskBytes.size() || files::readAllBytes(m_path) != m_diskBytes
+                   ? DiskState::Changed
+                   : DiskState::Same;
     } catch (const FileError &) {
-        return false;
+        return DiskState::Same;
     }
+}
+
+bool EditingSurface::hasUnsavedChanges() const
+{
+    return m_doc && (!m_diskKnown || files::encodeAnsi(DocumentHTML()) != m_diskBytes);
 }
 
 void EditingSurface::setDocumentHTML(const QString &html)
@@ -183,7 +192,7 @@ void EditingSurface::adopt(NodePtr document, const QString &doctype)
     selectionChanged();
 }
 
-quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
+quint32 EditingSurface::SaveDocument(const QString &path, bool prompt, bool diskHoldsLast)
 {
     QString file = path.isEmpty() ? m_path : path;
     if (prompt) {
@@ -201,13 +210,17 @@ quint32 EditingSurface::SaveDocument(const QString &path, bool prompt)
     if (!m_doc)
         return surface_error::Unexpected;
     const QByteArray bytes = files::encodeAnsi(DocumentHTML());
+    if (diskHoldsLast && file == m_path && m_diskKnown && bytes == m_diskBytes)
+        return surface_error::Ok; // the file holds them already
     try {
         files::writeAllBytes(file, bytes);
     } catch (const FileError &e) {
         return saveCodeOf(e);
     }
-    if (file == m_path)
-        m_diskDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    if (file == m_path) {
+        m_diskBytes = bytes;
+        m_diskKnown = true;
+    }
     return surface_error::Ok;
 }
 
@@ -520,7 +533,7 @@ QList<HtmlElement> HtmlDocument::getElementsByTagName(const QString &tag) const
     QList<HtmlElement> out;
     if (!m_surface || !m_surface->m_doc)
         return out;
-    const QString upper = tag.toUpper();
+    const QString upper = asciiUpper(tag);
     forEachElement(*m_surface->m_doc, [&](Node &n) {
         if (upper == QLatin1String("*") || n.tag == upper)
             out.append(HtmlElement(m_surface, n.self()));
@@ -717,7 +730,7 @@ QString HtmlStyle::cssText() const
 
 QString HtmlStyle::property(const QString &upperName) const
 {
-    return m_node ? styleValue(m_node->attribute(u"style"), upperName.toUpper()) : QString();
+    return m_node ? styleValue(m_node->attribute(u"style"), asciiUpper(upperName)) : QString();
 }
 
 void HtmlStyle::setProperty(const QString &upperName, const QString &value)
@@ -727,7 +740,7 @@ void HtmlStyle::setProperty(const QString &upperName, const QString &value)
     m_surface->beginChange();
     const int i = m_node->attributeIndex(u"style");
     const QString name = i >= 0 ? m_node->attributes[i].name : QStringLiteral("style");
-    m_node->setAttribute(name, withStyleValue(m_node->attribute(u"style"), upperName.toUpper(), value));
+    m_node->setAttribute(name, withStyleValue(m_node->attribute(u"style"), asciiUpper(upperName), value));
     m_surface->endChange();
 }
 

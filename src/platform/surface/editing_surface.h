@@ -274,16 +274,26 @@ public:
     // Writes DocumentHTML to the path ("" with prompt false: the loaded path;
     // prompt true: a save dialog chooses, Cancelled when it is closed without
     // a choice). The loaded path does not change.
-    quint32 SaveDocument(const QString &path = QString(), bool prompt = false);
+    // With diskHoldsLast (the caller has just found the file as this surface
+    // last loaded or saved it, by diskState) a page that would write the same
+    // bytes again leaves the file as it is.
+    quint32 SaveDocument(const QString &path = QString(), bool prompt = false, bool diskHoldsLast = false);
     // The page text in the dialect; "" while no page is loaded.
     QString DocumentHTML() const;
     // Replaces the page with the given text (path unchanged); DocumentComplete follows.
     void setDocumentHTML(const QString &html);
     QString CurrentDocumentPath() const { return m_path; }
     bool isLoaded() const { return m_doc != nullptr; }
-    // Whether the file of the page was changed on disk (by another program)
-    // since this surface loaded or saved it; false when it is not there.
-    bool changedOnDisk() const;
+    // The page's file against what this surface last loaded or saved there,
+    // read once: Changed (by another program), Missing (removed or renamed
+    // since), or Same (also for a file that cannot be read, and for a page
+    // never loaded from a file).
+    enum class DiskState { Same, Changed, Missing };
+    DiskState diskState() const;
+    bool changedOnDisk() const { return diskState() == DiskState::Changed; }
+    // Whether the page as it stands would write other bytes than its file
+    // held when this surface last loaded or saved it.
+    bool hasUnsavedChanges() const;
     HtmlDocument DOM() const { return HtmlDocument(const_cast<EditingSurface *>(this)); }
 
     QVariant ExecCommand(int command, int option = decmd::DoDefault, const QVariant &value = {});
@@ -376,7 +386,8 @@ private:
     surface::NodePtr m_doc;
     QString m_doctype;
     QString m_path;
-    QByteArray m_diskDigest; // of the page's file as last loaded or saved here
+    QByteArray m_diskBytes; // the page's file as last loaded or saved here
+    bool m_diskKnown = false; // m_diskBytes holds them
     // Selection: a control element, or a text range (collapsed: a caret).
     surface::NodePtr m_control;
     RangePoint m_selStart;

@@ -1,5 +1,7 @@
 #include "platform/surface/page_dom.h"
 
+#include "platform/surface/ascii_case.h"
+
 #include <QSet>
 
 namespace veld::surface {
@@ -24,8 +26,7 @@ int Node::indexInParent() const
 int Node::attributeIndex(QStringView name) const
 {
     for (int i = 0; i < attributes.size(); ++i)
-        if (attributes[i].name.size() == name.size()
-            && attributes[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (equalsAsciiCaseless(attributes[i].name, name))
             return i;
     return -1;
 }
@@ -38,7 +39,7 @@ QString Node::attribute(QStringView name) const
 
 void Node::setAttribute(const QString &name, const QString &value)
 {
-    const QString v = name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
+    const QString v = equalsAsciiCaseless(name, u"style")
                           ? normalizeStyle(value)
                           : value;
     const int i = attributeIndex(name);
@@ -310,7 +311,7 @@ QList<StyleProperty> parseStyle(const QString &style)
         const qsizetype colon = decl.indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;
-        const QString name = collapseBlanks(decl.left(colon)).toUpper();
+        const QString name = asciiUpper(collapseBlanks(decl.left(colon)));
         const QString value = collapseBlanks(decl.mid(colon + 1));
         if (name.isEmpty() || name.contains(QLatin1Char(' ')))
             continue;
@@ -456,7 +457,7 @@ bool writeStyleQuickly(QStringView style, QString &out)
         }
         const QStringView value = trimmedBlanks(decl.mid(colon + 1));
         for (int k = 0; k < count; ++k)
-            if (found[k].name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (equalsAsciiCaseless(found[k].name, name)) {
                 found[k].value = value; // a later one replaces it where it stands
                 return true;
             }

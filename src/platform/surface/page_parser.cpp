@@ -1,5 +1,6 @@
 #include "platform/surface/page_parser.h"
 
+#include "platform/surface/ascii_case.h"
 #include "platform/surface/page_condense.h"
 #include "platform/surface/page_plain.h"
 #include "platform/surface/page_writer.h"
@@ -55,7 +56,7 @@ QString nodeText(const char *text, RunExpander *runs)
 }
 
 // See readableText().
-const QLatin1String kForeignPrefix("veld-foreign-");
+constexpr QStringView kForeignPrefix = u"veld-foreign-";
 const char kFormEndMark[] = "veld-form-end";
 
 QString tagName(const GumboElement &e)
@@ -65,7 +66,7 @@ QString tagName(const GumboElement &e)
         static const std::vector<QString> names = [] {
             std::vector<QString> v(static_cast<size_t>(GUMBO_TAG_UNKNOWN));
             for (int t = 0; t < GUMBO_TAG_UNKNOWN; ++t)
-                v[size_t(t)] = QString::fromLatin1(gumbo_normalized_tagname(GumboTag(t))).toUpper();
+                v[size_t(t)] = asciiUpper(QString::fromLatin1(gumbo_normalized_tagname(GumboTag(t))));
             return v;
         }();
         if (e.tag >= 0 && e.tag < GUMBO_TAG_UNKNOWN)
@@ -79,9 +80,9 @@ QString tagName(const GumboElement &e)
     }
     gumbo_tag_from_original_text(&piece);
     QString name = fromPiece(piece);
-    if (e.tag_namespace != GUMBO_NAMESPACE_HTML && name.startsWith(kForeignPrefix, Qt::CaseInsensitive))
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML && startsWithAsciiCaseless(name, kForeignPrefix))
         name.remove(0, kForeignPrefix.size());
-    return name.toUpper();
+    return asciiUpper(name);
 }
 
 // Open elements a start tag may close when the page is read again.
@@ -235,7 +236,7 @@ NodePtr Converter::convertElement(const GumboNode *g, int depth, Context context
         QString name = a->original_name.length ? attributeName(a->original_name)
                                                : QString::fromUtf8(a->name);
         QString value = text(a->value);
-        if (name.size() == 5 && name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+        if (equalsAsciiCaseless(name, u"style"))
             value = normalizeStyle(value);
         n->attributes.append({std::move(name), std::move(value)});
     }
@@ -289,7 +290,7 @@ QString doctypeText(const GumboDocument &d)
 {
     if (!d.has_doctype)
         return {};
-    QString text = QString::fromUtf8(d.name).toUpper();
+    QString text = asciiUpper(QString::fromUtf8(d.name));
     if (text.isEmpty())
         text = QStringLiteral("HTML");
     // An identifier goes between the quote it does not hold (a reader ends it
@@ -473,8 +474,8 @@ QString withoutTrailingBlanks(const QString &html)
         t.truncate(n);
     };
     chopBlanks();
-    static const QLatin1String endHtml("</html>");
-    if (t.endsWith(endHtml, Qt::CaseInsensitive)) {
+    static constexpr QStringView endHtml = u"</html>";
+    if (endsWithAsciiCaseless(t, endHtml)) {
         const QString tag = t.right(endHtml.size());
         t.chop(endHtml.size());
         chopBlanks();
@@ -652,7 +653,7 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     GumboOptions o = options(arena);
     GumboTag context = contextTag.isEmpty()
                            ? GUMBO_TAG_BODY
-                           : gumbo_tag_enum(contextTag.toLower().toLatin1().constData());
+                           : gumbo_tag_enum(asciiLower(contextTag).toLatin1().constData());
     if (context == GUMBO_TAG_UNKNOWN || context == GUMBO_TAG_HTML)
         context = GUMBO_TAG_BODY;
     o.fragment_context = context;

@@ -1,5 +1,6 @@
 #include "platform/surface/page_plain.h"
 
+#include "platform/surface/ascii_case.h"
 #include "platform/surface/page_scan.h"
 
 #include <array>
@@ -396,7 +397,7 @@ private:
     bool doctype()
     {
         qsizetype at = m_i + 2;
-        if (!m_text.mid(at).startsWith(u"DOCTYPE", Qt::CaseInsensitive))
+        if (!startsWithAsciiCaseless(m_text.mid(at), u"DOCTYPE"))
             return false;
         at += 7;
         qsizetype next = skipBlanks(at);
@@ -408,7 +409,7 @@ private:
             ++at;
         if (at == nameStart)
             return false;
-        m_doctype = m_text.mid(nameStart, at - nameStart).toString().toUpper();
+        m_doctype = asciiUpper(m_text.mid(nameStart, at - nameStart));
         QStringView ids[2];
         int count = 0;
         next = skipBlanks(at);
@@ -416,8 +417,8 @@ private:
             if (next == at)
                 return false;
             at = next;
-            const bool isPublic = m_text.mid(at).startsWith(u"PUBLIC", Qt::CaseInsensitive);
-            if (!isPublic && !m_text.mid(at).startsWith(u"SYSTEM", Qt::CaseInsensitive))
+            const bool isPublic = startsWithAsciiCaseless(m_text.mid(at), u"PUBLIC");
+            if (!isPublic && !startsWithAsciiCaseless(m_text.mid(at), u"SYSTEM"))
                 return false;
             m_doctype += isPublic ? QStringLiteral(" PUBLIC") : QStringLiteral(" SYSTEM");
             at += 6;
@@ -695,12 +696,12 @@ private:
             }
             // The reader keeps the first of two equal names.
             for (const Attribute &a : std::as_const(element.attributes))
-                if (a.name.size() == name.size() && QStringView(a.name).compare(name, Qt::CaseInsensitive) == 0)
+                if (equalsAsciiCaseless(a.name, name))
                     return false;
             if (element.attributes.size() >= kMaxAttributes)
                 return false;
             QString attributeText = attributeName(name);
-            if (name.size() == 5 && name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+            if (equalsAsciiCaseless(name, u"style"))
                 value = normalizeStyle(value);
             element.attributes.append({std::move(attributeText), std::move(value)});
         }
@@ -720,7 +721,7 @@ private:
             if (after >= m_n)
                 return false;
             const char16_t c = m_text[after].unicode();
-            if (m_text.mid(lt + 2, tag.size()).compare(tag, Qt::CaseInsensitive) == 0
+            if (equalsAsciiCaseless(m_text.mid(lt + 2, tag.size()), tag)
                 && (isBlank(c) || c == '/' || c == '>'))
                 end = lt;
             else
@@ -751,8 +752,8 @@ bool readPlainPage(QStringView html, ParsedPage &page)
     qsizetype n = html.size();
     while (n > 0 && html[n - 1].isSpace())
         --n;
-    static const QLatin1String endHtml("</html>");
-    if (html.first(n).endsWith(endHtml, Qt::CaseInsensitive)) {
+    static constexpr QStringView endHtml = u"</html>";
+    if (endsWithAsciiCaseless(html.first(n), endHtml)) {
         n -= endHtml.size();
         while (n > 0 && html[n - 1].isSpace())
             --n;

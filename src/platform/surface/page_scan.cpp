@@ -1,5 +1,7 @@
 #include "platform/surface/page_scan.h"
 
+#include "platform/surface/ascii_case.h"
+
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -141,7 +143,7 @@ bool isBlank(QChar c)
 
 bool sameName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    return equalsAsciiCaseless(a, b);
 }
 
 // Where a script's text from `from` on ends: the "<" of its end tag, or -1
@@ -557,9 +559,9 @@ private:
     {
         if (inForeign()) {
             const bool fontBreaks = t.id == Id::Font
-                                    && (attributes.contains(QLatin1String("color"), Qt::CaseInsensitive)
-                                        || attributes.contains(QLatin1String("face"), Qt::CaseInsensitive)
-                                        || attributes.contains(QLatin1String("size"), Qt::CaseInsensitive));
+                                    && (indexOfAsciiCaseless(attributes, u"color") >= 0
+                                        || indexOfAsciiCaseless(attributes, u"face") >= 0
+                                        || indexOfAsciiCaseless(attributes, u"size") >= 0);
             if (!(t.flags & Breakout) && !fontBreaks) {
                 const bool rename = confusable(t);
                 if (rename)

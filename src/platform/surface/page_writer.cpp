@@ -1,5 +1,7 @@
 #include "platform/surface/page_writer.h"
 
+#include "platform/surface/ascii_case.h"
+
 namespace veld::surface {
 
 namespace {
@@ -148,7 +150,7 @@ void appendAttributeValue(QString &out, QStringView value)
 
 bool sameNameAs(QStringView name, QLatin1String other)
 {
-    return name.size() == other.size() && name.compare(other, Qt::CaseInsensitive) == 0;
+    return equalsAsciiCaseless(name, other);
 }
 
 bool alwaysQuoted(QStringView name)
@@ -219,7 +221,7 @@ bool endsInsideEscapedScript(QStringView text)
     const qsizetype n = text.size();
     // "script" at `at`, followed by a blank, "/" or ">".
     const auto scriptWord = [&](qsizetype at) {
-        if (at + 6 >= n || text.mid(at, 6).compare(QLatin1String("script"), Qt::CaseInsensitive) != 0)
+        if (at + 6 >= n || !equalsAsciiCaseless(text.mid(at, 6), u"script"))
             return false;
         const char16_t c = text[at + 6].unicode();
         return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>';
