@@ -5,7 +5,6 @@
 #include "common/shared_state.h"
 #include "editor/app_icons.h"
 #include "editor/command_rules.h"
-#include "editor/command_stand_ins.h"
 #include "editor/command_wiring.h"
 #include "editor/main_form.h"
 #include "editor/menu_state.h"

@@ -1,7 +1,6 @@
 #include "editor/context_menu.h"
 
 #include "editor/command_rules.h"
-#include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
 #include "editor/menu_state.h"

@@ -5,7 +5,7 @@
 #include "common/shared_state.h"
 #include "editor/conv_media.h"
 #include "editor/conv_texts.h"
-#include "editor/neighbour_hooks.h"
+#include "editor/conversion_services.h"
 #include "editor/template_boxes.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"

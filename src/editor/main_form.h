@@ -204,6 +204,10 @@ public:
     // The page elements' Image Position dialog (caption, prefilled left and top);
     // answers in bConferma, POrizzontale and PVerticale.
     std::function<void(const QString &, const QString &, const QString &)> askElementPosition;
+    // The page elements' position of the photo-show picture (the SPAN holding
+    // "name=slide") in a page text: read into left and top when both are empty,
+    // else written; the text comes back.
+    std::function<QString(const QString &html, QString &left, QString &top)> slidePositionHtml;
     // The links' page picker under a caption (empty: its own), in the mode the caller
     // put into sRisultato; answers in bConferma and sRisultato.
     std::function<void(const QString &)> showPagePicker;
@@ -213,6 +217,10 @@ public:
     // New > Protected Page and New > External Web Page of the site tree's menu.
     std::function<void()> newProtectedPage;
     std::function<void()> newExternalPage;
+    // Insert > External HTML and E-Commerce with PayPal: the site services' block
+    // and cart-button windows, shown modally.
+    std::function<void()> showExternalHtml;
+    std::function<void()> showPayPal;
     QString sTipoPagina; // kind code of the open page: "_4_", "_y_", "_2_", "_0_"
     QString PLarghezzaPop; // popup window size of the open popup page, in pixels
     QString PAltezzaPop;

@@ -4,7 +4,6 @@
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/command_rules.h"
-#include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
 #include "editor/modes.h"

@@ -6,7 +6,6 @@
 #include "common/site_pass_check.h"
 #include "common/text_pos.h"
 #include "editor/command_rules.h"
-#include "editor/command_stand_ins.h"
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
@@ -87,10 +86,11 @@ HtmlElement selectedElement(EditingSurface *surface)
     return surface->DOM().selection().createRange().commonParentElement();
 }
 
-QString readPosition(QString &html, QString &left, QString &top, const QString &name)
+// The picture through the page elements' routine, an arrow by its name.
+QString readPosition(const MainForm &form, QString &html, QString &left, QString &top, const QString &name)
 {
     if (name == QStringLiteral("slide"))
-        return standin::Set_Element_Position_Html(html, left, top, QStringLiteral("SPAN"));
+        return form.slidePositionHtml ? form.slidePositionHtml(html, left, top) : html;
     return Set_Named_Element_Position_Html(html, left, top, QStringLiteral("SPAN"), name);
 }
 
@@ -108,7 +108,7 @@ void positionDialog(MainForm &form, const QString &name)
     QString html;
     Get_Editor_Html(html, surface);
     QString left, top;
-    readPosition(html, left, top, name);
+    readPosition(form, html, left, top, name);
 
     form.StatusBar1->setPanelText(2, QStringLiteral("Position: Horizontal=") + left
                                          + QStringLiteral("  Vertical=") + top
@@ -132,7 +132,7 @@ void positionDialog(MainForm &form, const QString &name)
         Get_Editor_Html(page, surface);
         QString h = form.POrizzontale;
         QString v = form.PVerticale;
-        page = readPosition(page, h, v, name);
+        page = readPosition(form, page, h, v, name);
         const QString path = surface->CurrentDocumentPath();
         form.setSurfaceVisible(false);
         // The page is loaded again in any case; a refused write is told. The

@@ -5,7 +5,7 @@
 #include "editor/conv_media.h"
 #include "editor/conv_page.h"
 #include "editor/conv_texts.h"
-#include "editor/neighbour_hooks.h"
+#include "editor/conversion_services.h"
 #include "editor/page_save.h"
 #include "editor/template_boxes.h"
 

@@ -7,7 +7,7 @@
 #include "editor/conv_texts.h"
 #include "editor/form_progress.h"
 #include "editor/main_form.h"
-#include "editor/neighbour_hooks.h"
+#include "editor/conversion_services.h"
 #include "editor/page_publish.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"

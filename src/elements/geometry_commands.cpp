@@ -364,6 +364,9 @@ void Connect_Geometry_Commands(MainForm &form)
     connectItem(form, form.mnu_sfondo_prog, mnu_sfondo_prog_Click);
     QObject::connect(form.Livelli, &QMenu::aboutToShow, &form, [] { Livelli_Click(); });
     form.askElementPosition = Ask_Element_Position;
+    form.slidePositionHtml = [](const QString &html, QString &left, QString &top) {
+        return Set_Element_Position_Html(html, left, top, QStringLiteral("SPAN"), {}, {});
+    };
 }
 
 } // namespace veld

@@ -42,18 +42,6 @@ const QString kTxtOrario = QString::fromUtf8(
 
 namespace {
 
-std::function<void()> &externalHtmlDialog()
-{
-    static std::function<void()> show;
-    return show;
-}
-
-std::function<void()> &payPalDialog()
-{
-    static std::function<void()> show;
-    return show;
-}
-
 // Asks the question of a ready-made text and pastes it on Yes.
 void insertReadyMade(const char *page, const char *caption, const char *question, const QString &snippet,
                      bool ownZIndex)
@@ -140,25 +128,15 @@ void mnu_metatag_Click()
     ui().showModal(&dialog, QStringLiteral("frm_MetaTag"));
 }
 
-void setExternalHtmlDialog(std::function<void()> show)
-{
-    externalHtmlDialog() = std::move(show);
-}
-
-void setPayPalDialog(std::function<void()> show)
-{
-    payPalDialog() = std::move(show);
-}
-
 void mnu_external_html_Click()
 {
     if (!requireOpenPage())
         return;
     showAutomaticHelp("/_HELP/_4_Ext_HTML.htm", "Help - External HTML");
-    if (externalHtmlDialog())
-        externalHtmlDialog()();
-    else
-        MsgBox(QStringLiteral("External HTML is not available yet."), mb::OKOnly | mb::Information);
+    // The window belongs to the site services, which set the hook.
+    MainForm &form = mainForm();
+    if (form.showExternalHtml)
+        form.showExternalHtml();
 }
 
 void mnu_ecommerce_Click()
@@ -166,10 +144,9 @@ void mnu_ecommerce_Click()
     if (!requireOpenPage())
         return;
     showAutomaticHelp("/_HELP/_4_e-commerce.htm", "Help - E-Commerce with PayPal");
-    if (payPalDialog())
-        payPalDialog()();
-    else
-        MsgBox(QStringLiteral("E-Commerce with PayPal is not available yet."), mb::OKOnly | mb::Information);
+    MainForm &form = mainForm();
+    if (form.showPayPal)
+        form.showPayPal();
 }
 
 void Connect_Text_Insert_Commands(MainForm &form)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 // The Insert menu's ready-made texts (text field, scrolling text, date and
 // time) and the commands that open the e-mail, download, meta-tag, own-HTML and
@@ -26,11 +25,6 @@ void mnu_ecommerce_Click();
 // The kind code a page file name holds: the first of "_4_", "_y_", "_2_" and
 // "_0_" it contains, else `current` unchanged.
 QString pageKindOfName(const QString &fileName, const QString &current);
-
-// The own-HTML block and cart-button dialogs belong to the site services; until
-// those are built these hooks stand in for them (each shows the dialog modally).
-void setExternalHtmlDialog(std::function<void()> show);
-void setPayPalDialog(std::function<void()> show);
 
 void Connect_Text_Insert_Commands(MainForm &form);
 

@@ -1,7 +1,7 @@
 #include "menus/menu_conversion.h"
 
 #include "common/shared_state.h"
-#include "editor/neighbour_hooks.h"
+#include "editor/conversion_services.h"
 #include "menus/menu_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"

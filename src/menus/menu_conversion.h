@@ -5,7 +5,7 @@
 // The cascade menu placeholder of a page (the picture "cascade-menu.jpg", or
 // the SPAN around it) exchanged for the menu block that loads the website's
 // menu style sheet and script. Conv_MenuOrizzont itself is declared with the
-// editor's conversions (editor/neighbour_hooks.h), which call it at every save.
+// editor's conversions (editor/conversion_services.h), which call it at every save.
 namespace veld {
 
 // The font style of the website's menu ("Italic", "Bold"...) from

@@ -434,8 +434,8 @@ void Connect_Search_Commands(MainForm &form)
 {
     form.txtMotoreRicerca = kTxtMotoreRicerca;
     form.installSearchEngineFiles = [] { Install_Search_Engine_Files(); };
-    setExternalHtmlDialog([] { mnu_external_html_dialog(); });
-    setPayPalDialog([] { mnu_ecommerce_dialog(); });
+    form.showExternalHtml = [] { mnu_external_html_dialog(); };
+    form.showPayPal = [] { mnu_ecommerce_dialog(); };
     QObject::connect(form.mnu_motore_ricerca, &QAction::triggered, &form, [] { mnu_motore_ricerca_Click(); });
     setToolbarHandler(form, QStringLiteral("motore"), [] { mnu_motore_ricerca_Click(); });
 }

@@ -1,7 +1,7 @@
 #include "transfer/frm_apri_sito.h"
 
 #include "common/maker_links.h"
-#include "editor/neighbour_hooks.h"
+#include "editor/conversion_services.h"
 #include "editor/main_form.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"

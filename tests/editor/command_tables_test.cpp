@@ -467,6 +467,30 @@ TEST_F(ToolbarTest, PhotoShowPageThatCannotBeWrittenKeepsItsTextAndSaysWhich)
     EXPECT_FALSE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("LEFT: 300px")));
 }
 
+// The picture goes through the page elements' position routine: its SPAN only.
+TEST_F(ToolbarTest, PhotoShowPictureIsPlacedThroughItsPositionDialog)
+{
+    const QString gallery = site + QStringLiteral("§_2_Gallery.htm");
+    page(gallery, photoShowPage());
+    openInCreateMode(QStringLiteral("_2_Gallery.htm"));
+    ui->onModal(QStringLiteral("Frm_Pos_Imm"), [](QDialog *d) {
+        auto *dialog = static_cast<Frm_Pos_Imm *>(d);
+        dialog->txtOrizzantale->setText(QStringLiteral("310"));
+        dialog->txtVerticale->setText(QStringLiteral("20"));
+        dialog->cmd_Ok_Click();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("slide")));
+    displayChange();
+    settle();
+    const QString stored = text(gallery);
+    EXPECT_TRUE(stored.contains(QStringLiteral("LEFT: 310px; POSITION: absolute; TOP: 20px\"><IMG "
+                                               "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\a.jpg\"")))
+        << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("LEFT: 600px; POSITION: absolute; TOP: 540px")));
+    EXPECT_TRUE(stored.contains(QStringLiteral("LEFT: 100px; POSITION: absolute; TOP: 540px")));
+}
+
 TEST(PositionHtml, ReadsAndWritesTheNamedSpan)
 {
     struct Case {

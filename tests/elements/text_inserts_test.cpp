@@ -394,12 +394,10 @@ TEST_F(TextInsertsTest, PlayOptionsDialogAnswers)
 TEST_F(TextInsertsTest, OwnHtmlAndCartButtonGoThroughTheirHooks)
 {
     int shown = 0;
-    setExternalHtmlDialog([&] { ++shown; });
-    setPayPalDialog([&] { shown += 10; });
+    form.showExternalHtml = [&] { ++shown; };
+    form.showPayPal = [&] { shown += 10; };
     form.mnu_external_html->trigger();
     form.mnu_ecommerce->trigger();
-    setExternalHtmlDialog({});
-    setPayPalDialog({});
     EXPECT_EQ(shown, 11);
 }
 

@@ -1,6 +1,6 @@
 #include "menu_fixture.h"
 
-#include "editor/neighbour_hooks.h"
+#include "editor/conversion_services.h"
 #include "menus/menu_conversion.h"
 
 using namespace veld;

@@ -7,6 +7,7 @@
 #include "services/frm_html.h"
 #include "services/frm_paypal.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -52,13 +53,6 @@ protected:
         for (const char *name : {"EXT_HTML.JPG", "cart.gif", "add-to-cart.gif"})
             drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
                       dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
-        setExternalHtmlDialog([] { mnu_external_html_dialog(); });
-        setPayPalDialog([] { mnu_ecommerce_dialog(); });
-    }
-    ~BlocksTest() override
-    {
-        setExternalHtmlDialog({});
-        setPayPalDialog({});
     }
 
     QString block(int n) const { return blockFile(site, key, n); }
@@ -191,6 +185,38 @@ TEST_F(BlocksTest, CartButtonsBecomeBlocksWithTheirPictures)
     form.mnu_ecommerce->trigger();
     EXPECT_TRUE(files::fileExists(block(3)));
     EXPECT_FALSE(files::fileExists(block(4)));
+}
+
+// Insert > External HTML and E-Commerce with PayPal offer their help, then open
+// their windows on the page as it stands: nothing is saved first.
+TEST_F(BlocksTest, TheInsertItemsOfferHelpThenOpenTheirWindowsWithoutASave)
+{
+    shell->networkAlive = true;
+    struct Case {
+        QAction *item;
+        const char *window;
+        const char *helpPage;
+    };
+    for (const Case &c : {Case{form.mnu_external_html, "frmHTML", "_4_Ext_HTML.htm"},
+                          Case{form.mnu_ecommerce, "frmPayPal", "_4_e-commerce.htm"}}) {
+        const QString window = QString::fromLatin1(c.window);
+        const QByteArray saved = drive.bytes(products);
+        form.DHTMLEdit1->setDocumentHTML(html().replace(QStringLiteral("Our products"), QStringLiteral("Unsaved")));
+        const qsizetype helps = shell->started.size();
+        bool helpFirst = false;
+        ui->onModal(window, [&](QDialog *d) {
+            helpFirst = shell->started.size() == helps + 1
+                && shell->started.last().arguments.join(u' ').contains(QString::fromLatin1(c.helpPage));
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        const qsizetype modals = ui->modals().size();
+        c.item->trigger();
+        EXPECT_EQ(ui->modals().mid(modals), QStringList{window});
+        EXPECT_TRUE(helpFirst) << c.window;
+        EXPECT_EQ(drive.bytes(products), saved) << c.window;
+        EXPECT_TRUE(html().contains(QStringLiteral("Unsaved"))) << c.window;
+    }
 }
 
 TEST_F(BlocksTest, PayPalLinksOpenOnlyTheAddressesTheSettingsHold)

@@ -29,8 +29,6 @@ protected:
     ~ExportedSiteTest() override
     {
         frmProgress::unload();
-        setExternalHtmlDialog({});
-        setPayPalDialog({});
     }
 
     // Twin and published copy, as a save leaves them.
@@ -238,8 +236,6 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndS
     for (const char *name : {"EXT_HTML.JPG", "cart.gif", "add-to-cart.gif"})
         drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
                   dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + QString::fromLatin1(name)));
-    setExternalHtmlDialog([] { mnu_external_html_dialog(); });
-    setPayPalDialog([] { mnu_ecommerce_dialog(); });
     ui->onModal(QStringLiteral("frmHTML"), [](QDialog *d) {
         auto *dialog = static_cast<frmHTML *>(d);
         dialog->txtHtml->setPlainText(QStringLiteral(

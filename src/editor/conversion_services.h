@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// Services of later modules that the editor's conversions call. The editor
-// declares them; their module defines them (one definition, so a missing one
-// fails the link).
+// Services that the editor's page conversions and saves call and that later
+// folders define (menus, transfer). The editor declares them; their folder
+// defines them (one definition, so a missing one fails the link).
 namespace veld {
 
 // Cascade menu (menus/menu_conversion.cpp): s with the menu placeholder picture
