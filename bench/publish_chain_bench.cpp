@@ -58,7 +58,7 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
         control.setRemotePort(s.server.port());
         FtpCommandStack chain(control);
         chain.connetti(s.server.host(), s.server.user(), s.server.password());
-        if (!waitUntil([&] { return !chain.Is_Busy() && chain.waiting() == 0; }, 20000) || !chain.isConnected()) {
+        if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
             state.SkipWithError("cannot connect");
             return;
         }

@@ -633,7 +633,7 @@ bool MainForm::Form_Load()
                     self->Tray_MouseMove(message);
             },
             kTrayTip);
-        sPaginaPrecedente.clear();
+        sPendingPrevArrow.clear();
         menu_stato(false);
         bEditorReady = false;
 
@@ -818,19 +818,19 @@ void MainForm::DHTMLEdit1_DocumentComplete()
         FontSizeCombo->setCurrentIndex(-1);
     }
     bEditorReady = true;
-    if (sPaginaPrecedente.isEmpty())
+    if (sPendingPrevArrow.isEmpty())
         return;
 
     Insert_Sin();
     HtmlElement arrow = DHTMLEdit1->DOM().getElementById(QStringLiteral("f_sin"));
     if (arrow.isNull()) {
         // The page stays open: closing here could lose the user's work.
-        sPaginaPrecedente.clear();
+        sPendingPrevArrow.clear();
         MsgBox(QStringLiteral("Internal Error: F.Sin object Not found!"), mb::OKOnly);
         return;
     }
-    arrow.setHref(sPercorsoSito + sPaginaPrecedente);
-    sPaginaPrecedente.clear();
+    arrow.setHref(sPercorsoSito + sPendingPrevArrow);
+    sPendingPrevArrow.clear();
 }
 
 void MainForm::DHTMLEdit1_onmouseover()

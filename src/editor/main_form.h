@@ -194,7 +194,7 @@ public:
     bool bSlideAutomatico = false;
     bool bEditorReady = false;
     bool bMouseOverEditor = false;
-    QString sPaginaPrecedente;
+    QString sPendingPrevArrow;
     // Pastes the previous-page arrow into the open page (set by the pages commands).
     std::function<void()> insertPrevArrow;
     // Table > Crea..: the table dialog of the page elements.
@@ -236,7 +236,10 @@ public:
     // inserted inside a group); empty when nothing is pending.
     QString sPaginaSuccessiva;
     // A page rename switches modes itself: the mode labels ignore clicks meanwhile.
-    bool bCambioModo = false;
+    bool bModeSwitchLock = false;
+    // Create and Browse mode, as the mode switches last set them.
+    bool bModoEdit = false;
+    bool bModoBrowse = false;
     // The next display change after the right-click menu does nothing.
     bool bSkipDisplayUpdate = false;
     // The answer of the "link the new page now?" window (Yes).

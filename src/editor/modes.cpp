@@ -239,6 +239,8 @@ bool browsePageLabel(const QString &editorPath, const QString &address, const QS
 
 void highlightMode(MainForm &form, bool browse)
 {
+    form.bModoEdit = !browse;
+    form.bModoBrowse = browse;
     paint(form.pEdit, form.lblEdit, !browse);
     paint(form.pBrowse, form.lblBrowse, browse);
 }
@@ -282,13 +284,13 @@ void pEdit_Click()
 
 void lblBrowse_Click()
 {
-    if (!mainForm().bCambioModo)
+    if (!mainForm().bModeSwitchLock)
         pBrowse_Click();
 }
 
 void lblEdit_Click()
 {
-    if (!mainForm().bCambioModo)
+    if (!mainForm().bModeSwitchLock)
         pEdit_Click();
 }
 

@@ -478,7 +478,7 @@ QString insertGroupPage(const QString &nomefile, int nc)
 
     NUOVA_VIDEATA(false, name, false, false);
     if (bConferma) {
-        form.sPaginaPrecedente = nomefile;
+        form.sPendingPrevArrow = nomefile;
         form.sPaginaSuccessiva = next;
         QString made = name;
         made.remove(QLatin1Char('?'));

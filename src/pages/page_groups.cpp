@@ -133,7 +133,7 @@ QString Gestione_Agg_Pag(const QString &nomefile, int nc, GroupAdd how)
     }
     NUOVA_VIDEATA(false, newName, false, false);
     if (bConferma) {
-        form.sPaginaPrecedente = nomefile;
+        form.sPendingPrevArrow = nomefile;
         QString made = newName;
         made.remove(QLatin1Char('?'));
         return made;

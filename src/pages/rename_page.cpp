@@ -405,11 +405,11 @@ void Rename_Page(QString &newName)
 
     {
         WaitPointerScope busy;
-        form.bCambioModo = true;
+        form.bModeSwitchLock = true;
         pBrowse_Click();
         DoEvents();
         pEdit_Click();
-        form.bCambioModo = false;
+        form.bModeSwitchLock = false;
     }
 
     Reload_Site_Tree();

@@ -185,7 +185,7 @@ QString frm_Pubblica_Vantomar_Domain::fCaricaPath(bool bAggiorna)
     percorso_PRJ = files::withBackslash(percorso_PRJ);
     const PublicationTarget target = account.target();
     const ExportOutcome staged =
-        makeStagingCopy(percorso_PRJ, OrigWebsite, bAggiorna, target, m_pending, [](int value) {
+        makeStagingCopy(percorso_PRJ, OrigWebsite, bAggiorna, target, sElencoPendente, [](int value) {
             if (frmProgress::isLoaded())
                 frmProgress::instance()->ProgressBar1->setValue(value);
             DoEvents();
@@ -333,7 +333,7 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
             PublicationIndex previous;
             const bool had = readPublicationIndex(percorso_PRJ, m_connectedTo, previous);
             writePublicationIndex(percorso_PRJ,
-                                    indexAfterUpload(had ? &previous : nullptr, m_pending.pending, stack.confirmed()),
+                                    indexAfterUpload(had ? &previous : nullptr, sElencoPendente.pending, stack.confirmed()),
                                     m_connectedTo);
         } catch (const FileError &e) {
             MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),

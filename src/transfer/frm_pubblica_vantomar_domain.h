@@ -92,7 +92,7 @@ private:
     void deleteEnded(bool ok);
     bool startUpload(bool update);
 
-    ChangeIndex m_pending;
+    ChangeIndex sElencoPendente;
     QHash<QString, QString> m_sourceOf[2]; // 0 whole, 1 update
     PublicationTarget m_updateStagedFor;    // the update copy holds what changed since publishing there
     PublicationTarget m_connectedTo;        // the last Connect's account

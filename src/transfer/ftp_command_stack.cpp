@@ -48,9 +48,9 @@ void FtpCommandStack::connetti(const QString &host, const QString &user, const Q
 {
     if (Is_Busy())
         return;
-    m_stack.clear();
-    m_uploading = false;
-    m_deleting = false;
+    Command_Stack.clear();
+    bInvioInCorso = false;
+    bCancellaSito = false;
     m_chainFailed = false;
     m_lost = false;
     m_chainCause.clear();
@@ -127,10 +127,10 @@ QString FtpCommandStack::shownInfo() const
 
 void FtpCommandStack::Disconnect()
 {
-    m_stack.clear();
+    Command_Stack.clear();
     m_connecting = false;
-    m_uploading = false;
-    m_deleting = false;
+    bInvioInCorso = false;
+    bCancellaSito = false;
     cmdSelEnabled = cmdUpdateEnabled = cmdDeselEnabled = false;
     Remoto.clear();
     lblProgress.clear();
@@ -140,12 +140,18 @@ void FtpCommandStack::Disconnect()
     emit changed();
 }
 
+int FtpCommandStack::N_File_Cartella(const QString &percorso)
+{
+    return int(files::list(files::withBackslash(percorso)).size());
+}
+
 bool FtpCommandStack::Send_Website(const QString &stagingFolder, const QHash<QString, QString> &sourceOf)
 {
-    if (Is_Busy() || !isConnected() || !m_stack.isEmpty())
+    if (Is_Busy() || !isConnected() || !Command_Stack.isEmpty())
         return false;
-    m_uploading = true;
-    m_deleting = false;
+    bInvioInCorso = true;
+    bCancellaSito = false;
+    nCartelleMedia = 0;
     m_chainFailed = false;
     m_confirmed = ChangeList();
     m_failures.clear();
@@ -157,11 +163,10 @@ bool FtpCommandStack::Send_Website(const QString &stagingFolder, const QHash<QSt
     // Pushed in the reverse of their running order: the top, then media\img,
     // media\audio, media\video, and one listing at the end.
     push({QStringLiteral("DIR"), Kind::Listing, 0});
-    const qsizetype before = m_stack.size();
     invio_cartella(staging, SiteFolder::Video, 4, sourceOf);
     invio_cartella(staging, SiteFolder::Audio, 3, sourceOf);
     invio_cartella(staging, SiteFolder::Img, 2, sourceOf);
-    if (m_stack.size() > before)
+    if (nCartelleMedia > 0)
         push({QStringLiteral("MKDIR media"), Kind::Mkdir, 0});
     invio_cartella(staging, SiteFolder::Top, 1, sourceOf);
     Prog_Etichetta.clear();
@@ -174,6 +179,8 @@ void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, 
 {
     const QString sub = siteFolderPath(folder);
     const QString local = sub.isEmpty() ? staging : staging + sub + u'\\';
+    if (N_File_Cartella(local) < 1)
+        return;
     QStringList names = files::list(local);
     names.removeIf([](const QString &name) {
         return name.toUpper() == QStringLiteral("THUMBS.DB") || name.contains(u'ç') || name.contains(u'§')
@@ -192,6 +199,7 @@ void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, 
         push({QStringLiteral("SEND ") + local + name + u' ' + name, Kind::Send, group, folder, indexName});
     }
     if (folder != SiteFolder::Top) {
+        ++nCartelleMedia;
         push({QStringLiteral("CD ") + part, Kind::Cd, group});
         push({QStringLiteral("MKDIR ") + part, Kind::Mkdir, group});
         push({QStringLiteral("CD media"), Kind::Cd, group});
@@ -200,10 +208,10 @@ void FtpCommandStack::invio_cartella(const QString &staging, SiteFolder folder, 
 
 bool FtpCommandStack::deleteWebsite()
 {
-    if (Is_Busy() || !isConnected() || !m_stack.isEmpty())
+    if (Is_Busy() || !isConnected() || !Command_Stack.isEmpty())
         return false;
-    m_uploading = false;
-    m_deleting = true;
+    bInvioInCorso = false;
+    bCancellaSito = true;
     m_chainFailed = false;
     m_failures.clear();
     m_missing.clear();
@@ -286,24 +294,24 @@ void FtpCommandStack::riempi_lista(const QString &strData)
 
 void FtpCommandStack::Aggiorna_Contatore()
 {
-    if (m_stack.isEmpty()) {
+    if (Command_Stack.isEmpty()) {
         endChain();
         return;
     }
-    const Command c = m_stack.takeLast();
+    const Command c = Command_Stack.takeLast();
     QString shown = c.text;
     if (c.kind == Kind::Send) {
         const QString local = afterWord(c.text);
         shown = QStringLiteral("SEND ") + local.mid(local.lastIndexOf(u' ') + 1);
     }
     lblProgress = shown;
-    if (m_stack.size() >= 10)
+    if (Command_Stack.size() >= 10)
         Prog_Etichetta = QStringLiteral("Please wait..");
     m_current = c;
     m_running = m_control.Execute(c.text);
     if (!m_running) {
         // The connection is gone: nothing more of this chain can run.
-        m_stack.append(c);
+        Command_Stack.append(c);
         dropWaiting();
         m_lost = true;
         m_chainFailed = true;
@@ -324,7 +332,7 @@ void FtpCommandStack::commandFailed()
     case Kind::Plain:
         return; // a folder that exists already; the CD into it decides
     case Kind::Listing:
-        if (m_deleting) {
+        if (bCancellaSito) {
             m_failures << QStringLiteral("DIR ") + m_remotePath.join(u'/');
             m_notDeleted << here(QString()) + QStringLiteral(" (its content could not be listed)");
             m_chainFailed = true;
@@ -354,7 +362,7 @@ void FtpCommandStack::commandFailed()
         return;
     }
     QVector<Command> kept;
-    for (const Command &left : std::as_const(m_stack)) {
+    for (const Command &left : std::as_const(Command_Stack)) {
         if (left.group != c.group) {
             kept.append(left);
         } else if (left.kind == Kind::Send) {
@@ -362,7 +370,7 @@ void FtpCommandStack::commandFailed()
             m_missing << remotePath(left);
         }
     }
-    m_stack = kept;
+    Command_Stack = kept;
     for (int i = m_groupDepth.value(c.group); i > 0; --i)
         push({QStringLiteral("CDUP"), Kind::Cdup, -1});
     m_groupDepth.remove(c.group);
@@ -392,8 +400,8 @@ QString FtpCommandStack::uploadFailureText() const
 void FtpCommandStack::dropWaiting()
 {
     // Taken in running order (the stack runs from its end).
-    for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
-        const Command &left = m_stack.at(i);
+    for (qsizetype i = Command_Stack.size() - 1; i >= 0; --i) {
+        const Command &left = Command_Stack.at(i);
         if (left.kind == Kind::Send || left.kind == Kind::Delete)
             m_failures << left.text.section(u' ', 0, 0) + u' ' + left.text.section(u' ', -1);
         if (left.kind == Kind::Send)
@@ -401,7 +409,7 @@ void FtpCommandStack::dropWaiting()
         else if (left.kind == Kind::Delete)
             m_notDeleted << here(afterWord(left.text));
     }
-    m_stack.clear();
+    Command_Stack.clear();
 }
 
 QString FtpCommandStack::here(const QString &name) const
@@ -499,7 +507,7 @@ void FtpCommandStack::onStateChanged(int state)
         m_running = false;
         const Command c = m_current;
         // While deleting, nothing is shown that the pass may have removed.
-        if (m_deleting)
+        if (bCancellaSito)
             Remoto.clear();
         switch (c.kind) {
         case Kind::Send:
@@ -526,7 +534,7 @@ void FtpCommandStack::onStateChanged(int state)
         cmdSelEnabled = true;
         cmdDeselEnabled = true;
         if (c.kind == Kind::Listing) {
-            if (m_deleting && !reply.isEmpty())
+            if (bCancellaSito && !reply.isEmpty())
                 Build_Delete_Commands(reply);
             riempi_lista(reply);
         }
@@ -546,11 +554,11 @@ void FtpCommandStack::endChain()
     if (m_connecting) {
         m_connecting = false;
         emit connectFinished(!m_chainFailed && isConnected());
-    } else if (m_uploading) {
-        m_uploading = false;
+    } else if (bInvioInCorso) {
+        bInvioInCorso = false;
         emit uploadFinished(!m_chainFailed);
-    } else if (m_deleting) {
-        m_deleting = false;
+    } else if (bCancellaSito) {
+        bCancellaSito = false;
         emit deleteFinished(!m_chainFailed);
     }
     emit changed();

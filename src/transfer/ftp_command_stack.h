@@ -78,8 +78,11 @@ public:
     QString uploadFailureText() const;
     // The same for the last delete pass: what is left on the server.
     QString deleteFailureText() const;
-    bool deleting() const { return m_deleting; }
-    qsizetype waiting() const { return m_stack.size(); }
+    bool deleting() const { return bCancellaSito; }
+    // How many commands wait: the top entry of the stack, 0 when it is empty.
+    qsizetype Stack_Top() const { return Command_Stack.size(); }
+    // The number of files directly in a folder (hidden ones not counted).
+    static int N_File_Cartella(const QString &percorso);
 
     // The listing reply as the window shows it: its lines, without the
     // entries the user must not see. Public for tests.
@@ -105,7 +108,7 @@ private:
         QString indexName;           // SEND: the file as the index records it
     };
 
-    void push(const Command &command) { m_stack.append(command); }
+    void push(const Command &command) { Command_Stack.append(command); }
     void invio_cartella(const QString &stagingFolder, SiteFolder folder, int group,
                         const QHash<QString, QString> &sourceOf);
     void Build_Delete_Commands(const QString &listing);
@@ -122,12 +125,13 @@ private:
     void endChain();
 
     ftp::TransferControl &m_control;
-    QVector<Command> m_stack;
+    QVector<Command> Command_Stack;
     bool m_running = false;       // a request of ours is under way
     Command m_current;            // the command under way
     bool m_connecting = false;
-    bool m_uploading = false;
-    bool m_deleting = false;
+    bool bInvioInCorso = false;
+    bool bCancellaSito = false;
+    int nCartelleMedia = 0;       // media folders queued with files by the current Send_Website
     bool m_chainFailed = false;
     ChangeList m_confirmed;
     QStringList m_failures;

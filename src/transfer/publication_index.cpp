@@ -234,7 +234,7 @@ ChangeIndex compareWithIndex(const SiteSnapshot &snapshot, const PublicationInde
                                const QDateTime &now)
 {
     ChangeIndex result;
-    result.fromScratch = published == nullptr;
+    result.bElencoNuovo = published == nullptr;
     const QDateTime unsettledFrom = now.addSecs(-1);
     for (int f = 0; f < kSiteFolderCount; ++f) {
         const auto folder = SiteFolder(f);

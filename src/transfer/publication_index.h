@@ -121,7 +121,7 @@ private:
 struct ChangeIndex {
     PublicationIndex pending; // the website as it is now, to record once uploads are confirmed
     ChangeList changes;
-    bool fromScratch = false; // no index on disk: everything is new
+    bool bElencoNuovo = false; // no index on disk: everything is new
 };
 
 // Compares the snapshot with the index on disk (null: none). A file changed

@@ -446,12 +446,12 @@ TEST_F(DocumentEvents, PendingArrowLinksBackOnceThenIsConsumed)
 {
     sPercorsoSito = site;
     form.TAG_BUT_SIN = QStringLiteral("<A id=f_sin href=\"x\"><IMG src=\"freccia.gif\" border=0></A>");
-    form.sPaginaPrecedente = QStringLiteral("\u00a7_4_Products.htm");
+    form.sPendingPrevArrow = QStringLiteral("\u00a7_4_Products.htm");
     loadPage();
     const QString html = form.DHTMLEdit1->DocumentHTML();
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"") + site + QStringLiteral("\u00a7_4_Products.htm\"")))
         << html.toStdString();
-    EXPECT_TRUE(form.sPaginaPrecedente.isEmpty());
+    EXPECT_TRUE(form.sPendingPrevArrow.isEmpty());
 
     loadPage();
     EXPECT_FALSE(form.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("f_sin")));
@@ -461,12 +461,12 @@ TEST_F(DocumentEvents, PendingArrowLinksBackOnceThenIsConsumed)
 TEST_F(DocumentEvents, MissingArrowIsReportedAndThePageStaysOpen)
 {
     form.show();
-    form.sPaginaPrecedente = QStringLiteral("\u00a7_4_Products.htm");
+    form.sPendingPrevArrow = QStringLiteral("\u00a7_4_Products.htm");
     form.TAG_BUT_SIN = QStringLiteral("<P>no arrow</P>"); // a snippet without the arrow's id
     loadPage();
     EXPECT_EQ(ui->boxTexts(), QStringList({"Internal Error: F.Sin object Not found!"}));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.sPaginaPrecedente.isEmpty());
+    EXPECT_TRUE(form.sPendingPrevArrow.isEmpty());
 }
 
 TEST_F(DocumentEvents, MouseOverAndOutTrackThePointer)

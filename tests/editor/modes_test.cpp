@@ -161,6 +161,7 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
     ASSERT_EQ(surface->CurrentDocumentPath(), products);
     EXPECT_TRUE(createModeOn(form));
     EXPECT_FALSE(browseModeOn(form));
+    EXPECT_TRUE(form.bModoEdit && !form.bModoBrowse);
     EXPECT_TRUE(form.lblEdit->font().bold());
     EXPECT_FALSE(form.lblBrowse->font().bold());
     EXPECT_TRUE(form.pEdit->isVisibleTo(&form));
@@ -193,6 +194,7 @@ TEST_F(ModesTest, RoundTripFromCreateToBrowseAndBack)
     EXPECT_EQ(form.WebBrowser1->LocationName(), QStringLiteral("_4_Products.htm"));
 
     EXPECT_TRUE(browseModeOn(form));
+    EXPECT_TRUE(form.bModoBrowse && !form.bModoEdit);
     EXPECT_TRUE(form.lblBrowse->font().bold());
     EXPECT_EQ(form.lblBrowse->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(form.lblEdit->font().bold());
@@ -262,11 +264,11 @@ TEST_F(ModesTest, ClickingTheCurrentModeAgainDoesNothing)
 TEST_F(ModesTest, TheLabelsFollowTheirButtonsUnlessARenameHoldsTheLock)
 {
     openInCreateMode(QStringLiteral("_4_Products.htm"));
-    form.bCambioModo = true;
+    form.bModeSwitchLock = true;
     lblBrowse_Click();
     settle();
     EXPECT_TRUE(createModeOn(form));
-    form.bCambioModo = false;
+    form.bModeSwitchLock = false;
     lblBrowse_Click();
     settle();
     EXPECT_TRUE(browseModeOn(form));

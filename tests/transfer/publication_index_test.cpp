@@ -46,7 +46,7 @@ TEST(PublicationIndex, FirstPublicationListsEverythingAndTheFormatsReadBack)
                                         {SiteFolder::Img, QStringLiteral("my photo.jpg")},
                                         {SiteFolder::Audio, QStringLiteral("song.mp3")}});
     const ChangeIndex built = compareWithIndex(site, nullptr, kNow);
-    EXPECT_TRUE(built.fromScratch);
+    EXPECT_TRUE(built.bElencoNuovo);
     EXPECT_EQ(built.changes.text(),
               QStringLiteral(" index.htm \r\n _4_My-Page.htm \r\n \r\nIMG\r\n my-photo.jpg \r\n \r\nVIDEO\r\n \r\nAUDIO\r\n song.mp3 \r\n"));
     EXPECT_EQ(built.pending.text(),
@@ -91,7 +91,7 @@ TEST(PublicationIndex, ComparisonListsOnlyWhatChangedAndDropsWhatVanished)
         SiteSnapshot now = site;
         c.change(now);
         const ChangeIndex built = compareWithIndex(now, &published, kNow);
-        EXPECT_FALSE(built.fromScratch);
+        EXPECT_FALSE(built.bElencoNuovo);
         EXPECT_EQ(listed(built.changes), c.expected) << c.name;
     }
     // The renamed picture's old name is gone from the index to record.
@@ -166,11 +166,11 @@ TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
     // The change list is written; the index is not, until an upload ends.
     const auto later = [] { return QDateTime::currentDateTimeUtc().addSecs(5); };
     const ChangeIndex built = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
-    EXPECT_TRUE(built.fromScratch);
+    EXPECT_TRUE(built.bElencoNuovo);
     EXPECT_EQ(files::readAllText(site + kChangeListFile), built.changes.text() + QStringLiteral("\r\n"));
     writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes), PublicationTarget());
     const ChangeIndex again = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
-    EXPECT_FALSE(again.fromScratch);
+    EXPECT_FALSE(again.bElencoNuovo);
     EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
 }
 
@@ -215,7 +215,7 @@ TEST(PublicationIndex, AnIndexCountsOnlyForTheAccountItWasMadeFor)
         std::function<void(PublicationTarget &)> now; // the account in use
         bool keepRecord;
         QByteArray record; // written in place of the one made, when not empty
-        bool fromScratch;
+        bool bElencoNuovo;
     };
     const Case cases[] = {
         {"the same account", [](PublicationTarget &) {}, true, {}, false},
@@ -240,10 +240,10 @@ TEST(PublicationIndex, AnIndexCountsOnlyForTheAccountItWasMadeFor)
         PublicationTarget now = made;
         c.now(now);
         PublicationIndex index;
-        EXPECT_EQ(readPublicationIndex(site, now, index), !c.fromScratch);
+        EXPECT_EQ(readPublicationIndex(site, now, index), !c.bElencoNuovo);
         const ChangeIndex built = Build_Change_Index(site, now, takeSiteSnapshot, later);
-        EXPECT_EQ(built.fromScratch, c.fromScratch);
-        EXPECT_EQ(built.changes.size(), c.fromScratch ? 2 : 0) << built.changes.text().toStdString();
+        EXPECT_EQ(built.bElencoNuovo, c.bElencoNuovo);
+        EXPECT_EQ(built.changes.size(), c.bElencoNuovo ? 2 : 0) << built.changes.text().toStdString();
     }
     // The index file itself keeps its form: the record is a file of its own.
     const ChangeIndex built = Build_Change_Index(site, made, takeSiteSnapshot, later);

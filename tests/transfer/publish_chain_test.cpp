@@ -73,7 +73,7 @@ protected:
     bool connectToServer()
     {
         chain.connetti(server.host(), server.user(), server.password());
-        return test::waitFor([&] { return !chain.Is_Busy() && chain.waiting() == 0; }) && chain.isConnected();
+        return test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected();
     }
 
     // Stages, uploads and records the index as a completed upload does; true when it completed.
@@ -205,5 +205,5 @@ TEST_F(PublishTest, DeleteWholeWebsiteEmptiesTheRemoteSiteAndEnds)
     EXPECT_EQ(left, (QStringList{QStringLiteral("cgi-bin"), QStringLiteral("domain.txt"), QStringLiteral("dominio.txt"),
                                  QStringLiteral("media"), QStringLiteral("media/img"), QStringLiteral("media/img/keep me.jpg"),
                                  QStringLiteral("my notes.txt")}));
-    EXPECT_EQ(chain.waiting(), 0);
+    EXPECT_EQ(chain.Stack_Top(), 0);
 }

@@ -145,7 +145,7 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
         w->Collegati_Click();
         EXPECT_TRUE(test::waitFor([&] { return w->stack.isConnected() && !w->stack.Is_Busy(); }));
         w->cmdSel_Click();
-        EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.waiting() == 0; }));
+        EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.Stack_Top() == 0; }));
         test::waitFor([&] { return !ui->boxTexts().isEmpty(); });
         w->cmdAnnulla_Click();
         return int(QDialog::Rejected);
@@ -220,7 +220,7 @@ TEST_F(PublishWindowTest, WithoutAValidSubDomainAnUploadIsNeitherRecordedNorAnno
             auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
             EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
             w->cmdSel_Click();
-            EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.waiting() == 0; }));
+            EXPECT_TRUE(test::waitFor([&] { return !w->stack.Is_Busy() && w->stack.Stack_Top() == 0; }));
             EXPECT_TRUE(test::waitFor([&] { return QFile::exists(remote(QStringLiteral("Page-4.htm"))); }));
             QTest::qWait(200);
             stayedOpen = w->result() == 0;
