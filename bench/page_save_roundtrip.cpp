@@ -3,7 +3,10 @@
 // twin and the published copy with its progress display. Run on the pages named
 // on the command line; bench/save_vs_lxml.sh runs it paired with the lxml
 // reader and writer on the same pages.
-// Usage: page_save_roundtrip ITERATIONS PAGE...
+// Usage: page_save_roundtrip [--edited] ITERATIONS PAGE...
+// With --edited the page is changed before each save (its body colour turns
+// over, outside the timing), so every save writes both files; without it the
+// page stands unchanged and the save finds its files as they are.
 // Prints one line per page: its path, the microseconds of one save, the number
 // of paints of the progress bar per save, and the processor microseconds of
 // one save.
@@ -26,6 +29,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 using namespace veld;
@@ -60,11 +64,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     installQtUi();
     wireCommands();
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ITERATIONS PAGE...\n", argv[0]);
+    const bool edited = argc > 1 && std::strcmp(argv[1], "--edited") == 0;
+    const int first = edited ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--edited] ITERATIONS PAGE...\n", argv[0]);
         return 2;
     }
-    const int iterations = std::max(1, std::atoi(argv[1]));
+    const int iterations = std::max(1, std::atoi(argv[first]));
 
     QTemporaryDir root;
     drives::setDriveRoot(root.path());
@@ -81,7 +87,7 @@ int main(int argc, char **argv)
     PaintCounter counter;
     form.ProgressBar1->installEventFilter(&counter);
 
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         QFile f(QString::fromLocal8Bit(argv[i]));
         if (!f.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -101,16 +107,23 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         counter.paints = 0;
         QElapsedTimer timer;
-        const double cpuStart = cpuMicroseconds();
-        timer.start();
+        qint64 ns = 0;
+        double cpuUs = 0;
         for (int k = 0; k < iterations; ++k) {
+            if (edited) // same length each time: the files are compared whole
+                form.DHTMLEdit1->DOM().body().setAttribute(QStringLiteral("bgColor"),
+                                                          k % 2 ? QStringLiteral("#ffffff") : QStringLiteral("#fffffe"));
+            const double cpuStart = cpuMicroseconds();
+            timer.start();
             if (!Salvataggio_Doc_Cor()) {
                 std::fprintf(stderr, "the save of %s failed\n", argv[i]);
                 return 1;
             }
+            ns += timer.nsecsElapsed();
+            cpuUs += cpuMicroseconds() - cpuStart;
         }
-        const double us = double(timer.nsecsElapsed()) / 1000.0 / iterations;
-        const double cpu = (cpuMicroseconds() - cpuStart) / iterations;
+        const double us = double(ns) / 1000.0 / iterations;
+        const double cpu = cpuUs / iterations;
         std::printf("%s\t%.2f\t%.2f\t%.2f\n", argv[i], us, double(counter.paints) / iterations, cpu);
     }
     return 0;

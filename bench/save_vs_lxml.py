@@ -1,7 +1,8 @@
 """The save of an open page (page_save_roundtrip: the main window shown, the
 twin and the published copy written, the progress display running) against
 Python lxml's parse + serialise of the same page, in paired, interleaved
-rounds. Prints the time of one save and of one lxml round trip and the ratio
+rounds, once with the page unchanged between saves (the save finds its files
+as they are) and once edited before each save (both files written). Prints the time of one save and of one lxml round trip and the ratio
 (median of the rounds), in wall-clock and in processor time.
 
 Run through bench/save_vs_lxml.sh, which installs what it needs and builds the
@@ -35,8 +36,8 @@ def elements_page(count):
     return html.encode("cp1252")
 
 
-def time_saves(program, paths, iterations, env):
-    out = subprocess.run([program, str(iterations)] + paths, check=True,
+def time_saves(program, paths, iterations, env, edited):
+    out = subprocess.run([program] + (["--edited"] if edited else []) + [str(iterations)] + paths, check=True,
                          capture_output=True, text=True, env=env).stdout
     rows = [line.split("\t") for line in out.splitlines() if line]
     return (sum(float(r[1]) for r in rows), sum(float(r[3]) for r in rows),
@@ -51,7 +52,7 @@ def main():
     print("%-26s %8s %9s %9s %7s %9s %9s %7s %11s" % (
         "page", "KB", "save us", "lxml us", "ratio", "save cpu", "lxml cpu", "ratio", "bar paints"))
     worst_wall = worst_cpu = 0.0
-    for count, iterations in ((100, 200), (400, 60)):
+    for (count, iterations), edited in ((c, e) for c in ((100, 200), (400, 60)) for e in (False, True)):
         path = os.path.join(work, "elements%d.htm" % count)
         with open(path, "wb") as f:
             f.write(elements_page(count))
@@ -60,16 +61,16 @@ def main():
         ours, theirs = [], []
         for r in range(ROUNDS):  # paired, alternating which goes first
             if r % 2 == 0:
-                ours.append(time_saves(program, [path], iterations, env))
+                ours.append(time_saves(program, [path], iterations, env, edited))
                 theirs.append(time_lxml(pages, iterations))
             else:
                 theirs.append(time_lxml(pages, iterations))
-                ours.append(time_saves(program, [path], iterations, env))
+                ours.append(time_saves(program, [path], iterations, env, edited))
         wall = statistics.median(a[0] / b[0] for a, b in zip(ours, theirs))
         cpu = statistics.median(a[1] / b[1] for a, b in zip(ours, theirs))
         worst_wall, worst_cpu = max(worst_wall, wall), max(worst_cpu, cpu)
         print("%-26s %8.1f %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.2f" % (
-            "page with %d elements" % count, len(pages[0]) / 1024.0,
+            "%d elements, %s" % (count, "edited" if edited else "unchanged"), len(pages[0]) / 1024.0,
             statistics.median(a[0] for a in ours), statistics.median(b[0] for b in theirs), wall,
             statistics.median(a[1] for a in ours), statistics.median(b[1] for b in theirs), cpu,
             statistics.median(a[2] for a in ours)))

@@ -123,7 +123,8 @@ bool isInsertedPageName(const QString &nome)
 QString insertedPageBase(const QString &nome)
 {
     const auto m = insertedName().match(nome);
-    return m.hasMatch() ? m.captured(1) : strip_estensione(nome);
+    // Any other page: the base of its group, as Add Page names its pages.
+    return m.hasMatch() ? m.captured(1) : strip_tutto(nome);
 }
 
 int insertedPageNumber(const QString &nome)

@@ -17,7 +17,8 @@ namespace veld {
 
 // Whether the name is a page of the "_P" numbering ("§_4_Products_P 3_.htm").
 bool isInsertedPageName(const QString &nome);
-// The group base: the name before its "_P n_.htm", or without ".htm".
+// The group base: the name before its "_P n_.htm", or strip_tutto's base
+// ("§_4_Products" for "§_4_Products_page 2_.htm").
 QString insertedPageBase(const QString &nome);
 // The page's number: n for "…_P n_.htm", 1 for any other name.
 int insertedPageNumber(const QString &nome);

@@ -29,7 +29,8 @@ TEST(GroupInsertionNames, NumberAndBaseOfTheInsertionScheme)
         // "_P" of a word is no page number.
         {"§_4_Products_Pictures.htm", false, "§_4_Products_Pictures", 1},
         {"§_4_News_P x_.htm", false, "§_4_News_P x_", 1},
-        {"§_4_Products_page 2_.htm", false, "§_4_Products_page 2_", 1},
+        // A page Add Page made belongs to the group of its first page.
+        {"§_4_Products_page 2_.htm", false, "§_4_Products", 1},
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -224,6 +225,25 @@ TEST_F(GroupInsertionTest, TheChainHoldsWhateverPageFollowedTheOpenOne)
     EXPECT_EQ(arrowsOf(published(2)), std::make_pair(published(1), added.mid(1)));
     EXPECT_EQ(arrowsOf(added), std::make_pair(twin(2), QString()));
     EXPECT_EQ(arrowsOf(added.mid(1)), std::make_pair(published(2), QString()));
+    EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
+}
+
+// After page 2 of a group Add Page made, the new page is page 3 of the same group.
+TEST_F(GroupInsertionTest, InsertingAfterAPageAddPageMadeNumbersInItsGroup)
+{
+    newWebsite();
+    newPage(group);
+    addPages(2);
+    const QString second = QStringLiteral("§_4_Products_page 2_.htm");
+    const QString third = QStringLiteral("§_4_Products_page 3_.htm");
+    open(second);
+    ASSERT_EQ(Gestione_Agg_Pag(Leggi_Nome_Doc_Cor(), 2, GroupAdd::Insert), twin(3))
+        << ui->boxTexts().join(u'|').toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    EXPECT_EQ(arrowsOf(second).second, twin(3));
+    EXPECT_EQ(arrowsOf(twin(3)), std::make_pair(second, third));
+    EXPECT_EQ(arrowsOf(third).first, twin(3));
     EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
