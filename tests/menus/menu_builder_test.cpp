@@ -342,6 +342,24 @@ TEST_F(MenuBuilderTest, AManagedMenuLeftAsItWasKeepsItsFilesAndTheirDates)
     EXPECT_TRUE(text(img + QStringLiteral("vant.css")).contains(QStringLiteral("30px")));
 }
 
+// The open page removed on disk by another program and left removed when the
+// save asks: the new menu goes nowhere, so nothing is written (no menu files
+// that no page carries, no page made again).
+TEST_F(MenuBuilderTest, ANewMenuOnAPageLeftRemovedOnDiskWritesNothing)
+{
+    const QString open = form.DHTMLEdit1->CurrentDocumentPath();
+    files::deleteFile(open);
+    const auto before = snapshot();
+    const qsizetype boxes = ui->boxes().size();
+    ui->answers({mb::No, mb::No});
+    createDesignedMenu();
+    ASSERT_GT(ui->boxes().size(), boxes);
+    for (const QString &told : ui->boxTexts().mid(boxes))
+        EXPECT_TRUE(told.startsWith(QStringLiteral("This page was removed or renamed on disk"))) << told.toStdString();
+    EXPECT_FALSE(files::exists(open));
+    EXPECT_TRUE(snapshot() == before);
+}
+
 TEST_F(MenuBuilderTest, NoStyleSheetAsksForAPictureTheWebsiteLacks)
 {
     for (const bool withoutImages : {true, false}) {
