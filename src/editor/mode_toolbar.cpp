@@ -9,6 +9,7 @@
 #include "editor/command_tables.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
+#include "editor/page_save.h"
 #include "platform/browser/web_browser.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
@@ -127,7 +128,8 @@ void positionDialog(MainForm &form, const QString &name)
         bConferma = false;
     sendRefreshKeystroke();
 
-    if (bConferma) {
+    // A page another program changed or removed meanwhile is asked about first.
+    if (bConferma && openPageFileMayBeWritten()) {
         QString page;
         Get_Editor_Html(page, surface);
         QString h = form.POrizzontale;

@@ -93,6 +93,38 @@ int askAboutPageOnDisk(const QString &what, const QString &byWhom, const QString
                   mb::YesNoCancel | mb::Exclamation);
 }
 
+// What the user chose about a page another program changed or removed on disk.
+// Write: the file may be written (it is the one this editor last loaded or
+// saved, or the user chose to overwrite it or make it again). Settled: nothing
+// is to be written (the page was left removed, or loaded again from disk).
+enum class DiskChoice { Write, Settled, Cancelled, ReloadFailed };
+
+DiskChoice choiceAboutPageOnDisk(MainForm &form, EditingSurface::DiskState disk, const QString &twin)
+{
+    if (disk == EditingSurface::DiskState::Missing) {
+        const int answer = askAboutPageOnDisk(QStringLiteral("removed or renamed"), QStringLiteral("program"), twin,
+                                              QStringLiteral("Yes: save the page again under this name.\r\n"
+                                                             "No: leave it removed (the changes made here are not "
+                                                             "saved)."));
+        if (answer == mb::No)
+            return DiskChoice::Settled;
+        if (answer != mb::Yes)
+            return DiskChoice::Cancelled;
+    }
+    if (disk == EditingSurface::DiskState::Changed) {
+        const int answer = askAboutPageOnDisk(QStringLiteral("changed"), QStringLiteral("editor"), twin,
+                                              QStringLiteral("Yes: reload the page from disk (the changes made here "
+                                                             "are lost).\r\nNo: overwrite it with the page as it is "
+                                                             "here."));
+        if (answer == mb::Yes)
+            return form.DHTMLEdit1->LoadDocument(twin) == surface_error::Ok ? DiskChoice::Settled
+                                                                           : DiskChoice::ReloadFailed;
+        if (answer != mb::No)
+            return DiskChoice::Cancelled;
+    }
+    return DiskChoice::Write;
+}
+
 SaveOutcome saveOpenPage()
 {
     MainForm &form = mainForm();
@@ -109,28 +141,15 @@ SaveOutcome saveOpenPage()
     // since it was opened here: it is not overwritten or made again without
     // asking. The file is read once, here; the twin's write below relies on it.
     const EditingSurface::DiskState disk = form.DHTMLEdit1->diskState();
-    if (disk == EditingSurface::DiskState::Missing) {
-        const int answer = askAboutPageOnDisk(QStringLiteral("removed or renamed"), QStringLiteral("program"), twin,
-                                              QStringLiteral("Yes: save the page again under this name.\r\n"
-                                                             "No: leave it removed (the changes made here are not "
-                                                             "saved)."));
-        if (answer == mb::No)
-            return SaveOutcome::Saved; // what is on disk is what the user chose
-        if (answer != mb::Yes)
-            return SaveOutcome::Cancelled;
-    }
-    if (disk == EditingSurface::DiskState::Changed) {
-        const int answer = askAboutPageOnDisk(QStringLiteral("changed"), QStringLiteral("editor"), twin,
-                                              QStringLiteral("Yes: reload the page from disk (the changes made here "
-                                                             "are lost).\r\nNo: overwrite it with the page as it is "
-                                                             "here."));
-        if (answer == mb::Yes) {
-            if (form.DHTMLEdit1->LoadDocument(twin) == surface_error::Ok)
-                return SaveOutcome::Saved; // what is open is what is on disk
-            return tell(kNotSaved + QStringLiteral("\r\n") + twin);
-        }
-        if (answer != mb::No)
-            return SaveOutcome::Cancelled;
+    switch (choiceAboutPageOnDisk(form, disk, twin)) {
+    case DiskChoice::Write:
+        break;
+    case DiskChoice::Settled:
+        return SaveOutcome::Saved; // what is open or on disk is what the user chose
+    case DiskChoice::Cancelled:
+        return SaveOutcome::Cancelled;
+    case DiskChoice::ReloadFailed:
+        return tell(kNotSaved + QStringLiteral("\r\n") + twin);
     }
 
     // Read.
@@ -190,6 +209,25 @@ SaveOutcome saveOpenPage()
 }
 
 } // namespace
+
+bool openPageFileMayBeWritten()
+{
+    MainForm &form = mainForm();
+    const QString twin = form.DHTMLEdit1->CurrentDocumentPath();
+    if (twin.isEmpty())
+        return true;
+    switch (choiceAboutPageOnDisk(form, form.DHTMLEdit1->diskState(), twin)) {
+    case DiskChoice::Write:
+        return true;
+    case DiskChoice::ReloadFailed:
+        tell(kNotSaved + QStringLiteral("\r\n") + twin);
+        return false;
+    case DiskChoice::Settled:
+    case DiskChoice::Cancelled:
+        return false;
+    }
+    return false;
+}
 
 bool Salvataggio_Doc_Cor()
 {

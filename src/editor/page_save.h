@@ -15,6 +15,13 @@ bool Salvataggio_Doc_Cor();
 // abandons its own operation).
 bool saveUntilDone();
 
+// Before a command writes the open page's file itself (not through the save):
+// a page another program changed, removed or renamed on disk since it was
+// opened here is asked about as the save asks. True when the file may be
+// written; false when the user left it removed, had it loaded again from disk
+// or chose not to write now.
+bool openPageFileMayBeWritten();
+
 // Writes text + CR LF to the file, replacing it; failures reach the caller.
 void salva_file(const QString &nome_file, const QString &text);
 // The vertical menu's holder picture of a published text made the DIV its

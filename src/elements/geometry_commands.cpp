@@ -79,7 +79,9 @@ bool writeFile(const QString &path, const QString &text)
 
 bool Rewrite_Open_Page(const QString &text)
 {
-    return writeFile(mainForm().DHTMLEdit1->CurrentDocumentPath(), text) && Reload_Rewritten_Page();
+    // A page another program changed or removed meanwhile is asked about first.
+    return openPageFileMayBeWritten() && writeFile(mainForm().DHTMLEdit1->CurrentDocumentPath(), text)
+        && Reload_Rewritten_Page();
 }
 
 bool Reload_Rewritten_Page()

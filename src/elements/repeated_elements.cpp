@@ -591,6 +591,10 @@ bool runSitePass(const std::function<void(SitePass &)> &changes, files::StagedFi
                    mb::OKOnly | mb::Exclamation);
         return false;
     }
+    // The pass starts from the open page's file: one the user left removed on
+    // disk is asked about again rather than made anew or passed over.
+    if (!openPageFileMayBeWritten())
+        return false;
     const QString currentPath = surface->CurrentDocumentPath();
 
     // No command, tree reload or second pass while the pages change.

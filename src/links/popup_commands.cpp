@@ -71,10 +71,15 @@ void askPopupSize(bool filled)
 bool rewriteOpenPage(const QString &text)
 {
     const QString twin = editor().CurrentDocumentPath();
+    // A page another program changed or removed meanwhile is asked about first.
+    if (!openPageFileMayBeWritten())
+        return false;
     try {
         salva_file(twin, text);
     } catch (const FileError &e) {
-        MsgBox(QStringLiteral("The page could not be saved.\r\n") + twin, mb::OKOnly | mb::Exclamation);
+        MsgBox(QStringLiteral("The page could not be saved.\r\n") + twin + QStringLiteral(": ") + e.description()
+                   + u'.',
+               mb::OKOnly | mb::Exclamation);
         return false;
     }
     editor().LoadDocument(twin);
@@ -165,7 +170,10 @@ void mnu_link_popup_Click()
     if (s.QueryStatus(decmd::UNLINK) >= decmd::Enabled
         && MsgBox(QStringLiteral("A link already exist. Do you want to change it?"), mb::YesNoCancel) != mb::Yes)
         return;
-    Salvataggio_Doc_Cor();
+    // The link goes into the page as saved: a page that could not be saved
+    // (or whose save the user put off) is not rewritten from its older file.
+    if (!saveUntilDone())
+        return;
     const int link = s.QueryStatus(decmd::HYPERLINK);
     if (link != decmd::Enabled && link != 0)
         return;

@@ -665,6 +665,10 @@ void frmMenuOrizzont::CancelButton_Click()
 
 void frmMenuOrizzont_Show(bool bManag)
 {
+    // A new menu goes on the open page and from there on every page: without
+    // a page of the website open it would be written for no page.
+    if (!bManag && !requireOpenPage())
+        return;
     frmMenuOrizzont dialog(windowOwner());
     dialog.bManag = bManag;
     dialog.Form_Load();

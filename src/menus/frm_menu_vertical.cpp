@@ -380,7 +380,9 @@ bool frmMenuVertical::writeFiles(bool firstRun)
             cssText = files::readAllText(systemCss);
         const MenuColours c = colours();
         const QString menuItems = menuItemJs(entries());
-        if (firstRun && !saveUntilDone())
+        // The hook goes into the page as saved; a page left removed on disk
+        // (or changed there since) is asked about before it is written again.
+        if (firstRun && (!saveUntilDone() || !openPageFileMayBeWritten()))
             return false;
 
         // The files of the menu and the hooked page go in place together, or none does.

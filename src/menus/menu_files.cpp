@@ -56,6 +56,16 @@ QString cssWord(QString text)
     return text.remove(unsafe).trimmed();
 }
 
+// Whether the file at path holds exactly these bytes (false when it cannot be read).
+bool holdsAlready(const QString &path, const QByteArray &bytes)
+{
+    try {
+        return files::fileExists(path) && files::fileSize(path) == bytes.size() && files::readAllBytes(path) == bytes;
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 const QStringList &menuSystemFiles()
@@ -324,8 +334,13 @@ void stageMenuFiles(files::StagedFiles &staged, const QString &siteFolder, const
     plan.append({reference, files::encodeAnsiWhole(referenceJsText(s) + kCrLf, reference)});
     staged.makeFolder(media);
     staged.makeFolder(img);
-    for (const auto &[path, bytes] : plan)
+    for (const auto &[path, bytes] : plan) {
+        // A file that holds these bytes already keeps its date: Update
+        // Website sends what has a new one.
+        if (holdsAlready(path, bytes))
+            continue;
         staged.write(path, bytes);
+    }
 }
 
 void writeMenuFiles(const QString &siteFolder, const MenuSettings &s, int height)

@@ -124,6 +124,9 @@ void raiseProgress(int steps)
 bool writeLoginPage(const QString &testo)
 {
     const QString path = mainForm().DHTMLEdit1->CurrentDocumentPath();
+    // A page another program changed or removed meanwhile is asked about first.
+    if (!openPageFileMayBeWritten())
+        return false;
     frmProgress::instance()->ProgressBar1->setValue(0);
     frmProgress::instance()->show();
     DoEvents();

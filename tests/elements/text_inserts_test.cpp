@@ -129,6 +129,58 @@ TEST_F(TextInsertsTest, MetaTagsSetTwiceLeaveOnePairWithTheSecondValues)
     EXPECT_EQ(twin(), before);
 }
 
+// A command that rewrites the open page's file itself asks, as the save does,
+// about a page another program removed or changed on disk meanwhile: it is
+// neither made again nor overwritten without asking.
+TEST_F(TextInsertsTest, MetaTagsOnAPageRemovedOrChangedOnDiskAskFirst)
+{
+    const QString theirs = QStringLiteral("<HTML><BODY><P>theirs</P></BODY></HTML>\r\n");
+    const struct {
+        const char *what;
+        bool removed;
+        int answer;
+        const char *question;
+        bool tagsWritten; // the page file holds the new tags
+        bool fileThere;
+    } cases[] = {
+        {"removed, made again", true, mb::Yes, "This page was removed or renamed on disk", true, true},
+        {"removed, left so", true, mb::No, "This page was removed or renamed on disk", false, false},
+        {"removed, not now", true, mb::Cancel, "This page was removed or renamed on disk", false, false},
+        {"changed, overwritten", false, mb::No, "This page was changed on disk", true, true},
+        {"changed, reloaded", false, mb::Yes, "This page was changed on disk", false, true},
+        {"changed, not now", false, mb::Cancel, "This page was changed on disk", false, true},
+    };
+    const QByteArray mine = drive.bytes(products);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.put(products, mine);
+        open(products);
+        if (c.removed)
+            files::deleteFile(products);
+        else
+            page(products, theirs);
+        ui->onModal(QStringLiteral("frm_MetaTag"), [](QDialog *d) {
+            auto *dialog = static_cast<frm_MetaTag *>(d);
+            dialog->txtDescr->setPlainText(QStringLiteral("Cheese shop"));
+            dialog->txtParole->setPlainText(QStringLiteral("cheese"));
+            dialog->cmdConferma_Click();
+            if (d->result() != QDialog::Accepted)
+                dialog->cmdAnnulla_Click();
+            return dialog->result();
+        });
+        const qsizetype boxes = ui->boxes().size();
+        ui->answer(c.answer);
+        mnu_metatag_Click();
+        ASSERT_GT(ui->boxes().size(), boxes);
+        EXPECT_TRUE(ui->boxes()[boxes].text.startsWith(QString::fromLatin1(c.question))) << ui->boxes()[boxes].text.toStdString();
+        ASSERT_EQ(files::fileExists(products), c.fileThere);
+        if (c.fileThere) {
+            EXPECT_EQ(twin().contains(QStringLiteral("Cheese shop")), c.tagsWritten) << twin().toStdString();
+            EXPECT_EQ(twin().contains(QStringLiteral("theirs")), !c.removed && !c.tagsWritten);
+        }
+    }
+}
+
 TEST_F(TextInsertsTest, MetaTagTextTakesLowerCaseHeadAndEveryEarlierSpelling)
 {
     const QString page = QStringLiteral("<html><head><META name=description content=\"a\">\r\n"

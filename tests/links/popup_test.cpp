@@ -268,6 +268,33 @@ TEST_F(PopupTest, LinkResizeAndDeleteKeepUnsavedEdits)
     EXPECT_TRUE(exists(QStringLiteral("§_x_Offers.htm")));
 }
 
+// The home page changed on disk by another program while an edit here is not
+// saved: the link to a popup asks once; Cancel writes nothing and keeps the
+// edit, instead of linking the popup into the file on disk and loading that.
+TEST_F(PopupTest, LinkingAPopupOnAPageChangedOnDiskAsksAndCancelKeepsTheEdit)
+{
+    createPopup(QStringLiteral("Offers"));
+    openHome();
+    const QString home = site + QString::fromUtf8("çindex.htm");
+    const QString theirs = text(QString::fromUtf8("çindex.htm")).replace(QStringLiteral("<BODY"), QStringLiteral("<BODY title=theirs"),
+                                                                         Qt::CaseInsensitive);
+    ASSERT_TRUE(theirs.contains(QStringLiteral("title=theirs")));
+    drive.put(home, files::encodeAnsi(theirs));
+    ASSERT_TRUE(surface().moveElement(surface().DOM().getElementsByTagName(QStringLiteral("SPAN")).value(0), 55, 66));
+    ASSERT_TRUE(surface().selectElement(photo()));
+    form.PLarghezzaPop = QStringLiteral("0");
+    pickPopup(QStringLiteral("Offers  ;  [popup]"));
+    popupSize(QStringLiteral("640"), QStringLiteral("480"));
+    const qsizetype boxes = ui->boxes().size();
+    ui->answer(mb::Cancel);
+    mnu_link_popup_Click();
+    ASSERT_EQ(ui->boxes().size(), boxes + 1) << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(ui->boxes().last().text.startsWith(QStringLiteral("This page was changed on disk")));
+    EXPECT_EQ(text(QString::fromUtf8("çindex.htm")), theirs);
+    EXPECT_TRUE(surface().DocumentHTML().contains(QStringLiteral("LEFT: 55px")));
+    EXPECT_FALSE(surface().DocumentHTML().contains(QStringLiteral("esempio(")));
+}
+
 TEST_F(PopupTest, DeleteAnsweredYesRemovesThePopupPage)
 {
     createPopup(QStringLiteral("Offers"));

@@ -2,9 +2,12 @@
 
 #include "common/editor_html.h"
 #include "editor/page_save.h"
+#include "elements/positioned_elements.h"
 #include "support/small_disk.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace veld;
@@ -237,13 +240,15 @@ TEST_F(MenuBuilderTest, AFullDiskLeavesTheMenuFilesThePicturesAndThePageAsTheyWe
     const auto disk = test::smallDiskOver(drive.host(site));
     if (!disk->mounted())
         GTEST_SKIP() << "full-disk case skipped: " << disk->why();
-    // The build needs ten blocks (eight menu files, two pictures): the disk
-    // fills at once, midway, at the last picture, and once the menu files fit,
-    // at the pages that get the menu (they go in with the files, in one change).
+    // The build needs five blocks (the three menu files that change, two
+    // pictures; the menu files the earlier menu holds as they are stay): the
+    // disk fills at once, midway, at the last picture, and once the menu files
+    // fit, at the pages that get the menu (they go in with the files, in one
+    // change).
     const struct {
         int blocks;
         const char *fullAt; // nullptr: at a page
-    } cases[] = {{0, "vant.css"}, {4, "java_file_opera.js"}, {9, "button-on.png"}, {16, nullptr}};
+    } cases[] = {{0, "vant.css"}, {2, "reference.js"}, {4, "button-on.png"}, {11, nullptr}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fullAt ? c.fullAt : "a page");
         disk->leaveFree(c.blocks * 4096);
@@ -267,6 +272,92 @@ TEST_F(MenuBuilderTest, AFullDiskLeavesTheMenuFilesThePicturesAndThePageAsTheyWe
         QString html;
         EXPECT_FALSE(Get_Editor_Html(html).contains(QStringLiteral("cascade-menu.jpg")));
     }
+}
+
+// A new menu is put on the open page and from there on every page: with no
+// page of the website open the builder does not open, and nothing is written
+// (neither menu files that no page would carry nor a message that hides them).
+TEST_F(MenuBuilderTest, ANewMenuWithoutAnOpenPageWritesNothing)
+{
+    drive.put(QStringLiteral("C:\\elsewhere\\start.htm"), "<HTML><BODY><P>start</P></BODY></HTML>\r\n");
+    ASSERT_EQ(form.DHTMLEdit1->LoadDocument(QStringLiteral("C:\\elsewhere\\start.htm")), 0u);
+    const auto before = snapshot();
+    for (void (*command)() : {mnu_crea_menu_Click, Menu_Toolbar_Click}) {
+        bool shown = false;
+        ui->onModal(QStringLiteral("frmMenuOrizzont"), [this, &shown](QDialog *d) {
+            shown = true;
+            auto *menu = static_cast<frmMenuOrizzont *>(d);
+            designMenu(*menu);
+            menu->OKButton_Click();
+            return menu->result();
+        });
+        const qsizetype boxes = ui->boxes().size();
+        command();
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{kNoPageOpenMessage});
+        EXPECT_TRUE(snapshot() == before);
+    }
+}
+
+// The menu's files keep their dates when the builder writes them again with
+// the same bytes: Update Website sends what has a new date.
+TEST_F(MenuBuilderTest, AManagedMenuLeftAsItWasKeepsItsFilesAndTheirDates)
+{
+    createDesignedMenu();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-600);
+    QDirIterator it(drive.host(img), QDir::Files);
+    QStringList files;
+    while (it.hasNext()) {
+        files << it.next();
+        QFile f(files.last());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    ASSERT_GE(files.size(), 8);
+    const auto before = snapshot();
+
+    // OK in the management window with nothing changed.
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [](QDialog *d) {
+        auto *menu = static_cast<frmMenuOrizzont *>(d);
+        menu->OKButton_Click();
+        return menu->result();
+    });
+    mnu_management_menu_Click();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(snapshot() == before);
+    for (const QString &file : files)
+        EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch()) << file.toStdString();
+
+    // A change goes into the file it changes.
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [](QDialog *d) {
+        auto *menu = static_cast<frmMenuOrizzont *>(d);
+        menu->txtHeight->setText(QStringLiteral("30"));
+        menu->OKButton_Click();
+        return menu->result();
+    });
+    mnu_management_menu_Click();
+    EXPECT_GT(QFileInfo(drive.host(img + QStringLiteral("vant.css"))).lastModified().toSecsSinceEpoch(),
+              past.toSecsSinceEpoch());
+    EXPECT_TRUE(text(img + QStringLiteral("vant.css")).contains(QStringLiteral("30px")));
+}
+
+// The open page removed on disk by another program and left removed when the
+// save asks: the new menu goes nowhere, so nothing is written (no menu files
+// that no page carries, no page made again).
+TEST_F(MenuBuilderTest, ANewMenuOnAPageLeftRemovedOnDiskWritesNothing)
+{
+    const QString open = form.DHTMLEdit1->CurrentDocumentPath();
+    files::deleteFile(open);
+    const auto before = snapshot();
+    const qsizetype boxes = ui->boxes().size();
+    ui->answers({mb::No, mb::No});
+    createDesignedMenu();
+    ASSERT_GT(ui->boxes().size(), boxes);
+    for (const QString &told : ui->boxTexts().mid(boxes))
+        EXPECT_TRUE(told.startsWith(QStringLiteral("This page was removed or renamed on disk"))) << told.toStdString();
+    EXPECT_FALSE(files::exists(open));
+    EXPECT_TRUE(snapshot() == before);
 }
 
 TEST_F(MenuBuilderTest, NoStyleSheetAsksForAPictureTheWebsiteLacks)

@@ -224,6 +224,25 @@ TEST_F(MenuEditorTest, ScriptWithoutItsColoursStopsBeforeAnythingIsWritten)
     EXPECT_EQ(text(home).count(QStringLiteral("buildMenu")), 0);
 }
 
+// The open page removed on disk by another program and left removed when the
+// save asks: the menu does not make it again behind the user's back.
+TEST_F(MenuEditorTest, APageLeftRemovedOnDiskIsNotMadeAgainByTheMenu)
+{
+    files::deleteFile(home);
+    const auto before = snapshot();
+    frmMenuVertical d(&form);
+    fill(d);
+    const qsizetype boxes = ui->boxes().size();
+    ui->answers({mb::No, mb::No});
+    d.cmdConferma_Click();
+    EXPECT_NE(d.result(), int(QDialog::Accepted));
+    ASSERT_GT(ui->boxes().size(), boxes);
+    for (const QString &told : ui->boxTexts().mid(boxes))
+        EXPECT_TRUE(told.startsWith(QStringLiteral("This page was removed or renamed on disk"))) << told.toStdString();
+    EXPECT_FALSE(files::exists(home));
+    EXPECT_TRUE(snapshot() == before);
+}
+
 TEST_F(MenuEditorTest, AFullDiskLeavesTheMenuFilesAndThePageAsTheyWere)
 {
     ui->setDecline(true); // a save that meets the full disk is not tried again
