@@ -168,6 +168,11 @@ void Add_Group_Page(bool skipQuestion)
         return;
     try {
         Set_Page_Title(sPercorsoSito + result, mainForm().Titolo->text());
+    } catch (const FileError &) {
+        // The page's creation wrote the same title and told why it could not;
+        // the new page is shown as it is.
+    }
+    try {
         if (!result.toUpper().contains(QStringLiteral(".HTM")))
             result += QStringLiteral(".htm");
         if (form.DHTMLEdit1->LoadDocument(sPercorsoSito + result) != 0)
@@ -184,7 +189,10 @@ void Add_Group_Page(bool skipQuestion)
             form.sTipoPagina = QStringLiteral("_0_");
         Show_Page_Name_In_Status(result);
         Reload_Site_Tree();
-    } catch (...) {
+    } catch (const FileError &e) {
+        MsgBox(QStringLiteral("The new page could not be opened: ") + e.description()
+                   + QStringLiteral("\r\nThe home page is shown instead."),
+               mb::OKOnly | mb::Exclamation);
         form.DHTMLEdit1->LoadDocument(sPercorsoSito + QStringLiteral("çindex.htm"));
         form.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
     }

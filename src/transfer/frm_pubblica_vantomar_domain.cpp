@@ -327,6 +327,8 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
     // Your own web host has no sub-domain: its address is the account's.
     const bool addressed = publishHost != PublishHost::FreeWebSpace || isValidSubDomain(domain);
     // The index records what the server confirmed, also after a failure.
+    bool indexFailed = false;
+    QString indexCause;
     if (addressed) {
         try {
             // Stamps of a publication elsewhere say nothing about this server.
@@ -336,14 +338,22 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
                                     indexAfterUpload(had ? &previous : nullptr, sElencoPendente.pending, stack.confirmed()),
                                     m_connectedTo);
         } catch (const FileError &e) {
-            MsgBox(QStringLiteral("The list of published files could not be written: ") + e.description(),
-                   mb::Exclamation | mb::OKOnly);
-            ok = false;
+            indexFailed = true;
+            indexCause = e.description();
         }
     }
     refresh();
+    const QString indexText = QStringLiteral("The list of published files could not be written: ") + indexCause
+        + QStringLiteral("\r\nThe next Update will send again files that are already on the server.");
     if (!ok) {
+        if (indexFailed)
+            MsgBox(indexText, mb::Exclamation | mb::OKOnly);
         MsgBox(stack.uploadFailureText(), mb::Exclamation | mb::OKOnly);
+        return;
+    }
+    // Every file is on the server: only the record of it failed.
+    if (indexFailed) {
+        MsgBox(QStringLiteral("Every file reached the server. ") + indexText, mb::Exclamation | mb::OKOnly);
         return;
     }
     if (publishHost != PublishHost::FreeWebSpace) {

@@ -175,6 +175,24 @@ TEST_F(PageGroupTest, AddPageChainsFivePagesAndRefusesASecondNextPage)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A follow-on page whose title cannot be written is still the page shown:
+// the failure is told once, with its file, and the home page is not opened instead.
+TEST_F(PageGroupTest, AFollowOnPageWhoseTitleCannotBeWrittenStaysOpenAndIsTold)
+{
+    newWebsite();
+    newPage(group);
+    files::copyFile(site + QStringLiteral("_§_1_card.htm"), site + QStringLiteral("_§_4_Plain_card.htm"));
+    // The copy takes the model's read-only attribute.
+    files::setReadOnly(site + QStringLiteral("_§_4_Plain_card.htm"));
+    Add_Group_Page(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openPage(), site + twin(2));
+    EXPECT_EQ(ui->boxTexts().count(QStringLiteral("This file kept its old text: ") + site + twin(2)
+                                   + QStringLiteral("\r\nthe file is read-only")),
+              1)
+        << ui->boxTexts().join(u'|').toStdString();
+}
+
 TEST_F(PageGroupTest, AddPageRefusals)
 {
     newWebsite();

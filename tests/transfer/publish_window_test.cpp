@@ -163,6 +163,36 @@ TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
 }
 
+// Every file went up but the record of them cannot be written: that is what
+// the user reads, not a refused upload, and the window stays open.
+TEST_F(PublishWindowTest, AnIndexThatCannotBeWrittenIsToldAsSuch)
+{
+    QDir(drive.host(site)).mkpath(kPublicationTargetFile); // a folder where the record goes
+    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
+        ADD_FAILURE() << "the completed notice was shown without a record of the publication";
+        return int(QDialog::Accepted);
+    });
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_TRUE(connectWindow(w));
+        w->cmdSel_Click();
+        EXPECT_TRUE(test::waitFor([&] { return !ui->boxTexts().isEmpty(); }));
+        EXPECT_TRUE(w->isVisible() || w->result() != QDialog::Accepted);
+        w->cmdAnnulla_Click();
+        return int(QDialog::Rejected);
+    });
+    mnu_our_domain_Click();
+    for (const char *name : {"index.htm", "Page-0.htm", "media/img/a.jpg"})
+        EXPECT_TRUE(QFile::exists(remote(QString::fromLatin1(name)))) << name;
+    ASSERT_EQ(ui->boxTexts().size(), 1) << ui->boxTexts().join(u'|').toStdString();
+    const QString text = ui->boxTexts().first();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Every file reached the server. The list of published files could not be written: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nThe next Update will send again files that are already on the server.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("not completed")));
+    EXPECT_FALSE(files::fileExists(site + kPublicationIndexFile));
+}
+
 TEST_F(DroppedLinePublishWindowTest, ALostLineIsToldWithTheFilesThatDidNotReachTheServer)
 {
     QStringList staged; // the copy's files, as paths on the server
