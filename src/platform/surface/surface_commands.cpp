@@ -811,15 +811,16 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
     }
     case decmd::UNDO:
     case decmd::REDO: {
-        QStringList &from = command == decmd::UNDO ? m_undo : m_redo;
-        QStringList &to = command == decmd::UNDO ? m_redo : m_undo;
-        ParsedPage page = parsePage(from.takeLast());
-        to.append(DocumentHTML());
+        // The selection comes back with the page: the one the user had
+        // before the step for Undo, after it for Redo.
+        QList<UndoStep> &from = command == decmd::UNDO ? m_undo : m_redo;
+        QList<UndoStep> &to = command == decmd::UNDO ? m_redo : m_undo;
+        const UndoStep step = from.takeLast();
+        ParsedPage page = parsePage(step.html);
+        to.append({DocumentHTML(), selectionMark()});
         m_doc = std::move(page.document);
         m_doctype = page.doctype;
-        m_control.reset();
-        Node *body = bodyNode();
-        m_selStart = m_selEnd = RangePoint{body ? body->self() : NodePtr(), 0};
+        restoreSelection(step.selection);
         selectionChanged();
         return true;
     }
