@@ -216,3 +216,32 @@ TEST_F(SurfaceEditingTest, UndoAfterTypingOverATextBoxSelectsItsTextAgainAndCtrl
     EXPECT_EQ(caret.parentElement().tagName().toStdString(), "FONT");
     EXPECT_EQ(caret.start().offset, 4);
 }
+
+// A text box emptied with Ctrl+A and Backspace keeps its font for what is
+// typed next, whether or not Ctrl+A is pressed again in it.
+TEST_F(SurfaceEditingTest, CtrlAInAnEmptiedTextBoxKeepsItsFontForTheLettersTypedNext)
+{
+    for (const bool againCtrlA : {false, true}) {
+        SCOPED_TRACE(againCtrlA ? "Ctrl+A again" : "typing at once");
+        clickInto(QStringLiteral("div[name=mt2] font"), QStringLiteral("FONT"));
+        QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] {
+            return surface.DOM().selection().createRange().text() == QLatin1String("Open from seven");
+        }));
+        QTest::keyClick(input(), Qt::Key_Backspace);
+        ASSERT_TRUE(shows(QStringLiteral("name=mt2><FONT face=Arial size=3></FONT></DIV>"))) << html().toStdString();
+        if (againCtrlA)
+            QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input(), QStringLiteral("Soon"));
+        const QString typed = QStringLiteral("<FONT face=Arial size=3>Soon</FONT>");
+        ASSERT_TRUE(shows(typed)) << html().toStdString();
+        QString expected = loaded;
+        expected.replace(QStringLiteral("<FONT face=Arial size=3>Open from seven</FONT>"), typed);
+        EXPECT_EQ(html().toStdString(), expected.toStdString());
+
+        // Select All between them ends the step of the Backspace.
+        for (int undo = againCtrlA ? 2 : 1; undo > 0; --undo)
+            ASSERT_TRUE(surface.ExecCommand(decmd::UNDO).isValid());
+        ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    }
+}
