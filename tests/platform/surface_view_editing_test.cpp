@@ -177,3 +177,71 @@ TEST_F(SurfaceEditingTest, OneUndoTakesBackOneTypedRunAndRedoMirrorsIt)
     EXPECT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
     EXPECT_EQ(surface.QueryStatus(decmd::UNDO), decmd::Disabled);
 }
+
+// Undo gives back the selection the user had with the page: after typing over
+// a text box's text and one Ctrl+Z, that text is selected again, so a second
+// Ctrl+A stays in the box instead of taking the whole page.
+TEST_F(SurfaceEditingTest, UndoAfterTypingOverATextBoxSelectsItsTextAgainAndCtrlAStaysInTheBox)
+{
+    const QString boxText = QStringLiteral("Fresh bread every morning");
+    const auto selected = [&] { return surface.DOM().selection().createRange().text(); };
+    clickInto(QStringLiteral("div[name=mt1] font"), QStringLiteral("FONT"));
+    QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return selected() == boxText; })) << selected().toStdString();
+    QTest::keyClicks(input(), QStringLiteral("Cakes"));
+    ASSERT_TRUE(shows(QStringLiteral(">Cakes</FONT>"))) << html().toStdString();
+
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    EXPECT_EQ(selected().toStdString(), boxText.toStdString());
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(page(), QStringLiteral("String(document.getSelection())")).toString() == boxText;
+    }));
+
+    QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(input(), QStringLiteral("Pies"));
+    const QString typed = QStringLiteral("<FONT face=Arial size=5>Pies</FONT>");
+    ASSERT_TRUE(shows(typed)) << html().toStdString();
+    QString expected = loaded;
+    expected.replace(QStringLiteral("<FONT face=Arial size=5>Fresh bread every morning</FONT>"), typed);
+    EXPECT_EQ(html().toStdString(), expected.toStdString());
+
+    // Redo after an Undo puts the caret back behind the typed letters.
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    QTest::keyClick(input(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == expected && view->showsModel(); })) << html().toStdString();
+    const TextRange caret = surface.DOM().selection().createRange();
+    EXPECT_TRUE(caret.isCollapsed());
+    EXPECT_EQ(caret.parentElement().tagName().toStdString(), "FONT");
+    EXPECT_EQ(caret.start().offset, 4);
+}
+
+// A text box emptied with Ctrl+A and Backspace keeps its font for what is
+// typed next, whether or not Ctrl+A is pressed again in it.
+TEST_F(SurfaceEditingTest, CtrlAInAnEmptiedTextBoxKeepsItsFontForTheLettersTypedNext)
+{
+    for (const bool againCtrlA : {false, true}) {
+        SCOPED_TRACE(againCtrlA ? "Ctrl+A again" : "typing at once");
+        clickInto(QStringLiteral("div[name=mt2] font"), QStringLiteral("FONT"));
+        QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] {
+            return surface.DOM().selection().createRange().text() == QLatin1String("Open from seven");
+        }));
+        QTest::keyClick(input(), Qt::Key_Backspace);
+        ASSERT_TRUE(shows(QStringLiteral("name=mt2><FONT face=Arial size=3></FONT></DIV>"))) << html().toStdString();
+        if (againCtrlA)
+            QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input(), QStringLiteral("Soon"));
+        const QString typed = QStringLiteral("<FONT face=Arial size=3>Soon</FONT>");
+        ASSERT_TRUE(shows(typed)) << html().toStdString();
+        QString expected = loaded;
+        expected.replace(QStringLiteral("<FONT face=Arial size=3>Open from seven</FONT>"), typed);
+        EXPECT_EQ(html().toStdString(), expected.toStdString());
+
+        // Select All between them ends the step of the Backspace.
+        for (int undo = againCtrlA ? 2 : 1; undo > 0; --undo)
+            ASSERT_TRUE(surface.ExecCommand(decmd::UNDO).isValid());
+        ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    }
+}

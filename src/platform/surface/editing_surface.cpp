@@ -262,6 +262,7 @@ void EditingSurface::beginChange(bool typing)
     if (!m_doc || m_changeDepth++ > 0)
         return;
     m_before = DocumentHTML();
+    m_beforeSelection = selectionMark();
     m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
                     && m_typedAt.elapsed() < kTypingPauseMs;
 }
@@ -274,7 +275,7 @@ bool EditingSurface::endChange()
         changed = m_doc && DocumentHTML() != before;
         if (changed) {
             if (!m_joinsTyping) {
-                m_undo.append(before);
+                m_undo.append({before, m_beforeSelection});
                 if (m_undo.size() > kUndoDepth)
                     m_undo.removeFirst();
             }
@@ -284,6 +285,66 @@ bool EditingSurface::endChange()
     }
     selectionChanged();
     return changed;
+}
+
+namespace {
+
+QList<int> pathFrom(const Node *root, const Node *n)
+{
+    QList<int> path;
+    for (; n && n != root; n = n->parent)
+        path.prepend(n->indexInParent());
+    return n ? path : QList<int>();
+}
+
+Node *nodeOnPath(Node *root, const QList<int> &path)
+{
+    Node *n = root;
+    for (const int i : path) {
+        if (!n || i < 0 || i >= int(n->children.size()))
+            return nullptr;
+        n = n->children[size_t(i)].get();
+    }
+    return n;
+}
+
+} // namespace
+
+EditingSurface::SelectionMark EditingSurface::selectionMark() const
+{
+    SelectionMark mark;
+    if (m_control && isLive(m_control.get()))
+        mark.control = pathFrom(m_doc.get(), m_control.get());
+    else if (isLivePoint(m_selStart) && isLivePoint(m_selEnd)) {
+        mark.start = pathFrom(m_doc.get(), m_selStart.node.get());
+        mark.end = pathFrom(m_doc.get(), m_selEnd.node.get());
+        mark.startOffset = m_selStart.offset;
+        mark.endOffset = m_selEnd.offset;
+    }
+    return mark;
+}
+
+void EditingSurface::restoreSelection(const SelectionMark &mark)
+{
+    m_control.reset();
+    Node *body = bodyNode();
+    m_selStart = m_selEnd = RangePoint{body ? body->self() : NodePtr(), 0};
+    if (!mark.control.isEmpty()) {
+        Node *c = nodeOnPath(m_doc.get(), mark.control);
+        if (c && c->isElement() && body && c->isInside(body) && c != body)
+            m_control = c->self();
+        return;
+    }
+    if (mark.start.isEmpty() || mark.end.isEmpty())
+        return;
+    Node *a = nodeOnPath(m_doc.get(), mark.start);
+    Node *b = nodeOnPath(m_doc.get(), mark.end);
+    const RangePoint start{a ? a->self() : NodePtr(), mark.startOffset};
+    const RangePoint end{b ? b->self() : NodePtr(), mark.endOffset};
+    if (isLivePoint(start) && isLivePoint(end) && comparePoints(start, end) <= 0) {
+        m_selStart = start;
+        m_selEnd = end;
+    }
 }
 
 bool EditingSurface::caretAt(const RangePoint &p) const

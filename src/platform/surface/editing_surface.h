@@ -392,12 +392,30 @@ private:
     surface::NodePtr m_control;
     RangePoint m_selStart;
     RangePoint m_selEnd;
-    QStringList m_undo;
-    QStringList m_redo;
+    // A selection kept with an undo step: child indexes from the document,
+    // which name the same nodes once the step's page text is read again.
+    struct SelectionMark {
+        QList<int> control;
+        QList<int> start;
+        QList<int> end;
+        int startOffset = 0;
+        int endOffset = 0;
+    };
+    SelectionMark selectionMark() const;
+    // Puts back a kept selection; the start of the body when it names no node.
+    void restoreSelection(const SelectionMark &mark);
+    // The page text of an undo step and the selection the user had with it.
+    struct UndoStep {
+        QString html;
+        SelectionMark selection;
+    };
+    QList<UndoStep> m_undo;
+    QList<UndoStep> m_redo;
     // The change under way: its depth, the page before it, and whether it
     // adds to the typing step.
     int m_changeDepth = 0;
     QString m_before;
+    SelectionMark m_beforeSelection;
     bool m_joinsTyping = false;
     // The typing step open: the caret the last letters left, and when.
     bool m_typingRun = false;

@@ -186,15 +186,24 @@ struct EditingSurface::Impl {
         return ancestor(commonElement(s.m_selStart, s.m_selEnd), isPositioned, body());
     }
 
-    // From the first to the last character of an element's text; its whole
-    // content when it holds no text.
+    // From the first to the last character of an element's text. A box with
+    // blanks only gives its blanks, an empty one a caret in its innermost
+    // first element: letters typed next keep the box's font.
     void textOf(Node *e, RangePoint &from, RangePoint &to) const
     {
         from = {e->self(), 0};
         to = {e->self(), int(e->children.size())};
-        const std::vector<Node *> texts = targetTexts(from, to);
+        std::vector<Node *> texts = targetTexts(from, to);
         if (texts.empty())
+            texts = textNodesBetween(from, to);
+        if (texts.empty()) {
+            Node *in = e;
+            while (!in->children.empty() && in->children.front()->isElement()
+                   && !isVoidElement(in->children.front()->tag))
+                in = in->children.front().get();
+            from = to = {in->self(), 0};
             return;
+        }
         from = {texts.front()->self(), 0};
         to = {texts.back()->self(), int(texts.back()->text.size())};
     }
@@ -811,15 +820,16 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
     }
     case decmd::UNDO:
     case decmd::REDO: {
-        QStringList &from = command == decmd::UNDO ? m_undo : m_redo;
-        QStringList &to = command == decmd::UNDO ? m_redo : m_undo;
-        ParsedPage page = parsePage(from.takeLast());
-        to.append(DocumentHTML());
+        // The selection comes back with the page: the one the user had
+        // before the step for Undo, after it for Redo.
+        QList<UndoStep> &from = command == decmd::UNDO ? m_undo : m_redo;
+        QList<UndoStep> &to = command == decmd::UNDO ? m_redo : m_undo;
+        const UndoStep step = from.takeLast();
+        ParsedPage page = parsePage(step.html);
+        to.append({DocumentHTML(), selectionMark()});
         m_doc = std::move(page.document);
         m_doctype = page.doctype;
-        m_control.reset();
-        Node *body = bodyNode();
-        m_selStart = m_selEnd = RangePoint{body ? body->self() : NodePtr(), 0};
+        restoreSelection(step.selection);
         selectionChanged();
         return true;
     }
