@@ -72,6 +72,28 @@ void SkippedPages::add(const FileError &error)
     add(error.path(), fileErrorCause(error));
 }
 
+bool SkippedPages::readText(const QString &path, QString &text)
+{
+    try {
+        text = files::readAllText(path);
+        return true;
+    } catch (const FileError &e) {
+        add(e);
+        return false;
+    }
+}
+
+bool SkippedPages::readBytes(const QString &path, QByteArray &bytes)
+{
+    try {
+        bytes = files::readAllBytes(path);
+        return true;
+    } catch (const FileError &e) {
+        add(e);
+        return false;
+    }
+}
+
 bool SkippedPages::contains(const QString &path) const
 {
     return m_paths.contains(path, Qt::CaseInsensitive);

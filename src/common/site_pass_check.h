@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,9 @@ public:
     // A page left out for a reason of its own, or because it could not be read.
     void add(const QString &path, const QString &cause);
     void add(const FileError &error);
+    // Reads a page whole; a page that cannot be read is noted and false answered.
+    bool readText(const QString &path, QString &text);
+    bool readBytes(const QString &path, QByteArray &bytes);
 
     bool isEmpty() const { return m_lines.isEmpty(); }
     bool contains(const QString &path) const;

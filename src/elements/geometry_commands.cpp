@@ -329,12 +329,8 @@ void mnu_sfondo_prog_Click()
                 continue;
             const QString path = folder + name;
             QString text;
-            try {
-                text = files::readAllText(path);
-            } catch (const FileError &e) {
-                skipped.add(e);
+            if (!skipped.readText(path, text))
                 continue;
-            }
             if (text.endsWith(QStringLiteral("\r\n")))
                 text.chop(2);
             const QString changed = writeBackgroundHtml(normaliseBackgroundNames(text), colour, written);

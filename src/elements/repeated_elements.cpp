@@ -336,12 +336,8 @@ QString SitePass::load()
         page.path = m_folder + name;
         if (files::isLink(page.path))
             continue; // never written through
-        try {
-            page.original = files::readAllBytes(page.path);
-        } catch (const FileError &e) {
-            m_skipped.add(e);
+        if (!m_skipped.readBytes(page.path, page.original))
             continue;
-        }
         page.text = files::decodeAnsi(page.original);
         if (page.text.endsWith(QStringLiteral("\r\n")))
             page.text.chop(2);

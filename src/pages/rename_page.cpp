@@ -289,12 +289,8 @@ bool planPageRename(PageRename &rename)
         if (!files::fileExists(path))
             continue;
         PageRenameChange c{path, {}, {}, {}, false};
-        try {
-            c.original = files::readAllBytes(path);
-        } catch (const FileError &e) {
-            rename.skipped.add(e);
+        if (!rename.skipped.readBytes(path, c.original))
             continue;
-        }
         c.text = files::decodeAnsi(c.original);
         c.changed = renamePageInMenu(c.text, code, O, N);
         if (c.changed && rename.skipped.canReplace(path))

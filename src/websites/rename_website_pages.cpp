@@ -203,12 +203,8 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
             const QString path = base + name;
             if (upper.endsWith(QStringLiteral(".HTM"))) {
                 QString text;
-                try {
-                    text = files::readAllText(path);
-                } catch (const FileError &e) {
-                    skipped.add(e);
+                if (!skipped.readText(path, text))
                     continue;
-                }
                 if (!renamePageText(text, name, oldName, newName) || !skipped.canReplace(path))
                     continue;
                 QByteArray bytes;
