@@ -145,9 +145,16 @@ QStringList Propagate_Menu_Conversion(bool bMuovi, const QStringList &only)
     }
     progress.close();
     if (!failure.isEmpty()) {
-        MsgBox(QStringLiteral("The menu could not be put on the pages: ") + failure
-                   + QStringLiteral("\r\nNothing was changed."),
-               mb::OKOnly | mb::Exclamation);
+        // Called for a few copies after the menu went in, only those stayed as they were.
+        if (only.isEmpty())
+            MsgBox(QStringLiteral("The menu could not be put on the pages: ") + failure
+                       + QStringLiteral("\r\nNothing was changed."),
+                   mb::OKOnly | mb::Exclamation);
+        else
+            MsgBox(QStringLiteral("The menu could not be put on these pages: ") + failure + QStringLiteral("\r\n")
+                       + only.join(QStringLiteral("\r\n"))
+                       + QStringLiteral("\r\nThey were left as they were; the other pages have the menu."),
+                   mb::OKOnly | mb::Exclamation);
         return skipped.names() + written;
     }
     skipped.tell(QStringLiteral("The menu could not be put on these pages:"));

@@ -122,6 +122,18 @@ TEST_F(MenuPropagationTest, AFullDiskLeavesEveryCopyAsItWas)
     EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("The disk is full.\r\nNothing was changed.")))
         << ui->boxTexts().last().toStdString();
     EXPECT_FALSE(frmProgress::isLoaded());
+
+    // Called for some copies after a menu went in: only those are said to be unchanged.
+    const QStringList some{QStringLiteral("_4_P1.htm"), QStringLiteral("_4_P2.htm"), QStringLiteral("_4_P3.htm"),
+                           QStringLiteral("_4_P4.htm"), QStringLiteral("_4_P5.htm"), QStringLiteral("_4_P6.htm"),
+                           QStringLiteral("_4_P7.htm"), QStringLiteral("_4_P8.htm")};
+    Propagate_Menu_Conversion(false, some);
+    EXPECT_EQ(snapshot(), before);
+    const QString told = ui->boxTexts().last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The menu could not be put on these pages: "))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("The disk is full.\r\n") + some.join(QStringLiteral("\r\n"))
+                              + QStringLiteral("\r\nThey were left as they were; the other pages have the menu.")))
+        << told.toStdString();
 }
 
 TEST_F(MenuPropagationTest, MovingReplacesTheOldBlockAtTheNewPlace)
