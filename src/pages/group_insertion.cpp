@@ -2,7 +2,6 @@
 
 #include "common/page_title.h"
 #include "common/shared_state.h"
-#include "common/whole_names.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "menus/menu_files.h"
@@ -112,6 +111,43 @@ public:
 private:
     QProgressBar *m_bar;
 };
+
+// Every whole name encodedBase + "_P n_.htm" with primo <= n <= ultimo in the
+// text names page n + 1, in one pass over the text; false when none does.
+bool renumberGroupLinks(QString &text, const QString &encodedBase, int primo, int ultimo)
+{
+    const QString prefix = encodedBase + QStringLiteral("_P ");
+    const QString suffix = QStringLiteral("_.htm");
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf(prefix); at >= 0;) {
+        qsizetype end = at + prefix.size();
+        while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
+            ++end;
+        const QStringView digits = QStringView(text).mid(at + prefix.size(), end - at - prefix.size());
+        bool ok = !digits.isEmpty() && digits.size() < 10
+            && (digits.size() == 1 || digits.front() != u'0')
+            && QStringView(text).mid(end).startsWith(suffix);
+        const int n = ok ? digits.toInt() : 0;
+        end += suffix.size();
+        ok = ok && n >= primo && n <= ultimo && !(at > 0 && isWordChar(text.at(at - 1)))
+            && !(end < text.size() && isWordChar(text.at(end)));
+        if (!ok) {
+            at = text.indexOf(prefix, at + 1);
+            continue;
+        }
+        out += QStringView(text).mid(done, at - done);
+        out += prefix + QString::number(n + 1) + suffix;
+        done = end;
+        at = text.indexOf(prefix, end);
+    }
+    if (done == 0)
+        return false;
+    out += QStringView(text).mid(done);
+    text = out;
+    return true;
+}
 
 } // namespace
 
@@ -327,7 +363,7 @@ bool Correzione_Links(int primo, int ultimo, const QString &nomefile, GroupFiles
     const QString base = published(insertedPageBase(nomefile));
     LinkProgress progress(mainForm().ProgressBar1, ultimo - primo);
     try {
-        // Each page is read once; the numbers go down so that no link moves twice.
+        // Each page is read once.
         QMap<QString, QString> texts;
         for (const QString &twin : plan.editingPages()) {
             for (const QString &name : {twin, published(twin)}) {
@@ -344,22 +380,15 @@ bool Correzione_Links(int primo, int ultimo, const QString &nomefile, GroupFiles
                 menus << name;
             }
         }
-        QMap<QString, bool> changed;
-        for (int n = ultimo; n >= primo; --n) {
-            const QString from = insertedPageName(base, n);
-            const QString to = insertedPageName(base, n + 1);
-            for (auto it = texts.begin(); it != texts.end(); ++it) {
-                const bool menu = menus.contains(it.key());
-                const QString a = menu ? menuTextForFile(from) : pageTextForm(from);
-                if (!containsWholeName(*it, a))
-                    continue;
-                *it = replaceWholeName(*it, a, menu ? menuTextForFile(to) : pageTextForm(to));
-                changed.insert(it.key(), true);
-            }
-            progress.setValue(ultimo - n);
+        // One pass over each text whatever the number of pages that move.
+        const QString pageBase = pageTextForm(base);
+        const QString menuBase = menuTextForFile(base);
+        int done = 0;
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            if (renumberGroupLinks(*it, menus.contains(it.key()) ? menuBase : pageBase, primo, ultimo))
+                plan.setText(it.key(), *it);
+            progress.setValue(static_cast<int>(qint64(ultimo - primo) * ++done / texts.size()));
         }
-        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
-            plan.setText(it.key(), texts.value(it.key()));
     } catch (const FileError &e) {
         reportLinkFailure(e);
         return false;
