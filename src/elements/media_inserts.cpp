@@ -11,6 +11,7 @@
 #include "editor/template_boxes.h"
 #include "elements/frm_did_imm.h"
 #include "elements/frm_video.h"
+#include "elements/link_elements.h"
 #include "elements/picture_check.h"
 #include "elements/positioned_elements.h"
 #include "platform/files/file_error.h"
@@ -320,14 +321,9 @@ void Insert_Interface_Image()
     const QString chosen = Choose_Image_File(QStringLiteral("Select Image"), QString(), QString());
     if (chosen.isEmpty())
         return;
-    const QString problem = pictureFileProblem(chosen);
-    if (!problem.isEmpty()) {
-        MsgBox(problem, mb::OKOnly | mb::Exclamation);
-        return;
-    }
-    const QString copy = Copy_Media_Into_Site(chosen);
+    const QString copy = copyLinkPicture(chosen);
     if (copy.isEmpty())
-        return; // the copy told the user; no picture without a source
+        return; // the user was told why; no picture without a source
     QString snippet = mainForm().TAG_INTERF;
     snippet.replace(kTagImgDummyPath, escapeHtmlAttribute(copy));
     Paste_At_Body_End(snippet);
