@@ -312,14 +312,9 @@ void FtpCommandStack::Aggiorna_Contatore()
     if (!m_running) {
         // The connection is gone: nothing more of this chain can run.
         Command_Stack.append(c);
-        dropWaiting();
-        m_lost = true;
-        m_chainFailed = true;
         Info = kServerError;
-        Cause = causeOf(ftp::TransferControl::Failure::ConnectionLost, c.text);
-        if (m_chainCause.isEmpty())
-            m_chainCause = Cause;
-        endChain();
+        noteCause(causeOf(ftp::TransferControl::Failure::ConnectionLost, c.text));
+        giveUpLostChain();
     }
     emit changed();
 }
@@ -412,6 +407,21 @@ void FtpCommandStack::dropWaiting()
     Command_Stack.clear();
 }
 
+void FtpCommandStack::giveUpLostChain()
+{
+    dropWaiting();
+    m_lost = true;
+    m_chainFailed = true;
+    endChain();
+}
+
+void FtpCommandStack::noteCause(const QString &cause)
+{
+    Cause = cause;
+    if (m_chainCause.isEmpty())
+        m_chainCause = cause;
+}
+
 QString FtpCommandStack::here(const QString &name) const
 {
     QStringList parts = m_remotePath;
@@ -479,10 +489,8 @@ void FtpCommandStack::onStateChanged(int state)
         break;
     case 11:
         Info = kServerError;
-        Cause = causeOf(m_control.lastFailure(), m_current.text, m_control.URL(), m_control.serverReply(),
-                        m_control.certificateNames());
-        if (m_chainCause.isEmpty())
-            m_chainCause = Cause;
+        noteCause(causeOf(m_control.lastFailure(), m_current.text, m_control.URL(), m_control.serverReply(),
+                          m_control.certificateNames()));
         m_running = false;
         if (m_connecting)
             m_chainFailed = true;
@@ -490,10 +498,7 @@ void FtpCommandStack::onStateChanged(int state)
         if (!m_connecting && losesTheConnection(m_control.lastFailure())) {
             // Nothing more reaches the server: the rest is given up at once
             // instead of each command waiting for a connection of its own.
-            dropWaiting();
-            m_lost = true;
-            m_chainFailed = true;
-            endChain();
+            giveUpLostChain();
             break;
         }
         if (m_current.kind == Kind::Cd && m_current.group == 0) {

@@ -66,13 +66,6 @@ public:
     // line for each command that failed.
     const ChangeList &confirmed() const { return m_confirmed; }
     const QStringList &failures() const { return m_failures; }
-    // The files of the last upload that did not reach the server, as paths on
-    // it below the site's folder ("media/img/a.jpg").
-    const QStringList &missingFiles() const { return m_missing; }
-    // The last upload or delete pass ended because the connection was lost.
-    bool connectionLost() const { return m_lost; }
-    // The cause of the first command of the last chain that failed; "" when none is known.
-    const QString &chainCause() const { return m_chainCause; }
     // What the user is told when the last upload was not completed: why, and
     // which files are missing on the server (no FTP commands).
     QString uploadFailureText() const;
@@ -119,6 +112,10 @@ private:
     void commandFailed();
     // Gives up every command still waiting, recording the files they would have sent.
     void dropWaiting();
+    // The connection is gone: what waits is given up and the chain ends.
+    void giveUpLostChain();
+    // Cause, kept as the chain's cause when it is the chain's first.
+    void noteCause(const QString &cause);
     static QString remotePath(const Command &send);
     // A name in the remote folder the chain is in, as a path below the site's folder.
     QString here(const QString &name) const;
@@ -135,10 +132,10 @@ private:
     bool m_chainFailed = false;
     ChangeList m_confirmed;
     QStringList m_failures;
-    QStringList m_missing;
+    QStringList m_missing;    // upload: paths below the site's folder ("media/img/a.jpg")
     QStringList m_notDeleted; // delete pass: paths below the site's folder, folders ending in "/"
-    bool m_lost = false;
-    QString m_chainCause;
+    bool m_lost = false;      // the last upload or delete pass ended with the connection lost
+    QString m_chainCause;     // the cause of the chain's first failed command
     QStringList m_remotePath;     // folders entered below public_html
     QHash<int, int> m_groupDepth; // folders a group went into
     int m_nextGroup = 100;        // delete pass: one group per folder entered

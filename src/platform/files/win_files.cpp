@@ -609,24 +609,24 @@ bool holdsBytes(const QString &path, const QByteArray &bytes)
     }
 }
 
-} // namespace
-
-bool writeTextIfChanged(const QString &path, const QString &text)
+bool writeBytesIfChanged(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray bytes = encodeAnsiWhole(text, path) + "\r\n";
     if (holdsBytes(path, bytes))
         return false;
     writeBytes(path, bytes);
     return true;
 }
 
+} // namespace
+
+bool writeTextIfChanged(const QString &path, const QString &text)
+{
+    return writeBytesIfChanged(path, encodeAnsiWhole(text, path) + "\r\n");
+}
+
 bool writeAllTextIfChanged(const QString &path, const QString &text)
 {
-    const QByteArray bytes = encodeAnsiWhole(text, path);
-    if (holdsBytes(path, bytes))
-        return false;
-    writeBytes(path, bytes);
-    return true;
+    return writeBytesIfChanged(path, encodeAnsiWhole(text, path));
 }
 
 bool copyFileIfChanged(const QString &source, const QString &target, bool archiveOnly)
