@@ -5,11 +5,13 @@
 #include "common/registry.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/ftp/ftp_transfer.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 #include "transfer/frm_reconnect.h"
+#include "transfer/ftp_command_stack.h"
 #include "transfer/staging_copy.h"
 
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -60,6 +63,16 @@ QString folderName(const QStringList &entries, const QString &folder)
     return folder;
 }
 
+// Bytes a listing may take on the wire, per entry allowed.
+constexpr qint64 kListingBytesPerEntry = 1024;
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
+}
+
+const QString kNothingKept = QStringLiteral(" The download was stopped and nothing of it was kept.");
+
 } // namespace
 
 Frm_Connessione_Remota2::Frm_Connessione_Remota2(QWidget *parent) : VeldDialog(parent)
@@ -82,6 +95,7 @@ Frm_Connessione_Remota2::Frm_Connessione_Remota2(QWidget *parent) : VeldDialog(p
     Info = new QLabel(QStringLiteral("Inactive link."), this);
     Info->setWordWrap(true);
     Info->setFrameShape(QFrame::StyledPanel);
+    lblSecurity = new QLabel(this);
     lblProgress = new QLabel(this);
     lblProgress->setStyleSheet(QStringLiteral("color: red"));
     Prog_Etichetta = new QLabel(this);
@@ -96,6 +110,7 @@ Frm_Connessione_Remota2::Frm_Connessione_Remota2(QWidget *parent) : VeldDialog(p
     layout->addWidget(Remoto);
     layout->addWidget(replies);
     layout->addWidget(Info);
+    layout->addWidget(lblSecurity);
     layout->addWidget(Prog_Etichetta);
     layout->addWidget(lblProgress);
     layout->addWidget(cmdAnnulla, 0, Qt::AlignRight);
@@ -128,8 +143,12 @@ void Frm_Connessione_Remota2::connetti()
     m_inet->setUserName(user_id->text());
     m_inet->setPassword(password->text());
     m_inet->setProtocol(ftp::TransferControl::icFTP);
+    security.applyTo(*m_inet);
+    lblSecurity->setText(security.shownText());
 
     m_queue.clear();
+    m_receivedBytes = 0;
+    m_filesQueued = 0;
     // The template's name comes from the open website's title: it may only name
     // one folder of the catalogue.
     if (!ftp::isSafeRemoteName(OrigWebsite) || OrigWebsite.endsWith(QLatin1Char('/'))) {
@@ -170,6 +189,9 @@ void Frm_Connessione_Remota2::Aggiorna_Contatore()
         Prog_Etichetta->setText(QStringLiteral("Please wait.."));
         Prog_Etichetta->show();
     }
+    // A file may take what is left of the whole; a listing what its entries may.
+    m_inet->setReplyLimit(next.step == Step::Get ? qMin(maxFileBytes, maxTotalBytes - m_receivedBytes)
+                                                 : qint64(maxEntries) * kListingBytesPerEntry);
     if (!m_inet->Execute(next.text)) {
         finish(false);
         return;
@@ -194,17 +216,26 @@ void Frm_Connessione_Remota2::Inet1_StateChanged(int state)
     case 8: Info->setText(QStringLiteral("Reply received..")); break;
     case 9: Info->setText(QStringLiteral("Disconnecting from the Server..")); break;
     case 10:
-    case 11:
-        Info->setText(state == 10 ? QStringLiteral("Disconnected")
-                                  : QStringLiteral("The server signalled an error!"));
-        // A refused or lost command: the template cannot be complete.
+        Info->setText(QStringLiteral("Disconnected"));
         m_running = false;
         finish(false);
+        break;
+    case 11:
+        Info->setText(QStringLiteral("The server signalled an error!"));
+        // A refused or lost command: the template cannot be complete.
+        m_running = false;
+        requestFailed();
         break;
     case 12: {
         Info->setText(QStringLiteral("Connected."));
         setProgress(QString());
         m_running = false;
+        if (m_current.step == Step::Get) {
+            try {
+                m_receivedBytes += files::fileSize(m_current.local);
+            } catch (const FileError &) {
+            }
+        }
         QString reply;
         for (QString piece = m_inet->GetChunk(1024); !piece.isEmpty(); piece = m_inet->GetChunk(1024))
             reply += piece;
@@ -225,7 +256,8 @@ Frm_Connessione_Remota2::ricevo_cartella(const QStringList &entries, const QStri
         if (name.endsWith(QLatin1Char('/')) || !ftp::isSafeRemoteName(name)
             || name.toUpper() == QStringLiteral("THUMBS.DB") || !isWebsiteFileName(name))
             continue;
-        gets.append({QStringLiteral("GET ") + name + QLatin1Char(' ') + localFolder + name, Step::Get});
+        gets.append({QStringLiteral("GET ") + name + QLatin1Char(' ') + localFolder + name, Step::Get,
+                     localFolder + name});
     }
     return gets;
 }
@@ -239,6 +271,8 @@ void Frm_Connessione_Remota2::riempi_lista(const QString &strData)
     for (const QString &line : strData.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
         if (!line.startsWith(QLatin1Char('.')))
             entries << line;
+    if (!withinEntryLimit(entries.size()))
+        return;
     Remoto->clear();
     Remoto->addItems(entries);
 
@@ -270,11 +304,17 @@ void Frm_Connessione_Remota2::riempi_lista(const QString &strData)
         bMediaImg = true;
         bRicevoImg = true;
         next = ricevo_cartella(entries, root + QStringLiteral("media\\img\\"));
+        m_filesQueued += int(next.size());
+        if (!withinEntryLimit(m_filesQueued))
+            return;
         break;
     case Step::AudioListing:
         bMediaAudio = true;
         bRicevoAudio = true;
         next = ricevo_cartella(entries, root + QStringLiteral("media\\audio\\"));
+        m_filesQueued += int(next.size());
+        if (!withinEntryLimit(m_filesQueued))
+            return;
         break;
     default: break;
     }
@@ -298,6 +338,9 @@ void Frm_Connessione_Remota2::Receive_Website()
         entries << Remoto->item(i)->text();
     bRicevoPag = true;
     QList<Command> next = ricevo_cartella(entries, Install_Root + Website + QLatin1Char('\\'));
+    m_filesQueued += int(next.size());
+    if (!withinEntryLimit(m_filesQueued))
+        return;
     if (hasFolder(entries, QStringLiteral("media"))) {
         next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("media")), Step::Cd});
         next.append({QStringLiteral("DIR"), Step::MediaListing});
@@ -358,6 +401,66 @@ void Frm_Connessione_Remota2::abandon(const QString &risultato)
             mainForm().Titolo->setText(OrigWebsite);
     }
     unloadState();
+}
+
+void Frm_Connessione_Remota2::giveUp(const QString &why)
+{
+    if (m_ended)
+        return;
+    abandon(QStringLiteral("CANCEL"));
+    hide();
+    MsgBox(why, mb::Exclamation | mb::OKOnly);
+    done(QDialog::Rejected);
+}
+
+bool Frm_Connessione_Remota2::withinEntryLimit(qsizetype count)
+{
+    if (count <= maxEntries)
+        return true;
+    tooManyEntries();
+    return false;
+}
+
+void Frm_Connessione_Remota2::tooManyEntries()
+{
+    giveUp(QStringLiteral("The template \"") + OrigWebsite + QStringLiteral("\" on the server holds more than ")
+           + QString::number(maxEntries) + QStringLiteral(" files: no template has that many.") + kNothingKept);
+}
+
+void Frm_Connessione_Remota2::requestFailed()
+{
+    using F = ftp::TransferControl::Failure;
+    const F failure = m_inet->lastFailure();
+    const QString tmpl = QStringLiteral("The template \"") + OrigWebsite + QStringLiteral("\"");
+    switch (failure) {
+    case F::TooLarge:
+        if (m_current.step != Step::Get) {
+            tooManyEntries(); // a listing longer than its entries may be
+        } else if (m_inet->replyLimit() < maxFileBytes) {
+            giveUp(tmpl + QStringLiteral(" on the server is larger than ") + sizeText(maxTotalBytes)
+                   + QStringLiteral(" in all: no template is that large.") + kNothingKept);
+        } else {
+            giveUp(QStringLiteral("The template server sent more than ") + sizeText(maxFileBytes)
+                   + QStringLiteral(" for the file \"") + files::fileNameOf(m_current.local)
+                   + QStringLiteral("\" of the template \"") + OrigWebsite
+                   + QStringLiteral("\": no file of a template is that large.") + kNothingKept);
+        }
+        return;
+    case F::EncryptionRequired:
+        giveUp(tmpl + QStringLiteral(" could not be downloaded: the template server accepts encrypted "
+                                     "connections only (TLS), and its settings ask for plain FTP."));
+        return;
+    case F::NoEncryption:
+    case F::CertificateRefused:
+    case F::HostNameMismatch:
+        // Trying again cannot secure the connection.
+        giveUp(tmpl + QStringLiteral(" could not be downloaded. ")
+               + FtpCommandStack::causeOf(failure, m_current.text, m_inet->URL(), m_inet->serverReply(),
+                                          m_inet->certificateNames()));
+        return;
+    default:
+        finish(false);
+    }
 }
 
 void Frm_Connessione_Remota2::cmdAnnulla_Click()

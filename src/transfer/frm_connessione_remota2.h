@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/veld_dialog.h"
+#include "transfer/web_space_account.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +32,10 @@ bool isWebsiteFileName(const QString &name);
 // folder, then media/img and media/audio when the template has them. The
 // download is complete when every queued command completed and every file
 // arrived; any refusal, or a command that shows no progress for stallLimit
-// seconds, ends with the retry offer (frmReconnect). bConferma is true only for
-// a complete download; the caller removes the folder otherwise.
+// seconds, ends with the retry offer (frmReconnect). A server that exceeds the
+// download's limits, or whose connection cannot be secured as its settings ask,
+// is told to the user and given up. bConferma is true only for a complete
+// download; the caller removes the folder otherwise.
 class Frm_Connessione_Remota2 : public VeldDialog {
     Q_OBJECT
 public:
@@ -46,6 +49,14 @@ public:
     QString Website;     // the new folder under the install root, blanks as "-"
     QString OrigWebsite; // the template's folder on the server and its title
     int stallLimit = 15; // seconds a command may show no progress
+    // How the connection is secured (TLS unless the settings say plain FTP).
+    FtpSecurity security;
+    // Limits of one download, far above any template (a few MB in a few
+    // hundred files): bytes of one file, bytes of all files, and files
+    // fetched (also the entries of one listing).
+    qint64 maxFileBytes = qint64(64) << 20;
+    qint64 maxTotalBytes = qint64(256) << 20;
+    int maxEntries = 5000;
     QString percorso_PRJ; // the website the release folder is made of
 
     // Writes the release folder of percorso_PRJ for the user's own FTP program
@@ -60,6 +71,7 @@ public:
     QLineEdit *password;
     QListWidget *Remoto;   // the last listing received
     QLabel *Info;          // the connection's state text
+    QLabel *lblSecurity;   // encrypted, or the warning that it is not
     QLabel *lblProgress;   // the command in flight
     QLabel *Prog_Etichetta;
     QPushButton *cmdAnnulla;
@@ -84,8 +96,14 @@ protected:
 private:
     enum class Step { Cd, Cdup, RootListing, MediaListing, ImgListing, AudioListing, Get };
     struct Command {
+        Command() = default;
+        Command(const QString &text, Step step, const QString &local = QString())
+            : text(text), step(step), local(local)
+        {
+        }
         QString text;
         Step step = Step::Cd;
+        QString local; // GET: the file it writes
     };
 
     void Inet1_StateChanged(int state);
@@ -103,6 +121,13 @@ private:
     void setProgress(const QString &text);
     void finish(bool complete);
     void abandon(const QString &risultato);
+    // Ends the download with a message that says why: trying again cannot help.
+    void giveUp(const QString &why);
+    // A request refused or broken off: the cause when one is worth telling.
+    void requestFailed();
+    // False, after giving up, when entries of a listing or files to fetch are too many.
+    bool withinEntryLimit(qsizetype count);
+    void tooManyEntries();
     void unloadState();
 
     ftp::FtpTransfer *m_inet;
@@ -111,6 +136,8 @@ private:
     bool m_running = false;
     bool m_ended = false;
     int Stall_Seconds = 0;
+    qint64 m_receivedBytes = 0; // of the files fetched so far
+    int m_filesQueued = 0;
 };
 
 } // namespace veld

@@ -174,8 +174,7 @@ void frm_Pubblica_Vantomar_Domain::refresh()
     cmdSel->setEnabled(stack.cmdSelEnabled);
     cmdUpdate->setEnabled(stack.cmdUpdateEnabled);
     cmdDesel->setEnabled(stack.cmdDeselEnabled);
-    lblSecurity->setText(account.plain ? QStringLiteral("Warning: this connection is not encrypted.")
-                                       : QStringLiteral("Encrypted connection (TLS)."));
+    lblSecurity->setText(account.shownText());
 }
 
 QString frm_Pubblica_Vantomar_Domain::fCaricaPath(bool bAggiorna)
@@ -219,8 +218,7 @@ void frm_Pubblica_Vantomar_Domain::Collegati_Click()
         return;
     }
     Inet1.setRemotePort(account.port);
-    Inet1.setUseTls(!account.plain);
-    Inet1.setCaFile(account.caFile);
+    account.applyTo(Inet1);
     m_connectedTo = account.target();
     stack.connetti(account.host, account.user, account.password, account.folder);
     refresh();

@@ -111,6 +111,8 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
              + QStringLiteral("\" as typed. Type as the host a name the certificate is made out to (on shared "
                               "hosting, the name of the provider's server).");
     }
+    case F::TooLarge:
+        return QStringLiteral("The server sent more than this program takes in for one file or listing.");
     case F::None:
     case F::Other:
         break;

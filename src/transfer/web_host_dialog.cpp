@@ -144,8 +144,7 @@ void WebHostDialog::cmdTest_Click()
         return;
     }
     Inet1.setRemotePort(a.port);
-    Inet1.setUseTls(!a.plain);
-    Inet1.setCaFile(a.caFile);
+    a.applyTo(Inet1);
     cmdTest->setEnabled(false);
     m_testing = true;
     lblResult->setText(QStringLiteral("Testing the connection..."));

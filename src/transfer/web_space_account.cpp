@@ -2,6 +2,7 @@
 
 #include "common/registry.h"
 #include "platform/files/file_error.h"
+#include "platform/ftp/ftp_transfer.h"
 #include "platform/ftp/ftp_text.h"
 #include "platform/settings/registry_store.h"
 #include "platform/settings/sealed_secret.h"
@@ -40,9 +41,31 @@ bool hasControl(const QString &text)
 
 } // namespace
 
+FtpSecurity FtpSecurity::fromSettings(const QString &plainSetting, const QString &caFileSetting)
+{
+    FtpSecurity s;
+    s.plain = setting(plainSetting).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    s.caFile = setting(caFileSetting);
+    return s;
+}
+
+void FtpSecurity::applyTo(ftp::FtpTransfer &control) const
+{
+    control.setUseTls(!plain);
+    control.setCaFile(caFile);
+}
+
+QString FtpSecurity::shownText() const
+{
+    return plain ? QStringLiteral("Warning: this connection is not encrypted.")
+                 : QStringLiteral("Encrypted connection (TLS).");
+}
+
 WebSpaceAccount WebSpaceAccount::fromSettings()
 {
     WebSpaceAccount a;
+    static_cast<FtpSecurity &>(a)
+        = FtpSecurity::fromSettings(QStringLiteral("Web Space Plain FTP"), QStringLiteral("Web Space CA File"));
     a.host = setting(QStringLiteral("Web Space Host"));
     a.user = setting(QStringLiteral("Web Space User"));
     const SecretSetting password
@@ -50,13 +73,11 @@ WebSpaceAccount WebSpaceAccount::fromSettings()
     a.password = password.value;
     a.passwordRefusal = password.refusal;
     a.subDomain = setting(QStringLiteral("Web Space Sub-domain"));
-    a.caFile = setting(QStringLiteral("Web Space CA File"));
     read(QStringLiteral("Web Space Folder"), a.folder); // missing: the default; empty: the login folder
     bool ok = false;
     const int port = setting(QStringLiteral("Web Space Port")).toInt(&ok);
     if (ok && port > 0 && port < 65536)
         a.port = port;
-    a.plain = setting(QStringLiteral("Web Space Plain FTP")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
     return a;
 }
 

@@ -103,6 +103,7 @@ bool downloadTemplate(const QString &dlFolder, const QString &newName, const QSt
     download.Nome_Host->setEditText(account.host);
     download.user_id->setText(account.user);
     download.password->setText(account.password);
+    download.security = account.security;
     download.Website = QString(newName).replace(QLatin1Char(' '), QLatin1Char('-'));
     download.OrigWebsite = templateName;
     bConferma = false;

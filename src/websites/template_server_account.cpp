@@ -18,7 +18,7 @@ TemplateServerAccount Template_Server_Account()
 {
     const SecretSetting password = readRegistrySecret(kKey, kSection, kTemplateServerPasswordSetting);
     return {setting(kTemplateServerHostSetting), setting(kTemplateServerUserSetting), password.value,
-            password.refusal};
+            password.refusal, FtpSecurity::fromSettings(kTemplateServerPlainSetting, kTemplateServerCaFileSetting)};
 }
 
 } // namespace veld

@@ -300,4 +300,57 @@ TEST(RealServerListing, ListedNamesRoundTripToGetAndDelete)
     EXPECT_TRUE(QFileInfo(QFile::decodeName(folder + "/filelink")).isSymLink());
 }
 
+// A reply past the control's limit ends the request in an error that says so; a
+// file fetched is then not written at all, and the connection serves on.
+TEST(RealServerLimits, ARequestPastTheReplyLimitEndsInTooLargeAndWritesNothing)
+{
+    TempDrive drive;
+    RealServer backend;
+    QString why;
+    ASSERT_TRUE(backend.setUp(why)) << why.toStdString();
+    backend.makeFolder(QStringLiteral("site"));
+    const QByteArray big = sampleBytes(200 * 1024);
+    QFile file(backend.server.root() + QStringLiteral("/site/big.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(big);
+    file.close();
+    const QString local = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Got\\");
+    QDir().mkpath(drive.host(local));
+
+    StateRecorder rec(backend.control);
+    ASSERT_EQ(rec.run(QStringLiteral("CD site")), kFirstRequest);
+    const struct {
+        const char *what;
+        qint64 limit;
+        const char *command;
+        bool passes;
+    } cases[] = {
+        {"file past the limit", 100 * 1024, "GET big.bin ", false},
+        {"listing past the limit", 10, "DIR", false},
+        {"file of exactly the limit", 200 * 1024, "GET big.bin ", true},
+        {"listing within the limit", 1024, "DIR", true},
+        {"no limit", -1, "GET big.bin ", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.control.setReplyLimit(c.limit);
+        QString command = QString::fromLatin1(c.command);
+        if (command.startsWith(u"GET"))
+            command += local + u"big.bin"_s;
+        const QList<int> states = rec.run(command);
+        ASSERT_FALSE(states.isEmpty());
+        EXPECT_EQ(states.last(), c.passes ? int(TransferControl::ResponseCompleted) : int(TransferControl::Error));
+        EXPECT_EQ(backend.control.lastFailure(),
+                  c.passes ? TransferControl::Failure::None : TransferControl::Failure::TooLarge);
+        if (command.startsWith(u"GET")) {
+            EXPECT_EQ(QDir(drive.host(local)).entryList(QDir::Files | QDir::Hidden),
+                      c.passes ? QStringList{u"big.bin"_s} : QStringList());
+            if (c.passes) {
+                EXPECT_EQ(drive.bytes(local + u"big.bin"_s), big);
+            }
+            QFile::remove(drive.host(local + u"big.bin"_s));
+        }
+    }
+}
+
 } // namespace

@@ -13,11 +13,15 @@
 #include "websites/template_server_account.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace veld;
 
@@ -25,27 +29,38 @@ namespace {
 
 const QString kHome = QStringLiteral("\u00E7index.htm");
 
+test::FtpTestServer::Options tlsOnly()
+{
+    test::FtpTestServer::Options options;
+    options.tls = true;
+    return options;
+}
+
+void setSetting(const QString &name, const QString &value)
+{
+    Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name, value);
+}
+
 // Save Website as of a catalogue template against a real FTP server on loopback
-// that holds the template under "templates/".
+// (explicit TLS, its certificate given as the CA file) that holds the template
+// under "templates/".
 class TemplateDownloadTest : public test::WebsitesFixture {
 protected:
-    test::FtpTestServer server;
+    test::FtpTestServer server{tlsOnly()};
     int downloads = 0;
     int reconnects = 0;
     bool freezeAtFirstGet = false;
     qint64 downloadMs = 0;
+    QString security; // what the download window said of its connection
+    std::function<void(Frm_Connessione_Remota2 *)> beforeDownload;
 
     void SetUp() override
     {
         shell->networkAlive = true;
         ASSERT_TRUE(server.start()) << server.error().toStdString();
-        const auto set = [](const QString &name, const QString &value) {
-            Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), name, value);
-        };
-        set(kTemplateServerHostSetting, server.host() + QLatin1Char(':') + QString::number(server.port()));
-        set(kTemplateServerUserSetting, server.user());
-        set(kTemplateServerPasswordSetting, server.password());
-        set(kTemplateCatalogueFolderSetting, QStringLiteral("templates"));
+        useServer(server);
+        setSetting(kTemplateServerCaFileSetting, server.caFile());
+        setSetting(kTemplateCatalogueFolderSetting, QStringLiteral("templates"));
         runDownloads();
         ui->onModal(QStringLiteral("frmReconnect"), [this](QDialog *d) {
             ++reconnects;
@@ -55,11 +70,19 @@ protected:
         });
     }
 
+    static void useServer(const test::FtpTestServer &s)
+    {
+        setSetting(kTemplateServerHostSetting, s.host() + QLatin1Char(':') + QString::number(s.port()));
+        setSetting(kTemplateServerUserSetting, s.user());
+        setSetting(kTemplateServerPasswordSetting, s.password());
+    }
+
     // The server's copy of a catalogue template, with an empty media/audio, files a
     // website does not hold, and without media/img when asked.
-    QString serve(const QString &name, bool withPictures)
+    QString serve(const QString &name, bool withPictures) { return serve(server, name, withPictures); }
+    QString serve(const test::FtpTestServer &on, const QString &name, bool withPictures)
     {
-        const QString to = server.root() + QStringLiteral("/templates/") + name;
+        const QString to = on.root() + QStringLiteral("/templates/") + name;
         QDir().mkpath(to + QStringLiteral("/media/audio"));
         const QString from = drives::toHostPath(Install_Root + name);
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -85,6 +108,9 @@ protected:
         ui->onModal(QStringLiteral("Frm_Connessione_Remota2"), [this](QDialog *d) {
             auto *dl = static_cast<Frm_Connessione_Remota2 *>(d);
             ++downloads;
+            security = dl->lblSecurity->text();
+            if (beforeDownload)
+                beforeDownload(dl);
             if (freezeAtFirstGet)
                 dl->stallLimit = 2; // a frozen server is given up soon; others keep the window's limit
             QEventLoop loop;
@@ -129,6 +155,12 @@ protected:
         names.sort();
         return names;
     }
+
+    // The entries of the install root: a website folder left behind shows here.
+    static QStringList installRoot()
+    {
+        return QDir(drives::toHostPath(Install_Root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 };
 
 TEST_F(TemplateDownloadTest, TemplateArrivesWholeAndOpens)
@@ -142,6 +174,7 @@ TEST_F(TemplateDownloadTest, TemplateArrivesWholeAndOpens)
     const QString site = this->site(QStringLiteral("Shop Two"));
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(security, QStringLiteral("Encrypted connection (TLS)."));
     // Every file of the template and nothing else; the empty audio folder is no failure.
     QStringList expected = fileNames(drives::toHostPath(Install_Root + QStringLiteral("_M-V_0150")));
     EXPECT_EQ(fileNames(drives::toHostPath(site)), expected);
@@ -247,6 +280,129 @@ TEST_F(TemplateDownloadTest, ThePasswordSettingIsSealedAndARefusedOneDownloadsNo
     EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Locked-Out")));
     EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Locked Out")));
     EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
+}
+
+TEST_F(TemplateDownloadTest, TheConnectionIsEncryptedUnlessTheSettingsSayPlain)
+{
+    test::FtpTestServer plainOnly;
+    ASSERT_TRUE(plainOnly.start()) << plainOnly.error().toStdString();
+    serve(QStringLiteral("_M-V_0150"), true);
+    serve(plainOnly, QStringLiteral("_M-V_0150"), true);
+    const QString notDownloaded = QStringLiteral("The template \"_M-V_0150\" could not be downloaded. ");
+    const QString encrypted = QStringLiteral("Encrypted connection (TLS).");
+    const struct {
+        const char *what;
+        const test::FtpTestServer *server;
+        const char *plain; // the plain-FTP setting
+        bool caFile;       // the server's certificate is the CA file
+        QString box;       // "": the template arrives
+        QString shown;
+    } cases[] = {
+        {"plain-only server, settings silent", &plainOnly, "", false,
+         notDownloaded + QStringLiteral("The server offers no encryption (TLS)."), encrypted},
+        {"plain-only server, settings say not plain", &plainOnly, "False", true,
+         notDownloaded + QStringLiteral("The server offers no encryption (TLS)."), encrypted},
+        {"TLS server whose certificate no authority vouches for", &server, "", false,
+         notDownloaded + QStringLiteral("The server's certificate was refused: no authority this computer trusts "
+                                        "vouches for it. For a server with a certificate of its own, give that "
+                                        "certificate as the CA file."),
+         encrypted},
+        {"plain-only server, settings say plain", &plainOnly, "true", false, QString(),
+         QStringLiteral("Warning: this connection is not encrypted.")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        useServer(*c.server);
+        setSetting(kTemplateServerPlainSetting, QString::fromLatin1(c.plain));
+        setSetting(kTemplateServerCaFileSetting, c.caFile ? server.caFile() : QString());
+        const QStringList before = installRoot();
+        const QString name = QStringLiteral("Site ") + QString::number(++n);
+        const int boxes = int(ui->boxTexts().size());
+        reconnects = 0;
+        form->Titolo->setText(QStringLiteral("_M-V_0150"));
+        answerNames({name});
+        salva_con_nome_Click();
+
+        EXPECT_EQ(security, c.shown);
+        EXPECT_EQ(reconnects, 0);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(bConferma);
+            EXPECT_TRUE(files::fileExists(site(name) + kHome));
+            continue;
+        }
+        EXPECT_FALSE(bConferma);
+        EXPECT_EQ(sRisultato, QStringLiteral("CANCEL"));
+        EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{c.box});
+        EXPECT_EQ(installRoot(), before);
+        EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
+    }
+}
+
+TEST_F(TemplateDownloadTest, AServerBeyondTheLimitsIsStoppedAndLeavesNothing)
+{
+    // Three pictures of 60 KB and one of 120 KB beside the template's own small files.
+    const QString served = serve(QStringLiteral("_M-V_0150"), true);
+    for (int i = 1; i <= 4; ++i) {
+        QFile picture(served + QStringLiteral("/media/img/big%1.jpg").arg(i));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray((i == 4 ? 120 : 60) * 1024, char('0' + i)));
+    }
+    const QString stopped = QStringLiteral(" The download was stopped and nothing of it was kept.");
+    const struct {
+        const char *what;
+        qint64 fileBytes, totalBytes;
+        int entries;
+        QString box;
+    } cases[] = {
+        {"one file too large", 100 * 1024, qint64(256) << 20, 5000,
+         QStringLiteral("The template server sent more than 100 kB for the file \"big4.jpg\" of the template "
+                        "\"_M-V_0150\": no file of a template is that large.")
+             + stopped},
+        {"all files together too large", 200 * 1024, 200 * 1024, 5000,
+         QStringLiteral("The template \"_M-V_0150\" on the server is larger than 200 kB in all: no template is "
+                        "that large.")
+             + stopped},
+        {"too many files", qint64(64) << 20, qint64(256) << 20, 12,
+         QStringLiteral("The template \"_M-V_0150\" on the server holds more than 12 files: no template has "
+                        "that many.")
+             + stopped},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        beforeDownload = [&c](Frm_Connessione_Remota2 *dl) {
+            dl->maxFileBytes = c.fileBytes;
+            dl->maxTotalBytes = c.totalBytes;
+            dl->maxEntries = c.entries;
+        };
+        const QStringList before = installRoot();
+        const int boxes = int(ui->boxTexts().size());
+        reconnects = 0;
+        form->Titolo->setText(QStringLiteral("_M-V_0150"));
+        answerNames({QStringLiteral("Too Big")});
+        salva_con_nome_Click();
+
+        EXPECT_FALSE(bConferma);
+        EXPECT_EQ(sRisultato, QStringLiteral("CANCEL"));
+        EXPECT_EQ(reconnects, 0);
+        EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{c.box});
+        EXPECT_EQ(installRoot(), before);
+        EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
+    }
+
+    // Within the limits the same template arrives whole.
+    beforeDownload = [](Frm_Connessione_Remota2 *dl) {
+        dl->maxFileBytes = 120 * 1024;
+        dl->maxTotalBytes = 1 << 20;
+        dl->maxEntries = 200;
+    };
+    form->Titolo->setText(QStringLiteral("_M-V_0150"));
+    answerNames({QStringLiteral("Just Right")});
+    salva_con_nome_Click();
+    ASSERT_TRUE(bConferma) << ui->boxTexts().join(u'|').toStdString();
+    QFile last(drives::toHostPath(site(QStringLiteral("Just Right")) + QStringLiteral("media\\img\\big4.jpg")));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_EQ(last.readAll(), QByteArray(120 * 1024, '4'));
 }
 
 TEST_F(TemplateDownloadTest, CloseAndEscGiveUpWithTheTemplatesTitle)

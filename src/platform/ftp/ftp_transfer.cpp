@@ -45,6 +45,7 @@ struct CurlRequest {
     QByteArray caFile;
     int connectMs = 30000;
     int idleMs = 60000;
+    qint64 maxBytes = -1; // the most the reply may bring; negative: no limit
     bool reconnect = false; // drop the open connection first (other server or account)
     bool connected = false; // a connection is believed open
 };
@@ -62,6 +63,9 @@ struct RequestContext {
     QSaveFile *sink = nullptr;
     QByteArray *listing = nullptr;
     bool writeFailed = false;
+    qint64 received = 0;
+    qint64 maxBytes = -1;
+    bool tooLarge = false;
     QByteArray errorReply; // the last reply line of the server with a 4xx or 5xx code
 
     void advance(int state)
@@ -123,6 +127,12 @@ size_t onWrite(char *data, size_t size, size_t count, void *p)
     auto *c = static_cast<RequestContext *>(p);
     const size_t n = size * count;
     c->touch();
+    c->received += qint64(n);
+    if (c->maxBytes >= 0 && c->received > c->maxBytes) {
+        c->tooLarge = true;
+        c->writeFailed = true;
+        return 0;
+    }
     if (c->listing) {
         c->listing->append(data, qsizetype(n));
         return n;
@@ -467,6 +477,7 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
 
     RequestContext ctx;
     ctx.post = post;
+    ctx.maxBytes = r.maxBytes;
 
     QFile source;
     QSaveFile sink;
@@ -534,6 +545,8 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
             out.failure = Failure::EncryptionRequired;
         if (nameMismatch && !out.certificateNames.isEmpty())
             out.failure = Failure::HostNameMismatch;
+        if (ctx.tooLarge)
+            out.failure = Failure::TooLarge;
         if (end == End::TimedOut)
             out.error = QStringLiteral("no answer within the time allowed");
         else if (end == End::Aborted)
@@ -725,6 +738,7 @@ bool FtpTransfer::start(const FtpCommand &command)
     r.caFile = QFile::encodeName(target.caFile);
     r.connectMs = m_connectMs;
     r.idleMs = m_idleMs;
+    r.maxBytes = m_replyLimit;
     r.connected = m_connected;
 
     m_busy = true;

@@ -37,6 +37,11 @@ public:
     void setTimeouts(int connectMs, int idleMs);
     int connectTimeout() const { return m_connectMs; }
     int idleTimeout() const { return m_idleMs; }
+    // The most bytes one request may take in (a file fetched, a listing);
+    // negative: no limit. A request that would take more ends in state 11 with
+    // TooLarge, and a file fetched is then not written.
+    void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
+    qint64 replyLimit() const { return m_replyLimit; }
 
     bool Reset() override;
     bool StillExecuting() const override { return m_busy; }
@@ -75,6 +80,7 @@ private:
     QString m_caFile;
     int m_connectMs = 30000;
     int m_idleMs = 60000;
+    qint64 m_replyLimit = -1;
 
     bool m_busy = false;
     bool m_connected = false;

@@ -66,6 +66,7 @@ public:
         ConnectionLost,     // the connection broke off during the request
         EncryptionRequired, // plain FTP asked for, the server lets in encrypted connections only
         HostNameMismatch,   // the certificate is trusted but made out to another host name
+        TooLarge,           // the reply went past the control's limit (FtpTransfer::setReplyLimit)
     };
 
     using QObject::QObject;
