@@ -264,6 +264,14 @@ void pBrowse_Click()
     DoEvents();
     highlightMode(form, true);
     DoEvents();
+    // The site search is built from the published copies: the open page's copy
+    // is written first, so the index holds what was just saved.
+    if (!form.WebBrowser1->Visible() && !saveUntilDone()) {
+        // Showing the published copy would show an old page: stay in Create mode.
+        stayInCreateMode(form);
+        enableModeButtons(form, true);
+        return;
+    }
     if (!form.DHTMLEdit1->CurrentDocumentPath().contains(QStringLiteral("_y_"))) {
         ProgressWindowScope progress;
         DoEvents();
@@ -322,13 +330,8 @@ void Modalità_Browse()
     if (form.WebBrowser1->Visible())
         return;
     setButtonEnabled(form.Avvia_Browser, false);
+    // The page was saved by the switch, before the site search was built.
     const QString target = browseTarget(form.DHTMLEdit1->CurrentDocumentPath(), sPercorsoSito);
-    if (!saveUntilDone()) {
-        // The page could not be saved: showing its published copy would show an
-        // old page, so the editor stays in Create mode.
-        stayInCreateMode(form);
-        return;
-    }
     form.WebBrowser1->Navigate(target);
     form.WebBrowser1->setVisible(true);
     form.setSurfaceVisible(false);

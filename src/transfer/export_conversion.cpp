@@ -298,7 +298,6 @@ ExportVariant ExportVariant::releaseFolder()
     ExportVariant v;
     v.kind = ExportKind::ReleaseFolder;
     v.markerWord = releaseMarkerWord();
-    v.appletAfterAccessScript = false;
     v.lastKindCode = 1000;
     v.externalHtmlBlocks = false;
     v.pathsTwice = true;
@@ -354,9 +353,10 @@ QString exportLinkValue(const QString &value)
     return exportTargetName(value);
 }
 
+// Access.js holds the coding functions itself: no page of a copy names an
+// applet class, which no copy holds.
 const QString kProtectedPageRedirectScript = QStringLiteral(
-    "<SCRIPT language=javascript src=\"media/img/Access.js\"></SCRIPT><APPLET width=\"1\" height=\"1\" "
-    "code=Accesso.class name=Accesso></APPLET>\r\n"
+    "<SCRIPT language=javascript src=\"media/img/Access.js\"></SCRIPT>\r\n"
     "<script type=\"text/javascript\">\r\n"
     "function moveToAnchor() {\r\n"
     "var querystring = location.search.replace(\"?\", \"\");\r\n"
@@ -465,10 +465,6 @@ QString exportPageText(const QString &source, const QString &targetName, bool is
         text.replace(QStringLiteral("</TITLE>"),
                      QStringLiteral("</TITLE>") + kCrLf + kProtectedPageRedirectScript);
     }
-    if (variant.appletAfterAccessScript && text.contains(QStringLiteral("Access.js\">")))
-        text.replace(QStringLiteral("Access.js\"></SCRIPT>"),
-                     QStringLiteral("Access.js\"></SCRIPT><APPLET width=\"1\" height=\"1\" "
-                                    "code=Accesso.class name=Accesso></APPLET>"));
     installPaths(text, context.siteName);
     text.replace(QStringLiteral("media\\audio\\"), QStringLiteral("media/audio/"));
     text.replace(QStringLiteral("media\\img\\"), QStringLiteral("media/img/"));

@@ -17,7 +17,6 @@ struct ExportVariant {
     bool updateOnly = false;        // only files of the change list (publishing's update copy)
     bool homeMarkerBlock = true;    // index.htm gets the hidden marker block
     QString markerWord;             // its word
-    bool appletAfterAccessScript = true; // a login page's script tag gets the applet tag
     int lastKindCode = 100;         // "_1_" to "_<n>_" are removed
     bool popupCodeBeforeLinks = false; // "_x_" removed before the link pass
     bool externalHtmlBlocks = true; // blocks of the user's own HTML put in place

@@ -467,9 +467,10 @@ void publishTo(PublishHost host)
         progress.bar()->setMaximum(10);
         progress.bar()->setValue(1);
         DoEvents();
-        // Only a page with unsaved changes is saved: a saved one would go up
-        // again with every update.
-        if (f.DHTMLEdit1->hasUnsavedChanges() && !saveUntilDone())
+        // The open page is saved every time: its published copy may be behind
+        // its twin (a copy that could not be written). A save writes only the
+        // files whose bytes change, so an unchanged page does not go up again.
+        if (!saveUntilDone())
             return;
         removeFtpLogs(site);
         unlinked = unlinkedPages();

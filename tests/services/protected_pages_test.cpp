@@ -10,6 +10,7 @@
 #include "services/frm_man_area.h"
 #include "services/protected_pages.h"
 #include "transfer/frm_player.h"
+#include "transfer/exported_copy_support.h"
 #include "transfer/staging_copy.h"
 
 #include <QGroupBox>
@@ -532,6 +533,8 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
             << visitor.page->alerts.join(u'|').toStdString();
     }
 
+    // The home page, where a protected page sends a visitor without codes.
+    page(site + QStringLiteral("index.htm"), QStringLiteral("<HTML><BODY><P>Home</P></BODY></HTML>"));
     ChangeIndex pending;
     const ExportOutcome staged = makeStagingCopy(site, name, false, PublicationTarget(), pending);
     ASSERT_TRUE(staged.ok) << staged.failure.toStdString();
@@ -546,6 +549,8 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
     for (const QString &copy : copies) {
         SCOPED_TRACE(copy.toStdString());
         EXPECT_FALSE(files::readAllText(copy + QStringLiteral("Products.htm")).contains(QStringLiteral("Wroc?aw")));
+        // The login needs no file the copy lacks (no applet class).
+        EXPECT_EQ(test::missingFileReferences(drive.host(copy)).join(u'\n').toStdString(), "");
         Visitor visitor(drive.host(copy + QStringLiteral("Products.htm")));
         EXPECT_TRUE(visitor.logIn(QStringLiteral("annette"), QStringLiteral("secret1"), QStringLiteral("MEMBERS.htm")))
             << visitor.view.url().toString().toStdString() << visitor.page->alerts.join(u'|').toStdString();

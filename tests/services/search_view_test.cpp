@@ -1,7 +1,9 @@
 #include "elements/elements_fixture.h"
 
 #include "common/frm_progress.h"
+#include "editor/modes.h"
 #include "editor/page_save.h"
+#include "elements/positioned_elements.h"
 #include "platform/web_view_test_support.h"
 #include "services/search_engine.h"
 
@@ -21,6 +23,42 @@ namespace {
 QVariant run(QWebEnginePage *page, const QString &script)
 {
     return test::runScript(page, script, QWebEngineScript::MainWorld);
+}
+
+// The visitor types the word into the search box and presses GO; the pages
+// listed, sorted. Each listed description holds the word.
+QStringList visitorFinds(QWebEngineView &view, const QString &typed)
+{
+    QWebEnginePage *p = view.page();
+    const QRect box = test::elementRect(p, QStringLiteral("input[name=ricerca]"));
+    const QRect go = test::elementRect(p, QStringLiteral("input[type=button]"));
+    EXPECT_FALSE(box.isEmpty());
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box.center());
+    run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value='';"));
+    // The test's key presses are ASCII only; other letters go in as a paste would.
+    bool ascii = true;
+    for (QChar ch : typed)
+        ascii = ascii && ch.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(view.focusProxy(), typed);
+    else
+        run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;").arg(QString::fromUtf8(QJsonDocument(QJsonArray{typed}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+    EXPECT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value")).toString() == typed; }));
+    // The list of the search before goes, so only this search's list is read.
+    run(p, QStringLiteral("var old=document.getElementById('RisultatiRicerca'); if(old) old.remove();"));
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, go.center());
+    EXPECT_TRUE(waitFor([&] { return run(p, QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));
+    const QVariantList rows = run(p, QStringLiteral(
+        "Array.from(document.querySelectorAll('.RisultatoRicerca')).map(function(r){"
+        "return [r.querySelector('a').getAttribute('href'), r.querySelector('.DescrizioneRicerca').textContent];})")).toList();
+    QStringList found;
+    for (const QVariant &row : rows) {
+        const QVariantList r = row.toList();
+        found << r[0].toString();
+        EXPECT_TRUE(r[1].toString().contains(typed.toLower())) << r[1].toString().toStdString();
+    }
+    found.sort();
+    return found;
 }
 
 // A site of 50 pages: page i holds "common", "page<i>", and "even" or "odd";
@@ -69,6 +107,38 @@ TEST_F(SearchViewNonLatinSiteTest, TypingAWordAndGoListsThePagesThatHoldItAndEac
     visitorSearches();
 }
 
+// Words added to the open page and saved once with Ctrl+S are in the index at
+// once, and a visitor's search finds them.
+TEST_F(SearchViewTest, AWordSavedOnceIsFoundByTheVisitorsSearch)
+{
+    // The home page open in Create mode, as the website commands open it.
+    Modalità_edit(QStringLiteral("index.htm"));
+    test::settleEvents(50);
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_EQ(nTentativiIndice(), 0);
+    const QString script = site + QStringLiteral("media\\img\\SearchEngine.js");
+    ASSERT_FALSE(text(script).contains(QStringLiteral("\"nowe\"")));
+
+    Paste_At_Body_End(QStringLiteral("<FONT face=Arial>Nowe drzewa w Gda&#324;sku</FONT>"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(createModeOn(form));
+    EXPECT_TRUE(text(site + QStringLiteral("index.htm")).contains(QStringLiteral("Nowe drzewa")));
+    const QString index = text(script);
+    EXPECT_TRUE(index.contains(QStringLiteral("\"nowe\"")));
+    EXPECT_TRUE(index.contains(QStringLiteral("\"gda\\u0144sku\"")));
+
+    test::OffscreenBrowser visitor;
+    ASSERT_TRUE(visitor.open(drive.host(site + QStringLiteral("index.htm"))));
+    for (const QString &word : {QStringLiteral("nowe"), QString::fromUtf8("Gdańsku")}) {
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_EQ(visitorFinds(visitor.view, word), QStringList{QStringLiteral("index.htm")});
+    }
+}
+
 void SearchViewTest::visitorSearches()
 {
     ui->answer(mb::Yes);
@@ -107,36 +177,7 @@ void SearchViewTest::visitorSearches()
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        // The visitor types the word and presses GO.
-        const QRect box = test::elementRect(p, QStringLiteral("input[name=ricerca]"));
-        const QRect go = test::elementRect(p, QStringLiteral("input[type=button]"));
-        ASSERT_FALSE(box.isEmpty());
-        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box.center());
-        run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value='';"));
-        // The test's key presses are ASCII only; other letters go in as a paste would.
-        bool ascii = true;
-        for (QChar ch : c.typed)
-            ascii = ascii && ch.unicode() < 0x80;
-        if (ascii)
-            QTest::keyClicks(view.focusProxy(), c.typed);
-        else
-            run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;").arg(QString::fromUtf8(QJsonDocument(QJsonArray{c.typed}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
-        ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value")).toString() == c.typed; }));
-        // The list of the search before goes, so only this search's list is read.
-        run(p, QStringLiteral("var old=document.getElementById('RisultatiRicerca'); if(old) old.remove();"));
-        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, go.center());
-        ASSERT_TRUE(waitFor([&] { return run(p, QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));
-        const QVariantList rows = run(p, QStringLiteral(
-            "Array.from(document.querySelectorAll('.RisultatoRicerca')).map(function(r){"
-            "return [r.querySelector('a').getAttribute('href'), r.querySelector('.DescrizioneRicerca').textContent];})")).toList();
-        QStringList found;
-        for (const QVariant &row : rows) {
-            const QVariantList r = row.toList();
-            found << r[0].toString();
-            EXPECT_TRUE(r[1].toString().contains(c.typed.toLower())) << r[1].toString().toStdString();
-        }
-        found.sort();
-        EXPECT_EQ(found, c.pages);
+        EXPECT_EQ(visitorFinds(view, c.typed), c.pages);
     }
 
     // A result link opens its page.

@@ -62,9 +62,9 @@ TEST(ExportConversion, PageRewritesOfPublishing)
          "<SCRIPT>Document.write(x.subjectx);</SCRIPT><P>Document.write stays</P>",
          "<SCRIPT>document.write(x.Subjectx);</SCRIPT><DIV>Document.write stays</DIV>"},
         {"paragraphs", "<P align=center>a</P><p>b</p>", "<DIV align=center>a</DIV><DIV>b</DIV>"},
-        {"login page gets the applet",
+        {"login page's script named relative, with no applet",
          R"~(<SCRIPT language=javascript src="C:\Vantomar_Folder\Vantomar\My Site\media\img\Access.js"></SCRIPT>)~",
-         R"~(<SCRIPT language=javascript src="media/img/Access.js"></SCRIPT><APPLET width="1" height="1" code=Accesso.class name=Accesso></APPLET>)~"},
+         R"~(<SCRIPT language=javascript src="media/img/Access.js"></SCRIPT>)~"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(exported(QString::fromUtf8(c.source), v), QString::fromUtf8(c.expected)) << c.name;
@@ -86,9 +86,9 @@ TEST(ExportConversion, HomeMarkerAndProtectedPageByVariant)
     const QString area = QStringLiteral("<HTML><HEAD><TITLE>AREA</title></HEAD><BODY></BODY></HTML>");
     const QString staged = exported(area, ExportVariant::publishing(false), QStringLiteral("AREA.htm"), true);
     EXPECT_TRUE(staged.startsWith(QStringLiteral("<HTML><HEAD><TITLE>AREA</TITLE>\r\n") + kProtectedPageRedirectScript.left(40)));
-    // The applet tag follows the script tag twice in publishing, once in the release folder.
-    EXPECT_EQ(staged.count(QStringLiteral("<APPLET")), 2);
-    EXPECT_EQ(exported(area, ExportVariant::releaseFolder(), QStringLiteral("AREA.htm"), true).count(QStringLiteral("<APPLET")), 1);
+    // The login script's coding is the site's Access.js: no export names an applet.
+    for (const ExportVariant &v : {ExportVariant::publishing(false), ExportVariant::releaseFolder(), ExportVariant::cdImage()})
+        EXPECT_FALSE(exported(area, v, QStringLiteral("AREA.htm"), true).contains(QStringLiteral("<APPLET")));
     const QString noTitle = QStringLiteral("<HTML><BODY></BODY></HTML>");
     EXPECT_EQ(exported(noTitle, ExportVariant::publishing(false), QStringLiteral("AREA.htm"), true), noTitle);
 }

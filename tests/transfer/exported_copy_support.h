@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/files/win_files.h"
 #include "platform/web_view_test_support.h"
 #include "transfer/staging_copy.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
 #include <gtest/gtest.h>
 
@@ -30,6 +35,43 @@ inline QString exportCopy(const QString &site, const QString &name, const Export
     const ExportOutcome copy = writeExportCopy(run);
     EXPECT_TRUE(copy.ok) << copy.failure.toStdString();
     return copy.folder;
+}
+
+// Every file a page of the copy (host folder) names in src, href, code or
+// background that the copy does not hold, as "page: value". Addresses with a
+// scheme and anchors in the page are left out.
+inline QStringList missingFileReferences(const QString &copyFolder)
+{
+    static const QRegularExpression reference(
+        QStringLiteral(R"re(\b(?:src|href|code|background)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QDir folder(copyFolder);
+    QStringList missing;
+    for (const QString &name : folder.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            missing << name + QStringLiteral(": unreadable");
+            continue;
+        }
+        const QString page = files::decodeAnsi(file.readAll());
+        for (auto it = reference.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString value = m.captured(1) + m.captured(2) + m.captured(3);
+            value = value.left(value.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+            if (value.isEmpty() || scheme.match(value).hasMatch())
+                continue;
+            value.replace(u'\\', u'/');
+            // Letters outside the code page stand as character references.
+            static const QRegularExpression characterReference(QStringLiteral("&#(\\d+);"));
+            for (QRegularExpressionMatch c = characterReference.match(value); c.hasMatch();
+                 c = characterReference.match(value))
+                value.replace(c.capturedStart(), c.capturedLength(), QChar(c.captured(1).toInt()));
+            if (!QFileInfo::exists(folder.filePath(QUrl::fromPercentEncoding(value.toUtf8()))))
+                missing << name + QStringLiteral(": ") + m.captured(0);
+        }
+    }
+    return missing;
 }
 
 // Stops and lists every request that would leave the copy: the network, or

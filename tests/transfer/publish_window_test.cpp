@@ -633,6 +633,33 @@ TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
     EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm");
 }
 
+// A save whose published copy was refused keeps the twin and says so; once the
+// copy may be written again, Update makes it from the page and sends it: the
+// server holds the edit, not the page published before.
+TEST_F(OwnHostSessionTest, UpdateAfterAFailedSaveSendsTheEdit)
+{
+    publishOnce(false);
+    ASSERT_FALSE(ui->boxTexts().isEmpty());
+    ASSERT_EQ(ui->boxTexts().last(), QStringLiteral("Your Website has been published."));
+    const QString published = site + QStringLiteral("index.htm");
+
+    files::setReadOnly(published);
+    Paste_At_Body_End(QStringLiteral("<P>fresh words</P>"));
+    const qsizetype boxes = ui->boxTexts().size();
+    EXPECT_FALSE(Salvataggio_Doc_Cor());
+    ASSERT_EQ(ui->boxTexts().size(), boxes + 1);
+    EXPECT_TRUE(ui->boxTexts().last().contains(published)) << ui->boxTexts().last().toStdString();
+    EXPECT_TRUE(text(site + QStringLiteral("çindex.htm")).contains(QStringLiteral("fresh words")));
+    EXPECT_FALSE(text(published).contains(QStringLiteral("fresh words")));
+    EXPECT_FALSE(form.DHTMLEdit1->hasUnsavedChanges());
+
+    files::setArchiveOnly(published);
+    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm");
+    QFile onServer(remote(QStringLiteral("index.htm")));
+    ASSERT_TRUE(onServer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(onServer.readAll().contains("fresh words"));
+}
+
 // Delete whole Website: asked first; the local record of what was published
 // goes, then every file and media folder of the website on the server; the
 // host's own folders stay. What the pass could not remove is named at the end.
