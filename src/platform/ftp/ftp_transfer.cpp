@@ -596,15 +596,9 @@ FtpTransfer::Target FtpTransfer::currentTarget() const
     } else {
         while (host.endsWith(QLatin1Char('/')))
             host.chop(1);
-        const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0 && host.indexOf(QLatin1Char(':')) == colon) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host.truncate(colon);
-            }
-        }
+        const TypedHost typed = splitHost(host);
+        host = typed.host;
+        port = typed.port;
     }
     t.host = host;
     t.port = m_port > 0 ? m_port : port > 0 ? port : 21;
@@ -676,6 +670,10 @@ bool FtpTransfer::start(const FtpCommand &command)
     QByteArray host = QUrl::toAce(target.host);
     if (host.isEmpty())
         host = target.host.toUtf8();
+    // A fully qualified name names the same host without its final dot, and
+    // the hosts file knows names only without it ("localhost.").
+    if (host.endsWith('.'))
+        host.chop(1);
     if (host.contains(':'))
         host = '[' + host + ']';
     const QByteArray base = "ftp://" + host + ':' + QByteArray::number(target.port);
