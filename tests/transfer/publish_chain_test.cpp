@@ -207,3 +207,48 @@ TEST_F(PublishTest, DeleteWholeWebsiteEmptiesTheRemoteSiteAndEnds)
                                  QStringLiteral("my notes.txt")}));
     EXPECT_EQ(chain.Stack_Top(), 0);
 }
+
+// A server whose every folder lists a folder "media" (made as it is listed), as
+// when a listing holds a folder inside itself: the delete pass ends, says what
+// it left on the server, and asks for nothing outside the site's folder.
+TEST(DeletePass, ALoopingListingEndsAndNamesWhatItLeft)
+{
+    test::TempDrive drive;
+    test::FtpTestServer server({.everyFolderLists = QStringLiteral("media"), .logActions = true});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString site = server.root() + QStringLiteral("/public_html");
+    QDir(site).mkpath(QStringLiteral("media/img"));
+    for (const QString &file : {site + QStringLiteral("/index.htm"), site + QStringLiteral("/page.htm"),
+                                site + QStringLiteral("/media/img/a.jpg"), server.root() + QStringLiteral("/outside.htm")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ftp::FtpTransfer control;
+    control.setRemotePort(server.port());
+    control.setTimeouts(10000, 10000);
+    FtpCommandStack chain(control);
+    chain.connetti(server.host(), server.user(), server.password());
+    ASSERT_TRUE(test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected());
+
+    QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
+    ASSERT_TRUE(chain.deleteWebsite());
+    ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 20000))
+        << "still deleting, " << chain.lblProgress.toStdString();
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(chain.Stack_Top(), 0);
+    const QString loop = QStringLiteral(
+        " (not entered: it is listed inside a folder of the same name, as when a server lists a folder inside itself)");
+    EXPECT_EQ(chain.deleteFailureText().split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("Some files could not be deleted from the server:"),
+                           QStringLiteral("media/media/") + loop, QStringLiteral("media/img/media/") + loop,
+                           QStringLiteral("media/img/"), QStringLiteral("media/"),
+                           QStringLiteral("The server answered: \"550 Directory not empty.\"")}));
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/index.htm")));
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/media/img/a.jpg")));
+    EXPECT_TRUE(QFile::exists(server.root() + QStringLiteral("/outside.htm")));
+    // Every folder listed and every entry removed lies inside the site's folder.
+    const QStringList actions = server.actions();
+    EXPECT_FALSE(actions.isEmpty());
+    for (const QString &action : actions)
+        EXPECT_TRUE(action.section(u' ', 1).startsWith(site)) << action.toStdString();
+}
