@@ -111,6 +111,15 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
              + QStringLiteral("\" as typed. Type as the host a name the certificate is made out to (on shared "
                               "hosting, the name of the provider's server).");
     }
+    case F::NotFtpServer:
+        return QStringLiteral("Something other than an FTP server answers at this host and port: it greeted with \"")
+             + serverReply + QStringLiteral("\". Check the host and the port.");
+    case F::NotFtpReply:
+        return QStringLiteral("The server answered \"") + serverReply + QStringLiteral("\", which is not an FTP reply.");
+    case F::DataConnectionRefused:
+        return QStringLiteral("The server refused the data connection (the one that carries listings and files), "
+                              "or cut it off as soon as it was opened.")
+             + (serverReply.isEmpty() ? QString() : QStringLiteral(" It answered: \"") + serverReply + u'"');
     case F::None:
     case F::Other:
         break;

@@ -27,6 +27,8 @@ def main():
                         help="bytes per second accepted on uploads (0: no limit)")
     parser.add_argument("--drop-at-upload", type=int, default=0,
                         help="the line drops during the n-th upload and stays down (0: never)")
+    parser.add_argument("--quit-after-upload", type=int, default=0,
+                        help="the server goes away right after the n-th upload has completed (0: never)")
     parser.add_argument("--refuse", action="append", default=[],
                         help="a command (e.g. LIST) the server refuses with a 550 reply")
     parser.add_argument("--answer", action="append", default=[],
@@ -91,6 +93,16 @@ def main():
                 return super().handle_read_event()
 
         handler.dtp_handler = DroppingDtp
+
+    if args.quit_after_upload > 0:
+        received = [0]
+
+        def on_file_received(self, file):
+            received[0] += 1
+            if received[0] == args.quit_after_upload:
+                os._exit(0)  # the reply of that upload is out: gone between two commands
+
+        handler.on_file_received = on_file_received
 
     for command in args.refuse:
         def refuse(self, *_args, _command=command):

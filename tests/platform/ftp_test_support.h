@@ -27,6 +27,7 @@ public:
         bool tls = false;    // explicit FTPS required on control and data
         int readLimit = 0;   // upload bytes per second (0: no limit)
         int dropAtUpload = 0; // the line drops during this upload (1: the first) and stays down
+        int quitAfterUpload = 0; // the server goes away once this upload is complete
         QStringList refuse = {}; // commands refused with a 550 reply ("LIST")
         // TLS: the host name the certificate is made out to; empty: 127.0.0.1.
         QString certificateName = {};
@@ -80,6 +81,8 @@ public:
             args << QStringLiteral("--read-limit") << QString::number(m_options.readLimit);
         if (m_options.dropAtUpload > 0)
             args << QStringLiteral("--drop-at-upload") << QString::number(m_options.dropAtUpload);
+        if (m_options.quitAfterUpload > 0)
+            args << QStringLiteral("--quit-after-upload") << QString::number(m_options.quitAfterUpload);
         for (const QString &command : m_options.refuse)
             args << QStringLiteral("--refuse") << command;
         for (const QString &answer : m_options.answers)

@@ -252,3 +252,60 @@ TEST(DeletePass, ALoopingListingEndsAndNamesWhatItLeft)
     for (const QString &action : actions)
         EXPECT_TRUE(action.section(u' ', 1).startsWith(site)) << action.toStdString();
 }
+
+// Servers that misbehave, and the cause the publish window shows under its
+// state: what happened, with the server's own line where it sent one.
+TEST(ChainCauses, NameWhatTheServerDid)
+{
+    struct Case {
+        const char *name;
+        test::FtpTestServer::Options options;
+        bool upload; // the fault comes during a publication, not at connect
+        QString cause;
+    };
+    const Case cases[] = {
+        {"a reply after the password that is not FTP", {.answers = {QStringLiteral("PASS=999 nonsense")}}, false,
+         QStringLiteral("The server answered \"999 nonsense\", which is not an FTP reply.")},
+        {"a greeting that is not FTP", {.greeting = QStringLiteral("SSH-2.0-OpenSSH_9.6")}, false,
+         QStringLiteral("Something other than an FTP server answers at this host and port: it greeted with "
+                        "\"SSH-2.0-OpenSSH_9.6\". Check the host and the port.")},
+        {"a data connection reset at once", {.tls = true, .resetData = true}, false,
+         QStringLiteral("The server refused the data connection (the one that carries listings and files), or cut "
+                        "it off as soon as it was opened.")},
+        {"the line dropped during the third upload", {.dropAtUpload = 3}, true,
+         QStringLiteral("The connection to the server was lost.")},
+        {"the server gone between the third and the fourth upload", {.quitAfterUpload = 3}, true,
+         QStringLiteral("The connection to the server was lost.")},
+    };
+    test::TempDrive drive;
+    const QString staging = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\FTP_TOTALShop\\");
+    for (int i = 0; i < 6; ++i)
+        drive.put(staging + QStringLiteral("page%1.htm").arg(i), QByteArray(100, char('a' + i)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FtpTestServer server(c.options);
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        QDir(server.root()).mkpath(QStringLiteral("public_html"));
+        ftp::FtpTransfer control;
+        control.setRemotePort(server.port());
+        control.setUseTls(c.options.tls);
+        control.setCaFile(c.options.tls ? server.caFile() : QString());
+        control.setTimeouts(4000, 4000);
+        FtpCommandStack chain(control);
+        QSignalSpy connected(&chain, &FtpCommandStack::connectFinished);
+        chain.connetti(server.host(), server.user(), server.password());
+        ASSERT_TRUE(test::waitFor([&] { return !connected.isEmpty(); }, 20000));
+        if (c.upload) {
+            ASSERT_TRUE(connected.first().first().toBool()) << chain.shownInfo().toStdString();
+            QSignalSpy uploaded(&chain, &FtpCommandStack::uploadFinished);
+            ASSERT_TRUE(chain.Send_Website(staging, {}));
+            ASSERT_TRUE(test::waitFor([&] { return !uploaded.isEmpty(); }, 20000));
+            EXPECT_FALSE(uploaded.first().first().toBool());
+            EXPECT_TRUE(chain.uploadFailureText().startsWith(
+                QStringLiteral("The publication was not completed: the connection to the server was lost.")));
+        } else {
+            EXPECT_FALSE(connected.first().first().toBool());
+        }
+        EXPECT_EQ(chain.shownInfo().toStdString(), ("The server signalled an error!\n" + c.cause).toStdString());
+    }
+}

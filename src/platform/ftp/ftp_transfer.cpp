@@ -63,6 +63,13 @@ struct RequestContext {
     QByteArray *listing = nullptr;
     bool writeFailed = false;
     QByteArray errorReply; // the last reply line of the server with a 4xx or 5xx code
+    QByteArray notFtp;     // the first line of the server that is no FTP reply
+    bool notFtpGreeting = false; // ... and it came first, instead of a greeting
+    int replyLines = 0;          // FTP reply lines seen
+    QByteArray multiline;        // "123": inside a reply of several lines
+    QByteArray lastCommand;      // the word of the last command sent
+    bool dataOpened = false;     // a data connection was opened
+    bool dataMoved = false;      // and bytes went over it
 
     void advance(int state)
     {
@@ -75,13 +82,48 @@ struct RequestContext {
     void touch() { sinceActivity.restart(); }
 };
 
+// A line of the server as FTP has it: a reply "xyz text" (x from 1 to 5), or
+// the first line "xyz-text" of a reply of several lines, whose further lines are
+// free text up to the one starting "xyz ".
+bool takeReplyLine(RequestContext &c, const QByteArray &line)
+{
+    if (!c.multiline.isEmpty()) {
+        if (line.startsWith(c.multiline) && (line.size() == 3 || line[3] == ' '))
+            c.multiline.clear();
+        return true;
+    }
+    if (line.size() < 3 || line[0] < '1' || line[0] > '5' || !std::isdigit(uchar(line[1]))
+        || !std::isdigit(uchar(line[2])) || (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
+        return false;
+    if (line.size() > 3 && line[3] == '-')
+        c.multiline = line.left(3);
+    return true;
+}
+
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
 {
     auto *c = static_cast<RequestContext *>(p);
     c->touch(); // any traffic, TLS records included, counts as activity
     switch (type) {
     case CURLINFO_HEADER_IN:
-        for (const QByteArray &line : QByteArray(data, qsizetype(size)).split('\n')) {
+        for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            if (!c->notFtp.isEmpty())
+                break;
+            if (!takeReplyLine(*c, line)) {
+                // The transfer loop ends the request: curl would wait on. The
+                // line is kept to be shown: short, without control characters.
+                c->notFtp = line.trimmed().left(120);
+                for (char &ch : c->notFtp)
+                    if (uchar(ch) < 0x20 || ch == 0x7F)
+                        ch = '?';
+                c->notFtpGreeting = c->replyLines == 0 && c->lastState < TransferControl::Connected;
+                break;
+            }
+            ++c->replyLines;
             const QByteArray l = line.trimmed();
             if (l.size() >= 3 && (l[0] == '4' || l[0] == '5') && std::isdigit(uchar(l[1]))
                 && std::isdigit(uchar(l[2])))
@@ -95,13 +137,22 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
             c->advance(TransferControl::ReceivingResponse);
         }
         break;
-    case CURLINFO_HEADER_OUT:
+    case CURLINFO_HEADER_OUT: {
+        // The word alone: the password is never kept.
+        const QByteArray command = QByteArray(data, qsizetype(size)).trimmed();
+        const qsizetype blank = command.indexOf(' ');
+        c->lastCommand = (blank < 0 ? command : command.left(blank)).toUpper();
         if (c->lastState == TransferControl::Requesting)
             c->advance(TransferControl::RequestSent);
         break;
+    }
     case CURLINFO_DATA_IN:
+        c->dataMoved = c->dataMoved || c->dataOpened;
         if (c->lastState == TransferControl::RequestSent)
             c->advance(TransferControl::ReceivingResponse);
+        break;
+    case CURLINFO_DATA_OUT:
+        c->dataMoved = c->dataMoved || c->dataOpened;
         break;
     default:
         break;
@@ -115,6 +166,9 @@ curl_socket_t onOpenSocket(void *p, curlsocktype, struct curl_sockaddr *address)
     c->advance(TransferControl::HostResolved);
     c->advance(TransferControl::Connecting);
     c->touch();
+    // Passive mode: a connection opened after the server named its data port is the data connection.
+    if (c->lastCommand == "EPSV" || c->lastCommand == "PASV")
+        c->dataOpened = true;
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
@@ -195,6 +249,25 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     }
 }
 
+// Failures of a request that opened a data connection and moved nothing over
+// it which come from that connection: refused, reset, its TLS broken off, or
+// curl's retry in PASV after a failed EPSV data connection.
+bool breaksOffData(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A refusal of the login that names encryption: the server lets in encrypted
 // connections only ("550 SSL/TLS required on the control channel.", "530
 // Non-anonymous sessions must use encryption.").
@@ -259,7 +332,7 @@ public:
     }
 
 private:
-    enum class End { Done, TimedOut, Aborted };
+    enum class End { Done, TimedOut, Aborted, NotFtp };
     void configure(const CurlRequest &r, RequestContext &ctx, char *errorText);
     End transfer(RequestContext &ctx, int idleMs, CURLcode &code, bool stopOnAbort = true);
 
@@ -419,6 +492,10 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
             end = End::Aborted;
             break;
         }
+        if (!ctx.notFtp.isEmpty()) {
+            end = End::NotFtp;
+            break;
+        }
         if (ctx.sinceActivity.elapsed() > idleMs) {
             end = End::TimedOut;
             break;
@@ -534,7 +611,18 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
             out.failure = Failure::EncryptionRequired;
         if (nameMismatch && !out.certificateNames.isEmpty())
             out.failure = Failure::HostNameMismatch;
-        if (end == End::TimedOut)
+        if (!ctx.notFtp.isEmpty()) {
+            out.failure = ctx.notFtpGreeting ? Failure::NotFtpServer : Failure::NotFtpReply;
+            out.serverReply = QString::fromUtf8(ctx.notFtp);
+        } else if (end == End::Done && ctx.dataOpened && !ctx.dataMoved && breaksOffData(code)) {
+            out.failure = Failure::DataConnectionRefused;
+        } else if (r.connected && out.failure == Failure::ConnectionRefused) {
+            // The server this connection was open to has gone away.
+            out.failure = Failure::ConnectionLost;
+        }
+        if (end == End::NotFtp)
+            out.error = QStringLiteral("the server's answer is not FTP");
+        else if (end == End::TimedOut)
             out.error = QStringLiteral("no answer within the time allowed");
         else if (end == End::Aborted)
             out.error = QStringLiteral("stopped");
