@@ -82,9 +82,10 @@ struct RequestContext {
     void touch() { sinceActivity.restart(); }
 };
 
-// A line of the server as FTP has it: a reply "xyz text" (x from 1 to 5), or
-// the first line "xyz-text" of a reply of several lines, whose further lines are
-// free text up to the one starting "xyz ".
+// A line of the server as FTP has it: a reply "xyz text" (x from 1 to 5, or 6
+// for the protected replies of the security extensions), or the first line
+// "xyz-text" of a reply of several lines, whose further lines are free text up
+// to the one starting "xyz ".
 bool takeReplyLine(RequestContext &c, const QByteArray &line)
 {
     if (!c.multiline.isEmpty()) {
@@ -92,7 +93,7 @@ bool takeReplyLine(RequestContext &c, const QByteArray &line)
             c.multiline.clear();
         return true;
     }
-    if (line.size() < 3 || line[0] < '1' || line[0] > '5' || !std::isdigit(uchar(line[1]))
+    if (line.size() < 3 || line[0] < '1' || line[0] > '6' || !std::isdigit(uchar(line[1]))
         || !std::isdigit(uchar(line[2])) || (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
         return false;
     if (line.size() > 3 && line[3] == '-')
