@@ -113,6 +113,15 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
     }
     case F::TooLarge:
         return QStringLiteral("The server sent more than this program takes in for one file or listing.");
+    case F::NotFtpServer:
+        return QStringLiteral("Something other than an FTP server answers at this host and port: it greeted with \"")
+             + serverReply + QStringLiteral("\". Check the host and the port.");
+    case F::NotFtpReply:
+        return QStringLiteral("The server answered \"") + serverReply + QStringLiteral("\", which is not an FTP reply.");
+    case F::DataConnectionRefused:
+        return QStringLiteral("The server refused the data connection (the one that carries listings and files), "
+                              "or cut it off as soon as it was opened.")
+             + (serverReply.isEmpty() ? QString() : QStringLiteral(" It answered: \"") + serverReply + u'"');
     case F::None:
     case F::Other:
         break;
@@ -229,18 +238,29 @@ bool FtpCommandStack::deleteWebsite()
 
 void FtpCommandStack::Build_Delete_Commands(const QString &listing)
 {
-    const QString here = m_remotePath.join(u'/');
+    const QString current = m_remotePath.join(u'/');
     QStringList folders, names;
     for (const QString &entry : listingLines(listing)) {
         if (!ftp::isSafeRemoteName(entry))
             continue;
-        const QString path = here + u'/' + entry;
+        const QString path = current + u'/' + entry;
         if (m_tried.contains(path))
             continue;
         m_tried.insert(path);
         if (entry.endsWith(u'/')) {
-            if (isMediaFolderEntry(entry))
-                folders << entry;
+            if (!isMediaFolderEntry(entry))
+                continue;
+            // Each folder of a website has a name of its own: one named like a
+            // folder the pass is in is that folder listed inside itself again,
+            // and following it would never end.
+            if (m_remotePath.contains(entry.chopped(1))) {
+                m_notDeleted << here(entry)
+                                    + QStringLiteral(" (not entered: it is listed inside a folder of the same name, "
+                                                     "as when a server lists a folder inside itself)");
+                m_chainFailed = true;
+                continue;
+            }
+            folders << entry;
         } else {
             names << entry;
         }

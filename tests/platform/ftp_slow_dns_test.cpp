@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <dlfcn.h>
 #include <netdb.h>
 #include <thread>
@@ -25,8 +27,8 @@ constexpr int kLookupMs = 4000;
 } // namespace
 
 // Stands in front of the C library's lookup for this test program: the one slow
-// host waits and fails, the missing host fails at once, every other name goes
-// to the real lookup.
+// host waits and fails, the missing host fails at once, the names in another
+// script of the tests are the loopback, every other name goes to the real lookup.
 extern "C" int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints,
                            struct addrinfo **res)
 {
@@ -38,6 +40,12 @@ extern "C" int getaddrinfo(const char *node, const char *service, const struct a
     }
     if (node && std::strcmp(node, veld::test::kMissingHost) == 0)
         return EAI_NONAME;
+    if (node) {
+        const std::string_view name(node);
+        for (const char *ace : veld::test::kLoopbackAceNames)
+            if (name == ace || name == std::string(ace) + '.')
+                return real("127.0.0.1", service, hints, res);
+    }
     return real(node, service, hints, res);
 }
 

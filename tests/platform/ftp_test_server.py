@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A throw-away FTP server on 127.0.0.1 for the transfer control's tests.
+"""A throw-away FTP server on loopback for the transfer control's tests.
 
 Listens on a free port, prints "PORT <n>" on stdout once it accepts connections,
 and serves one user account rooted at --root until it is killed.
@@ -7,6 +7,8 @@ and serves one user account rooted at --root until it is killed.
 import argparse
 import logging
 import os
+import socket
+import struct
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -16,6 +18,7 @@ from pyftpdlib.servers import FTPServer
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1", help="address to listen on (\"::1\": IPv6 loopback)")
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
@@ -24,8 +27,18 @@ def main():
                         help="bytes per second accepted on uploads (0: no limit)")
     parser.add_argument("--drop-at-upload", type=int, default=0,
                         help="the line drops during the n-th upload and stays down (0: never)")
+    parser.add_argument("--quit-after-upload", type=int, default=0,
+                        help="the server goes away right after the n-th upload has completed (0: never)")
     parser.add_argument("--refuse", action="append", default=[],
                         help="a command (e.g. LIST) the server refuses with a 550 reply")
+    parser.add_argument("--answer", action="append", default=[],
+                        help="COMMAND=REPLY: the server answers the command with that line, as it is")
+    parser.add_argument("--greeting", help="the line sent instead of the FTP greeting")
+    parser.add_argument("--reset-data", action="store_true",
+                        help="every data connection is reset as soon as it opens")
+    parser.add_argument("--every-folder-lists",
+                        help="a folder name every folder holds when it is listed (made then)")
+    parser.add_argument("--log", help="file that gets the path of every folder listed or entry removed")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -81,13 +94,66 @@ def main():
 
         handler.dtp_handler = DroppingDtp
 
+    if args.quit_after_upload > 0:
+        received = [0]
+
+        def on_file_received(self, file):
+            received[0] += 1
+            if received[0] == args.quit_after_upload:
+                os._exit(0)  # the reply of that upload is out: gone between two commands
+
+        handler.on_file_received = on_file_received
+
     for command in args.refuse:
         def refuse(self, *_args, _command=command):
             self.respond("550 %s not allowed here by the host." % _command)
 
         setattr(handler, "ftp_" + command.upper(), refuse)
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    for answer in args.answer:
+        command, reply = answer.split("=", 1)
+
+        def answer_with(self, *_args, _reply=reply):
+            self.push(_reply + "\r\n")
+
+        setattr(handler, "ftp_" + command.upper(), answer_with)
+
+    if args.greeting:
+        def greet(self):
+            self.push(args.greeting + "\r\n")
+
+        handler.handle = greet
+
+    if args.reset_data:
+        class ResettingDtp(handler.dtp_handler):
+            # The connection goes at once, with a reset instead of a goodbye.
+            def __init__(self, sock, cmd_channel):
+                self.connected = False
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                sock.close()
+
+        handler.dtp_handler = ResettingDtp
+
+    if args.every_folder_lists or args.log:
+        class Filesystem(handler.abstracted_fs):
+            def listdir(self, path):
+                if args.every_folder_lists:
+                    os.makedirs(os.path.join(path, args.every_folder_lists), exist_ok=True)
+                return super().listdir(path)
+
+        handler.abstracted_fs = Filesystem
+
+    if args.log:
+        # The path each of these commands acts on, as the server resolved it.
+        for command in ("LIST", "NLST", "MLSD", "DELE", "RMD", "MKD", "STOR", "RETR"):
+            def logged(self, path, *rest, _command=command, _run=getattr(handler, "ftp_" + command)):
+                with open(args.log, "a", encoding="utf-8", errors="surrogateescape") as log:
+                    log.write("%s %s\n" % (_command, path))
+                return _run(self, path, *rest)
+
+            setattr(handler, "ftp_" + command, logged)
+
+    server = FTPServer((args.host, 0), handler)
     server.max_cons = 64
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)

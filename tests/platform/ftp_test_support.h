@@ -19,17 +19,27 @@
 
 namespace veld::test {
 
-// A real FTP server (pyftpdlib) on 127.0.0.1 and a free port, serving one account
-// rooted at a temporary folder; stopped when the object goes.
+// A real FTP server (pyftpdlib) on a loopback address and a free port, serving one
+// account rooted at a temporary folder; stopped when the object goes.
 class FtpTestServer {
 public:
     struct Options {
         bool tls = false;    // explicit FTPS required on control and data
         int readLimit = 0;   // upload bytes per second (0: no limit)
         int dropAtUpload = 0; // the line drops during this upload (1: the first) and stays down
-        QStringList refuse;   // commands refused with a 550 reply ("LIST")
+        int quitAfterUpload = 0; // the server goes away once this upload is complete
+        QStringList refuse = {}; // commands refused with a 550 reply ("LIST")
         // TLS: the host name the certificate is made out to; empty: 127.0.0.1.
-        QString certificateName;
+        QString certificateName = {};
+        QString address = QStringLiteral("127.0.0.1"); // where it listens ("::1": IPv6 loopback)
+        // Misbehaviour: commands answered with a line as it is ("PASS=999 nonsense"),
+        // a line sent instead of the FTP greeting, every data connection reset as
+        // soon as it opens, a folder every folder holds when it is listed.
+        QStringList answers = {};
+        QString greeting = {};
+        bool resetData = false;
+        QString everyFolderLists = {};
+        bool logActions = false; // actions() tells what the server listed, removed or stored
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
@@ -43,15 +53,24 @@ public:
     QString password() const { return QStringLiteral("s3cret pass"); }
     QString root() const { return m_dir.path() + QStringLiteral("/root"); }
     int port() const { return m_port; }
-    QString host() const { return QStringLiteral("127.0.0.1"); }
+    QString host() const { return m_options.address; }
     // The certificate to trust (FTPS).
     QString caFile() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
     QString error() const { return m_error; }
+    // With logActions: one line per folder listed or entry removed, made or
+    // stored, as the command and the path on this computer ("RMD /tmp/…/root/x").
+    QStringList actions() const
+    {
+        QFile log(logFile());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
 
     bool start()
     {
         QStringList args{QStringLiteral(VELD_SOURCE_DIR "/tests/platform/ftp_test_server.py"),
-                         QStringLiteral("--root"), root(), QStringLiteral("--user"), user(),
+                         QStringLiteral("--host"), m_options.address, QStringLiteral("--root"), root(), QStringLiteral("--user"), user(),
                          QStringLiteral("--password"), password()};
         if (m_options.tls) {
             if (!makeCertificate())
@@ -62,8 +81,20 @@ public:
             args << QStringLiteral("--read-limit") << QString::number(m_options.readLimit);
         if (m_options.dropAtUpload > 0)
             args << QStringLiteral("--drop-at-upload") << QString::number(m_options.dropAtUpload);
+        if (m_options.quitAfterUpload > 0)
+            args << QStringLiteral("--quit-after-upload") << QString::number(m_options.quitAfterUpload);
         for (const QString &command : m_options.refuse)
             args << QStringLiteral("--refuse") << command;
+        for (const QString &answer : m_options.answers)
+            args << QStringLiteral("--answer") << answer;
+        if (!m_options.greeting.isEmpty())
+            args << QStringLiteral("--greeting") << m_options.greeting;
+        if (m_options.resetData)
+            args << QStringLiteral("--reset-data");
+        if (!m_options.everyFolderLists.isEmpty())
+            args << QStringLiteral("--every-folder-lists") << m_options.everyFolderLists;
+        if (m_options.logActions)
+            args << QStringLiteral("--log") << logFile();
         // Debian's interpreter carries python3-pyftpdlib; a python3 earlier on PATH may not.
         const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")
@@ -111,6 +142,8 @@ public:
     }
 
 private:
+    QString logFile() const { return m_dir.path() + QStringLiteral("/actions.log"); }
+
     bool makeCertificate()
     {
         const QString name = m_options.certificateName.isEmpty() ? QStringLiteral("127.0.0.1")
@@ -245,6 +278,9 @@ private:
 // name fails at once (ftp_slow_dns_test.cpp stands in for the lookup), so that
 // no test waits for a name server.
 inline constexpr const char *kMissingHost = "missing-host.veld.invalid";
+// Names in another script, in the ASCII form a lookup is asked for, that the
+// lookup of the platform tests resolves to 127.0.0.1 (with or without a final dot).
+inline constexpr const char *kLoopbackAceNames[] = {"xn--p1b6ci4b4b3a.xn--h2brj9c", "xn--72c1a1bt4awk9o.xn--o3cw4h"};
 
 inline const QList<int> kFirstRequest{1, 2, 3, 4, 5, 6, 7, 8, 12};
 inline const QList<int> kRequest{5, 6, 7, 8, 12};

@@ -154,10 +154,36 @@ TEST(FtpText, RemoteNamesSafeForLocalPaths)
 // Only a host name, an IP address and an optional port become part of an address.
 TEST(FtpText, HostNamesAreTheOnlyHostsAccepted)
 {
+    // A fully qualified name ends with a dot; letters with combining marks have an ASCII form.
     for (const char *host : {"ftp.example.com", "127.0.0.1", "127.0.0.1:2121", "my-host_1.example.org", "łódź.pl",
-                             "::1", "[::1]", "[2001:db8::1]:21", "localhost"})
+                             "::1", "[::1]", "[2001:db8::1]:21", "localhost", "ftp.example.com.", "localhost.",
+                             "localhost.:2121", "उदाहरण.भारत", "ตัวอย่าง.ไทย", "ตัวอย่าง.ไทย.", "xn--p1b6ci4b4b3a.xn--h2brj9c"})
         EXPECT_TRUE(isHostName(QString::fromUtf8(host))) << host;
     for (const char *host : {"", "127.0.0.1?x#y", "example.com/site", "a b.com", "user@host", "host:port",
-                             "host:70000", "-host.com", "a..b", "host%2F", "[::1", "[::1]x", "1:2:3"})
+                             "host:70000", "-host.com", "a..b", "host%2F", "[::1", "[::1]x", "1:2:3", ".",
+                             "example.com..", ".example.com", "a!b.com", "a*b.com"})
         EXPECT_FALSE(isHostName(QString::fromUtf8(host))) << host;
+}
+
+// The host alone and its port, as the address is built from them: an IPv6
+// address loses its brackets, and a text that is not host and port stays whole.
+TEST(FtpText, TypedHostsTakenApart)
+{
+    struct Case {
+        const char *typed;
+        const char *host;
+        int port;
+    };
+    const Case cases[] = {
+        {"ftp.example.com", "ftp.example.com", 0}, {"ftp.example.com.:2121", "ftp.example.com.", 2121},
+        {"::1", "::1", 0},                         {"[::1]", "::1", 0},
+        {"[::1]:2121", "::1", 2121},               {"[2001:db8::1]:21", "2001:db8::1", 21},
+        {"[::1]x", "[::1]x", 0},                   {"[::1]:port", "[::1]:port", 0},
+        {"host:70000", "host:70000", 0},           {"[::1", "[::1", 0},
+    };
+    for (const Case &c : cases) {
+        const TypedHost t = splitHost(QString::fromUtf8(c.typed));
+        EXPECT_EQ(t.host, QString::fromUtf8(c.host)) << c.typed;
+        EXPECT_EQ(t.port, c.port) << c.typed;
+    }
 }

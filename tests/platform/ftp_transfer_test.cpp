@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <optional>
 
 #include <fcntl.h>
@@ -351,6 +352,52 @@ TEST(RealServerLimits, ARequestPastTheReplyLimitEndsInTooLargeAndWritesNothing)
             QFile::remove(drive.host(local + u"big.bin"_s));
         }
     }
+}
+
+// Each host as typed, the port set apart or typed after it, reaches the server
+// (listening on address) and lists its public_html.
+void expectReachServer(const QString &address, const QStringList &typedHosts)
+{
+    TempDrive drive;
+    FtpTestServer server({.address = address});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    QDir(server.root()).mkpath(QStringLiteral("public_html/here"));
+    for (const QString &typed : typedHosts) {
+        for (const bool portInHost : {false, true}) {
+            if (portInHost && !typed.startsWith(u'[') && typed.count(u':') > 1)
+                continue; // a bare IPv6 address takes no port after it
+            SCOPED_TRACE(typed.toStdString() + (portInHost ? " with its port" : ""));
+            ftp::FtpTransfer control;
+            control.setURL(portInHost ? typed + u':' + QString::number(server.port()) : typed);
+            control.setRemotePort(portInHost ? 0 : server.port());
+            control.setUserName(server.user());
+            control.setPassword(server.password());
+            control.setTimeouts(10000, 10000);
+            StateRecorder rec(control);
+            EXPECT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest) << control.lastError().toStdString();
+            EXPECT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
+            EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\nhere/\r\n"));
+        }
+    }
+}
+
+// Names as a user rightly types them reach their server: a fully qualified name
+// (final dot) and names in another script, looked up in their ASCII form (the
+// stand-in lookup of this program resolves those to the loopback).
+TEST(TypedHosts, NamesReachTheirServer)
+{
+    expectReachServer(QStringLiteral("127.0.0.1"),
+                      {u"localhost."_s, u"उदाहरण.भारत"_s, u"ตัวอย่าง.ไทย."_s});
+}
+
+// The IPv6 loopback, bare or in brackets.
+TEST(TypedHosts, Ipv6AddressesReachTheirServer)
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHostIPv6))
+        GTEST_SKIP() << "this machine has no IPv6 loopback (::1): " << probe.errorString().toStdString();
+    probe.close();
+    expectReachServer(QStringLiteral("::1"), {u"::1"_s, u"[::1]"_s});
 }
 
 } // namespace

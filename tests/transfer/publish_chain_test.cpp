@@ -207,3 +207,105 @@ TEST_F(PublishTest, DeleteWholeWebsiteEmptiesTheRemoteSiteAndEnds)
                                  QStringLiteral("my notes.txt")}));
     EXPECT_EQ(chain.Stack_Top(), 0);
 }
+
+// A server whose every folder lists a folder "media" (made as it is listed), as
+// when a listing holds a folder inside itself: the delete pass ends, says what
+// it left on the server, and asks for nothing outside the site's folder.
+TEST(DeletePass, ALoopingListingEndsAndNamesWhatItLeft)
+{
+    test::TempDrive drive;
+    test::FtpTestServer server({.everyFolderLists = QStringLiteral("media"), .logActions = true});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString site = server.root() + QStringLiteral("/public_html");
+    QDir(site).mkpath(QStringLiteral("media/img"));
+    for (const QString &file : {site + QStringLiteral("/index.htm"), site + QStringLiteral("/page.htm"),
+                                site + QStringLiteral("/media/img/a.jpg"), server.root() + QStringLiteral("/outside.htm")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ftp::FtpTransfer control;
+    control.setRemotePort(server.port());
+    control.setTimeouts(10000, 10000);
+    FtpCommandStack chain(control);
+    chain.connetti(server.host(), server.user(), server.password());
+    ASSERT_TRUE(test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected());
+
+    QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
+    ASSERT_TRUE(chain.deleteWebsite());
+    ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }, 20000))
+        << "still deleting, " << chain.lblProgress.toStdString();
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(chain.Stack_Top(), 0);
+    const QString loop = QStringLiteral(
+        " (not entered: it is listed inside a folder of the same name, as when a server lists a folder inside itself)");
+    EXPECT_EQ(chain.deleteFailureText().split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("Some files could not be deleted from the server:"),
+                           QStringLiteral("media/media/") + loop, QStringLiteral("media/img/media/") + loop,
+                           QStringLiteral("media/img/"), QStringLiteral("media/"),
+                           QStringLiteral("The server answered: \"550 Directory not empty.\"")}));
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/index.htm")));
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/media/img/a.jpg")));
+    EXPECT_TRUE(QFile::exists(server.root() + QStringLiteral("/outside.htm")));
+    // Every folder listed and every entry removed lies inside the site's folder.
+    const QStringList actions = server.actions();
+    EXPECT_FALSE(actions.isEmpty());
+    for (const QString &action : actions)
+        EXPECT_TRUE(action.section(u' ', 1).startsWith(site)) << action.toStdString();
+}
+
+// Servers that misbehave, and the cause the publish window shows under its
+// state: what happened, with the server's own line where it sent one.
+TEST(ChainCauses, NameWhatTheServerDid)
+{
+    struct Case {
+        const char *name;
+        test::FtpTestServer::Options options;
+        bool upload; // the fault comes during a publication, not at connect
+        QString cause;
+    };
+    const Case cases[] = {
+        {"a reply after the password that is not FTP", {.answers = {QStringLiteral("PASS=999 nonsense")}}, false,
+         QStringLiteral("The server answered \"999 nonsense\", which is not an FTP reply.")},
+        {"a greeting that is not FTP", {.greeting = QStringLiteral("SSH-2.0-OpenSSH_9.6")}, false,
+         QStringLiteral("Something other than an FTP server answers at this host and port: it greeted with "
+                        "\"SSH-2.0-OpenSSH_9.6\". Check the host and the port.")},
+        {"a data connection reset at once", {.tls = true, .resetData = true}, false,
+         QStringLiteral("The server refused the data connection (the one that carries listings and files), or cut "
+                        "it off as soon as it was opened.")},
+        {"the line dropped during the third upload", {.dropAtUpload = 3}, true,
+         QStringLiteral("The connection to the server was lost.")},
+        {"the server gone between the third and the fourth upload", {.quitAfterUpload = 3}, true,
+         QStringLiteral("The connection to the server was lost.")},
+    };
+    test::TempDrive drive;
+    const QString staging = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\FTP_TOTALShop\\");
+    for (int i = 0; i < 6; ++i)
+        drive.put(staging + QStringLiteral("page%1.htm").arg(i), QByteArray(100, char('a' + i)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FtpTestServer server(c.options);
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        QDir(server.root()).mkpath(QStringLiteral("public_html"));
+        ftp::FtpTransfer control;
+        control.setRemotePort(server.port());
+        control.setUseTls(c.options.tls);
+        control.setCaFile(c.options.tls ? server.caFile() : QString());
+        control.setTimeouts(4000, 4000);
+        FtpCommandStack chain(control);
+        QSignalSpy connected(&chain, &FtpCommandStack::connectFinished);
+        chain.connetti(server.host(), server.user(), server.password());
+        ASSERT_TRUE(test::waitFor([&] { return !connected.isEmpty(); }, 20000));
+        if (c.upload) {
+            ASSERT_TRUE(connected.first().first().toBool()) << chain.shownInfo().toStdString();
+            QSignalSpy uploaded(&chain, &FtpCommandStack::uploadFinished);
+            ASSERT_TRUE(chain.Send_Website(staging, {}));
+            ASSERT_TRUE(test::waitFor([&] { return !uploaded.isEmpty(); }, 20000));
+            EXPECT_FALSE(uploaded.first().first().toBool());
+            EXPECT_TRUE(chain.uploadFailureText().startsWith(
+                QStringLiteral("The publication was not completed: the connection to the server was lost.")));
+        } else {
+            EXPECT_FALSE(connected.first().first().toBool());
+        }
+        EXPECT_EQ(chain.shownInfo().toStdString(), ("The server signalled an error!\n" + c.cause).toStdString());
+    }
+}

@@ -439,6 +439,17 @@ TEST_F(PublishWindowTest, ThePasswordSettingIsSealedAndARefusedOneConnectsNothin
     EXPECT_FALSE(w.Info->toPlainText().contains(server->password()));
 }
 
+// A host saved before hosts were checked, as a user may rightly type it (a fully
+// qualified name ends with a dot): Connect logs in, nothing is refused.
+TEST_F(PublishWindowTest, ASavedFullyQualifiedHostConnects)
+{
+    set("Web Space Host", QStringLiteral("localhost."));
+    frm_Pubblica_Vantomar_Domain w(&form);
+    EXPECT_TRUE(connectWindow(&w)) << w.Info->toPlainText().toStdString();
+    EXPECT_EQ(ui->boxTexts(), QStringList());
+    w.OKButton_Click();
+}
+
 namespace {
 
 // Sessions of the publish window for your own host, its files dated back.

@@ -309,6 +309,26 @@ bool isIpv6(const QString &text)
     return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
 }
 
+// A name with an ASCII form (a name in another script becomes "xn--" labels),
+// each label of that form made of letters, digits, "-" and "_"; a final dot (a
+// fully qualified name) is allowed.
+bool isDomainName(const QString &name)
+{
+    QString ace = QString::fromLatin1(QUrl::toAce(name));
+    if (ace.endsWith(u'.'))
+        ace.chop(1);
+    if (ace.isEmpty() || ace.size() > 253)
+        return false;
+    for (const QString &label : ace.split(u'.')) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label)
+            if (c.unicode() >= 128 || (!c.isLetterOrNumber() && c != u'-' && c != u'_'))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool isHostName(const QString &host)
@@ -327,17 +347,33 @@ bool isHostName(const QString &host)
             return false;
         name.truncate(colon);
     }
-    if (name.isEmpty() || name.size() > 253)
-        return false;
-    for (const QString &label : name.split(u'.')) {
-        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
-            return false;
-        for (const QChar c : label)
-            if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
-                return false;
+    return isDomainName(name);
+}
+
+TypedHost splitHost(const QString &typed)
+{
+    QString host = typed;
+    QString port;
+    if (typed.startsWith(u'[')) {
+        const qsizetype close = typed.indexOf(u']');
+        if (close < 0)
+            return {typed};
+        host = typed.mid(1, close - 1);
+        const QString rest = typed.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(u':'))
+            return {typed};
+        port = rest.mid(1);
+        if (rest.isEmpty())
+            return {host};
+    } else if (typed.count(u':') == 1) {
+        const qsizetype colon = typed.indexOf(u':');
+        host = typed.left(colon);
+        port = typed.mid(colon + 1);
+    } else {
+        return {typed};
     }
-    // A name in another script must have an ASCII form.
-    return !QUrl::toAce(name).isEmpty();
+    // Not a port: the whole text stays, to be refused as a host.
+    return isPort(port) ? TypedHost{host, port.toInt()} : TypedHost{typed};
 }
 
 } // namespace veld::ftp

@@ -52,10 +52,20 @@ private:
 // sent back to the server exactly.
 QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawNames = nullptr);
 
-// True for a host as a user may type it: a host name (letters of any script,
-// digits, "-" and "_" between dots), an IPv4 address, or an IPv6 address (in
-// brackets when a port follows), with an optional ":port". Anything else
-// ("127.0.0.1?x#y", "a b", "host/path") would change the address built from it.
+// True for a host as a user may type it: a host name (any name with an ASCII
+// form, as QUrl::toAce makes it, whose labels are letters, digits, "-" and "_";
+// a final dot allowed), an IPv4 address, or an IPv6 address (in brackets when a
+// port follows), with an optional ":port". Anything else ("127.0.0.1?x#y",
+// "a b", "host/path") would change the address built from it.
 bool isHostName(const QString &host);
+
+// A host as typed, taken apart: the host alone (an IPv6 address without its
+// brackets) and the port that follows it (0: none). A text whose part after
+// the colon is no port is kept whole as the host.
+struct TypedHost {
+    QString host;
+    int port = 0;
+};
+TypedHost splitHost(const QString &typed);
 
 } // namespace veld::ftp

@@ -67,6 +67,13 @@ struct RequestContext {
     qint64 maxBytes = -1;
     bool tooLarge = false;
     QByteArray errorReply; // the last reply line of the server with a 4xx or 5xx code
+    QByteArray notFtp;     // the first line of the server that is no FTP reply
+    bool notFtpGreeting = false; // ... and it came first, instead of a greeting
+    int replyLines = 0;          // FTP reply lines seen
+    QByteArray multiline;        // "123": inside a reply of several lines
+    QByteArray lastCommand;      // the word of the last command sent
+    bool dataOpened = false;     // a data connection was opened
+    bool dataMoved = false;      // and bytes went over it
 
     void advance(int state)
     {
@@ -79,13 +86,49 @@ struct RequestContext {
     void touch() { sinceActivity.restart(); }
 };
 
+// A line of the server as FTP has it: a reply "xyz text" (x from 1 to 5, or 6
+// for the protected replies of the security extensions), or the first line
+// "xyz-text" of a reply of several lines, whose further lines are free text up
+// to the one starting "xyz ".
+bool takeReplyLine(RequestContext &c, const QByteArray &line)
+{
+    if (!c.multiline.isEmpty()) {
+        if (line.startsWith(c.multiline) && (line.size() == 3 || line[3] == ' '))
+            c.multiline.clear();
+        return true;
+    }
+    if (line.size() < 3 || line[0] < '1' || line[0] > '6' || !std::isdigit(uchar(line[1]))
+        || !std::isdigit(uchar(line[2])) || (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
+        return false;
+    if (line.size() > 3 && line[3] == '-')
+        c.multiline = line.left(3);
+    return true;
+}
+
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
 {
     auto *c = static_cast<RequestContext *>(p);
     c->touch(); // any traffic, TLS records included, counts as activity
     switch (type) {
     case CURLINFO_HEADER_IN:
-        for (const QByteArray &line : QByteArray(data, qsizetype(size)).split('\n')) {
+        for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            if (!c->notFtp.isEmpty())
+                break;
+            if (!takeReplyLine(*c, line)) {
+                // The transfer loop ends the request: curl would wait on. The
+                // line is kept to be shown: short, without control characters.
+                c->notFtp = line.trimmed().left(120);
+                for (char &ch : c->notFtp)
+                    if (uchar(ch) < 0x20 || ch == 0x7F)
+                        ch = '?';
+                c->notFtpGreeting = c->replyLines == 0 && c->lastState < TransferControl::Connected;
+                break;
+            }
+            ++c->replyLines;
             const QByteArray l = line.trimmed();
             if (l.size() >= 3 && (l[0] == '4' || l[0] == '5') && std::isdigit(uchar(l[1]))
                 && std::isdigit(uchar(l[2])))
@@ -99,13 +142,22 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
             c->advance(TransferControl::ReceivingResponse);
         }
         break;
-    case CURLINFO_HEADER_OUT:
+    case CURLINFO_HEADER_OUT: {
+        // The word alone: the password is never kept.
+        const QByteArray command = QByteArray(data, qsizetype(size)).trimmed();
+        const qsizetype blank = command.indexOf(' ');
+        c->lastCommand = (blank < 0 ? command : command.left(blank)).toUpper();
         if (c->lastState == TransferControl::Requesting)
             c->advance(TransferControl::RequestSent);
         break;
+    }
     case CURLINFO_DATA_IN:
+        c->dataMoved = c->dataMoved || c->dataOpened;
         if (c->lastState == TransferControl::RequestSent)
             c->advance(TransferControl::ReceivingResponse);
+        break;
+    case CURLINFO_DATA_OUT:
+        c->dataMoved = c->dataMoved || c->dataOpened;
         break;
     default:
         break;
@@ -119,6 +171,9 @@ curl_socket_t onOpenSocket(void *p, curlsocktype, struct curl_sockaddr *address)
     c->advance(TransferControl::HostResolved);
     c->advance(TransferControl::Connecting);
     c->touch();
+    // Passive mode: a connection opened after the server named its data port is the data connection.
+    if (c->lastCommand == "EPSV" || c->lastCommand == "PASV")
+        c->dataOpened = true;
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
@@ -205,6 +260,25 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     }
 }
 
+// Failures of a request that opened a data connection and moved nothing over
+// it which come from that connection: refused, reset, its TLS broken off, or
+// curl's retry in PASV after a failed EPSV data connection.
+bool breaksOffData(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A refusal of the login that names encryption: the server lets in encrypted
 // connections only ("550 SSL/TLS required on the control channel.", "530
 // Non-anonymous sessions must use encryption.").
@@ -269,7 +343,7 @@ public:
     }
 
 private:
-    enum class End { Done, TimedOut, Aborted };
+    enum class End { Done, TimedOut, Aborted, NotFtp };
     void configure(const CurlRequest &r, RequestContext &ctx, char *errorText);
     End transfer(RequestContext &ctx, int idleMs, CURLcode &code, bool stopOnAbort = true);
 
@@ -429,6 +503,10 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
             end = End::Aborted;
             break;
         }
+        if (!ctx.notFtp.isEmpty()) {
+            end = End::NotFtp;
+            break;
+        }
         if (ctx.sinceActivity.elapsed() > idleMs) {
             end = End::TimedOut;
             break;
@@ -547,7 +625,18 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
             out.failure = Failure::HostNameMismatch;
         if (ctx.tooLarge)
             out.failure = Failure::TooLarge;
-        if (end == End::TimedOut)
+        else if (!ctx.notFtp.isEmpty()) {
+            out.failure = ctx.notFtpGreeting ? Failure::NotFtpServer : Failure::NotFtpReply;
+            out.serverReply = QString::fromUtf8(ctx.notFtp);
+        } else if (end == End::Done && ctx.dataOpened && !ctx.dataMoved && breaksOffData(code)) {
+            out.failure = Failure::DataConnectionRefused;
+        } else if (r.connected && out.failure == Failure::ConnectionRefused) {
+            // The server this connection was open to has gone away.
+            out.failure = Failure::ConnectionLost;
+        }
+        if (end == End::NotFtp)
+            out.error = QStringLiteral("the server's answer is not FTP");
+        else if (end == End::TimedOut)
             out.error = QStringLiteral("no answer within the time allowed");
         else if (end == End::Aborted)
             out.error = QStringLiteral("stopped");
@@ -609,15 +698,9 @@ FtpTransfer::Target FtpTransfer::currentTarget() const
     } else {
         while (host.endsWith(QLatin1Char('/')))
             host.chop(1);
-        const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0 && host.indexOf(QLatin1Char(':')) == colon) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host.truncate(colon);
-            }
-        }
+        const TypedHost typed = splitHost(host);
+        host = typed.host;
+        port = typed.port;
     }
     t.host = host;
     t.port = m_port > 0 ? m_port : port > 0 ? port : 21;
@@ -689,6 +772,10 @@ bool FtpTransfer::start(const FtpCommand &command)
     QByteArray host = QUrl::toAce(target.host);
     if (host.isEmpty())
         host = target.host.toUtf8();
+    // A fully qualified name names the same host without its final dot, and
+    // the hosts file knows names only without it ("localhost.").
+    if (host.endsWith('.'))
+        host.chop(1);
     if (host.contains(':'))
         host = '[' + host + ']';
     const QByteArray base = "ftp://" + host + ':' + QByteArray::number(target.port);

@@ -67,6 +67,9 @@ public:
         EncryptionRequired, // plain FTP asked for, the server lets in encrypted connections only
         HostNameMismatch,   // the certificate is trusted but made out to another host name
         TooLarge,           // the reply went past the control's limit (FtpTransfer::setReplyLimit)
+        NotFtpServer,       // what answers at the host and port greets with a line that is not FTP
+        NotFtpReply,        // the server answered with a line that is not an FTP reply
+        DataConnectionRefused, // the data connection was refused or cut off as soon as it was opened
     };
 
     using QObject::QObject;
@@ -88,7 +91,8 @@ public:
     virtual bool Reset() = 0;
     Failure lastFailure() const { return m_failure; }
     // The server's own reply to the last failed request (its last error line,
-    // e.g. "550 Permission denied."); "" when it sent none.
+    // e.g. "550 Permission denied.", or for NotFtpServer and NotFtpReply the
+    // line that is not FTP); "" when it sent none.
     QString serverReply() const { return m_serverReply; }
     // HostNameMismatch: the names the server's certificate is made out to.
     QStringList certificateNames() const { return m_certificateNames; }
