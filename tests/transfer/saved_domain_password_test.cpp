@@ -37,7 +37,7 @@ TEST(SubDomainName, OnlyHostNamesPass)
     for (const char *good : {"shop", "shop.example.org", "my-shop.example.org", "a1.b2"})
         EXPECT_TRUE(isValidSubDomain(QString::fromLatin1(good))) << good;
     for (const char *bad : {"", "-shop", "shop-", "shop..org", ".shop", "shop.", "a b", "..\\x", "a/b", "sh_op",
-                            "x\"y", "\xC5\x81\xC3\xB3d\xC5\xBA"})
+                            "x\"y", "\xC5\x81\xC3\xB3" "d\xC5\xBA"})
         EXPECT_FALSE(isValidSubDomain(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(isValidSubDomain(QString(254, u'a')));
 }
