@@ -155,7 +155,9 @@ void frm_player::Clicca()
     }
     step(1);
     close();
-    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'' + hostFolderNote(root), mb::OKOnly);
+    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'' + hostFolderNote(root)
+               + exportLeftOutParagraph(sPercorsoSito),
+           mb::OKOnly);
 }
 
 bool frm_player::Build_Multimedia_Site(const QString &name)

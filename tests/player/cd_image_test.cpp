@@ -116,6 +116,19 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
     EXPECT_FALSE(registry_store::keyExists(items.registryKeys.last()));
 }
 
+// A media folder linked outside the website stays off the image, and the
+// message says so.
+TEST_F(CdImageTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOffTheImage)
+{
+    ASSERT_TRUE(drive.linkOutside(site + QStringLiteral("media\\video"), QStringLiteral("private"),
+                                  {QStringLiteral("diary.avi")}));
+    copiaprog_Click();
+    EXPECT_EQ(ui->boxTexts(), QStringList{success() + QStringLiteral("\r\n\r\nThese links lead outside the Website and "
+                                                                    "were left out:\r\nmedia\\video")});
+    EXPECT_TRUE(files::folderExists(image + QStringLiteral("My Site\\media\\video")));
+    EXPECT_FALSE(drive.filesUnder(image).join(u'|').contains(QStringLiteral("diary")));
+}
+
 TEST_F(CdImageTest, AMissingKitFileStopsTheExportAndNamesIt)
 {
     files::deleteFile(Vantomar_Tools + QStringLiteral("AUTORUN.INF"));

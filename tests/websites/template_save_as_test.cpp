@@ -320,13 +320,8 @@ TEST_F(TemplateSaveAsTest, SaveWebsiteAsLeavesOutALinkThatLeadsOutside)
 {
     makeFromTemplate(QStringLiteral("_M-V_0150"), QStringLiteral("Shop"));
     const QString shop = site(QStringLiteral("Shop"));
-    const QString outside = drive.root() + QStringLiteral("/private");
-    QDir().mkpath(outside);
-    QFile diary(outside + QStringLiteral("/diary.avi"));
-    ASSERT_TRUE(diary.open(QIODevice::WriteOnly));
-    diary.close();
-    QDir(drive.host(shop + QStringLiteral("media\\video"))).removeRecursively();
-    ASSERT_TRUE(QFile::link(outside, drive.host(shop + QStringLiteral("media\\video"))));
+    ASSERT_TRUE(drive.linkOutside(shop + QStringLiteral("media\\video"), QStringLiteral("private"),
+                                  {QStringLiteral("diary.avi")}));
 
     names({QStringLiteral("Store")});
     salva_con_nome2_Click();
