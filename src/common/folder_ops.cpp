@@ -82,23 +82,26 @@ QString withoutBackslash(const QString &folder)
 }
 
 // Copies a link of the source website: one that leads inside it becomes the
-// same link inside the target; one that leads outside is not copied (false).
+// same link inside the target; one that leads outside is not copied (false,
+// and its path below the source website noted in leftOut).
 bool copyLink(const QString &link, const QString &sourceSite, const QString &targetLink,
-              const QString &targetSite)
+              const QString &targetSite, QStringList &leftOut)
 {
     const QString within = files::linkTargetWithin(link, sourceSite);
-    if (within.isNull())
+    if (within.isNull()) {
+        leftOut << link.mid(sourceSite.size());
         return false;
+    }
     files::makeLinkTo(targetLink, targetSite + within);
     return true;
 }
 
 bool copyLinks(const QStringList &links, const QString &from, const QString &to,
-               const QString &sourceSite, const QString &targetSite)
+               const QString &sourceSite, const QString &targetSite, QStringList &leftOut)
 {
     bool all = true;
     for (const QString &name : links)
-        all = copyLink(from + name, sourceSite, to + copyName(to, name), targetSite) && all;
+        all = copyLink(from + name, sourceSite, to + copyName(to, name), targetSite, leftOut) && all;
     return all;
 }
 
@@ -154,10 +157,12 @@ bool Normalize_Site_Folder(QString &folder, bool renameBlanks)
     return true;
 }
 
-bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages)
+bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages,
+                         FolderCopyReport *report)
 {
     // Links that lead outside the website are refused; the rest is copied.
     bool all = true;
+    QStringList leftOut;
     try {
         appendBackslash(source);
         appendBackslash(target);
@@ -173,33 +178,45 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
             }
             copyFiles(source, target, names);
             if (!onlyPages)
-                all = copyLinks(listing.links, source, target, source, target) && all;
+                all = copyLinks(listing.links, source, target, source, target, leftOut) && all;
         }
 
-        if (files::isLink(source + kMedia))
-            return copyLink(source + kMedia, source, target + kMedia, target) && all;
-        if (!files::folderExists(source + kMedia))
-            return all;
-        if (!files::folderExists(target + kMedia))
-            files::makeFolder(target + kMedia);
-        for (const QString &sub : kMediaSub) {
-            const QString from = mediaFolder(source, sub);
-            const QString to = mediaFolder(target, sub);
-            if (files::isLink(withoutBackslash(from))) {
-                all = copyLink(withoutBackslash(from), source, withoutBackslash(to), target) && all;
-                continue;
+        if (files::isLink(source + kMedia)) {
+            all = copyLink(source + kMedia, source, target + kMedia, target, leftOut) && all;
+        } else if (files::folderExists(source + kMedia)) {
+            if (!files::folderExists(target + kMedia))
+                files::makeFolder(target + kMedia);
+            for (const QString &sub : kMediaSub) {
+                const QString from = mediaFolder(source, sub);
+                const QString to = mediaFolder(target, sub);
+                if (files::isLink(withoutBackslash(from))) {
+                    all = copyLink(withoutBackslash(from), source, withoutBackslash(to), target, leftOut) && all;
+                    continue;
+                }
+                if (!files::folderExists(to))
+                    files::makeFolder(to);
+                const files::FolderListing listing = files::listFolder(from);
+                copyFiles(from, to, realFiles(listing));
+                all = copyLinks(listing.links, from, to, source, target, leftOut) && all;
             }
-            if (!files::folderExists(to))
-                files::makeFolder(to);
-            const files::FolderListing listing = files::listFolder(from);
-            copyFiles(from, to, realFiles(listing));
-            all = copyLinks(listing.links, from, to, source, target) && all;
         }
-    } catch (const FileError &) {
+    } catch (const FileError &e) {
         // What was copied stays; nothing is reported.
-        return false;
+        if (report)
+            report->failure = e;
+        all = false;
     }
+    if (report)
+        report->leftOut = leftOut;
     return all;
+}
+
+QString outsideLinksNote(const QStringList &leftOut)
+{
+    if (leftOut.isEmpty())
+        return {};
+    return QStringLiteral("These links lead outside the Website and were left out:\r\n")
+        + leftOut.join(QStringLiteral("\r\n"));
 }
 
 bool Remove_Project_Site_Folder(QString &folder)

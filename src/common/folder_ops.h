@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/files/file_error.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // Whole-folder operations on a website folder (pages at the top, media\audio,
 // media\video and media\img below). The routines that take a folder append a
@@ -26,10 +31,23 @@ inline bool bMediaImg = false;
 // and removing removes links themselves.
 bool Normalize_Site_Folder(QString &folder, bool renameBlanks);
 
+// What a folder copy left undone, for callers that tell the user: the
+// failure that stopped it, and the links leading outside the website that it
+// refused (paths below the source folder: "media\video", "media\img\a.jpg").
+struct FolderCopyReport {
+    std::optional<FileError> failure;
+    QStringList leftOut;
+};
+
 // Copies the plain files of source (unless skipRootFiles; with onlyPages only the
 // ".htm" pages other than "vuota.htm") and its three media folders into target,
 // which must exist. Stops silently at the first failure.
-bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages);
+bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, bool onlyPages,
+                         FolderCopyReport *report = nullptr);
+
+// The note that tells the user which links leading outside the website were
+// left out of a copy or an export ("" when none was).
+QString outsideLinksNote(const QStringList &leftOut);
 
 // Deletes the plain files, the three media folders and the folder itself. Stops
 // silently at the first failure (a file it may not delete, an extra sub-folder).

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace veld {
@@ -116,6 +118,37 @@ QString Sanitize_File_Name(const QString &name)
     for (const auto &[what, with] : replacements)
         out.replace(what, with, Qt::CaseSensitive);
     return out.toLower();
+}
+
+bool isProjectArgumentSeparator(QChar c)
+{
+    return c == u'+' || c == u'\t';
+}
+
+QString projectNameRefusal(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("is empty");
+    if (name.size() > 63)
+        return QStringLiteral("is longer than 63 characters");
+    if (name.contains(QStringLiteral("..")))
+        return QStringLiteral("holds '..'");
+    // Only dots and blanks would name the folder above (".", " . "): the drive root.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.' || c.isSpace(); }))
+        return QStringLiteral("is only dots and blanks");
+    // The editor's own folder and settings key carry these names: a project
+    // named so would share them, and its removal would take the editor's.
+    for (const QString &own : {QStringLiteral("Vantomar_Folder"), QStringLiteral("Vantomar")})
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("is the name of the editor's own folder");
+    for (QChar c : name) {
+        // A separator would cut the name in the uninstall entry: "My+Site" read as "My".
+        if (c == u'\\' || c == u'/' || c == u':' || c == u'+')
+            return QStringLiteral("holds '") + c + u'\'';
+        if (isProjectArgumentSeparator(c) || c.category() == QChar::Other_Control)
+            return QStringLiteral("holds a control character");
+    }
+    return {};
 }
 
 } // namespace veld

@@ -58,7 +58,8 @@ void mnu_rilascio_ftp_Click()
         return;
     }
     if (!folder.isEmpty())
-        MsgBox(QStringLiteral("The folder for FTP release is ready in '") + folder + u'\'' + hostFolderNote(folder),
+        MsgBox(QStringLiteral("The folder for FTP release is ready in '") + folder + u'\'' + hostFolderNote(folder)
+                   + exportLeftOutParagraph(sPercorsoSito),
                mb::OKOnly);
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/frm_player.h"
 
 #include "common/folder_note.h"
+#include "common/name_rules.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
@@ -155,7 +156,9 @@ void frm_player::Clicca()
     }
     step(1);
     close();
-    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'' + hostFolderNote(root), mb::OKOnly);
+    MsgBox(QStringLiteral("Creation successfully completed in '") + root + u'\'' + hostFolderNote(root)
+               + exportLeftOutParagraph(sPercorsoSito),
+           mb::OKOnly);
 }
 
 bool frm_player::Build_Multimedia_Site(const QString &name)
@@ -183,6 +186,14 @@ void copiaprog_Click()
     const QString name = f.Titolo->text();
     if (name.isEmpty() || name.startsWith(u'_'))
         return;
+    // The image installs a project of the website's name, which its uninstaller must take back.
+    if (const QString refusal = projectNameRefusal(name); !refusal.isEmpty()) {
+        MsgBox(QStringLiteral("No CD-ROM can be made of the Website '") + name + QStringLiteral("': its name ") + refusal
+                   + QStringLiteral(", so the project installed from the CD-ROM could not be uninstalled.\r\n"
+                                    "Save the Website under another name first."),
+               mb::Exclamation | mb::OKOnly);
+        return;
+    }
     g_exportRunning = true;
     struct Running {
         ~Running() { g_exportRunning = false; }

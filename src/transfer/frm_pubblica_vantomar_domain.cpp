@@ -196,6 +196,9 @@ QString frm_Pubblica_Vantomar_Domain::fCaricaPath(bool bAggiorna)
     m_sourceOf[bAggiorna ? 1 : 0] = staged.sourceOf;
     if (bAggiorna)
         m_updateStagedFor = target;
+    // Told once, with the whole copy.
+    else if (const QString note = exportLeftOutNote(percorso_PRJ); !note.isEmpty())
+        MsgBox(note, mb::Information | mb::OKOnly);
     return staged.folder;
 }
 

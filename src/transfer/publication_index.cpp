@@ -89,20 +89,54 @@ QString Index_Name(const QString &fileName)
     return name.replace(u' ', u'-');
 }
 
-QStringList exportListing(const QString &siteFolder, SiteFolder folder)
+namespace {
+
+// One folder of the website as an export sees it: the files it takes, and the
+// links leading outside the website it leaves out (paths below the website).
+struct ExportFolder {
+    QStringList names;
+    QStringList leftOut;
+};
+
+ExportFolder exportFolder(const QString &site, SiteFolder folder)
 {
-    const QString site = files::withBackslash(siteFolder);
+    ExportFolder result;
     const QString sub = siteFolderPath(folder);
     const QString dir = sub.isEmpty() ? site : site + sub + u'\\';
+    // A linked media folder is followed only while it stays inside the website.
+    if (!sub.isEmpty() && files::folderExists(dir) && files::linkTargetWithin(dir.chopped(1), site).isNull()) {
+        const QString media = QStringLiteral("media");
+        result.leftOut << (files::isLink(site + media) ? media : sub);
+        return result;
+    }
     const files::FolderListing listing = files::listFolder(dir);
     const QSet<QString> links(listing.links.cbegin(), listing.links.cend());
-    QStringList names = listing.plainFiles;
-    names.removeIf([&](const QString &name) {
+    for (const QString &name : listing.plainFiles) {
         if (folder == SiteFolder::Top && isEditorOnlyFile(name))
-            return true;
-        return links.contains(name) && files::linkTargetWithin(dir + name, site).isNull();
-    });
-    return names;
+            continue;
+        if (links.contains(name) && files::linkTargetWithin(dir + name, site).isNull())
+            result.leftOut << (sub.isEmpty() ? name : sub + u'\\' + name);
+        else
+            result.names << name;
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList exportListing(const QString &siteFolder, SiteFolder folder)
+{
+    return exportFolder(files::withBackslash(siteFolder), folder).names;
+}
+
+QStringList exportLeftOut(const QString &siteFolder)
+{
+    const QString site = files::withBackslash(siteFolder);
+    QStringList leftOut;
+    for (int f = 0; f < kSiteFolderCount; ++f)
+        leftOut << exportFolder(site, SiteFolder(f)).leftOut;
+    leftOut.removeDuplicates();
+    return leftOut;
 }
 
 SiteSnapshot takeSiteSnapshot(const QString &siteFolder)

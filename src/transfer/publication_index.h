@@ -71,8 +71,13 @@ struct SiteSnapshot {
 
 // Plain files of a folder of the website, leaving out hidden files and
 // symbolic links that lead outside the website (their target is not the
-// user's to publish). siteFolder ends in "\".
+// user's to publish): a linked media folder is followed only while it stays
+// inside the website. siteFolder ends in "\".
 QStringList exportListing(const QString &siteFolder, SiteFolder folder);
+// What the listings leave out as links leading outside the website, by path
+// below it ("media\img", "media" when that folder itself is the link,
+// "media\img\photo.jpg"), for telling the user.
+QStringList exportLeftOut(const QString &siteFolder);
 // The snapshot of the website on disk.
 SiteSnapshot takeSiteSnapshot(const QString &siteFolder);
 

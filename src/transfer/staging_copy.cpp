@@ -346,6 +346,17 @@ ExportOutcome writeExportCopy(const ExportRun &run)
     return outcome;
 }
 
+QString exportLeftOutNote(const QString &siteFolder)
+{
+    return outsideLinksNote(exportLeftOut(siteFolder));
+}
+
+QString exportLeftOutParagraph(const QString &siteFolder)
+{
+    const QString note = exportLeftOutNote(siteFolder);
+    return note.isEmpty() ? note : QStringLiteral("\r\n\r\n") + note;
+}
+
 QString stagingCopyPath(const QString &websiteName, bool update)
 {
     return Install_Root + (update ? QStringLiteral("FTP") : QStringLiteral("FTP_TOTAL"))

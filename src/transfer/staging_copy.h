@@ -63,6 +63,11 @@ QString exportMenuItems(const QString &text, const QStringList &siteFiles);
 // names its file; captions, tips and outside addresses stay as they are.
 QString exportVerticalMenuItems(const QString &text);
 
+// The note naming what every export of the website leaves out as links
+// leading outside it ("" when nothing); as a paragraph to end a message with.
+QString exportLeftOutNote(const QString &siteFolder);
+QString exportLeftOutParagraph(const QString &siteFolder);
+
 // "C:\Vantomar_Folder\Vantomar\FTP" (update) or "...\FTP_TOTAL" (whole
 // website) + the website's name with "_" for blanks, without "\".
 QString stagingCopyPath(const QString &websiteName, bool update);

@@ -1,6 +1,7 @@
 #include "uninstall/uninstall.h"
 
 #include "common/folder_ops.h"
+#include "common/name_rules.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
@@ -27,7 +28,7 @@ QString Get_Project_Argument(const QString &commandLine, int count)
     int n = 0;
     bool inside = false;
     for (QChar c : commandLine) {
-        if (c == u'+' || c == u'\t') {
+        if (isProjectArgumentSeparator(c)) {
             inside = false;
             continue;
         }
@@ -46,21 +47,7 @@ QString Get_Project_Argument(const QString &commandLine, int count)
 
 bool isSafeProjectName(const QString &name)
 {
-    if (name.isEmpty() || name.size() > 63 || name.contains(QStringLiteral("..")))
-        return false;
-    // Only dots and blanks would name the folder above (".", " . "): the drive root.
-    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.' || c.isSpace(); }))
-        return false;
-    // The editor's own folder and settings key carry these names: a project
-    // named so would share them, and its removal would take the editor's.
-    for (const QString &own : {QStringLiteral("Vantomar_Folder"), QStringLiteral("Vantomar")})
-        if (name.compare(own, Qt::CaseInsensitive) == 0)
-            return false;
-    for (QChar c : name) {
-        if (c == u'\\' || c == u'/' || c == u':' || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    return projectNameRefusal(name).isEmpty();
 }
 
 bool removableFolder(const QString &folder, const QString &parent)
@@ -140,7 +127,10 @@ QString frmUnistall::fDir(const QString &path) const
 QStringList frmUnistall::Form_Load()
 {
     const QString p = Get_Project_Argument(m_commandLine, 1);
-    if (!isSafeProjectName(p)) {
+    // A separator in the line cut the name it was given ("My+Site" read as
+    // "My"): that would be another project.
+    const bool cut = std::any_of(m_commandLine.begin(), m_commandLine.end(), isProjectArgumentSeparator);
+    if (cut || !isSafeProjectName(p)) {
         MsgBox(QStringLiteral("Incorrect installation."), mb::Exclamation, QStringLiteral("Multimedia"));
         return {};
     }

@@ -13,8 +13,9 @@ namespace veld::uninstall {
 QString Get_Project_Argument(const QString &commandLine, int count = 10);
 
 // Whether a project name may name folders and keys: not empty, at most 63
-// characters, not only dots and blanks, no "\", "/", ":", ".." or control
-// character, and not the name of the editor's own folders and settings key.
+// characters, not only dots and blanks, no "\", "/", ":", "..", "+" or control
+// character (TAB included: the argument reading would cut the name there), and
+// not the name of the editor's own folders and settings key (projectNameRefusal).
 bool isSafeProjectName(const QString &name);
 
 // Whether a folder may be removed as part of a project: it lies strictly

@@ -197,39 +197,32 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
     // together.
     SkippedPages skipped;
     files::StagedFiles staged;
-    try {
-        for (const QString &name : names) {
-            const QString upper = name.toUpper();
-            const QString path = base + name;
-            if (upper.endsWith(QStringLiteral(".HTM"))) {
-                QString text;
-                if (!skipped.readText(path, text))
-                    continue;
-                if (!renamePageText(text, name, oldName, newName) || !skipped.canReplace(path))
-                    continue;
-                QByteArray bytes;
-                try {
-                    bytes = files::encodeAnsiWhole(text + kCrLf, path);
-                } catch (const FileError &e) {
-                    skipped.add(e);
-                    continue;
-                }
-                if (hasMainForm())
-                    mainForm().Testo = text;
-                staged.write(path, bytes);
-                advanceProgress();
-            } else if (upper.endsWith(QStringLiteral(".VANT"))) {
-                // The new website starts unpublished.
-                staged.remove(path);
+    for (const QString &name : names) {
+        const QString upper = name.toUpper();
+        const QString path = base + name;
+        if (upper.endsWith(QStringLiteral(".HTM"))) {
+            QString text;
+            if (!skipped.readText(path, text))
+                continue;
+            if (!renamePageText(text, name, oldName, newName) || !skipped.canReplace(path))
+                continue;
+            QByteArray bytes;
+            try {
+                bytes = files::encodeAnsiWhole(text + kCrLf, path);
+            } catch (const FileError &e) {
+                skipped.add(e);
+                continue;
             }
+            if (hasMainForm())
+                mainForm().Testo = text;
+            staged.write(path, bytes);
+            advanceProgress();
+        } else if (upper.endsWith(QStringLiteral(".VANT"))) {
+            // The new website starts unpublished.
+            staged.remove(path);
         }
-        staged.commit();
-    } catch (const FileError &e) {
-        MsgBox(QStringLiteral("The pages of the new Website could not take its name: ") + files::failureReason(e)
-                   + QStringLiteral("\r\nEvery page keeps the old name."),
-               mb::OKOnly | mb::Exclamation);
-        return;
     }
+    staged.commit();
     skipped.tell(QStringLiteral("These pages of the new Website keep the old name, because they could not be changed:"));
 }
 
@@ -253,15 +246,10 @@ QString renamedMenuSettings(const QString &text, const QString &oldName, const Q
 void renameMenuSettings(const QString &folder, const QString &oldName, const QString &newName)
 {
     const QString path = withoutTrailingBackslash(folder) + QStringLiteral("\\media\\img\\reference.js");
-    try {
-        if (!files::fileExists(path))
-            return;
-        const QString text = files::readAllText(path);
-        files::writeText(path, renamedMenuSettings(text, oldName, newName));
-    } catch (const FileError &e) {
-        // The menu's page links keep naming the old website.
-        MsgBox(keptOldTextMessage(e), mb::OKOnly | mb::Exclamation);
-    }
+    if (!files::fileExists(path))
+        return;
+    const QString text = files::readAllText(path);
+    files::writeText(path, renamedMenuSettings(text, oldName, newName));
 }
 
 } // namespace veld

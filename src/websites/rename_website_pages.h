@@ -36,13 +36,14 @@ bool renamePageText(QString &text, const QString &fileName, const QString &oldNa
 // renamePageText, every ".vant" list file is deleted, anything else is left.
 // Every page is checked first: one that cannot be read or replaced keeps the
 // old name and is listed to the user at the end; the others are written all
-// or none (a failure is told, and every page keeps the old name). Each page
-// staged advances the shared progress bar by one, up to its maximum.
+// or none: a failure (a full disk) is thrown as FileError, with every page
+// keeping the old name. Each page staged advances the shared progress bar by
+// one, up to its maximum.
 void Rename_Website_Pages(const QString &folder, const QString &oldName, const QString &newName);
 
 // The cascade-menu settings media\img\reference.js of folder: the old name
 // replaced by the new one. A missing file is skipped; one that cannot be read
-// or written keeps its old text and the user is told which and why.
+// or written keeps its old text and the FileError is thrown.
 void renameMenuSettings(const QString &folder, const QString &oldName, const QString &newName);
 
 } // namespace veld

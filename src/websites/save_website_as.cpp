@@ -5,6 +5,7 @@
 #include "common/frm_progress.h"
 #include "common/help.h"
 #include "common/network_state.h"
+#include "common/site_pass_check.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -44,10 +45,11 @@ void restore(const QString &oldName)
         frmProgress::unload();
 }
 
-// A failure to create, rename or normalise the new folder, by its number.
-Outcome creationFailure(int number)
+// A failure to make the new website, by its number; a cause other than the
+// two the user can act on is named.
+Outcome creationFailure(const FileError &error, const QString &leftBehind)
 {
-    switch (number) {
+    switch (error.number()) {
     case FileError::FileAlreadyExists:
         MsgBox(QStringLiteral("Name of the Website already used."));
         return Outcome::StartOver;
@@ -56,18 +58,21 @@ Outcome creationFailure(int number)
         MsgBox(QStringLiteral("Disk protected. Read only. Impossible to create the Website."));
         return Outcome::Done;
     default:
-        MsgBox(QStringLiteral("Error occurred while creating. code:") + QString::number(number));
+        MsgBox(QStringLiteral("Error occurred while creating. code:") + QString::number(error.number())
+               + QStringLiteral("\r\n") + fileErrorCause(error)
+               + (leftBehind.isEmpty() ? QStringLiteral("\r\nThe new Website was not created.")
+                                       : QStringLiteral("\r\nThis folder could not be removed: ") + leftBehind));
         return Outcome::Done;
     }
 }
 
-// The number of a folder operation's failure; an "exists" failure of a folder
-// creation is told as 58.
-int numberOf(const FileError &e, const QString &folder)
+// A hidden folder beside the websites, free, for building the copy in.
+QString freeWorkFolder(const QString &newName)
 {
-    if (e.number() == FileError::PathFileAccessError && files::exists(folder))
-        return FileError::FileAlreadyExists;
-    return e.number();
+    QString folder = Install_Root + QStringLiteral(".~") + newName;
+    for (int n = 2; files::exists(folder); ++n)
+        folder = Install_Root + QStringLiteral(".~") + newName + u'-' + QString::number(n);
+    return folder;
 }
 
 void makeFolderQuietly(const QString &folder)
@@ -186,60 +191,50 @@ Outcome runOnce()
         return Outcome::StartOver;
     }
 
-    int failure = 0;
-    if (download) {
-        // The download.
-        if (!downloadTemplate(dlFolder, newName, oldName)) {
-            removeDownloadFolder(dlFolder);
-            const bool again = sRisultato != QStringLiteral("CANCEL");
-            restore(oldName);
-            // Trying again comes back to the name dialog, captioned for templates.
-            return again ? Outcome::StartOver : Outcome::Done;
-        }
-        if (dlFolder != newFolder) {
-            try {
-                files::renameFile(dlFolder, newFolder);
-            } catch (const FileError &e) {
-                failure = e.number();
-            }
-        }
-    } else {
-        // The copy.
-        try {
-            files::makeFolder(newFolder);
-            QString source = Install_Root + oldName;
-            QString target = newFolder;
-            // A copy that stops half-way is no website: it counts as a failure.
-            if (!Copy_Website_Folder(source, target, false, false))
-                failure = FileError::PathFileAccessError;
-        } catch (const FileError &e) {
-            failure = numberOf(e, newFolder);
-        }
-    }
-
-    // Normalise a copy of the folder text, so ours keeps no trailing backslash.
-    if (failure == 0) {
-        QString folder = newFolder;
-        try {
-            if (!Normalize_Site_Folder(folder, false))
-                failure = FileError::PathFileAccessError;
-        } catch (const FileError &e) {
-            failure = e.number();
-        }
-    }
-
-    // What was created so far stays.
-    if (failure != 0) {
+    // The new website is made in a work folder that takes its name only when
+    // complete (a copy under a hidden name, or the download folder); a
+    // failure removes it, so no half-made website stays.
+    QString work = dlFolder;
+    QStringList leftOut;
+    if (download && !downloadTemplate(dlFolder, newName, oldName)) {
+        removeDownloadFolder(dlFolder);
+        const bool again = sRisultato != QStringLiteral("CANCEL");
         restore(oldName);
-        return creationFailure(failure);
+        // Trying again comes back to the name dialog, captioned for templates.
+        return again ? Outcome::StartOver : Outcome::Done;
     }
+    try {
+        if (!download) {
+            work = freeWorkFolder(newName);
+            files::makeFolder(work);
+            QString source = Install_Root + oldName;
+            QString target = work;
+            FolderCopyReport copy;
+            // Links leading outside the website are left out, and told below.
+            if (!Copy_Website_Folder(source, target, false, false, &copy) && copy.failure)
+                throw *copy.failure;
+            leftOut = copy.leftOut;
+        }
+        // Normalise a copy of the folder text, so ours keeps no trailing backslash.
+        QString folder = work;
+        if (!Normalize_Site_Folder(folder, false))
+            throw FileError(FileError::PathFileAccessError, work);
 
-    // The new name into the pages.
-    progress.bar()->setMaximum(200);
-    progress.bar()->setValue(1);
-    progress.bar()->setMinimum(0);
-    progress.bar()->setVisible(true);
-    Rename_Website_Pages(newFolder, oldName, newName);
+        // The new name into the pages and the cascade menu's settings.
+        progress.bar()->setMaximum(200);
+        progress.bar()->setValue(1);
+        progress.bar()->setMinimum(0);
+        progress.bar()->setVisible(true);
+        Rename_Website_Pages(work, oldName, newName);
+        renameMenuSettings(work, oldName, newName);
+        if (work != newFolder)
+            files::renameFile(work, newFolder);
+    } catch (const FileError &e) {
+        QString removing = work;
+        const bool removed = !files::exists(work) || (Remove_Project_Site_Folder(removing) && !files::exists(work));
+        restore(oldName);
+        return creationFailure(e, removed ? QString() : work);
+    }
 
     // The new website in Create mode.
     f.menu_stato(true);
@@ -248,9 +243,6 @@ Outcome runOnce()
     f.StatusBar1->setVisible(true);
     f.setWindowTitle(kMainCaption + QStringLiteral(" - ") + newName);
     f.StatusBar1->setPanelText(4, QStringLiteral("index.htm"));
-
-    // The cascade menu's settings name the website.
-    renameMenuSettings(newFolder, oldName, newName);
 
     // The answer to the caller; the CD path is read back for a copied website.
     bConferma = true;
@@ -265,6 +257,8 @@ Outcome runOnce()
     // The progress window closes and the tree shows the new website.
     progress.close();
     Reload_Site_Tree();
+    if (!leftOut.isEmpty())
+        MsgBox(outsideLinksNote(leftOut), mb::Information | mb::OKOnly);
     return Outcome::Done;
 }
 

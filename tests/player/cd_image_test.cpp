@@ -116,6 +116,46 @@ TEST_F(CdImageTest, TheImageHoldsKitAndSiteInstallsPlaysAndUninstallsExactly)
     EXPECT_FALSE(registry_store::keyExists(items.registryKeys.last()));
 }
 
+// The image is installed as a project named after the website: a name the
+// uninstaller would refuse (or read as another project's) makes no image.
+TEST_F(CdImageTest, AWebsiteNameNoProjectCanCarryMakesNoImage)
+{
+    const struct {
+        const char *name;
+        const char *why;
+    } cases[] = {
+        {"My+Site", "holds '+'"},
+        {"Vantomar", "is the name of the editor's own folder"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        form.Titolo->setText(name);
+        const qsizetype shown = ui->boxTexts().size();
+        copiaprog_Click();
+        ASSERT_EQ(ui->boxTexts().size(), shown + 1) << c.name;
+        EXPECT_EQ(ui->boxTexts().last(),
+                  QStringLiteral("No CD-ROM can be made of the Website '") + name
+                      + QStringLiteral("': its name ") + QLatin1String(c.why)
+                      + QStringLiteral(", so the project installed from the CD-ROM could not be uninstalled.\r\n"
+                                       "Save the Website under another name first."));
+        EXPECT_FALSE(files::exists(QStringLiteral("C:\\") + name + QStringLiteral(" Multimedia"))) << c.name;
+        EXPECT_EQ(exportWindow(), nullptr);
+    }
+}
+
+// A media folder linked outside the website stays off the image, and the
+// message says so.
+TEST_F(CdImageTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOffTheImage)
+{
+    ASSERT_TRUE(drive.linkOutside(site + QStringLiteral("media\\video"), QStringLiteral("private"),
+                                  {QStringLiteral("diary.avi")}));
+    copiaprog_Click();
+    EXPECT_EQ(ui->boxTexts(), QStringList{success() + QStringLiteral("\r\n\r\nThese links lead outside the Website and "
+                                                                    "were left out:\r\nmedia\\video")});
+    EXPECT_TRUE(files::folderExists(image + QStringLiteral("My Site\\media\\video")));
+    EXPECT_FALSE(drive.filesUnder(image).join(u'|').contains(QStringLiteral("diary")));
+}
+
 TEST_F(CdImageTest, AMissingKitFileStopsTheExportAndNamesIt)
 {
     files::deleteFile(Vantomar_Tools + QStringLiteral("AUTORUN.INF"));

@@ -106,4 +106,19 @@ QStringList TempDrive::everything() const
     return all;
 }
 
+bool TempDrive::linkOutside(const QString &windowsFolder, const QString &outsideName, const QStringList &files)
+{
+    const QString outside = root() + u'/' + outsideName;
+    for (const QString &name : files) {
+        QDir().mkpath(QFileInfo(outside + u'/' + name).path());
+        QFile file(outside + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    QDir().mkpath(outside);
+    const QString at = host(windowsFolder);
+    QDir(at).removeRecursively();
+    return QFile::link(outside, at);
+}
+
 } // namespace veld::test

@@ -34,6 +34,11 @@ public:
     // Every file and folder of the drive, by host path, sorted.
     QStringList everything() const;
 
+    // Makes the folder at a Windows-form path (whatever stood there removed) a
+    // symbolic link to a host folder beside the drives holding these empty
+    // files; false when it cannot.
+    bool linkOutside(const QString &windowsFolder, const QString &outsideName, const QStringList &files);
+
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_data;

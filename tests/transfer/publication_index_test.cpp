@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <functional>
@@ -172,6 +174,71 @@ TEST(PublicationIndex, TheWebsiteOnDiskWithItsEditorFilesLeftOut)
     const ChangeIndex again = Build_Change_Index(site, PublicationTarget(), takeSiteSnapshot, later);
     EXPECT_FALSE(again.bElencoNuovo);
     EXPECT_TRUE(again.changes.isEmpty()) << again.changes.text().toStdString();
+}
+
+// A media folder that is a symbolic link is followed only while it stays
+// inside the website; one leading outside is left out whole, and named.
+TEST(PublicationIndex, ALinkedFolderCountsOnlyWhenItStaysInsideTheWebsite)
+{
+    test::TempDrive drive;
+    const QString outside = drive.root() + QStringLiteral("/outside");
+    for (const char *name : {"secret.jpg", "img/secret.jpg", "video/secret.avi"}) {
+        QDir().mkpath(QFileInfo(outside + u'/' + QLatin1String(name)).path());
+        QFile file(outside + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const auto link = [&](const QString &at, const QString &to) {
+        ASSERT_TRUE(QFile::link(to, drive.host(at))) << at.toStdString();
+    };
+    const struct {
+        const char *site;
+        std::function<void(const QString &)> arrange;
+        const char *img, *video; // the files listed, joined by "|"
+        QStringList leftOut;
+    } cases[] = {
+        {"Img Out",
+         [&](const QString &s) {
+             QDir(drive.host(s + QStringLiteral("media\\img"))).removeRecursively();
+             link(s + QStringLiteral("media\\img"), outside);
+         },
+         "", "v.avi", {QStringLiteral("media\\img")}},
+        {"Media Out",
+         [&](const QString &s) {
+             QDir(drive.host(s + QStringLiteral("media"))).removeRecursively();
+             link(s + QStringLiteral("media"), outside);
+         },
+         "", "", {QStringLiteral("media")}},
+        {"Video Inside",
+         [&](const QString &s) {
+             drive.putText(s + QStringLiteral("clips\\c.avi"), QStringLiteral("x"));
+             QDir(drive.host(s + QStringLiteral("media\\video"))).removeRecursively();
+             link(s + QStringLiteral("media\\video"), drive.host(s + QStringLiteral("clips")));
+         },
+         "a.jpg", "c.avi", {}},
+        {"File Out", [&](const QString &s) { link(s + QStringLiteral("media\\img\\out.jpg"), outside + QStringLiteral("/secret.jpg")); },
+         "a.jpg", "v.avi", {QStringLiteral("media\\img\\out.jpg")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.site);
+        const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\") + QLatin1String(c.site) + u'\\';
+        drive.putText(site + QStringLiteral("index.htm"), QStringLiteral("x"));
+        drive.putText(site + QStringLiteral("media\\img\\a.jpg"), QStringLiteral("x"));
+        drive.putText(site + QStringLiteral("media\\video\\v.avi"), QStringLiteral("x"));
+        c.arrange(site);
+
+        const SiteSnapshot taken = takeSiteSnapshot(site);
+        const auto names = [&](SiteFolder folder) {
+            QStringList all;
+            for (const SiteFile &f : taken.in(folder))
+                all << f.name;
+            return all.join(u'|');
+        };
+        EXPECT_EQ(names(SiteFolder::Top), QStringLiteral("index.htm"));
+        EXPECT_EQ(names(SiteFolder::Img), QLatin1String(c.img));
+        EXPECT_EQ(names(SiteFolder::Video), QLatin1String(c.video));
+        EXPECT_EQ(names(SiteFolder::Audio), QString());
+        EXPECT_EQ(exportLeftOut(site), c.leftOut);
+    }
 }
 
 // Names outside the code page of the list files ("Łódź") are recorded whole:

@@ -133,6 +133,27 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
     EXPECT_FALSE(files::folderExists(Install_Root + QStringLiteral("FTPShop")));
 }
 
+// A media folder that is a link to a folder outside the website is not
+// published, and the user is told what was left out.
+TEST_F(PublishWindowTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOutAndNamed)
+{
+    ASSERT_TRUE(drive.linkOutside(site + QStringLiteral("media\\video"), QStringLiteral("private"),
+                                  {QStringLiteral("diary.avi")}));
+    ui->onModal(QStringLiteral("frmApriSito"), [](QDialog *) { return int(QDialog::Accepted); });
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_TRUE(connectWindow(w));
+        w->cmdSel_Click();
+        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
+        return w->result();
+    });
+    mnu_our_domain_Click();
+    EXPECT_TRUE(QFile::exists(remote(QStringLiteral("media/img/a.jpg"))));
+    EXPECT_FALSE(QFile::exists(remote(QStringLiteral("media/video/diary.avi"))));
+    EXPECT_EQ(ui->boxTexts().value(0),
+              QStringLiteral("These links lead outside the Website and were left out:\r\nmedia\\video"));
+}
+
 TEST_F(PublishWindowTest, AFailedUploadIsReportedAndNotAsPublished)
 {
     QDir(server->root()).mkpath(QStringLiteral("public_html/Page-2.htm"));

@@ -95,6 +95,20 @@ TEST_F(ReleaseFolderTest, AFailedCopyIsReportedAndLeavesNoHalfMadeFolder)
     EXPECT_FALSE(frmProgress::isLoaded());
 }
 
+TEST_F(ReleaseFolderTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOutAndNamed)
+{
+    ASSERT_TRUE(drive.linkOutside(site + QStringLiteral("media\\video"), QStringLiteral("private"),
+                                  {QStringLiteral("diary.avi")}));
+    mnu_rilascio_ftp_Click();
+    ASSERT_EQ(ui->boxTexts().size(), 1);
+    EXPECT_TRUE(ui->boxTexts().first().startsWith(QStringLiteral("The folder for FTP release is ready in '")));
+    EXPECT_TRUE(ui->boxTexts().first().endsWith(
+        QStringLiteral("\r\n\r\nThese links lead outside the Website and were left out:\r\nmedia\\video")))
+        << ui->boxTexts().first().toStdString();
+    EXPECT_TRUE(files::folderExists(release + QStringLiteral("media\\video")));
+    EXPECT_FALSE(drive.filesUnder(release).join(u'|').contains(QStringLiteral("diary")));
+}
+
 TEST_F(ReleaseFolderTest, TheRunNeedsAWebsiteAndNamesItsFolderAfterIt)
 {
     Frm_Connessione_Remota2 window;

@@ -77,6 +77,9 @@ TEST(UninstallArgument, OnlyPlainNamesAreAccepted)
         {QStringLiteral("a\\b"), false},
         {QStringLiteral("C:x"), false},
         {QStringLiteral("a\nb"), false},
+        // The argument reading cuts a name at these: "My+Site" would be read as "My".
+        {QStringLiteral("My+Site"), false},
+        {QStringLiteral("My\tSite"), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(isSafeProjectName(c.name), c.safe) << c.name.toStdString();
@@ -188,6 +191,23 @@ TEST_F(UninstallTest, UnsafeOrUnknownNamesAreRefusedAndNothingIsRemoved)
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Ghost")));
     EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Vantomar\\Parametri")));
     EXPECT_TRUE(files::fileExists(trip.program));
+}
+
+// The uninstall entry of a project "Trip+Extra" names it whole; the argument
+// reading would cut it to "Trip", another project, which must stay.
+TEST_F(UninstallTest, ANameTheArgumentReadingWouldCutIsRefused)
+{
+    install(QStringLiteral("Trip+Extra"));
+    const auto before = drive.everything();
+    for (const char *line : {"/PROGETTO:Trip+Extra", "/PROGETTO:Trip\tExtra", "/PROGETTO:Trip+"}) {
+        ui->answer(mb::OK);
+        EXPECT_EQ(frmUnistall(QString::fromLatin1(line)).Form_Load(), QStringList()) << line;
+        ASSERT_FALSE(ui->boxes().isEmpty());
+        EXPECT_EQ(ui->boxes().last().text, QStringLiteral("Incorrect installation.")) << line;
+        EXPECT_EQ(ui->boxes().last().title, QStringLiteral("Multimedia")) << line;
+    }
+    EXPECT_EQ(drive.everything(), before);
+    EXPECT_TRUE(registry_store::keyExists(QStringLiteral("Software\\Trip")));
 }
 
 TEST_F(UninstallTest, ADotOrBlankProjectNeverReachesTheDriveRoot)

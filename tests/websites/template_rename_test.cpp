@@ -1,4 +1,5 @@
 #include "common/frm_progress.h"
+#include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
@@ -260,18 +261,13 @@ TEST_F(TemplateRenameFolder, MenuSettingsNameTheNewWebsite)
     EXPECT_EQ(files::readAllText(ref),
               QStringLiteral("txtLink1.Text = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Krak\u00F3w \\u0141\\u0119g\\\\_4_A.htm\r\n"));
 
-    // Settings that cannot be written keep their old text, and the user is told which and why.
-    {
-        test::ScopedScriptedUi ui;
-        drive.putText(ref, QStringLiteral("Path = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Shop\\\\\r\n"));
-        files::setReadOnly(ref);
-        const QByteArray kept = drive.bytes(ref);
-        renameMenuSettings(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));
-        EXPECT_EQ(drive.bytes(ref), kept);
-        EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("This file kept its old text: ") + ref
-                                               + QStringLiteral("\r\nthe file is read-only")});
-        files::setArchiveOnly(ref);
-    }
+    // Settings that cannot be written keep their old text; the failure goes to the caller.
+    drive.putText(ref, QStringLiteral("Path = C:\\\\Vantomar_Folder\\\\Vantomar\\\\Shop\\\\\r\n"));
+    files::setReadOnly(ref);
+    const QByteArray kept = drive.bytes(ref);
+    EXPECT_THROW(renameMenuSettings(kSite, QStringLiteral("Shop"), QStringLiteral("Store")), FileError);
+    EXPECT_EQ(drive.bytes(ref), kept);
+    files::setArchiveOnly(ref);
 
     // A website without a cascade menu has nothing to rename.
     files::deleteFile(ref);

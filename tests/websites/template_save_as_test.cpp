@@ -1,4 +1,5 @@
 #include "template_site_walk.h"
+#include "support/small_disk.h"
 #include "websites_fixture.h"
 
 #include "common/frm_connection_state.h"
@@ -263,6 +264,73 @@ TEST_F(TemplateSaveAsTest, SaveWebsiteAsStopsWhenTheOpenPageCannotBeSaved)
     EXPECT_EQ(form->DHTMLEdit1->CurrentDocumentPath(), shop + kHome);
     EXPECT_TRUE(form->DHTMLEdit1->DocumentHTML().contains(QStringLiteral("typed")));
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("The page could not be saved.\r\nChoose Retry")));
+}
+
+// On a disk with little room the copy cannot be completed: the user is told
+// why, no half-made website (nor any temporary folder) stays, and the old
+// website is as it was.
+TEST_F(TemplateSaveAsTest, SaveWebsiteAsOnAFullDiskLeavesNothingHalfMade)
+{
+    makeFromTemplate(QStringLiteral("_M-V_0150"), QStringLiteral("Shop"));
+    const QString shop = site(QStringLiteral("Shop"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const auto disk = test::smallDiskOver(drive.host(Install_Root));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    // The open page as saved, now on the small disk: saving it before the copy writes nothing.
+    ASSERT_EQ(form->DHTMLEdit1->LoadDocument(shop + kHome), 0u);
+    QCoreApplication::processEvents();
+    const auto before = tree(shop);
+    const auto websites = [&] {
+        QStringList names = QDir(drive.host(Install_Root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("filler"));
+        return names;
+    };
+    const QStringList namesBefore = websites();
+
+    for (const qint64 room : {0, 4096, 16 * 1024, 40 * 1024, 80 * 1024}) {
+        SCOPED_TRACE(room);
+        disk->leaveFree(room);
+        names({QStringLiteral("Store")});
+        salva_con_nome2_Click();
+        EXPECT_EQ(lastBox(), QStringLiteral("Error occurred while creating. code:61\r\nThe disk is full.\r\n"
+                                            "The new Website was not created."));
+        EXPECT_EQ(websites(), namesBefore);
+        EXPECT_EQ(tree(shop), before);
+        EXPECT_EQ(form->Titolo->text(), QStringLiteral("Shop"));
+        EXPECT_EQ(sPercorsoSito, shop);
+        EXPECT_FALSE(frmProgress::isLoaded());
+    }
+
+    // With room enough the same command makes the website, and no temporary folder stays.
+    disk->leaveFree(2 * 1024 * 1024);
+    names({QStringLiteral("Store")});
+    salva_con_nome2_Click();
+    ASSERT_TRUE(bConferma) << lastBox().toStdString();
+    QStringList after = websites();
+    EXPECT_EQ(after.removeAll(QStringLiteral("Store")), 1);
+    EXPECT_EQ(after, namesBefore);
+    EXPECT_TRUE(text(site(QStringLiteral("Store")) + kHome).contains(QStringLiteral("<title>Store - Home Page</title>")));
+    EXPECT_EQ(tree(shop), before);
+}
+
+// A media folder linked outside the website is not copied (that folder is not
+// the website's); the copy is made and the user is told what was left out.
+TEST_F(TemplateSaveAsTest, SaveWebsiteAsLeavesOutALinkThatLeadsOutside)
+{
+    makeFromTemplate(QStringLiteral("_M-V_0150"), QStringLiteral("Shop"));
+    const QString shop = site(QStringLiteral("Shop"));
+    ASSERT_TRUE(drive.linkOutside(shop + QStringLiteral("media\\video"), QStringLiteral("private"),
+                                  {QStringLiteral("diary.avi")}));
+
+    names({QStringLiteral("Store")});
+    salva_con_nome2_Click();
+    ASSERT_TRUE(bConferma) << lastBox().toStdString();
+    EXPECT_EQ(lastBox(), QStringLiteral("These links lead outside the Website and were left out:\r\nmedia\\video"));
+    const QString store = site(QStringLiteral("Store"));
+    EXPECT_TRUE(files::fileExists(store + kHome));
+    EXPECT_FALSE(files::exists(store + QStringLiteral("media\\video")));
+    EXPECT_EQ(form->Titolo->text(), QStringLiteral("Store"));
 }
 
 TEST_F(TemplateSaveAsTest, NetworkDownStopsOnlyTheTemplateBranch)
