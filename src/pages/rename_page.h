@@ -46,7 +46,7 @@ struct PageRename {
     QList<PageRenameChange> changes;
     // Files that would only change their text but cannot be read or replaced:
     // left as they are and listed.
-    SkippedPages skipped;
+    SkippedPages skipped = {};
 };
 
 // Reads every file the rename touches and works out its changes. False when a

@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <utility>
-
 // The chain of single FTP commands behind the publish window: an operation
 // (connect, upload a staging copy, delete the remote website) pushes its
 // commands on a stack, last to run first, and every completed reply of the
@@ -96,17 +94,11 @@ signals:
 private:
     enum class Kind { Plain, Send, Cd, Cdup, Mkdir, Delete, Rmdir, Listing };
     struct Command {
-        Command() = default;
-        Command(QString text, Kind kind, int group, SiteFolder folder = SiteFolder::Top,
-                QString indexName = {})
-            : text(std::move(text)), kind(kind), group(group), folder(folder), indexName(std::move(indexName))
-        {
-        }
         QString text;
         Kind kind = Kind::Plain;
         int group = 0;               // commands of one folder, aborted together
         SiteFolder folder = SiteFolder::Top;
-        QString indexName;           // SEND: the file as the index records it
+        QString indexName = {};      // SEND: the file as the index records it
     };
 
     void push(const Command &command) { Command_Stack.append(command); }
