@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 #include <memory>
 
 using namespace veld;
@@ -24,6 +25,8 @@ QString textBoxPage()
         "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\p.gif\" name=mc1>\r\n"
         "<DIV style=\"Z-INDEX: 3; LEFT: 20px; WIDTH: 300px; POSITION: absolute; TOP: 20px\" name=mt1>"
         "<FONT face=Verdana size=4>Our best products</FONT></DIV>\r\n"
+        "<DIV style=\"Z-INDEX: 4; LEFT: 420px; POSITION: absolute; TOP: 300px\" name=mt2>"
+        "<FONT face=Arial size=3>Open from seven</FONT></DIV>\r\n"
         "<P style=\"MARGIN-TOP: 200px\"><FONT face=Arial size=3>Hello visitors</FONT></P>\r\n</BODY></HTML>");
 }
 
@@ -33,9 +36,14 @@ protected:
     {
         test::prepareWebEngine();
         page(products, textBoxPage());
-        view = std::make_unique<SurfaceView>();
-        view->resize(800, 600);
-        view->show();
+        // The view in the main window, as the program shows it: the window's
+        // own keys (Ctrl+S) reach it.
+        form.resize(1000, 800);
+        view = std::make_unique<SurfaceView>(form.centralWidget());
+        view->setGeometry(0, 0, 800, 600);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         view->attach(form.DHTMLEdit1);
         openInCreateMode(QStringLiteral("_4_Products.htm"));
         ASSERT_TRUE(waitFor([&] { return surface()->isLoaded() && view->showsModel(); }));
@@ -140,4 +148,74 @@ TEST_F(EditMenuViewTest, SelectAllFromTheMenusTakesTheTextBoxOfTheCaretOrElseThe
     ASSERT_TRUE(form.EditSub[1]->isEnabled());
     form.EditSub[1]->trigger();
     EXPECT_EQ(html(), typed);
+}
+
+// Ctrl+S saves by way of Browse mode and reads the page again: the typing
+// before it stays undoable, from the keys and from the Edit menu.
+TEST_F(EditMenuViewTest, CtrlSKeepsTheUndoHistoryOfThePageItSavedAndReadAgain)
+{
+    clickInto(QStringLiteral("div[name=mt1] font"));
+    QTest::keyClick(input(), Qt::Key_End);
+    QTest::keyClicks(input(), QStringLiteral(" today"));
+    QString typed = loaded;
+    typed.replace(QStringLiteral(">Our best products<"), QStringLiteral(">Our best products today<"));
+    ASSERT_TRUE(waitFor([&] { return html() == typed && view->showsModel(); })) << html().toStdString();
+
+    QSignalSpy complete(surface(), &EditingSurface::DocumentComplete);
+    QTest::keyClick(input(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !complete.isEmpty() && view->showsModel(); }));
+    ASSERT_EQ(text(products).toStdString(), typed.toStdString());
+    ASSERT_TRUE(form.Modo_edit->isChecked());
+
+    Edit_Click();
+    EXPECT_TRUE(form.EditSub[0]->isEnabled());
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
+    Edit_Click();
+    ASSERT_TRUE(form.EditSub[1]->isEnabled());
+    form.EditSub[1]->trigger();
+    EXPECT_EQ(html(), typed);
+
+    // A page that comes back changed (another program wrote it) starts anew.
+    page(products, textBoxPage());
+    complete.clear();
+    ASSERT_EQ(surface()->LoadDocument(products), 0u);
+    ASSERT_TRUE(waitFor([&] { return !complete.isEmpty(); }));
+    Edit_Click();
+    EXPECT_FALSE(form.EditSub[0]->isEnabled());
+}
+
+// The status bar gives the size of the element selected; a moved element
+// keeps its size through Undo and Redo of the move.
+TEST_F(EditMenuViewTest, UndoAndRedoOfAMoveShowTheElementSizeInTheStatusBar)
+{
+    const QRect r = elementRect(view->page(), QStringLiteral("div[name=mt2]"));
+    ASSERT_FALSE(r.isEmpty());
+    const QPoint from(r.left() + 2, r.center().y());
+    // The box has no size in its style: the view measured it.
+    const HtmlElement shown = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+    ASSERT_GT(shown.offsetWidth(), 0);
+    ASSERT_GT(shown.offsetHeight(), 0);
+    const QString size =
+        QStringLiteral("Size: Width=%1  Height=%2  pixel").arg(shown.offsetWidth()).arg(shown.offsetHeight());
+    const auto panel = [&] { return form.StatusBar1->panelText(3); };
+    QTest::mousePress(input(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(input(), from + QPoint(10 * i, 5 * i));
+    QTest::mouseRelease(input(), Qt::LeftButton, {}, from + QPoint(40, 20));
+    const HtmlElement box = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+    ASSERT_TRUE(waitFor([&] { return box.offsetLeft() == 460 && view->showsModel(); })) << html().toStdString();
+    ASSERT_TRUE(waitFor([&] { return panel() == size; })) << panel().toStdString();
+
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        SCOPED_TRACE(key == Qt::Key_Z ? "Undo" : "Redo");
+        QTest::keyClick(input(), key, Qt::ControlModifier);
+        const int left = key == Qt::Key_Z ? 420 : 460;
+        ASSERT_TRUE(waitFor([&] {
+            const HtmlElement e = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+            return e.offsetLeft() == left && view->showsModel();
+        })) << html().toStdString();
+        EXPECT_TRUE(waitFor([&] { return panel() == size; })) << panel().toStdString();
+        EXPECT_EQ(surface()->DOM().selection().type(), QStringLiteral("Control"));
+    }
 }
