@@ -81,17 +81,17 @@ protected:
         form.EditSub[6]->trigger();
     }
 
-    // Runs the "Select All" of the view's own right-click menu.
-    void contextSelectAll(const QString &selector)
+    // Runs an item of the view's own right-click menu, opened on what the selector names.
+    void contextItem(const QString &selector, const QString &text)
     {
         const QRect r = elementRect(view->page(), selector);
         QTest::mouseClick(input(), Qt::RightButton, {}, QPoint(r.left() + 20, r.center().y()));
         ASSERT_TRUE(waitFor([&] { return view->contextMenu() && view->contextMenu()->isVisible(); }));
         QAction *item = nullptr;
         for (QAction *a : view->contextMenu()->actions())
-            if (a->text() == QLatin1String("Select All"))
+            if (a->text() == text)
                 item = a;
-        ASSERT_TRUE(item && item->isEnabled());
+        ASSERT_TRUE(item && item->isEnabled()) << text.toStdString();
         item->trigger();
         view->contextMenu()->close();
     }
@@ -110,7 +110,7 @@ TEST_F(EditMenuViewTest, SelectAllFromTheMenusTakesTheTextBoxOfTheCaretOrElseThe
     };
     const Case cases[] = {
         {"Edit menu", [&](const QString &) { editMenuSelectAll(); }},
-        {"context menu", [&](const QString &selector) { contextSelectAll(selector); }},
+        {"context menu", [&](const QString &selector) { contextItem(selector, QStringLiteral("Select All")); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
@@ -150,31 +150,53 @@ TEST_F(EditMenuViewTest, SelectAllFromTheMenusTakesTheTextBoxOfTheCaretOrElseThe
     EXPECT_EQ(html(), typed);
 }
 
-// Ctrl+S saves by way of Browse mode and reads the page again: the typing
-// before it stays undoable, from the keys and from the Edit menu.
+// Ctrl+S saves by way of Browse mode and reads the page again, and so does
+// the right-click menu's Copy: the typing before stays undoable, from the keys
+// and from the Edit menu.
 TEST_F(EditMenuViewTest, CtrlSKeepsTheUndoHistoryOfThePageItSavedAndReadAgain)
 {
-    clickInto(QStringLiteral("div[name=mt1] font"));
-    QTest::keyClick(input(), Qt::Key_End);
-    QTest::keyClicks(input(), QStringLiteral(" today"));
-    QString typed = loaded;
-    typed.replace(QStringLiteral(">Our best products<"), QStringLiteral(">Our best products today<"));
-    ASSERT_TRUE(waitFor([&] { return html() == typed && view->showsModel(); })) << html().toStdString();
-
+    const QString box = QStringLiteral("div[name=mt1] font");
+    struct Way {
+        const char *what;
+        std::function<void()> save;
+    };
+    const Way ways[] = {
+        {"Ctrl+S", [&] { QTest::keyClick(input(), Qt::Key_S, Qt::ControlModifier); }},
+        {"Copy of the right-click menu",
+         [&] {
+             QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+             ASSERT_TRUE(waitFor([&] { return !selection().isCollapsed() && view->showsModel(); }));
+             contextItem(box, QStringLiteral("Copy"));
+         }},
+    };
     QSignalSpy complete(surface(), &EditingSurface::DocumentComplete);
-    QTest::keyClick(input(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return !complete.isEmpty() && view->showsModel(); }));
-    ASSERT_EQ(text(products).toStdString(), typed.toStdString());
-    ASSERT_TRUE(form.Modo_edit->isChecked());
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        const QString start = html();
+        clickInto(box);
+        QTest::keyClick(input(), Qt::Key_End);
+        QTest::keyClicks(input(), QStringLiteral(" today"));
+        QString typed = start;
+        typed.insert(int(start.indexOf(QStringLiteral("</FONT>"), start.indexOf(QStringLiteral("name=mt1>")))),
+                     QStringLiteral(" today"));
+        ASSERT_TRUE(waitFor([&] { return html() == typed && view->showsModel(); })) << html().toStdString();
 
-    Edit_Click();
-    EXPECT_TRUE(form.EditSub[0]->isEnabled());
-    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
-    Edit_Click();
-    ASSERT_TRUE(form.EditSub[1]->isEnabled());
-    form.EditSub[1]->trigger();
-    EXPECT_EQ(html(), typed);
+        complete.clear();
+        way.save();
+        ASSERT_TRUE(waitFor([&] { return !complete.isEmpty() && view->showsModel(); }));
+        ASSERT_EQ(text(products).toStdString(), typed.toStdString());
+        ASSERT_TRUE(form.Modo_edit->isChecked());
+
+        Edit_Click();
+        EXPECT_TRUE(form.EditSub[0]->isEnabled());
+        QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return html() == start && view->showsModel(); })) << html().toStdString();
+        Edit_Click();
+        ASSERT_TRUE(form.EditSub[1]->isEnabled());
+        form.EditSub[1]->trigger();
+        EXPECT_EQ(html(), typed);
+        ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
+    }
 
     // A page that comes back changed (another program wrote it) starts anew.
     page(products, textBoxPage());
