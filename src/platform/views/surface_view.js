@@ -339,23 +339,18 @@ function shareAny(a, b) {
   return false;
 }
 
-// The positioned element after (or before) e in the page's order, outside it.
+// The positioned element written right after (or before) e, where wrappers
+// that are not positioned may stand around either: the login area's caption
+// and form each stand in a DIV of their own. Climbs and descends only.
 function positionedBeside(e, forward) {
-  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_ELEMENT);
-  walker.currentNode = e;
-  if (forward) {
-    // Past e's own content first.
-    var n = e;
-    while (n && n !== document.body && !n.nextElementSibling) n = n.parentNode;
-    if (!n || n === document.body) return null;
-    walker.currentNode = n.nextElementSibling;
-    for (var f = walker.currentNode; f; f = walker.nextNode())
-      if (isPositioned(f)) return f;
-    return null;
+  var body = document.body, n = e;
+  var sibling = function (x) { return forward ? x.nextElementSibling : x.previousElementSibling; };
+  while (!sibling(n)) {
+    n = n.parentNode;
+    if (!n || n === body || isPositioned(n)) return null;
   }
-  for (var b = walker.previousNode(); b; b = walker.previousNode())
-    if (isPositioned(b) && !b.contains(e)) return b;
-  return null;
+  for (n = sibling(n); n && !isPositioned(n); n = forward ? n.firstElementChild : n.lastElementChild) {}
+  return n || null;
 }
 
 function holdsForm(e) {
