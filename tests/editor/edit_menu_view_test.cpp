@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 #include <memory>
 
 using namespace veld;
@@ -24,6 +25,8 @@ QString textBoxPage()
         "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\p.gif\" name=mc1>\r\n"
         "<DIV style=\"Z-INDEX: 3; LEFT: 20px; WIDTH: 300px; POSITION: absolute; TOP: 20px\" name=mt1>"
         "<FONT face=Verdana size=4>Our best products</FONT></DIV>\r\n"
+        "<DIV style=\"Z-INDEX: 4; LEFT: 420px; POSITION: absolute; TOP: 300px\" name=mt2>"
+        "<FONT face=Arial size=3>Open from seven</FONT></DIV>\r\n"
         "<P style=\"MARGIN-TOP: 200px\"><FONT face=Arial size=3>Hello visitors</FONT></P>\r\n</BODY></HTML>");
 }
 
@@ -33,9 +36,14 @@ protected:
     {
         test::prepareWebEngine();
         page(products, textBoxPage());
-        view = std::make_unique<SurfaceView>();
-        view->resize(800, 600);
-        view->show();
+        // The view in the main window, as the program shows it: the window's
+        // own keys (Ctrl+S) reach it.
+        form.resize(1000, 800);
+        view = std::make_unique<SurfaceView>(form.centralWidget());
+        view->setGeometry(0, 0, 800, 600);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         view->attach(form.DHTMLEdit1);
         openInCreateMode(QStringLiteral("_4_Products.htm"));
         ASSERT_TRUE(waitFor([&] { return surface()->isLoaded() && view->showsModel(); }));
@@ -73,17 +81,17 @@ protected:
         form.EditSub[6]->trigger();
     }
 
-    // Runs the "Select All" of the view's own right-click menu.
-    void contextSelectAll(const QString &selector)
+    // Runs an item of the view's own right-click menu, opened on what the selector names.
+    void contextItem(const QString &selector, const QString &text)
     {
         const QRect r = elementRect(view->page(), selector);
         QTest::mouseClick(input(), Qt::RightButton, {}, QPoint(r.left() + 20, r.center().y()));
         ASSERT_TRUE(waitFor([&] { return view->contextMenu() && view->contextMenu()->isVisible(); }));
         QAction *item = nullptr;
         for (QAction *a : view->contextMenu()->actions())
-            if (a->text() == QLatin1String("Select All"))
+            if (a->text() == text)
                 item = a;
-        ASSERT_TRUE(item && item->isEnabled());
+        ASSERT_TRUE(item && item->isEnabled()) << text.toStdString();
         item->trigger();
         view->contextMenu()->close();
     }
@@ -102,7 +110,7 @@ TEST_F(EditMenuViewTest, SelectAllFromTheMenusTakesTheTextBoxOfTheCaretOrElseThe
     };
     const Case cases[] = {
         {"Edit menu", [&](const QString &) { editMenuSelectAll(); }},
-        {"context menu", [&](const QString &selector) { contextSelectAll(selector); }},
+        {"context menu", [&](const QString &selector) { contextItem(selector, QStringLiteral("Select All")); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
@@ -140,4 +148,96 @@ TEST_F(EditMenuViewTest, SelectAllFromTheMenusTakesTheTextBoxOfTheCaretOrElseThe
     ASSERT_TRUE(form.EditSub[1]->isEnabled());
     form.EditSub[1]->trigger();
     EXPECT_EQ(html(), typed);
+}
+
+// Ctrl+S saves by way of Browse mode and reads the page again, and so does
+// the right-click menu's Copy: the typing before stays undoable, from the keys
+// and from the Edit menu.
+TEST_F(EditMenuViewTest, CtrlSKeepsTheUndoHistoryOfThePageItSavedAndReadAgain)
+{
+    const QString box = QStringLiteral("div[name=mt1] font");
+    struct Way {
+        const char *what;
+        std::function<void()> save;
+    };
+    const Way ways[] = {
+        {"Ctrl+S", [&] { QTest::keyClick(input(), Qt::Key_S, Qt::ControlModifier); }},
+        {"Copy of the right-click menu",
+         [&] {
+             QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+             ASSERT_TRUE(waitFor([&] { return !selection().isCollapsed() && view->showsModel(); }));
+             contextItem(box, QStringLiteral("Copy"));
+         }},
+    };
+    QSignalSpy complete(surface(), &EditingSurface::DocumentComplete);
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        const QString start = html();
+        clickInto(box);
+        QTest::keyClick(input(), Qt::Key_End);
+        QTest::keyClicks(input(), QStringLiteral(" today"));
+        QString typed = start;
+        typed.insert(int(start.indexOf(QStringLiteral("</FONT>"), start.indexOf(QStringLiteral("name=mt1>")))),
+                     QStringLiteral(" today"));
+        ASSERT_TRUE(waitFor([&] { return html() == typed && view->showsModel(); })) << html().toStdString();
+
+        complete.clear();
+        way.save();
+        ASSERT_TRUE(waitFor([&] { return !complete.isEmpty() && view->showsModel(); }));
+        ASSERT_EQ(text(products).toStdString(), typed.toStdString());
+        ASSERT_TRUE(form.Modo_edit->isChecked());
+
+        Edit_Click();
+        EXPECT_TRUE(form.EditSub[0]->isEnabled());
+        QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return html() == start && view->showsModel(); })) << html().toStdString();
+        Edit_Click();
+        ASSERT_TRUE(form.EditSub[1]->isEnabled());
+        form.EditSub[1]->trigger();
+        EXPECT_EQ(html(), typed);
+        ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
+    }
+
+    // A page that comes back changed (another program wrote it) starts anew.
+    page(products, textBoxPage());
+    complete.clear();
+    ASSERT_EQ(surface()->LoadDocument(products), 0u);
+    ASSERT_TRUE(waitFor([&] { return !complete.isEmpty(); }));
+    Edit_Click();
+    EXPECT_FALSE(form.EditSub[0]->isEnabled());
+}
+
+// The status bar gives the size of the element selected; a moved element
+// keeps its size through Undo and Redo of the move.
+TEST_F(EditMenuViewTest, UndoAndRedoOfAMoveShowTheElementSizeInTheStatusBar)
+{
+    const QRect r = elementRect(view->page(), QStringLiteral("div[name=mt2]"));
+    ASSERT_FALSE(r.isEmpty());
+    const QPoint from(r.left() + 2, r.center().y());
+    // The box has no size in its style: the view measured it.
+    const HtmlElement shown = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+    ASSERT_GT(shown.offsetWidth(), 0);
+    ASSERT_GT(shown.offsetHeight(), 0);
+    const QString size =
+        QStringLiteral("Size: Width=%1  Height=%2  pixel").arg(shown.offsetWidth()).arg(shown.offsetHeight());
+    const auto panel = [&] { return form.StatusBar1->panelText(3); };
+    QTest::mousePress(input(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(input(), from + QPoint(10 * i, 5 * i));
+    QTest::mouseRelease(input(), Qt::LeftButton, {}, from + QPoint(40, 20));
+    const HtmlElement box = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+    ASSERT_TRUE(waitFor([&] { return box.offsetLeft() == 460 && view->showsModel(); })) << html().toStdString();
+    ASSERT_TRUE(waitFor([&] { return panel() == size; })) << panel().toStdString();
+
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        SCOPED_TRACE(key == Qt::Key_Z ? "Undo" : "Redo");
+        QTest::keyClick(input(), key, Qt::ControlModifier);
+        const int left = key == Qt::Key_Z ? 420 : 460;
+        ASSERT_TRUE(waitFor([&] {
+            const HtmlElement e = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+            return e.offsetLeft() == left && view->showsModel();
+        })) << html().toStdString();
+        EXPECT_TRUE(waitFor([&] { return panel() == size; })) << panel().toStdString();
+        EXPECT_EQ(surface()->DOM().selection().type(), QStringLiteral("Control"));
+    }
 }

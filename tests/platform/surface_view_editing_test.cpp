@@ -245,3 +245,76 @@ TEST_F(SurfaceEditingTest, CtrlAInAnEmptiedTextBoxKeepsItsFontForTheLettersTyped
         ASSERT_TRUE(waitFor([&] { return html() == loaded && view->showsModel(); })) << html().toStdString();
     }
 }
+
+// A click on the page beside every element puts the caret into the page's own
+// text, whatever element the file holds first (the e-mail and download
+// dialogs write theirs right after <BODY>): what is typed shows and is saved
+// there, never inside a link or a positioned element.
+TEST_F(SurfaceEditingTest, TypingAfterAClickOnEmptyPageLandsInThePageTextOutsideTheFirstElement)
+{
+    struct Case {
+        const char *what;
+        const char *first; // %1: the website's folder
+    };
+    const Case cases[] = {
+        {"e-mail picture link",
+         "<A href=\"mailto:ann@example.com\"><IMG style=\"Z-INDEX: 7; LEFT: 30px; POSITION: absolute; TOP: 448px\" "
+         "border=0 src=\"%1email1.gif\"></A>"},
+        {"download picture link",
+         "<A href=\"%1Price list.pdf\"><IMG style=\"Z-INDEX: 7; LEFT: 30px; POSITION: absolute; TOP: 448px\" "
+         "border=0 src=\"%1down2.gif\"></A>"},
+        {"e-mail text link",
+         "<DIV style=\"Z-INDEX: 3200; LEFT: 30px; POSITION: absolute; TOP: 448px\"><FONT color=#ff0000 face=Arial "
+         "size=6><A href=\"mailto:ann@example.com\">Write to us</A>...</FONT></DIV>"},
+        {"text box", "<DIV style=\"Z-INDEX: 3200; LEFT: 30px; POSITION: absolute; TOP: 448px\"><FONT color=#ff0000 "
+                     "face=Arial size=6>Insert Text...</FONT></DIV>"},
+    };
+    drive.put(kFolder + QStringLiteral("email1.gif"), test::pngBytes(40, 30, Qt::blue));
+    drive.put(kFolder + QStringLiteral("down2.gif"), test::pngBytes(40, 30, Qt::green));
+    const QString other = kFolder + QStringLiteral("\u00a7_4_Contact.htm");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString first = QString::fromLatin1(c.first).arg(kFolder);
+        const QString page = test::crlf(QStringLiteral(
+            "<HTML><HEAD><TITLE>Bakery - Contact</TITLE></HEAD>\n"
+            "<BODY bgcolor=#f4f1ea style=\"MARGIN: 0px\">%1\n"
+            "<IMG style=\"Z-INDEX: 1; LEFT: 0px; WIDTH: 600px; POSITION: absolute; TOP: 0px; HEIGHT: 60px\" "
+            "name=banner src=\"%2banner.png\">\n"
+            "<DIV style=\"Z-INDEX: 2; LEFT: 300px; WIDTH: 200px; POSITION: absolute; TOP: 100px\" name=mt1>"
+            "<FONT face=Arial size=3>Open from seven</FONT></DIV>\n"
+            "</BODY></HTML>\n")).arg(first, kFolder);
+        drive.putText(other, page);
+        QSignalSpy complete(&surface, &EditingSurface::DocumentComplete);
+        ASSERT_EQ(surface.LoadDocument(other), 0u);
+        ASSERT_TRUE(waitFor([&] { return !complete.isEmpty() && view->showsModel(); }));
+        const QString before = html();
+
+        // The caret somewhere else first, as the user had it.
+        clickInto(QStringLiteral("div[name=mt1] font"), QStringLiteral("FONT"));
+        QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(700, 300));
+        QTest::keyClicks(input(), QStringLiteral("Luzem"));
+        ASSERT_TRUE(shows(QStringLiteral("Luzem"))) << html().toStdString();
+
+        // In the model and in the view: a text of the body itself, the page otherwise as it was.
+        const HtmlElement body = surface.DOM().body();
+        const auto typedInBody = [&] {
+            for (const surface::NodePtr &n : body.node()->children)
+                if (n->kind == surface::NodeKind::Text && n->text.contains(QLatin1String("Luzem")))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(typedInBody()) << html().toStdString();
+        EXPECT_EQ(QString(html()).remove(QStringLiteral("Luzem")).toStdString(), before.toStdString());
+        EXPECT_TRUE(waitFor([&] {
+            return runScript(view->page(), QStringLiteral(
+                "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT),t;"
+                "while((t=w.nextNode())&&t.data.indexOf('Luzem')<0);"
+                "return !!t && t.parentNode===document.body;})()")).toBool();
+        }));
+        ASSERT_EQ(surface.SaveDocument(), 0u);
+        EXPECT_EQ(files::decodeAnsi(drive.bytes(other)).toStdString(), html().toStdString());
+        // The word is one step.
+        QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return html() == before && view->showsModel(); })) << html().toStdString();
+    }
+}

@@ -131,7 +131,9 @@ struct Kind {
     QPoint place;       // where it stands before the drag
     Grab grab = Grab::Body;
     const char *pressOn = ""; // the part pressed, when not the whole
-    const char *partner = ""; // a picture that moves with it
+    const char *partner = ""; // what only the markup of an element that moves with it holds
+    const char *partnerTag = "IMG";
+    int partnerAbove = 0; // how far above it the partner stands
 };
 
 // Apart from each other and from the page's own text box (500, 400; 100 x 50),
@@ -148,12 +150,11 @@ const Kind kKinds[] = {
     {"text box", "DIV", "Insert Text...", {20, 180}, Grab::Frame},
     {"date and time", "DIV", "Date------and", {320, 180}, Grab::Frame},
     {"e-mail link", "DIV", "mailto:", {560, 180}, Grab::Body, "a"},
-    {"search box caption", "DIV", "Search the word", {880, 180}, Grab::Frame},
     {"scrolling text", "TEXTAREA", "Insert Text...", {20, 260}},
     {"interactive area", "IMG", "name=ai1", {340, 260}},
-    {"login area caption", "DIV", "Reserved Area", {600, 260}, Grab::Frame},
-    {"search box", "DIV", "form1", {880, 260}},
-    {"login area", "DIV", "form2", {600, 330}},
+    // Each with its caption just above it.
+    {"search box", "DIV", "form1", {880, 260}, Grab::Body, "", "Search the word", "DIV", 21},
+    {"login area", "DIV", "form2", {600, 330}, Grab::Body, "", "Reserved Area", "DIV", 21},
     {"audio", "IMG", "mp3song", {20, 480}},
     {"video", "IMG", "aviclip", {180, 480}},
     {"flash", "IMG", "flashintro", {560, 480}},
@@ -170,8 +171,8 @@ TEST_F(DraggedElementsViewTest, EveryInsertedKindMovesWithTheMouseAndStaysThereA
         ASSERT_FALSE(e.isNull()) << k.what;
         ASSERT_TRUE(form.DHTMLEdit1->moveElement(e, k.place.x(), k.place.y())) << k.what;
         if (*k.partner)
-            ASSERT_TRUE(form.DHTMLEdit1->moveElement(positioned(QStringLiteral("IMG"), QLatin1String(k.partner)),
-                                                      k.place.x(), k.place.y()));
+            ASSERT_TRUE(form.DHTMLEdit1->moveElement(positioned(QLatin1String(k.partnerTag), QLatin1String(k.partner)),
+                                                      k.place.x(), k.place.y() - k.partnerAbove));
     }
     ASSERT_TRUE(Salvataggio_Doc_Cor()) << ui->boxTexts().join(u'|').toStdString();
     const QString before = text(products);
@@ -214,20 +215,22 @@ TEST_F(DraggedElementsViewTest, EveryInsertedKindMovesWithTheMouseAndStaysThereA
         ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
         QList<HtmlElement> moving{positioned(QLatin1String(k.tag), QLatin1String(k.marker))};
         if (*k.partner)
-            moving << positioned(QStringLiteral("IMG"), QLatin1String(k.partner));
+            moving << positioned(QLatin1String(k.partnerTag), QLatin1String(k.partner));
         QStringList styles;
+        QList<QPoint> places;
         for (const HtmlElement &e : moving) {
             const QString old = QStringLiteral("style=\"") + styleText(e) + u'"';
             ASSERT_EQ(expected.count(old), 1) << old.toStdString();
             styles << styleText(e);
-            expected.replace(old, QStringLiteral("style=\"") + movedStyle(styleText(e), k.place, by) + u'"');
+            places << QPoint(e.offsetLeft(), e.offsetTop());
+            expected.replace(old, QStringLiteral("style=\"") + movedStyle(styleText(e), places.last(), by) + u'"');
         }
 
         const QRect r = shown(moving.first(), QLatin1String(k.pressOn));
         ASSERT_FALSE(r.isEmpty());
         drag(k.grab == Grab::Frame ? QPoint(r.left() + 2, r.center().y()) : r.center(), by);
         for (int i = 0; i < moving.size(); ++i) {
-            EXPECT_TRUE(waitFor([&] { return styleText(moving[i]) == movedStyle(styles[i], k.place, by); }))
+            EXPECT_TRUE(waitFor([&] { return styleText(moving[i]) == movedStyle(styles[i], places[i], by); }))
                 << styleText(moving[i]).toStdString();
         }
     }
@@ -260,6 +263,75 @@ TEST_F(DraggedElementsViewTest, EveryInsertedKindMovesWithTheMouseAndStaysThereA
         EXPECT_EQ(QPoint(e.offsetLeft(), e.offsetTop()), k.place + by);
         EXPECT_TRUE(waitFor([&] { return shown(e).topLeft() == k.place + by; })) << shown(e).topLeft().x() << ","
                                                                                   << shown(e).topLeft().y();
+    }
+}
+
+
+// The search box and the login area are a form with its caption above it: a
+// drag of either moves both (one Undo puts both back), a click on the caption
+// puts the caret into its text, and the caption's frame holds its text.
+TEST_F(DraggedElementsViewTest, TheSearchBoxAndTheLoginAreaMoveWithTheirCaptionsAsOneThing)
+{
+    ui->answers({mb::Yes});
+    mnu_login_Click();
+    ui->answers({mb::Yes});
+    mnu_motore_ricerca_Click();
+    struct Pair {
+        const char *what;
+        const char *form;
+        const char *caption;
+        QPoint place; // of the caption
+    };
+    const Pair pairs[] = {
+        {"login area", "form2", "Reserved Area", {40, 100}},
+        {"search box", "form1", "Search the word", {500, 100}},
+    };
+    const auto box = [&](const Pair &p) { return positioned(QStringLiteral("DIV"), QLatin1String(p.form)); };
+    const auto caption = [&](const Pair &p) { return positioned(QStringLiteral("DIV"), QLatin1String(p.caption)); };
+    for (const Pair &p : pairs) {
+        ASSERT_FALSE(box(p).isNull() || caption(p).isNull()) << p.what;
+        ASSERT_TRUE(form.DHTMLEdit1->moveElements(
+            {{caption(p), p.place.x(), p.place.y()}, {box(p), p.place.x(), p.place.y() + 21}}));
+    }
+    ASSERT_TRUE(Salvataggio_Doc_Cor()) << ui->boxTexts().join(u'|').toStdString();
+    showPage();
+
+    const auto pairAt = [&](const Pair &p, QPoint at) {
+        return caption(p).offsetLeft() == at.x() && caption(p).offsetTop() == at.y() && box(p).offsetLeft() == at.x()
+               && box(p).offsetTop() == at.y() + 21;
+    };
+    const QPoint by(40, 30);
+    for (const Pair &p : pairs) {
+        SCOPED_TRACE(p.what);
+        // A click on the caption's words: the caret goes there, the frame goes round them.
+        const QRect words = shown(caption(p), QStringLiteral("font"));
+        ASSERT_FALSE(words.isEmpty());
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, words.center());
+        EXPECT_TRUE(waitFor([&] {
+            const TextRange caret = form.DHTMLEdit1->DOM().selection().createRange();
+            return !caret.isControlRange() && caret.isCollapsed() && caret.parentElement().tagName() == QLatin1String("FONT");
+        }));
+        EXPECT_TRUE(waitFor([&] {
+            const QRect frame = test::elementRect(view->page(), QStringLiteral("#veld-overlay > div"));
+            return frame.contains(words) && frame.contains(shown(caption(p)));
+        })) << words.top() << "," << words.bottom();
+
+        // A drag from the caption's words, then one from the form.
+        drag(words.center(), by);
+        EXPECT_TRUE(waitFor([&] { return pairAt(p, p.place + by); }));
+        EXPECT_EQ(form.DHTMLEdit1->DOM().selection().type(), QStringLiteral("Control"));
+        ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
+        drag(shown(box(p)).center(), by);
+        EXPECT_TRUE(waitFor([&] { return pairAt(p, p.place + by + by); }));
+
+        // Each drag is one step.
+        ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
+        QTest::keyClick(view->focusProxy(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return pairAt(p, p.place + by); }));
+        ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
+        QTest::keyClick(view->focusProxy(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return pairAt(p, p.place); }));
+        ASSERT_TRUE(waitFor([&] { return view->showsModel(); }));
     }
 }
 

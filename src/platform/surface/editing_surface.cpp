@@ -141,10 +141,23 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
         return surface_error::Frameset;
     if (page.tooDeep || !findChildElement(page.document.get(), u"HTML"))
         return surface_error::Unexpected;
+    // The history of the page read over is kept aside; it comes back with
+    // that page when it is read again as it stood (a save passes through
+    // Browse mode, which reads the published copy here, and back).
+    if (m_doc && (!m_undo.isEmpty() || !m_redo.isEmpty()))
+        m_keptHistory = {m_path, files::encodeAnsi(DocumentHTML()), std::move(m_undo), std::move(m_redo)};
+    const bool comesBack = !m_keptHistory.path.isEmpty()
+                           && file.compare(m_keptHistory.path, Qt::CaseInsensitive) == 0
+                           && bytes == m_keptHistory.bytes;
     m_path = file;
     m_diskBytes = bytes;
     m_diskKnown = true;
     adopt(std::move(page.document), page.doctype);
+    if (comesBack) {
+        m_undo = std::move(m_keptHistory.undo);
+        m_redo = std::move(m_keptHistory.redo);
+        m_keptHistory = {};
+    }
     return surface_error::Ok;
 }
 
@@ -518,7 +531,10 @@ bool EditingSurface::typeText(const QString &text)
             at.node->text.insert(at.offset, text);
             at.offset += int(text.size());
         } else {
-            at = insertAt(at, {makeText(text)});
+            // The caret stays in the new text: the next letters join it.
+            NodePtr typed = makeText(text);
+            const RangePoint after = insertAt(at, {typed});
+            at = after.node ? RangePoint{typed, int(text.size())} : after;
         }
     }
     m_selStart = m_selEnd = at;
@@ -541,10 +557,15 @@ bool EditingSurface::deleteCharacters(const RangePoint &start, const RangePoint 
 
 void EditingSurface::setRenderedSize(const HtmlElement &element, int width, int height)
 {
-    if (Node *n = element.m_node.get()) {
-        n->renderedWidth = width;
-        n->renderedHeight = height;
-    }
+    Node *n = element.m_node.get();
+    if (!n || (n->renderedWidth == width && n->renderedHeight == height))
+        return;
+    n->renderedWidth = width;
+    n->renderedHeight = height;
+    // The selected element's size shows in the status bar: it has changed
+    // (a page read again by Undo is measured only once shown).
+    if (n == m_control.get())
+        selectionChanged();
 }
 
 // --- HtmlDocument -------------------------------------------------------------

@@ -269,7 +269,10 @@ public:
 
     // Reads a page file (Windows form); 0 when loaded, else a failure code,
     // the document then stays as it was. DocumentComplete follows a successful
-    // load through the event loop, never inside the call.
+    // load through the event loop, never inside the call. A load starts a new
+    // Undo history, but a page read again as it stood when another was read
+    // over it (the page itself, or the last one that had a history) gets its
+    // history back.
     quint32 LoadDocument(const QString &path, bool prompt = false);
     // Writes DocumentHTML to the path ("" with prompt false: the loaded path;
     // prompt true: a save dialog chooses, Cancelled when it is closed without
@@ -411,6 +414,14 @@ private:
     };
     QList<UndoStep> m_undo;
     QList<UndoStep> m_redo;
+    // The history of the last page read over, with that page's path and text.
+    struct KeptHistory {
+        QString path;
+        QByteArray bytes;
+        QList<UndoStep> undo;
+        QList<UndoStep> redo;
+    };
+    KeptHistory m_keptHistory;
     // The change under way: its depth, the page before it, and whether it
     // adds to the typing step.
     int m_changeDepth = 0;

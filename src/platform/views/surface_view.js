@@ -15,6 +15,7 @@ var drag = null;
 var pendingRender = null;
 var pointerInside = false;
 var textIntent = false; // the user last aimed at text (not at an element as a whole)
+var emptyPress = false; // the last press was on the page itself, beside every element
 var REPLACED = /^(IMG|INPUT|SELECT|TEXTAREA|BUTTON|OBJECT|EMBED|IFRAME|HR|APPLET|MARQUEE)$/;
 var HANDLE = 6;
 
@@ -170,7 +171,7 @@ function hasOwnText(e) {
 }
 
 function nearBorder(e, x, y) {
-  var r = e.getBoundingClientRect();
+  var r = shownBox(e);
   return x - r.left < 4 || r.right - x < 4 || y - r.top < 4 || r.bottom - y < 4;
 }
 
@@ -187,7 +188,7 @@ function controlFor(t, x, y) {
     return t;
   }
   if (!pos) return null;
-  if (!hasOwnText(pos) || inLinkOrForm(t, pos) || nearBorder(pos, x, y)) return pos;
+  if (!hasOwnText(pos) || inLinkOrForm(t, pos) || nearBorder(pos, x, y) || captionPair(pos)) return pos;
   return null;
 }
 
@@ -219,6 +220,19 @@ function framed() {
   return s.rangeCount && document.body.contains(s.anchorNode) ? positionedAround(s.anchorNode) : null;
 }
 
+// The box an element shows: its own, and its content where that reaches out
+// of it (a caption's paragraph below its short box).
+function shownBox(e) {
+  var r = e.getBoundingClientRect();
+  var content = document.createRange();
+  content.selectNodeContents(e);
+  var c = content.getBoundingClientRect();
+  if (!c.width && !c.height) return r;
+  var left = Math.min(r.left, c.left), top = Math.min(r.top, c.top);
+  var right = Math.max(r.right, c.right), bottom = Math.max(r.bottom, c.bottom);
+  return { left: left, top: top, right: right, bottom: bottom, width: right - left, height: bottom - top };
+}
+
 function drawOverlay() {
   var e = framed();
   if (!e) {
@@ -226,7 +240,7 @@ function drawOverlay() {
     return;
   }
   var o = ensureOverlay();
-  var r = e.getBoundingClientRect();
+  var r = shownBox(e);
   var x = r.left + window.scrollX, y = r.top + window.scrollY, w = r.width, h = r.height;
   o.style.display = 'block';
   var frame = o.firstChild;
@@ -325,10 +339,48 @@ function shareAny(a, b) {
   return false;
 }
 
+// The positioned element written right after (or before) e, where wrappers
+// that are not positioned may stand around either: the login area's caption
+// and form each stand in a DIV of their own. Climbs and descends only.
+function positionedBeside(e, forward) {
+  var body = document.body, n = e;
+  var sibling = function (x) { return forward ? x.nextElementSibling : x.previousElementSibling; };
+  while (!sibling(n)) {
+    n = n.parentNode;
+    if (!n || n === body || isPositioned(n)) return null;
+  }
+  for (n = sibling(n); n && !isPositioned(n); n = forward ? n.firstElementChild : n.lastElementChild) {}
+  return n || null;
+}
+
+function holdsForm(e) {
+  return e.tagName === 'FORM' || e.getElementsByTagName('form').length > 0;
+}
+
+// A form box (the search box, the login area) and its caption: the text box
+// written right after it in the page, at its left and just above it. One
+// thing to the user: they move together. Null when e is neither.
+function captionPair(e) {
+  if (!e || e.nodeType !== 1 || !isPositioned(e) || !document.body.contains(e)) return null;
+  var box = null, caption = null;
+  if (holdsForm(e)) { box = e; caption = positionedBeside(e, true); }
+  else { caption = e; box = positionedBeside(e, false); }
+  if (!box || !caption || !holdsForm(box) || holdsForm(caption) || !hasOwnText(caption)) return null;
+  if (px(box, 'left', NaN) !== px(caption, 'left', NaN)) return null;
+  var above = px(box, 'top', NaN) - px(caption, 'top', NaN);
+  if (!(above > 0 && above <= 40)) return null;
+  return { box: box, caption: caption };
+}
+
 // Elements at the same place as e that its scripts drive or that drive it (a
 // button's text over its picture): one thing to the user, they move together.
 function partnersOf(e) {
   var list = [];
+  var pair = captionPair(e);
+  if (pair) {
+    var other = pair.box === e ? pair.caption : pair.box;
+    list.push({ el: other, left: px(other, 'left', other.offsetLeft), top: px(other, 'top', other.offsetTop) });
+  }
   if (!e.style.left || !e.style.top) return list;
   var mine = null;
   var all = document.body.getElementsByTagName('*');
@@ -336,6 +388,7 @@ function partnersOf(e) {
     var o = all[i];
     if (o.style.left !== e.style.left || o.style.top !== e.style.top) continue;
     if (o === e || o.contains(e) || e.contains(o) || !isPositioned(o)) continue;
+    if (list.some(function (p) { return p.el === o; })) continue;
     mine = mine || namesOf(e);
     var theirs = namesOf(o);
     if (shareAny(mine.driven, theirs.own) || shareAny(theirs.driven, mine.own))
@@ -355,6 +408,7 @@ document.addEventListener('mousedown', function (ev) {
     return;
   }
   var c = controlFor(t, ev.clientX, ev.clientY);
+  emptyPress = ev.button === 0 && (t === document.body || t === document.documentElement);
   if (!c) { textIntent = true; return; }
   ev.preventDefault();
   if (!pathOf(c)) return;
@@ -461,7 +515,31 @@ function endDrag(ev) {
   }
 }
 
-document.addEventListener('mouseup', function (ev) { if (drag) { ev.preventDefault(); endDrag(ev); } }, true);
+document.addEventListener('mouseup', function (ev) {
+  if (drag) { ev.preventDefault(); endDrag(ev); return; }
+  if (emptyPress) { emptyPress = false; caretIntoPageText(); }
+}, true);
+
+// A click on the page beside every element puts the caret into the page's own
+// text. The engine puts it at the nearest place it can type, which may be
+// inside an element (an e-mail link first in the page, whose picture stands
+// elsewhere): what was typed there would show as the link's text. The caret
+// goes right after the outermost such element instead.
+function caretIntoPageText() {
+  var s = document.getSelection();
+  if (!s.rangeCount || !s.isCollapsed) return;
+  var body = document.body, outer = null;
+  for (var n = s.anchorNode; n && n !== body; n = n.parentNode)
+    if (n.nodeType === 1 && (isPositioned(n) || isLinkOrForm(n) || REPLACED.test(n.tagName))) outer = n;
+  if (!n || !outer) return;
+  var r = document.createRange();
+  r.setStartAfter(outer);
+  r.collapse(true);
+  s.removeAllRanges();
+  s.addRange(r);
+  control = null;
+  textIntent = true;
+}
 document.addEventListener('dragstart', function (ev) { ev.preventDefault(); }, true);
 document.addEventListener('drop', function (ev) { ev.preventDefault(); }, true);
 
