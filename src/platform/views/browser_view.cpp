@@ -1,6 +1,8 @@
 #include "platform/views/browser_view.h"
 
 #include "platform/browser/web_browser.h"
+#include "platform/views/popup_window.h"
+#include "platform/views/website_confinement.h"
 #include "platform/views/veld_scheme.h"
 #include "platform/views/web_engine_start.h"
 
@@ -30,7 +32,13 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     installVeldSchemeHandler(profile);
     setPage(new BrowserPage(profile, this));
+    confineLocalPages(page());
     reportWebEngineFailures(page());
+    // A popup the page asks for opens as a visitor's browser opens it; the
+    // handlers of the model decide on each page it is to show.
+    openPopupsIn(page(), this, [this](const QUrl &url) {
+        return !m_model || m_model->PopupNavigate(windowsAddressOf(url));
+    });
 }
 
 void BrowserView::attach(WebBrowser *model)

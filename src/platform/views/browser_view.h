@@ -14,7 +14,8 @@ class WebBrowser;
 // through the model first: the model raises the before-navigation event, and
 // only when no handler cancels does the view load the page. So the handlers
 // see every address in Windows form, and the model's history and location stay
-// the truth.
+// the truth. A popup window the page opens shows a page only when the model's
+// popup event lets it (BeforePopupNavigate).
 class BrowserView : public QWebEngineView {
     Q_OBJECT
 public:
