@@ -10,28 +10,13 @@
 
 namespace veld {
 
-class BrowserPage : public QWebEnginePage {
-public:
-    BrowserPage(QWebEngineProfile *profile, BrowserView *view) : QWebEnginePage(profile, view), m_view(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        // Frames inside a page load with it; only the page itself is vetted.
-        if (!isMainFrame)
-            return true;
-        return m_view->vet(url, type);
-    }
-
-private:
-    BrowserView *m_view;
-};
-
 BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
 {
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     installVeldSchemeHandler(profile);
-    setPage(new BrowserPage(profile, this));
+    setPage(new VettedPage(profile, this, [this](const QUrl &url, QWebEnginePage::NavigationType type) {
+        return vet(url, type);
+    }));
     confineLocalPages(page());
     reportWebEngineFailures(page());
     // A popup the page asks for opens as a visitor's browser opens it; the

@@ -34,7 +34,6 @@ public:
     static QString windowsAddressOf(const QUrl &url);
 
 private:
-    friend class BrowserPage;
     // The page asks for a main-frame navigation; true lets the engine go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
     void loadShown(const QUrl &url);

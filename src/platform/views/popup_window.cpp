@@ -8,19 +8,15 @@
 
 namespace veld {
 
-class PopupPage : public QWebEnginePage {
-public:
-    PopupPage(QWebEngineProfile *profile, PopupWindow *window) : QWebEnginePage(profile, window), m_window(window) {}
+VettedPage::VettedPage(QWebEngineProfile *profile, QObject *parent, Vet vet)
+    : QWebEnginePage(profile, parent), m_vet(std::move(vet))
+{
+}
 
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        return !isMainFrame || m_window->vet(url, type);
-    }
-
-private:
-    PopupWindow *m_window;
-};
+bool VettedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    return !isMainFrame || m_vet(url, type);
+}
 
 PopupWindow::PopupWindow(QWidget *owner, PopupVet vet) : QWebEngineView(owner), m_vet(std::move(vet))
 {
@@ -32,7 +28,9 @@ PopupWindow *PopupWindow::open(QWebEngineNewWindowRequest &request, QWebEnginePr
                                QWidget *owner, const PopupVet &vet)
 {
     auto *window = new PopupWindow(owner, vet);
-    auto *page = new PopupPage(profile, window);
+    auto *page = new VettedPage(profile, window, [window](const QUrl &url, QWebEnginePage::NavigationType type) {
+        return window->vet(url, type);
+    });
     confineLocalPages(page);
     window->setPage(page);
     reportWebEngineFailures(page);

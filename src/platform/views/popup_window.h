@@ -12,6 +12,20 @@ class QWebEngineProfile;
 
 namespace veld {
 
+// A page whose own navigations (not those of its frames, which load with it)
+// a function lets go on or stops.
+class VettedPage : public QWebEnginePage {
+public:
+    using Vet = std::function<bool(const QUrl &url, QWebEnginePage::NavigationType type)>;
+    VettedPage(QWebEngineProfile *profile, QObject *parent, Vet vet);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    Vet m_vet;
+};
+
 // Decides whether a popup (or a popup's next page) may show this address; may
 // ask the user or open the address elsewhere. Runs outside the engine's
 // request, from the event loop.
@@ -33,7 +47,6 @@ public:
                              QWidget *owner, const PopupVet &vet);
 
 private:
-    friend class PopupPage;
     // A main-frame navigation of the window's page; true lets it go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
 
