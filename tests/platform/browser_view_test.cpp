@@ -148,13 +148,15 @@ TEST_F(BrowserViewTest, AWebsitePageReadsNoFileOutsideItsWebsiteAndKeepsItsOwnFi
     drive.putText(secret, QStringLiteral("TOPSECRET"));
     open(kSite + QStringLiteral("index.htm"));
 
-    // Its picture, style sheet and script are the website's own: they work.
+    // Its picture, style sheet and script are the website's own: they work; a
+    // picture from outside it does not load.
     EXPECT_TRUE(waitFor([&] {
         return runScript(view->page(), QStringLiteral("document.getElementById('logo').naturalWidth + '|' + "
+                                                      "document.getElementById('outside').naturalWidth + '|' + "
                                                       "document.getElementById('menu').textContent + '|' + "
                                                       "getComputedStyle(document.getElementById('menu')).color"))
                    .toString()
-            == QStringLiteral("60|Home | Offers|rgb(0, 128, 0)");
+            == QStringLiteral("60|0|Home | Offers|rgb(0, 128, 0)");
     }));
     // A script of it reads no file: not by its file address, not through the
     // address the editing view uses.

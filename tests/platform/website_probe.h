@@ -11,9 +11,10 @@
 #include <gtest/gtest.h>
 
 // A small published website for the views that show website pages: a home
-// page with its picture, style sheet and menu script, the two kinds of popup
-// link the editor writes, and the popup page with its own close link. And the
-// probe of a page script that tries to read files outside its website.
+// page with its picture, style sheet and menu script, a picture it names from
+// outside the website, the two kinds of popup link the editor writes, and the
+// popup page with its own close link. And the probe of a page script that
+// tries to read files outside its website.
 namespace veld::test {
 
 // Writes the website into hostFolder (made when missing).
@@ -32,6 +33,7 @@ inline void writePopupWebsite(const QString &hostFolder)
           "  document.getElementById('menu').textContent = 'Home | Offers';\r\n"
           "});\r\n");
     write(QStringLiteral("media/img/prices.pdf"), "%PDF-1.4\r\n");
+    write(QStringLiteral("../outside.png"), pngBytes(30, 20));
     write(QStringLiteral("index.htm"),
           "<HTML><HEAD><TITLE>Home</TITLE>\r\n"
           "<LINK href=\"media/img/vant.css\" type=text/css rel=stylesheet>\r\n"
@@ -46,6 +48,7 @@ inline void writePopupWebsite(const QString &hostFolder)
           "<DIV id=menu style=\"LEFT: 10px; POSITION: absolute; TOP: 10px\"></DIV>\r\n"
           "<SPAN style=\"LEFT: 40px; POSITION: absolute; TOP: 50px\"><A href=\"javascript:esempio('_x_Offer.htm',500,400);\">"
           "<IMG id=logo src=\"media/img/logo.png\" border=0 name=pop></A></SPAN>\r\n"
+          "<IMG id=outside src=\"../outside.png\" style=\"LEFT: 300px; POSITION: absolute; TOP: 50px\">\r\n"
           "<A id=prices href=\"javascript:esempio('media/img/prices.pdf',300,200);\" "
           "style=\"LEFT: 10px; POSITION: absolute; TOP: 200px\">Prices</A>\r\n"
           "</BODY></HTML>\r\n");

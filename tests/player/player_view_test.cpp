@@ -41,9 +41,10 @@ TEST_F(PlayerViewTest, TheWebsiteWorksButReadsNoFileOutsideIt)
 {
     EXPECT_TRUE(waitFor([&] {
         return runScript(window.page(), QStringLiteral("document.getElementById('logo').naturalWidth + '|' + "
+                                                      "document.getElementById('outside').naturalWidth + '|' + "
                                                        "document.getElementById('menu').textContent"))
                    .toString()
-            == QStringLiteral("60|Home | Offers");
+            == QStringLiteral("60|0|Home | Offers");
     }));
     EXPECT_EQ(test::readFromPage(window.page(), {QUrl::fromLocalFile(drive.root() + QStringLiteral("/secret.txt"))}),
               QStringLiteral("refused"));
