@@ -151,13 +151,28 @@ void Set_Page_Title(const QString &pagePath, const QString &siteName)
     files::writeText(pagePath, pageTitleText(text, pageName, siteName));
 }
 
+bool isPageFileName(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)
+        || name.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
+}
+
+QString withoutPageExtension(const QString &name)
+{
+    if (name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))
+        return name.chopped(4);
+    if (name.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
+        return name.chopped(5);
+    return name;
+}
+
 QString pageStatusText(QString &nomeFile)
 {
     QString panel = nomeFile;
     panel.remove(u'§');
     panel.remove(u'ç');
     const QString htm = QStringLiteral(".htm");
-    if (!panel.endsWith(htm)) {
+    if (!isPageFileName(panel)) {
         panel += htm;
         nomeFile += htm;
     }

@@ -27,6 +27,12 @@ QString pageTitleText(const QString &text, const QString &pageName, const QStrin
 // characters ("§_4_Products.htm" gives "Products").
 QString pageNameOfFile(const QString &fileName);
 
+// Whether a file name is a page's: it ends in ".htm" or ".html", in any letter
+// case (imported pages keep the extension they came with).
+bool isPageFileName(const QString &name);
+// The name without that extension; any other name as it is.
+QString withoutPageExtension(const QString &name);
+
 // The status-panel text for a page file name: its name with its kind tag. A name
 // that does not end with ".htm" gets it, the argument too.
 QString pageStatusText(QString &nomeFile);

@@ -2,6 +2,7 @@
 
 #include "common/frm_splash.h"
 #include "common/frm_wizard.h"
+#include "platform/shell/processes.h"
 #include "platform/ui/ui_services.h"
 
 #include <QPointer>
@@ -65,7 +66,9 @@ void endProgram()
         endHook()();
         return;
     }
-    // Nothing is open when the program ends this way; settings are written at once.
+    // Nothing is open when the program ends this way; settings are written at
+    // once. The web views' helper processes would outlive an end this sudden.
+    endChildProcesses();
     std::fflush(nullptr);
     std::_Exit(0);
 }

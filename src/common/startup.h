@@ -27,7 +27,7 @@ inline constexpr int WM_LBUTTONDBLCLK = 515;
 void Tray_Add_Icon(std::function<void(int)> carrier, const QString &tip);
 void Tray_Remove_Icon();
 
-// Ends the program at once. Tests install a hook that records the request instead
+// Ends the program at once, and every process it started. Tests install a hook that records the request instead
 // (an empty hook restores the real end).
 void endProgram();
 void setEndProgramHook(std::function<void()> hook);

@@ -169,7 +169,7 @@ QString twinPageName(const QString &name, bool &linkToEditingFile)
 bool isWebsitePage(const QString &address, QString *folder)
 {
     try {
-        if (!address.toLower().endsWith(QStringLiteral(".htm")) || address.contains(QStringLiteral("..")))
+        if (!isPageFileName(address) || address.contains(QStringLiteral("..")))
             return false;
         const QString site = files::parentOf(address);
         if (site.size() < 2)
@@ -378,7 +378,7 @@ void Modalità_edit(const QString &stringa)
     form.StatusBar1->setPanelText(2, QString());
     form.StatusBar1->setPanelText(3, QString());
 
-    if (!name.endsWith(QStringLiteral(".htm")))
+    if (!isPageFileName(name))
         name += QStringLiteral(".htm");
     if (!sPercorsoSito.isEmpty() && !sPercorsoSito.endsWith(u'\\'))
         sPercorsoSito += u'\\';
@@ -410,19 +410,49 @@ void Avvia_Browser_Click()
 
 // --- the browser view's events -----------------------------------------------------------
 
+bool shownInTheViews(const QString &address, const QString &sitePath)
+{
+    if (address.right(3).toUpper() == QStringLiteral("HTM"))
+        return true;
+    // A page of the open website stays in the program whatever its extension.
+    return !sitePath.isEmpty() && isPageFileName(address)
+        && files::parentOf(address).compare(files::withBackslash(sitePath), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// A local file that is no page opens in its own program (documents, pictures,
+// media; the shell refuses executables and scripts) and is not shown. True
+// when it was handed over.
+bool handedToItsProgram(const QString &url)
+{
+    if (!files::fileExists(url) || shownInTheViews(url, sPercorsoSito))
+        return false;
+    shell().openDocument(url);
+    return true;
+}
+
+} // namespace
+
 void WebBrowser1_BeforeNavigate2(const QString &url, bool &cancel)
 {
     try {
-        if (!files::fileExists(url))
-            return;
-        if (url.right(3).toUpper() != QStringLiteral("HTM")) {
-            // Documents, pictures and media open in their own program; the shell
-            // refuses executables and scripts. The view stays where it was.
-            shell().openDocument(url);
+        if (handedToItsProgram(url)) {
             cancel = true;
             return;
         }
-        mainForm().DHTMLEdit1->LoadDocument(url);
+        if (files::fileExists(url))
+            mainForm().DHTMLEdit1->LoadDocument(url);
+    } catch (...) {
+        cancel = false;
+    }
+}
+
+void WebBrowser1_BeforePopupNavigate(const QString &url, bool &cancel)
+{
+    // A popup shows pages as links do, without taking them into the editor.
+    try {
+        cancel = handedToItsProgram(url);
     } catch (...) {
         cancel = false;
     }
@@ -487,6 +517,8 @@ void Connect_Mode_Commands(MainForm &form)
                      [](const QString &url, bool &cancel) { WebBrowser1_BeforeNavigate2(url, cancel); });
     QObject::connect(form.WebBrowser1, &WebBrowser::NavigateComplete2, &form,
                      [](const QString &url) { WebBrowser1_NavigateComplete2(url); });
+    QObject::connect(form.WebBrowser1, &WebBrowser::BeforePopupNavigate, &form,
+                     [](const QString &url, bool &cancel) { WebBrowser1_BeforePopupNavigate(url, cancel); });
 }
 
 } // namespace veld

@@ -34,8 +34,16 @@ void Avvia_Browser_Click();
 
 void WebBrowser1_BeforeNavigate2(const QString &url, bool &cancel);
 void WebBrowser1_NavigateComplete2(const QString &url);
+// Before a popup window of the browser view shows a page: what links do with a
+// local file that is no page (handed to its program, nothing shown).
+void WebBrowser1_BeforePopupNavigate(const QString &url, bool &cancel);
 
 // --- the rules, without the window ------------------------------------------------
+
+// Whether the views show a local address rather than its default program: a
+// name ending in "htm" (any case), or a page of the open website (sitePath)
+// whatever its page extension (".html" too).
+bool shownInTheViews(const QString &address, const QString &sitePath);
 
 // The published copy that Browse mode shows for a loaded editing twin: the
 // website folder + the path without the folder and without its first character.
@@ -57,9 +65,9 @@ QString editModeSourceName(const QString &locationName, const QString &path,
 // it is and sets linkToEditingFile.
 QString twinPageName(const QString &name, bool &linkToEditingFile);
 
-// Whether an address names a page (".htm") lying directly in a website folder
-// of the install root (a folder holding "çindex.htm"); folder receives that
-// folder with its trailing backslash.
+// Whether an address names a page (".htm" or ".html", any case) lying directly
+// in a website folder of the install root (a folder holding "çindex.htm");
+// folder receives that folder with its trailing backslash.
 bool isWebsitePage(const QString &address, QString *folder = nullptr);
 
 // What a completed navigation does to the open website. The website changes

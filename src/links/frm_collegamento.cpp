@@ -61,7 +61,7 @@ PickerRow pageRow(const QString &N, const QString &F, const QString &mode, bool 
     if (skipped || N.size() < 5)
         return {};
 
-    QString display = N.mid(1, N.size() - 5);
+    QString display = withoutPageExtension(N.mid(1));
     if (display.startsWith(QLatin1Char('_')))
         display = display.mid(3);
     if (display == QStringLiteral("index"))
@@ -115,7 +115,7 @@ QList<PickerRow> popupPickerRows(const QStringList &names, const QString &filtro
     for (const QString &N : names) {
         if (!N.startsWith(QStringLiteral("§_x_")) || N.size() < 9 || N.mid(4, filtro.size()).toUpper() != filtro)
             continue;
-        rows.append({N.mid(1, N.size() - 5).mid(3) + QStringLiteral("  ;  [popup]"), N});
+        rows.append({withoutPageExtension(N.mid(1)).mid(3) + QStringLiteral("  ;  [popup]"), N});
     }
     return rows;
 }

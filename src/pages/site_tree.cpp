@@ -1,5 +1,6 @@
 #include "pages/site_tree.h"
 
+#include "common/page_title.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
 #include "editor/app_icons.h"
@@ -52,9 +53,7 @@ QString siteTreePageText(const QString &key)
 {
     if (key == QStringLiteral("index.htm"))
         return QStringLiteral("index");
-    QString text = key;
-    text.remove(QStringLiteral(".htm"));
-    return text.mid(3);
+    return withoutPageExtension(key).mid(3);
 }
 
 bool isSystemPageFile(const QString &name)
@@ -184,7 +183,7 @@ QStringList siteTreeFiles(const QString &folder)
     for (const QString &name : files::list(files::withBackslash(folder))) {
         if (name == QStringLiteral(".") || name == QStringLiteral(".."))
             continue;
-        if (!name.endsWith(QStringLiteral(".htm")) || isSystemPageFile(name))
+        if (!isPageFileName(name) || isSystemPageFile(name))
             continue;
         kept.append(name);
     }

@@ -63,13 +63,13 @@ private:
 // the user made, whatever its name holds.
 bool isSystemPageFile(const QString &name);
 
-// The page-list files of a website folder: plain files ending in ".htm"
-// (case-sensitive), without the system's own pages.
+// The page-list files of a website folder: plain files ending in ".htm" or
+// ".html" (any case), without the system's own pages.
 QStringList siteTreeFiles(const QString &folder);
 
 // A tree node's text from its key (a published file name): "index" for the home
-// page, else the name without ".htm" and its kind code ("_4_Products.htm" gives
-// "Products").
+// page, else the name without its extension (".htm", ".html") and its kind code
+// ("_4_Products.htm" gives "Products", "_y_news.html" gives "news").
 QString siteTreePageText(const QString &key);
 
 struct SiteTreePage {

@@ -7,6 +7,8 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
+#include "platform/views/popup_window.h"
+#include "platform/views/website_confinement.h"
 #include "setup/install_engine.h"
 #include "uninstall/uninstall.h"
 
@@ -34,6 +36,10 @@ QString findPlayerWebsite(const QString &programFolder)
 PlayerWindow::PlayerWindow(QWidget *parent) : QWebEngineView(parent)
 {
     resize(1024, 768);
+    // The website's scripts read nothing outside it; its popups open in
+    // windows of their own, its pages and other addresses alike, as its links do.
+    confineLocalPages(page());
+    openPopupsIn(page(), this, nullptr);
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) {
         if (!title.isEmpty())
             setWindowTitle(title);

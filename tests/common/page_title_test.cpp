@@ -131,7 +131,8 @@ TEST(PageTitle, StatusTextCarriesTheKindTag)
         {"_0_Club.htm", "Club.htm  [protected page]", "_0_Club.htm"},
         {"_y_News.htm", "News.htm  [external web page]", "_y_News.htm"},
         {"§_4_Products.htm", "Products.htm", "§_4_Products.htm"},
-        {"_4_a.HTM", "a.HTM.htm", "_4_a.HTM.htm"},
+        {"_4_a.HTM", "a.HTM", "_4_a.HTM"},
+        {"§_y_extpage.html", "extpage.html  [external web page]", "§_y_extpage.html"},
     };
     for (Case c : cases) {
         QString arg = c.name;

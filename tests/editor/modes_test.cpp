@@ -360,8 +360,10 @@ TEST_F(ModesTest, BeforeNavigationOpensDocumentsOutsideAndNeverStartsPrograms)
     drive.put(site + QStringLiteral("media\\img\\price-list.pdf"), "%PDF-1.4");
     drive.put(site + QStringLiteral("media\\img\\setup.exe"), "MZ\x90\x00");
     drive.put(site + QStringLiteral("media\\img\\run.sh"), "#!/bin/sh\necho hi\n");
-    drive.put(site + QStringLiteral("notes.html"), "<html></html>");
+    drive.put(QStringLiteral("C:\\Downloads\\notes.html"), "<html></html>");
 
+    // A link and a popup treat a file alike; only a link takes a page into the
+    // editor.
     struct Case {
         QString target;
         bool cancel;
@@ -369,21 +371,29 @@ TEST_F(ModesTest, BeforeNavigationOpensDocumentsOutsideAndNeverStartsPrograms)
     };
     const QList<Case> cases = {
         {site + QStringLiteral("media\\img\\price-list.pdf"), true, true, false},
-        {site + QStringLiteral("notes.html"), true, true, false},
+        {QStringLiteral("C:\\Downloads\\notes.html"), true, true, false},
         {site + QStringLiteral("media\\img\\setup.exe"), true, false, true},
         {site + QStringLiteral("media\\img\\run.sh"), true, false, true},
         {site + QStringLiteral("media\\img\\missing.pdf"), false, false, false},
         {QStringLiteral("http://www.example.com/page.php"), false, false, false},
+        {site + QString::fromUtf8("çindex.htm"), false, false, false},
     };
     for (const Case &c : cases) {
-        shell->opened.clear();
-        shell->refused.clear();
-        bool cancel = false;
-        WebBrowser1_BeforeNavigate2(c.target, cancel);
-        EXPECT_EQ(cancel, c.cancel) << c.target.toStdString();
-        EXPECT_EQ(shell->opened.contains(c.target), c.opened) << c.target.toStdString();
-        EXPECT_EQ(shell->refused.contains(c.target), c.refused) << c.target.toStdString();
-        EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products) << c.target.toStdString();
+        for (const bool popup : {true, false}) {
+            shell->opened.clear();
+            shell->refused.clear();
+            bool cancel = false;
+            if (popup)
+                WebBrowser1_BeforePopupNavigate(c.target, cancel);
+            else
+                WebBrowser1_BeforeNavigate2(c.target, cancel);
+            EXPECT_EQ(cancel, c.cancel) << c.target.toStdString() << popup;
+            EXPECT_EQ(shell->opened.contains(c.target), c.opened) << c.target.toStdString() << popup;
+            EXPECT_EQ(shell->refused.contains(c.target), c.refused) << c.target.toStdString() << popup;
+            if (popup || !c.target.endsWith(QStringLiteral("index.htm"))) {
+                EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products) << c.target.toStdString() << popup;
+            }
+        }
     }
 
     // A page: shown, and loaded into the editing surface as well.

@@ -1,7 +1,10 @@
 #include "pages/site_fixture.h"
 
 #include "editor/page_save.h"
+#include "editor/modes.h"
 #include "links/external_page_import.h"
+#include "links/frm_collegamento.h"
+#include "platform/browser/web_browser.h"
 #include "pages/frm_messaggio.h"
 #include "pages/frm_nuova_scheda.h"
 #include "platform/web_view_test_support.h"
@@ -216,6 +219,43 @@ TEST_F(ImportTest, ImportedPageOpensInTheEngineWithEveryLocalPicture)
     EXPECT_EQ(runScript(p, QStringLiteral("getComputedStyle(document.getElementById('styled'), '::after').content"))
                   .toString(),
               QStringLiteral("\"Łódź\""));
+}
+
+TEST_F(ImportTest, AnImportedHtmlPageStaysInTheProgramUnderItsWholeName)
+{
+    sourceFile(QStringLiteral("extpage.html"),
+               "<HTML><HEAD><TITLE>Outside</TITLE></HEAD><BODY><P id=words>Outside page</P></BODY></HTML>");
+    CaricaTree();
+    chooseFile(source + QStringLiteral("extpage.html"));
+    mnu_web_esterna_Click();
+    const QString twin = site + QStringLiteral("§_y_extpage.html");
+    ASSERT_EQ(openPage(), twin);
+    EXPECT_EQ(form.StatusBar1->panelText(4), QStringLiteral("extpage.html  [external web page]"));
+    const QStringList node{QStringLiteral("_y_extpage.html=extpage")};
+    EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("extpage")), node);
+    bool listed = false;
+    for (const PickerRow &row : pagePickerRows(files::list(site), QString(), QStringLiteral("VAI"), false))
+        listed |= row.label == QStringLiteral("extpage  ;  [external web page]") && row.file == QStringLiteral("§_y_extpage.html");
+    EXPECT_TRUE(listed);
+
+    // Save (through Browse mode and back) and Browse keep the page in the
+    // program: nothing goes to the desktop's browser.
+    salva_Click();
+    test::settleEvents(100);
+    EXPECT_TRUE(shell->opened.isEmpty()) << shell->opened.join(u'|').toStdString();
+    EXPECT_EQ(openPage(), twin);
+    EXPECT_TRUE(exists(QStringLiteral("_y_extpage.html")));
+    pBrowse_Click();
+    test::settleEvents(100);
+    EXPECT_TRUE(shell->opened.isEmpty()) << shell->opened.join(u'|').toStdString();
+    EXPECT_EQ(form.WebBrowser1->LocationName(), QStringLiteral("_y_extpage.html"));
+    pEdit_Click();
+    test::settleEvents(100);
+    EXPECT_EQ(openPage(), twin);
+
+    // The website opened again lists it as before.
+    CaricaTree();
+    EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("extpage")), node);
 }
 
 TEST_F(ImportTest, CancelledChoiceChangesNothing)

@@ -56,8 +56,10 @@ TEST_F(SiteTreeTest, EachTreeListsItsOwnKindOfFile)
     EXPECT_EQ(test::treePages(form.Tree1),
               (QStringList{QStringLiteral("_2_Holidays.htm=Holidays"),
                            QString::fromUtf8("_4_Faade.htm=Faade"),
+                           QStringLiteral("_4_Long.html=Long"),
                            QStringLiteral("_4_Postcards.htm=Postcards"),
                            QStringLiteral("_4_Twin only.htm=Twin only"),
+                           QStringLiteral("_4_Upper.HTM=Upper"),
                            QStringLiteral("_x_Offer.htm=Offer")}));
     EXPECT_EQ(test::treePages(floating().Tree1),
               (QStringList{QStringLiteral("_4_Copy only.htm=Copy only"),

@@ -5,6 +5,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 #include "web_view_test_support.h"
+#include "website_probe.h"
 
 #include <QSignalSpy>
 #include <csignal>
@@ -138,6 +139,101 @@ TEST_F(BrowserViewTest, ACancelledNavigationKeepsThePageAndASearchKeepsItsQuery)
     ASSERT_TRUE(waitFor([&] { return showing(QStringLiteral("_4_Products.htm")); }));
     EXPECT_EQ(events.log, (QStringList{QStringLiteral("before ") + result, QStringLiteral("navigated ") + result}));
     EXPECT_EQ(view->url().query(), QStringLiteral("ricerca=shoe"));
+}
+
+TEST_F(BrowserViewTest, AWebsitePageReadsNoFileOutsideItsWebsiteAndKeepsItsOwnFiles)
+{
+    test::writePopupWebsite(drive.host(kSite));
+    const QString secret = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\secret.txt");
+    drive.putText(secret, QStringLiteral("TOPSECRET"));
+    open(kSite + QStringLiteral("index.htm"));
+
+    // Its picture, style sheet and script are the website's own: they work; a
+    // picture from outside it does not load.
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(view->page(), QStringLiteral("document.getElementById('logo').naturalWidth + '|' + "
+                                                      "document.getElementById('outside').naturalWidth + '|' + "
+                                                      "document.getElementById('menu').textContent + '|' + "
+                                                      "getComputedStyle(document.getElementById('menu')).color"))
+                   .toString()
+            == QStringLiteral("60|0|Home | Offers|rgb(0, 128, 0)");
+    }));
+    // A script of it reads no file: not by its file address, not through the
+    // address the editing view uses.
+    const QString got = test::readFromPage(view->page(), {QUrl::fromLocalFile(drive.host(secret)), veldFileUrl(secret)});
+    EXPECT_EQ(got, QStringLiteral("refused | refused"));
+}
+
+TEST_F(BrowserViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
+{
+    test::writePopupWebsite(drive.host(kSite));
+    QStringList asked;
+    QObject::connect(&browser, &WebBrowser::BeforePopupNavigate, [&](const QString &url, bool &cancel) {
+        asked << url;
+        cancel = url.endsWith(QStringLiteral(".pdf"));
+    });
+    open(kSite + QStringLiteral("index.htm"));
+    ASSERT_TRUE(waitFor([&] { return test::pageComplete(view->page()); }));
+
+    for (const bool byItsLink : {true, false}) {
+        asked.clear();
+        QPointer<PopupWindow> popup = test::popupAfterClick(view.get(), QStringLiteral("#logo"), QStringLiteral("Offer"));
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(asked, QStringList{kSite + QStringLiteral("_x_Offer.htm")});
+        EXPECT_EQ(popup->url().fileName(), QStringLiteral("_x_Offer.htm"));
+        EXPECT_EQ(popup->size(), QSize(500, 400));
+        EXPECT_TRUE(popup->isWindow());
+        EXPECT_EQ(runScript(popup->page(), QStringLiteral("document.getElementById('offer').textContent")).toString(),
+                  QStringLiteral("Two for one"));
+        // The page under it stays where it was.
+        EXPECT_EQ(view->url().fileName(), QStringLiteral("index.htm"));
+        if (byItsLink)
+            ASSERT_TRUE(test::clickIn(popup, QStringLiteral("#close")));
+        else
+            popup->close();
+        EXPECT_TRUE(waitFor([&] { return popup.isNull(); }));
+    }
+
+    // A popup of a file that is no page follows the handlers' rule for links:
+    // here they keep it out, and no window shows.
+    asked.clear();
+    ASSERT_TRUE(test::clickIn(view.get(), QStringLiteral("#prices")));
+    ASSERT_TRUE(waitFor([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, QStringList{kSite + QStringLiteral("media\\img\\prices.pdf")});
+    EXPECT_TRUE(waitFor([&] { return view->findChildren<PopupWindow *>().isEmpty(); }));
+    EXPECT_TRUE(test::shownPopups(view.get()).isEmpty());
+}
+
+TEST(WebsiteConfinement, APageLoadsFromItsOwnFolderOnly)
+{
+    test::TempDrive drive;
+    drive.putText(kSite + QStringLiteral("index.htm"), QStringLiteral("<HTML></HTML>"));
+    drive.put(kSite + QStringLiteral("media\\img\\logo.png"), test::pngBytes(4, 4));
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm"), QStringLiteral("<HTML></HTML>"));
+    // A folder of the website that is a link to a folder outside it.
+    ASSERT_TRUE(QFile::link(drive.host(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other")),
+                            drive.host(kSite + QStringLiteral("media\\linked"))));
+    const QUrl page = QUrl::fromLocalFile(drive.host(kSite + QStringLiteral("index.htm")));
+    const auto file = [&](const char *windowsPath) { return QUrl::fromLocalFile(drive.host(QString::fromUtf8(windowsPath))); };
+    const struct {
+        QUrl resource;
+        bool allowed;
+    } cases[] = {
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site\\media\\img\\logo.png"), true},
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site\\_4_Products.htm"), true},
+        {veldFileUrl(kSite + QStringLiteral("media\\img\\logo.png")), true},
+        {QUrl(QStringLiteral("https://www.example.com/logo.png")), true},
+        {file("C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm"), false},
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site\\..\\Other\\index.htm"), false},
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site\\media\\linked\\index.htm"), false},
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site2\\index.htm"), false},
+        {QUrl::fromLocalFile(QStringLiteral("/etc/passwd")), false},
+        {veldFileUrl(QStringLiteral("Z:\\etc\\passwd")), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pageMayLoad(page, c.resource), c.allowed) << c.resource.toString().toStdString();
+    // A page of the web reads no local file at all.
+    EXPECT_FALSE(pageMayLoad(QUrl(QStringLiteral("https://www.example.com/")), file("C:\\Vantomar_Folder\\Vantomar\\My Site\\index.htm")));
 }
 
 TEST(VeldScheme, WindowsPathsAndTheirUrlsMapBothWays)

@@ -98,6 +98,13 @@ void WebBrowser::Navigate2(const QString &url)
     Navigate(url);
 }
 
+bool WebBrowser::PopupNavigate(const QString &url)
+{
+    bool cancel = false;
+    emit BeforePopupNavigate(toWindowsAddress(url), cancel);
+    return !cancel;
+}
+
 bool WebBrowser::GoBack()
 {
     if (m_history.size() < 2)

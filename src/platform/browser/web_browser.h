@@ -57,6 +57,11 @@ public:
     // answers it until the next navigation completes).
     void setDocumentTitle(const QString &title);
 
+    // A page shown asks for a popup window (or a popup's page follows a link):
+    // raises BeforePopupNavigate with the address in Windows form. True when no
+    // handler cancelled, so the popup shows the page.
+    bool PopupNavigate(const QString &url);
+
     // The Windows form of an address as handlers receive it.
     static QString toWindowsAddress(const QString &address);
     // What a view loads for a Windows-form address: a file URL of the host file,
@@ -69,6 +74,8 @@ signals:
     // After each navigation, with the address in Windows form.
     void NavigateComplete2(const QString &url);
     void DocumentComplete(const QString &url);
+    // Before a popup window shows a page; a handler sets cancel to show none.
+    void BeforePopupNavigate(const QString &url, bool &cancel);
 
     // For an on-screen view: show this page / show or hide yourself.
     void showRequested(const QUrl &url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 namespace veld {
@@ -11,5 +12,17 @@ QStringList runningProgramNames();
 
 // Whether any running program's upper-cased name contains the given upper-case text.
 bool isProgramRunning(const QString &upperCaseName);
+
+// The processes pid started, and theirs, as they run now (children first).
+QList<qint64> descendantProcesses(qint64 pid);
+
+// Whether the process runs (an ended one waiting to be reaped does not).
+bool processRunning(qint64 pid);
+
+// Ends every process this program started, and theirs (the web engine's
+// helpers among them): asked to end, killed when still running after
+// timeoutMs. For a program that ends at once, so that nothing outlives it;
+// programs started apart (the help viewer) are not its children and stay.
+void endChildProcesses(int timeoutMs = 1000);
 
 } // namespace veld

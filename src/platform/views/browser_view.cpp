@@ -1,6 +1,8 @@
 #include "platform/views/browser_view.h"
 
 #include "platform/browser/web_browser.h"
+#include "platform/views/popup_window.h"
+#include "platform/views/website_confinement.h"
 #include "platform/views/veld_scheme.h"
 #include "platform/views/web_engine_start.h"
 
@@ -8,29 +10,20 @@
 
 namespace veld {
 
-class BrowserPage : public QWebEnginePage {
-public:
-    BrowserPage(QWebEngineProfile *profile, BrowserView *view) : QWebEnginePage(profile, view), m_view(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        // Frames inside a page load with it; only the page itself is vetted.
-        if (!isMainFrame)
-            return true;
-        return m_view->vet(url, type);
-    }
-
-private:
-    BrowserView *m_view;
-};
-
 BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
 {
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     installVeldSchemeHandler(profile);
-    setPage(new BrowserPage(profile, this));
+    setPage(new VettedPage(profile, this, [this](const QUrl &url, QWebEnginePage::NavigationType type) {
+        return vet(url, type);
+    }));
+    confineLocalPages(page());
     reportWebEngineFailures(page());
+    // A popup the page asks for opens as a visitor's browser opens it; the
+    // handlers of the model decide on each page it is to show.
+    openPopupsIn(page(), this, [this](const QUrl &url) {
+        return !m_model || m_model->PopupNavigate(windowsAddressOf(url));
+    });
 }
 
 void BrowserView::attach(WebBrowser *model)

@@ -14,7 +14,8 @@ class WebBrowser;
 // through the model first: the model raises the before-navigation event, and
 // only when no handler cancels does the view load the page. So the handlers
 // see every address in Windows form, and the model's history and location stay
-// the truth.
+// the truth. A popup window the page opens shows a page only when the model's
+// popup event lets it (BeforePopupNavigate).
 class BrowserView : public QWebEngineView {
     Q_OBJECT
 public:
@@ -33,7 +34,6 @@ public:
     static QString windowsAddressOf(const QUrl &url);
 
 private:
-    friend class BrowserPage;
     // The page asks for a main-frame navigation; true lets the engine go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
     void loadShown(const QUrl &url);

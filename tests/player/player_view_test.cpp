@@ -1,0 +1,68 @@
+#include "platform/web_view_test_support.h"
+#include "platform/website_probe.h"
+#include "player/player.h"
+#include "support/temp_drive.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace veld;
+using test::runScript;
+using test::waitFor;
+
+namespace {
+
+// The player showing a website of a CD image from disk.
+class PlayerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::prepareWebEngine();
+        test::writePopupWebsite(website);
+        QFile secret(drive.root() + QStringLiteral("/secret.txt"));
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("TOPSECRET");
+        secret.close();
+        bool loaded = false;
+        QObject::connect(&window, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+        ASSERT_TRUE(window.showWebsite(website));
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return loaded && test::pageComplete(window.page()); }));
+    }
+
+    test::TempDrive drive;
+    const QString website = drive.root() + QStringLiteral("/My Site Multimedia/My Site");
+    player::PlayerWindow window;
+};
+
+} // namespace
+
+TEST_F(PlayerViewTest, TheWebsiteWorksButReadsNoFileOutsideIt)
+{
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(window.page(), QStringLiteral("document.getElementById('logo').naturalWidth + '|' + "
+                                                      "document.getElementById('outside').naturalWidth + '|' + "
+                                                       "document.getElementById('menu').textContent"))
+                   .toString()
+            == QStringLiteral("60|0|Home | Offers");
+    }));
+    EXPECT_EQ(test::readFromPage(window.page(), {QUrl::fromLocalFile(drive.root() + QStringLiteral("/secret.txt"))}),
+              QStringLiteral("refused"));
+}
+
+TEST_F(PlayerViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
+{
+    for (const bool byItsLink : {true, false}) {
+        QPointer<PopupWindow> popup = test::popupAfterClick(&window, QStringLiteral("#logo"), QStringLiteral("Offer"));
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->url().fileName(), QStringLiteral("_x_Offer.htm"));
+        EXPECT_EQ(popup->size(), QSize(500, 400));
+        EXPECT_TRUE(popup->isWindow());
+        EXPECT_EQ(window.url().fileName(), QStringLiteral("index.htm"));
+        if (byItsLink)
+            ASSERT_TRUE(test::clickIn(popup, QStringLiteral("#close")));
+        else
+            popup->close();
+        EXPECT_TRUE(waitFor([&] { return popup.isNull(); }));
+    }
+}
