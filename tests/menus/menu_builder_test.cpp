@@ -97,8 +97,9 @@ TEST_F(MenuBuilderTest, RefusedOkSaysWhyAndWritesNothing)
         ASSERT_EQ(ui->boxes().size(), boxes + 1);
         EXPECT_TRUE(ui->boxes().last().text.contains(c.message)) << ui->boxes().last().text.toStdString();
         EXPECT_TRUE(menu.isVisible());
-        if (c.focusColumn >= 0)
+        if (c.focusColumn >= 0) {
             EXPECT_EQ(menu.focusWidget(), menu.txtVoce[c.focusColumn]);
+        }
         if (c.focusColumn == -1) {
             EXPECT_TRUE(menu.Collega[0]->isVisibleTo(&menu));
             EXPECT_TRUE(menu.txtLink[0]->isVisibleTo(&menu));

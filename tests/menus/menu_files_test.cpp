@@ -40,8 +40,9 @@ TEST_F(MenuFilesTest, ThreeButtonMenuIsWrittenByteForByte)
     EXPECT_EQ(items, menuItemsScript(templ, block) + QStringLiteral("\r\n"));
     EXPECT_TRUE(items.contains(kMenuItemsMarker + QStringLiteral("\r\n\r\nthis.item0 = 'Home';\r")));
     for (const QString &name : menuSystemFiles()) {
-        if (name != QStringLiteral("vant.css") && name != QStringLiteral("menu_items.js"))
+        if (name != QStringLiteral("vant.css") && name != QStringLiteral("menu_items.js")) {
             EXPECT_EQ(drive.bytes(img + name), drive.bytes(menuSystemFile(name))) << name.toStdString();
+        }
     }
 
     // Writing again gives the same files: each starts again from its template.

@@ -334,8 +334,9 @@ TEST_F(GroupInsertionTest, RemovePreviousNextArrowTakesOnlyTheArrowOfThePageBefo
             EXPECT_EQ(t.count(QStringLiteral("<A"), Qt::CaseInsensitive), t.count(QStringLiteral("</A>"), Qt::CaseInsensitive));
         }
         // The rest of the page stays as it was: no "\B_" or "/B_" is shortened.
-        if (c.previous == 2)
+        if (c.previous == 2) {
             EXPECT_TRUE(text(twin(2)).contains(QStringLiteral("media/img/B_logo.gif")));
+        }
         EXPECT_EQ(arrowsOf(twin(c.previous)).first, c.previous == 1 ? QString() : twin(c.previous - 1));
     }
 }

@@ -97,10 +97,11 @@ TEST(SurfaceReopen, CharactersAPageCannotHoldRawAreWrittenAsReferencesOrDropped)
         EditingSurface again;
         ASSERT_EQ(again.LoadDocument(saved), surface_error::Ok) << c.what;
         EXPECT_EQ(again.DOM().getElementById(QStringLiteral("para")).innerText(), c.reopened) << c.what;
-        if (c.inPage) // the same character in an attribute value
+        if (c.inPage) { // the same character in an attribute value
             EXPECT_EQ(again.DOM().getElementById(QStringLiteral("pic")).alt(),
                       QStringLiteral("x") + c.reopened + QStringLiteral("y"))
                 << c.what;
+        }
     }
 }
 

@@ -170,9 +170,10 @@ TEST_F(DraggedElementsViewTest, EveryInsertedKindMovesWithTheMouseAndStaysThereA
         const HtmlElement e = positioned(QLatin1String(k.tag), QLatin1String(k.marker));
         ASSERT_FALSE(e.isNull()) << k.what;
         ASSERT_TRUE(form.DHTMLEdit1->moveElement(e, k.place.x(), k.place.y())) << k.what;
-        if (*k.partner)
+        if (*k.partner) {
             ASSERT_TRUE(form.DHTMLEdit1->moveElement(positioned(QLatin1String(k.partnerTag), QLatin1String(k.partner)),
                                                       k.place.x(), k.place.y() - k.partnerAbove));
+        }
     }
     ASSERT_TRUE(Salvataggio_Doc_Cor()) << ui->boxTexts().join(u'|').toStdString();
     const QString before = text(products);

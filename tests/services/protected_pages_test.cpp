@@ -415,8 +415,9 @@ TEST_F(ProtectedPagesTest, UserIdsAndPasswordsOutsideTheTablesLogInOnlyWhole)
             Visitor visitor(drive.host(copy));
             EXPECT_EQ(visitor.logIn(QString::fromUtf8(a.user), QString::fromUtf8(a.pw), protectedPage), a.opens)
                 << visitor.view.url().toString().toStdString() << visitor.page->alerts.join(u'|').toStdString();
-            if (a.opens)
+            if (a.opens) {
                 EXPECT_TRUE(visitor.staysOnProtectedPage(protectedPage));
+            }
         }
     }
 }
