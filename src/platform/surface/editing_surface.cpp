@@ -177,13 +177,21 @@ void EditingSurface::setDocumentHTML(const QString &html)
     adopt(std::move(page.document), page.doctype);
 }
 
-void EditingSurface::adopt(NodePtr document, const QString &doctype)
+void EditingSurface::replaceTree(NodePtr document, const QString &doctype)
 {
     m_doc = std::move(document);
     m_doctype = doctype;
+    m_text.clear();
+    m_textKnown = false;
+}
+
+void EditingSurface::adopt(NodePtr document, const QString &doctype)
+{
+    replaceTree(std::move(document), doctype);
     m_undo.clear();
     m_redo.clear();
     m_changeDepth = 0;
+    m_beforeTree.reset();
     m_typingRun = false;
     m_control.reset();
     Node *body = bodyNode();
@@ -242,7 +250,17 @@ void EditingSurface::setShowDetails(bool on)
 
 QString EditingSurface::DocumentHTML() const
 {
-    return m_doc ? writeDocument(*m_doc, m_doctype) : QString();
+    if (!m_doc)
+        return {};
+    if (m_textKnown)
+        return m_text;
+    QString text = writeDocument(*m_doc, m_doctype);
+    // Inside a change the tree may change again before it ends.
+    if (m_changeDepth == 0) {
+        m_text = text;
+        m_textKnown = true;
+    }
+    return text;
 }
 
 Node *EditingSurface::bodyNode() const
@@ -265,6 +283,8 @@ void EditingSurface::beginChange(bool typing)
     m_beforeSelection = selectionMark();
     m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
                     && m_typedAt.elapsed() < kTypingPauseMs;
+    m_beforeTree = m_joinsTyping ? NodePtr() : cloneTree(*m_doc);
+    m_textKnown = false;
 }
 
 bool EditingSurface::endChange()
@@ -272,10 +292,11 @@ bool EditingSurface::endChange()
     bool changed = false;
     if (m_changeDepth > 0 && --m_changeDepth == 0) {
         const QString before = std::exchange(m_before, QString());
+        NodePtr beforeTree = std::exchange(m_beforeTree, NodePtr());
         changed = m_doc && DocumentHTML() != before;
         if (changed) {
             if (!m_joinsTyping) {
-                m_undo.append({before, m_beforeSelection});
+                m_undo.append({std::move(beforeTree), m_doctype, m_beforeSelection});
                 if (m_undo.size() > kUndoDepth)
                     m_undo.removeFirst();
             }

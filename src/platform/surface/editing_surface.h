@@ -278,7 +278,8 @@ public:
     // last loaded or saved it, by diskState) a page that would write the same
     // bytes again leaves the file as it is.
     quint32 SaveDocument(const QString &path = QString(), bool prompt = false, bool diskHoldsLast = false);
-    // The page text in the dialect; "" while no page is loaded.
+    // The page text in the dialect; "" while no page is loaded. Written once
+    // per change of the page: the text a change leaves is kept until the next.
     QString DocumentHTML() const;
     // Replaces the page with the given text (path unchanged); DocumentComplete follows.
     void setDocumentHTML(const QString &html);
@@ -365,10 +366,10 @@ private:
     friend class HtmlDocument;
     struct Impl;
 
-    // Every change of the page goes between these two: the first keeps the
-    // text for Undo, the second records it as a step (unless the page text
-    // stayed the same, or typing goes on) and raises DisplayChanged. Changes
-    // made inside another change belong to its step.
+    // Every change of the page goes between these two: the first keeps a copy
+    // of the tree for Undo, the second records it as a step (unless the page
+    // text stayed the same, or typing goes on) and raises DisplayChanged.
+    // Changes made inside another change belong to its step.
     void beginChange(bool typing = false);
     bool endChange(); // true when the page text changed
     // The next typing starts a step of its own.
@@ -382,9 +383,15 @@ private:
     bool isLivePoint(const RangePoint &p) const;
     surface::Node *bodyNode() const;
     void adopt(surface::NodePtr document, const QString &doctype);
+    // Puts another tree in as the page (the text is written when next asked for).
+    void replaceTree(surface::NodePtr document, const QString &doctype);
 
     surface::NodePtr m_doc;
     QString m_doctype;
+    // The page text as the tree stands, while m_textKnown: every change of
+    // the tree goes through beginChange, which lets it go.
+    mutable QString m_text;
+    mutable bool m_textKnown = false;
     QString m_path;
     QByteArray m_diskBytes; // the page's file as last loaded or saved here
     bool m_diskKnown = false; // m_diskBytes holds them
@@ -393,7 +400,7 @@ private:
     RangePoint m_selStart;
     RangePoint m_selEnd;
     // A selection kept with an undo step: child indexes from the document,
-    // which name the same nodes once the step's page text is read again.
+    // which name the same nodes in the step's copy of the tree.
     struct SelectionMark {
         QList<int> control;
         QList<int> start;
@@ -404,17 +411,20 @@ private:
     SelectionMark selectionMark() const;
     // Puts back a kept selection; the start of the body when it names no node.
     void restoreSelection(const SelectionMark &mark);
-    // The page text of an undo step and the selection the user had with it.
+    // The page of an undo step, as a tree that is put back as it stands (no
+    // reading of text), and the selection the user had with it.
     struct UndoStep {
-        QString html;
+        surface::NodePtr tree;
+        QString doctype;
         SelectionMark selection;
     };
     QList<UndoStep> m_undo;
     QList<UndoStep> m_redo;
-    // The change under way: its depth, the page before it, and whether it
-    // adds to the typing step.
+    // The change under way: its depth, the page text and tree before it (no
+    // tree when it adds to the typing step, which holds one already).
     int m_changeDepth = 0;
     QString m_before;
+    surface::NodePtr m_beforeTree;
     SelectionMark m_beforeSelection;
     bool m_joinsTyping = false;
     // The typing step open: the caret the last letters left, and when.

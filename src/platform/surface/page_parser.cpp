@@ -214,6 +214,7 @@ struct Converter {
                 continue;
             }
             n->parent = &into;
+            n->indexHint = int(into.children.size());
             into.children.push_back(std::move(n));
         }
     }

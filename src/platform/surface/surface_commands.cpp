@@ -824,11 +824,9 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         // before the step for Undo, after it for Redo.
         QList<UndoStep> &from = command == decmd::UNDO ? m_undo : m_redo;
         QList<UndoStep> &to = command == decmd::UNDO ? m_redo : m_undo;
-        const UndoStep step = from.takeLast();
-        ParsedPage page = parsePage(step.html);
-        to.append({DocumentHTML(), selectionMark()});
-        m_doc = std::move(page.document);
-        m_doctype = page.doctype;
+        UndoStep step = from.takeLast();
+        to.append({m_doc, m_doctype, selectionMark()});
+        replaceTree(std::move(step.tree), step.doctype);
         restoreSelection(step.selection);
         selectionChanged();
         return true;
