@@ -13,10 +13,10 @@
 #include "platform/views/qt_ui_services.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -47,16 +47,25 @@ QString elementsPage(int count)
     return html + QStringLiteral("</BODY></HTML>\r\n");
 }
 
-// Median milliseconds of one call, over `rounds` timed batches of `batch` calls.
+// Processor time of this thread: on a busy machine wall-clock time counts
+// the other programs too.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Median milliseconds (processor time) of one call, over `rounds` timed
+// batches of `batch` calls.
 double medianMs(int rounds, int batch, const std::function<void()> &call)
 {
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer t;
-        t.start();
+        const double start = threadMs();
         for (int i = 0; i < batch; ++i)
             call();
-        times.push_back(double(t.nsecsElapsed()) / 1e6 / batch);
+        times.push_back((threadMs() - start) / batch);
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
@@ -87,9 +96,11 @@ Row measure(int elements, int rounds)
     const QString html = elementsPage(elements);
     const int batch = std::max(2, 3200 / elements);
 
+    // Written as the surface writes it, into a text of the size it had before.
     const surface::ParsedPage parsed = surface::parsePage(html);
+    const qsizetype size = surface::writeDocument(*parsed.document, parsed.doctype).size();
     row.write = medianMs(rounds, batch, [&] {
-        const QString text = surface::writeDocument(*parsed.document, parsed.doctype);
+        const QString text = surface::writeDocument(*parsed.document, parsed.doctype, size);
         if (text.isEmpty())
             std::abort();
     });
@@ -106,11 +117,10 @@ Row measure(int elements, int rounds)
         if (s.DocumentHTML().isEmpty())
             std::abort();
     });
-    // A letter typed at another place than the last one left: a step of its own.
-    int at = 0;
+    // A letter typed at the start of the text, not where the last one left
+    // the caret: a step of its own.
     row.firstTyped = medianMs(rounds, batch, [&] {
-        at = at == 0 ? 1 : 0;
-        s.selectText({text, at}, {text, at});
+        s.selectText({text, 0}, {text, 0});
         s.typeText(QStringLiteral("b"));
         if (s.DocumentHTML().isEmpty())
             std::abort();
@@ -118,7 +128,7 @@ Row measure(int elements, int rounds)
     // Undo and Redo of steps like those, the page text asked for after each.
     constexpr int perRound = 4;
     for (int i = 0; i < rounds * perRound; ++i) {
-        s.selectText({text, i % 2}, {text, i % 2});
+        s.selectText({text, 0}, {text, 0});
         s.typeText(QStringLiteral("c"));
     }
     const auto step = [&](int command) {
@@ -150,7 +160,7 @@ int main(int argc, char **argv)
     for (const int elements : {100, 400, 1600, 6400})
         rows.push_back(measure(elements, rounds));
 
-    std::printf("Milliseconds of one step, and (in brackets) its ratio to one writing of the page\n");
+    std::printf("Milliseconds (processor time) of one step, and (in brackets) its ratio to one writing of the page\n");
     std::printf("%8s %9s %17s %17s %17s %17s %17s\n", "elements", "write", "typed in a run", "typed, new step",
                 "undo", "redo", "body text range");
     double worstRatio = 0;

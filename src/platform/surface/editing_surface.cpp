@@ -254,7 +254,8 @@ QString EditingSurface::DocumentHTML() const
         return {};
     if (m_textKnown)
         return m_text;
-    QString text = writeDocument(*m_doc, m_doctype);
+    QString text = writeDocument(*m_doc, m_doctype, m_textSize);
+    m_textSize = text.size();
     // Inside a change the tree may change again before it ends.
     if (m_changeDepth == 0) {
         m_text = text;
@@ -273,39 +274,6 @@ Node *EditingSurface::bodyNode() const
 bool EditingSurface::isLive(const Node *n) const
 {
     return n && m_doc && n->root() == m_doc.get();
-}
-
-void EditingSurface::beginChange(bool typing)
-{
-    if (!m_doc || m_changeDepth++ > 0)
-        return;
-    m_before = DocumentHTML();
-    m_beforeSelection = selectionMark();
-    m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
-                    && m_typedAt.elapsed() < kTypingPauseMs;
-    m_beforeTree = m_joinsTyping ? NodePtr() : cloneTree(*m_doc);
-    m_textKnown = false;
-}
-
-bool EditingSurface::endChange()
-{
-    bool changed = false;
-    if (m_changeDepth > 0 && --m_changeDepth == 0) {
-        const QString before = std::exchange(m_before, QString());
-        NodePtr beforeTree = std::exchange(m_beforeTree, NodePtr());
-        changed = m_doc && DocumentHTML() != before;
-        if (changed) {
-            if (!m_joinsTyping) {
-                m_undo.append({std::move(beforeTree), m_doctype, m_beforeSelection});
-                if (m_undo.size() > kUndoDepth)
-                    m_undo.removeFirst();
-            }
-            m_redo.clear();
-            m_typingRun = false;
-        }
-    }
-    selectionChanged();
-    return changed;
 }
 
 namespace {
@@ -330,6 +298,82 @@ Node *nodeOnPath(Node *root, const QList<int> &path)
 }
 
 } // namespace
+
+void EditingSurface::beginChange(bool typing, Node *onlyText)
+{
+    if (!m_doc || m_changeDepth++ > 0)
+        return;
+    m_before = DocumentHTML();
+    m_beforeSelection = selectionMark();
+    m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
+                    && m_typedAt.elapsed() < kTypingPauseMs;
+    m_beforeTree.reset();
+    m_beforeTextPath.clear();
+    m_beforeText.clear();
+    if (!isLive(onlyText) || onlyText->kind != NodeKind::Text)
+        onlyText = nullptr;
+    if (m_joinsTyping) {
+        // The typing step kept one text; a change beyond it needs the whole
+        // page as the step found it: the tree with that text put back.
+        UndoStep &open = m_undo.last();
+        if (!open.tree && (!onlyText || nodeOnPath(m_doc.get(), open.textPath) != onlyText)) {
+            open.tree = cloneTree(*m_doc);
+            if (Node *t = nodeOnPath(open.tree.get(), open.textPath))
+                t->text = open.text;
+            open.textPath.clear();
+            open.text.clear();
+        }
+    } else if (onlyText) {
+        m_beforeTextPath = pathFrom(m_doc.get(), onlyText);
+        m_beforeText = onlyText->text;
+    } else {
+        m_beforeTree = cloneTree(*m_doc);
+    }
+    m_textKnown = false;
+}
+
+bool EditingSurface::endChange()
+{
+    bool changed = false;
+    if (m_changeDepth > 0 && --m_changeDepth == 0) {
+        const QString before = std::exchange(m_before, QString());
+        NodePtr beforeTree = std::exchange(m_beforeTree, NodePtr());
+        changed = m_doc && DocumentHTML() != before;
+        if (changed) {
+            if (!m_joinsTyping) {
+                m_undo.append({std::move(beforeTree), std::exchange(m_beforeTextPath, {}),
+                               std::exchange(m_beforeText, {}), m_doctype, m_beforeSelection});
+                if (m_undo.size() > kUndoDepth)
+                    m_undo.removeFirst();
+            }
+            m_redo.clear();
+            m_typingRun = false;
+        }
+    }
+    selectionChanged();
+    return changed;
+}
+
+void EditingSurface::takeBackStep(bool undo)
+{
+    // The selection comes back with the page: the one the user had before
+    // the step for Undo, after it for Redo.
+    QList<UndoStep> &from = undo ? m_undo : m_redo;
+    QList<UndoStep> &to = undo ? m_redo : m_undo;
+    UndoStep step = from.takeLast();
+    if (step.tree) {
+        to.append({m_doc, {}, {}, m_doctype, selectionMark()});
+        replaceTree(std::move(step.tree), step.doctype);
+    } else {
+        Node *t = nodeOnPath(m_doc.get(), step.textPath);
+        to.append({{}, step.textPath, t ? t->text : QString(), m_doctype, selectionMark()});
+        if (t)
+            t->text = step.text;
+        m_textKnown = false;
+    }
+    restoreSelection(step.selection);
+    selectionChanged();
+}
 
 EditingSurface::SelectionMark EditingSurface::selectionMark() const
 {
@@ -521,7 +565,9 @@ bool EditingSurface::typeText(const QString &text)
     Node *body = bodyNode();
     if (!body || !m_selStart.node->isInside(body))
         return false;
-    beginChange(caretAt(m_typingCaret));
+    // Letters typed into one text change nothing else.
+    Node *onlyText = m_selStart.node == m_selEnd.node ? m_selStart.node.get() : nullptr;
+    beginChange(caretAt(m_typingCaret), onlyText);
     RangePoint at;
     if (!text.isEmpty() && m_selStart.node->kind == NodeKind::Text && comparePoints(m_selStart, m_selEnd) < 0) {
         // The letters go in before the selection goes: they keep the font of
@@ -554,7 +600,8 @@ bool EditingSurface::deleteCharacters(const RangePoint &start, const RangePoint 
     Node *body = bodyNode();
     if (!body || !start.node->isInside(body) || !end.node->isInside(body))
         return false;
-    beginChange(caretAt(m_typingCaret) && (caretAt(start) || caretAt(end)));
+    beginChange(caretAt(m_typingCaret) && (caretAt(start) || caretAt(end)),
+                start.node == end.node ? start.node.get() : nullptr);
     m_selStart = m_selEnd = deleteBetween(start, end);
     typingDone(endChange());
     return true;

@@ -369,8 +369,10 @@ private:
     // Every change of the page goes between these two: the first keeps a copy
     // of the tree for Undo, the second records it as a step (unless the page
     // text stayed the same, or typing goes on) and raises DisplayChanged.
-    // Changes made inside another change belong to its step.
-    void beginChange(bool typing = false);
+    // Changes made inside another change belong to its step. `onlyText`: a
+    // text node that the change edits and nothing else (a letter typed or
+    // deleted in it), whose text the step keeps instead of a copy of the tree.
+    void beginChange(bool typing = false, surface::Node *onlyText = nullptr);
     bool endChange(); // true when the page text changed
     // The next typing starts a step of its own.
     void endTypingRun() { m_typingRun = false; }
@@ -392,6 +394,7 @@ private:
     // the tree goes through beginChange, which lets it go.
     mutable QString m_text;
     mutable bool m_textKnown = false;
+    mutable qsizetype m_textSize = 0; // of the text last written
     QString m_path;
     QByteArray m_diskBytes; // the page's file as last loaded or saved here
     bool m_diskKnown = false; // m_diskBytes holds them
@@ -411,20 +414,29 @@ private:
     SelectionMark selectionMark() const;
     // Puts back a kept selection; the start of the body when it names no node.
     void restoreSelection(const SelectionMark &mark);
-    // The page of an undo step, as a tree that is put back as it stands (no
-    // reading of text), and the selection the user had with it.
+    // The page of an undo step, put back as it stands (no reading of text):
+    // a copy of the tree, or, for a step that edited one text and nothing
+    // else, that text node's place and its text; and the selection the user
+    // had with it.
     struct UndoStep {
         surface::NodePtr tree;
+        QList<int> textPath;
+        QString text;
         QString doctype;
         SelectionMark selection;
     };
+    // Undo (true) or Redo (false) of the last step.
+    void takeBackStep(bool undo);
     QList<UndoStep> m_undo;
     QList<UndoStep> m_redo;
-    // The change under way: its depth, the page text and tree before it (no
-    // tree when it adds to the typing step, which holds one already).
+    // The change under way: its depth, the page text before it, and the tree
+    // or the one text it changes as they were (neither when it adds to the
+    // typing step, which holds them already).
     int m_changeDepth = 0;
     QString m_before;
     surface::NodePtr m_beforeTree;
+    QList<int> m_beforeTextPath;
+    QString m_beforeText;
     SelectionMark m_beforeSelection;
     bool m_joinsTyping = false;
     // The typing step open: the caret the last letters left, and when.

@@ -819,18 +819,9 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         return found;
     }
     case decmd::UNDO:
-    case decmd::REDO: {
-        // The selection comes back with the page: the one the user had
-        // before the step for Undo, after it for Redo.
-        QList<UndoStep> &from = command == decmd::UNDO ? m_undo : m_redo;
-        QList<UndoStep> &to = command == decmd::UNDO ? m_redo : m_undo;
-        UndoStep step = from.takeLast();
-        to.append({m_doc, m_doctype, selectionMark()});
-        replaceTree(std::move(step.tree), step.doctype);
-        restoreSelection(step.selection);
-        selectionChanged();
+    case decmd::REDO:
+        takeBackStep(command == decmd::UNDO);
         return true;
-    }
     case decmd::LOCK_ELEMENT:
         if (Node *p = d.positionedSelection()) {
             p->locked = !p->locked;
