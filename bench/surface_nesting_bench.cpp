@@ -47,6 +47,9 @@ void BM_UnclosedListItems40000(benchmark::State &state) { run(state, repeated("<
 void BM_UnclosedCells20000(benchmark::State &state) { run(state, repeated("<table><tr><td>x</table>", 20000), false); }
 void BM_EqualFormattingPerParagraph20000(benchmark::State &state) { run(state, repeated("<p><font face=Arial>x</p>", 20000), false); }
 void BM_EqualFormattingPerParagraph5000(benchmark::State &state) { run(state, repeated("<p><font face=Arial>x</p>", 5000), false); }
+// Many scripts: each one's end is found without searching the rest of the page.
+void BM_Scripts5000(benchmark::State &state) { run(state, repeated("<SCRIPT>var a%1 = 1;</SCRIPT>", 5000), false); }
+void BM_Scripts20000(benchmark::State &state) { run(state, repeated("<SCRIPT>var a%1 = 1;</SCRIPT>", 20000), false); }
 BENCHMARK(BM_EqualFormattingPerParagraph5000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_NestedBlocks500KB)->Unit(benchmark::kMillisecond);
@@ -59,6 +62,8 @@ BENCHMARK(BM_UnclosedParagraphs40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnclosedListItems40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnclosedCells20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualFormattingPerParagraph20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scripts5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scripts20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

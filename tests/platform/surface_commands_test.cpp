@@ -367,6 +367,29 @@ TEST_F(SurfaceCommands, UndoTakesBackOneTypedRunAtATime)
     EXPECT_EQ(html(), typed);
     EXPECT_EQ(s.QueryStatus(decmd::REDO), decmd::Disabled);
 
+    // Letters in one text, then a Delete that takes text of the next
+    // element too, in the same run; a move before them is a step of its own.
+    s.setDocumentHTML(original);
+    ASSERT_TRUE(s.moveElement(s.DOM().getElementsByName(QStringLiteral("mc1")).value(0), 11, 21));
+    const QString moved = html();
+    select(QStringLiteral("Hello "));
+    caret = s.DOM().selection().createRange();
+    ASSERT_TRUE(s.selectText(caret.end(), caret.end()));
+    typeLetters(QStringLiteral("ab"));
+    caret = s.DOM().selection().createRange();
+    TextRange big = s.DOM().body().createTextRange();
+    ASSERT_TRUE(big.findText(QStringLiteral("big")));
+    ASSERT_TRUE(s.deleteCharacters(caret.start(), {big.start().node, 1}));
+    const QString deleted = html();
+    EXPECT_TRUE(deleted.contains(QStringLiteral("Hello ab<STRONG>ig</STRONG>"))) << deleted.toStdString();
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(html(), moved);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(html(), original);
+    ASSERT_TRUE(s.ExecCommand(decmd::REDO).isValid());
+    ASSERT_TRUE(s.ExecCommand(decmd::REDO).isValid());
+    EXPECT_EQ(html(), deleted);
+
     // A caret moved elsewhere, a command, or a pause starts a new step.
     struct Case {
         const char *name;

@@ -246,6 +246,21 @@ TEST(SurfaceFuzz, PagesThatStoppedTheParserOrMovedOnEverySave)
         {"<!DOCTYPE html\xb5><HTML><BODY><DIV style=\"\xb5: 1\">d</DIV></BODY></HTML>",
          "<!DOCTYPE HTML\xb5>"},
         {"<HTML><BODY><DIV style=\"\xb5: 1\">d</DIV></BODY></HTML>", "<DIV style=\"\xb5: 1\">d</DIV>"},
+        // a link or a no-break run opened again under 24 or more blocks: each
+        // reading moved it only some levels further down, so every save did
+        {"<a>"
+         "<div><div><div><div><div><div><div><div><div><div><div><div><div><div><div>"
+         "<div><div><div><div><div><div><div><div><div><div>"
+         "<a>x",
+         "<A>x</A>"},
+        {"<HTML><BODY><NOBR>"
+         "<DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV>"
+         "<DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV>"
+         "<DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV><DIV>"
+         "<NOBR>y</BODY></HTML>",
+         "<NOBR>y</NOBR>"},
+        // an element in a MathML title read as HTML closed the outer one on the second save
+        {"<math><INPUT><title><INPUT></title>h", "</TITLE>h</INPUT>"},
     };
     test::TempDrive drive;
     const QString original = kSite + QStringLiteral("original.htm");

@@ -145,14 +145,18 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     // that page when it is read again as it stood (a save passes through
     // Browse mode, which reads the published copy here, and back).
     if (m_doc && (!m_undo.isEmpty() || !m_redo.isEmpty()))
-        m_keptHistory = {m_path, files::encodeAnsi(DocumentHTML()), std::move(m_undo), std::move(m_redo)};
+        m_keptHistory = {m_path, files::encodeAnsi(DocumentHTML()), m_doc, m_doctype, std::move(m_undo),
+                         std::move(m_redo)};
     const bool comesBack = !m_keptHistory.path.isEmpty()
                            && file.compare(m_keptHistory.path, Qt::CaseInsensitive) == 0
                            && bytes == m_keptHistory.bytes;
     m_path = file;
     m_diskBytes = bytes;
     m_diskKnown = true;
-    adopt(std::move(page.document), page.doctype);
+    if (comesBack)
+        adopt(std::move(m_keptHistory.doc), m_keptHistory.doctype);
+    else
+        adopt(std::move(page.document), page.doctype);
     if (comesBack) {
         m_undo = std::move(m_keptHistory.undo);
         m_redo = std::move(m_keptHistory.redo);
@@ -190,13 +194,21 @@ void EditingSurface::setDocumentHTML(const QString &html)
     adopt(std::move(page.document), page.doctype);
 }
 
-void EditingSurface::adopt(NodePtr document, const QString &doctype)
+void EditingSurface::replaceTree(NodePtr document, const QString &doctype)
 {
     m_doc = std::move(document);
     m_doctype = doctype;
+    m_text.clear();
+    m_textKnown = false;
+}
+
+void EditingSurface::adopt(NodePtr document, const QString &doctype)
+{
+    replaceTree(std::move(document), doctype);
     m_undo.clear();
     m_redo.clear();
     m_changeDepth = 0;
+    m_beforeTree.reset();
     m_typingRun = false;
     m_control.reset();
     Node *body = bodyNode();
@@ -255,7 +267,18 @@ void EditingSurface::setShowDetails(bool on)
 
 QString EditingSurface::DocumentHTML() const
 {
-    return m_doc ? writeDocument(*m_doc, m_doctype) : QString();
+    if (!m_doc)
+        return {};
+    if (m_textKnown)
+        return m_text;
+    QString text = writeDocument(*m_doc, m_doctype, m_textSize);
+    m_textSize = text.size();
+    // Inside a change the tree may change again before it ends.
+    if (m_changeDepth == 0) {
+        m_text = text;
+        m_textKnown = true;
+    }
+    return text;
 }
 
 Node *EditingSurface::bodyNode() const
@@ -268,36 +291,6 @@ Node *EditingSurface::bodyNode() const
 bool EditingSurface::isLive(const Node *n) const
 {
     return n && m_doc && n->root() == m_doc.get();
-}
-
-void EditingSurface::beginChange(bool typing)
-{
-    if (!m_doc || m_changeDepth++ > 0)
-        return;
-    m_before = DocumentHTML();
-    m_beforeSelection = selectionMark();
-    m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
-                    && m_typedAt.elapsed() < kTypingPauseMs;
-}
-
-bool EditingSurface::endChange()
-{
-    bool changed = false;
-    if (m_changeDepth > 0 && --m_changeDepth == 0) {
-        const QString before = std::exchange(m_before, QString());
-        changed = m_doc && DocumentHTML() != before;
-        if (changed) {
-            if (!m_joinsTyping) {
-                m_undo.append({before, m_beforeSelection});
-                if (m_undo.size() > kUndoDepth)
-                    m_undo.removeFirst();
-            }
-            m_redo.clear();
-            m_typingRun = false;
-        }
-    }
-    selectionChanged();
-    return changed;
 }
 
 namespace {
@@ -322,6 +315,82 @@ Node *nodeOnPath(Node *root, const QList<int> &path)
 }
 
 } // namespace
+
+void EditingSurface::beginChange(bool typing, Node *onlyText)
+{
+    if (!m_doc || m_changeDepth++ > 0)
+        return;
+    m_before = DocumentHTML();
+    m_beforeSelection = selectionMark();
+    m_joinsTyping = typing && m_typingRun && !m_undo.isEmpty() && m_typedAt.isValid()
+                    && m_typedAt.elapsed() < kTypingPauseMs;
+    m_beforeTree.reset();
+    m_beforeTextPath.clear();
+    m_beforeText.clear();
+    if (!isLive(onlyText) || onlyText->kind != NodeKind::Text)
+        onlyText = nullptr;
+    if (m_joinsTyping) {
+        // The typing step kept one text; a change beyond it needs the whole
+        // page as the step found it: the tree with that text put back.
+        UndoStep &open = m_undo.last();
+        if (!open.tree && (!onlyText || nodeOnPath(m_doc.get(), open.textPath) != onlyText)) {
+            open.tree = cloneTree(*m_doc);
+            if (Node *t = nodeOnPath(open.tree.get(), open.textPath))
+                t->text = open.text;
+            open.textPath.clear();
+            open.text.clear();
+        }
+    } else if (onlyText) {
+        m_beforeTextPath = pathFrom(m_doc.get(), onlyText);
+        m_beforeText = onlyText->text;
+    } else {
+        m_beforeTree = cloneTree(*m_doc);
+    }
+    m_textKnown = false;
+}
+
+bool EditingSurface::endChange()
+{
+    bool changed = false;
+    if (m_changeDepth > 0 && --m_changeDepth == 0) {
+        const QString before = std::exchange(m_before, QString());
+        NodePtr beforeTree = std::exchange(m_beforeTree, NodePtr());
+        changed = m_doc && DocumentHTML() != before;
+        if (changed) {
+            if (!m_joinsTyping) {
+                m_undo.append({std::move(beforeTree), std::exchange(m_beforeTextPath, {}),
+                               std::exchange(m_beforeText, {}), m_doctype, m_beforeSelection});
+                if (m_undo.size() > kUndoDepth)
+                    m_undo.removeFirst();
+            }
+            m_redo.clear();
+            m_typingRun = false;
+        }
+    }
+    selectionChanged();
+    return changed;
+}
+
+void EditingSurface::takeBackStep(bool undo)
+{
+    // The selection comes back with the page: the one the user had before
+    // the step for Undo, after it for Redo.
+    QList<UndoStep> &from = undo ? m_undo : m_redo;
+    QList<UndoStep> &to = undo ? m_redo : m_undo;
+    UndoStep step = from.takeLast();
+    if (step.tree) {
+        to.append({m_doc, {}, {}, m_doctype, selectionMark()});
+        replaceTree(std::move(step.tree), step.doctype);
+    } else {
+        Node *t = nodeOnPath(m_doc.get(), step.textPath);
+        to.append({{}, step.textPath, t ? t->text : QString(), m_doctype, selectionMark()});
+        if (t)
+            t->text = step.text;
+        m_textKnown = false;
+    }
+    restoreSelection(step.selection);
+    selectionChanged();
+}
 
 EditingSurface::SelectionMark EditingSurface::selectionMark() const
 {
@@ -513,7 +582,9 @@ bool EditingSurface::typeText(const QString &text)
     Node *body = bodyNode();
     if (!body || !m_selStart.node->isInside(body))
         return false;
-    beginChange(caretAt(m_typingCaret));
+    // Letters typed into one text change nothing else.
+    Node *onlyText = m_selStart.node == m_selEnd.node ? m_selStart.node.get() : nullptr;
+    beginChange(caretAt(m_typingCaret), onlyText);
     RangePoint at;
     if (!text.isEmpty() && m_selStart.node->kind == NodeKind::Text && comparePoints(m_selStart, m_selEnd) < 0) {
         // The letters go in before the selection goes: they keep the font of
@@ -549,7 +620,8 @@ bool EditingSurface::deleteCharacters(const RangePoint &start, const RangePoint 
     Node *body = bodyNode();
     if (!body || !start.node->isInside(body) || !end.node->isInside(body))
         return false;
-    beginChange(caretAt(m_typingCaret) && (caretAt(start) || caretAt(end)));
+    beginChange(caretAt(m_typingCaret) && (caretAt(start) || caretAt(end)),
+                start.node == end.node ? start.node.get() : nullptr);
     m_selStart = m_selEnd = deleteBetween(start, end);
     typingDone(endChange());
     return true;

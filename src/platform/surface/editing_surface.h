@@ -281,7 +281,8 @@ public:
     // last loaded or saved it, by diskState) a page that would write the same
     // bytes again leaves the file as it is.
     quint32 SaveDocument(const QString &path = QString(), bool prompt = false, bool diskHoldsLast = false);
-    // The page text in the dialect; "" while no page is loaded.
+    // The page text in the dialect; "" while no page is loaded. Written once
+    // per change of the page: the text a change leaves is kept until the next.
     QString DocumentHTML() const;
     // Replaces the page with the given text (path unchanged); DocumentComplete follows.
     void setDocumentHTML(const QString &html);
@@ -368,11 +369,13 @@ private:
     friend class HtmlDocument;
     struct Impl;
 
-    // Every change of the page goes between these two: the first keeps the
-    // text for Undo, the second records it as a step (unless the page text
-    // stayed the same, or typing goes on) and raises DisplayChanged. Changes
-    // made inside another change belong to its step.
-    void beginChange(bool typing = false);
+    // Every change of the page goes between these two: the first keeps a copy
+    // of the tree for Undo, the second records it as a step (unless the page
+    // text stayed the same, or typing goes on) and raises DisplayChanged.
+    // Changes made inside another change belong to its step. `onlyText`: a
+    // text node that the change edits and nothing else (a letter typed or
+    // deleted in it), whose text the step keeps instead of a copy of the tree.
+    void beginChange(bool typing = false, surface::Node *onlyText = nullptr);
     bool endChange(); // true when the page text changed
     // The next typing starts a step of its own.
     void endTypingRun() { m_typingRun = false; }
@@ -385,9 +388,16 @@ private:
     bool isLivePoint(const RangePoint &p) const;
     surface::Node *bodyNode() const;
     void adopt(surface::NodePtr document, const QString &doctype);
+    // Puts another tree in as the page (the text is written when next asked for).
+    void replaceTree(surface::NodePtr document, const QString &doctype);
 
     surface::NodePtr m_doc;
     QString m_doctype;
+    // The page text as the tree stands, while m_textKnown: every change of
+    // the tree goes through beginChange, which lets it go.
+    mutable QString m_text;
+    mutable bool m_textKnown = false;
+    mutable qsizetype m_textSize = 0; // of the text last written
     QString m_path;
     QByteArray m_diskBytes; // the page's file as last loaded or saved here
     bool m_diskKnown = false; // m_diskBytes holds them
@@ -396,7 +406,7 @@ private:
     RangePoint m_selStart;
     RangePoint m_selEnd;
     // A selection kept with an undo step: child indexes from the document,
-    // which name the same nodes once the step's page text is read again.
+    // which name the same nodes in the step's copy of the tree.
     struct SelectionMark {
         QList<int> control;
         QList<int> start;
@@ -407,25 +417,40 @@ private:
     SelectionMark selectionMark() const;
     // Puts back a kept selection; the start of the body when it names no node.
     void restoreSelection(const SelectionMark &mark);
-    // The page text of an undo step and the selection the user had with it.
+    // The page of an undo step, put back as it stands (no reading of text):
+    // a copy of the tree, or, for a step that edited one text and nothing
+    // else, that text node's place and its text; and the selection the user
+    // had with it.
     struct UndoStep {
-        QString html;
+        surface::NodePtr tree;
+        QList<int> textPath;
+        QString text;
+        QString doctype;
         SelectionMark selection;
     };
+    // Undo (true) or Redo (false) of the last step.
+    void takeBackStep(bool undo);
     QList<UndoStep> m_undo;
     QList<UndoStep> m_redo;
-    // The history of the last page read over, with that page's path and text.
+    // The history of the last page read over, with that page's path, text and
+    // tree: the steps name nodes of that tree, so it is the tree that comes back.
     struct KeptHistory {
         QString path;
         QByteArray bytes;
+        surface::NodePtr doc;
+        QString doctype;
         QList<UndoStep> undo;
         QList<UndoStep> redo;
     };
     KeptHistory m_keptHistory;
-    // The change under way: its depth, the page before it, and whether it
-    // adds to the typing step.
+    // The change under way: its depth, the page text before it, and the tree
+    // or the one text it changes as they were (neither when it adds to the
+    // typing step, which holds them already).
     int m_changeDepth = 0;
     QString m_before;
+    surface::NodePtr m_beforeTree;
+    QList<int> m_beforeTextPath;
+    QString m_beforeText;
     SelectionMark m_beforeSelection;
     bool m_joinsTyping = false;
     // The typing step open: the caret the last letters left, and when.

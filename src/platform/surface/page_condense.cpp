@@ -157,6 +157,27 @@ bool unfitForStandIns(QStringView text)
     return false;
 }
 
+// The first place of a text at or after a position, for searches that go
+// forward through one page: a place found is kept for the searches after it,
+// so the page is searched once in all, however many tags ask.
+class ForwardSearch {
+public:
+    explicit ForwardSearch(QStringView needle) : m_needle(needle) {}
+    qsizetype find(QStringView text, qsizetype from)
+    {
+        if (m_from < 0 || from < m_from || (m_at >= 0 && m_at < from)) {
+            m_from = from;
+            m_at = text.indexOf(m_needle, from);
+        }
+        return m_at;
+    }
+
+private:
+    QStringView m_needle;
+    qsizetype m_from = -1; // where the last search started (none yet)
+    qsizetype m_at = -1;   // what it found (-1: nothing after m_from)
+};
+
 class Condenser {
 public:
     explicit Condenser(QStringView text)
@@ -193,6 +214,9 @@ private:
     std::vector<QStringView> m_runs;
     QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
     bool m_stopped = false;
+    ForwardSearch m_commentEnd{u"-->"};
+    ForwardSearch m_bangCommentEnd{u"--!>"};
+    ForwardSearch m_scriptEscape{u"<!--"};
 
     void copyTo(qsizetype end)
     {
@@ -285,8 +309,8 @@ private:
             return from + 1; // <!-->
         if (m_text.mid(from).startsWith(u"->"))
             return from + 2; // <!--->
-        const qsizetype a = m_text.indexOf(u"-->", from);
-        const qsizetype b = m_text.indexOf(u"--!>", from);
+        const qsizetype a = m_commentEnd.find(m_text, from);
+        const qsizetype b = m_bangCommentEnd.find(m_text, from);
         if (a < 0 && b < 0)
             return m_n;
         if (b < 0 || (a >= 0 && a < b))
@@ -415,7 +439,7 @@ private:
             if (sameAsciiName(name, n))
                 lower = n;
         // "<!--" in a script changes where it ends.
-        const qsizetype escape = lower == "script" ? m_text.indexOf(u"<!--", from) : -1;
+        const qsizetype escape = lower == "script" ? m_scriptEscape.find(m_text, from) : -1;
         for (qsizetype at = from;;) {
             const qsizetype lt = m_text.indexOf(u"</", at);
             if (lt < 0)

@@ -17,9 +17,14 @@ int Node::indexInParent() const
     if (!parent)
         return -1;
     const auto &siblings = parent->children;
+    const size_t hint = size_t(indexHint);
+    if (hint < siblings.size() && siblings[hint].get() == this)
+        return indexHint;
     for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this)
-            return int(i);
+        if (siblings[i].get() == this) {
+            indexHint = int(i);
+            return indexHint;
+        }
     return -1;
 }
 
@@ -69,6 +74,8 @@ void Node::insert(int index, NodePtr child)
     child->parent = this;
     index = std::clamp(index, 0, int(children.size()));
     children.insert(children.begin() + index, std::move(child));
+    for (size_t i = size_t(index); i < children.size(); ++i)
+        children[i]->indexHint = int(i);
 }
 
 NodePtr Node::take(int index)
@@ -77,6 +84,8 @@ NodePtr Node::take(int index)
         return {};
     NodePtr c = children[size_t(index)];
     children.erase(children.begin() + index);
+    for (size_t i = size_t(index); i < children.size(); ++i)
+        children[i]->indexHint = int(i);
     c->parent = nullptr;
     return c;
 }
@@ -136,6 +145,26 @@ NodePtr makeComment(const QString &text)
     auto n = std::make_shared<Node>(NodeKind::Comment);
     n->text = text;
     return n;
+}
+
+NodePtr cloneTree(const Node &n)
+{
+    auto c = std::make_shared<Node>(n.kind);
+    c->tag = n.tag;
+    c->foreign = n.foreign;
+    c->attributes = n.attributes;
+    c->text = n.text;
+    c->locked = n.locked;
+    c->renderedWidth = n.renderedWidth;
+    c->renderedHeight = n.renderedHeight;
+    c->children.reserve(n.children.size());
+    for (const NodePtr &k : n.children) {
+        NodePtr kc = cloneTree(*k);
+        kc->parent = c.get();
+        kc->indexHint = int(c->children.size());
+        c->children.push_back(std::move(kc));
+    }
+    return c;
 }
 
 const std::vector<QString> &commonAttributeNames()

@@ -42,7 +42,11 @@ public:
 
     bool isElement() const { return kind == NodeKind::Element; }
     bool is(QStringView upperTag) const { return kind == NodeKind::Element && tag == upperTag; }
+    // Where the node stands among its siblings: kept by insert and take (and
+    // by readers that fill `children` themselves), checked at every use, so
+    // finding it costs no scan of the siblings.
     int indexInParent() const;
+    mutable int indexHint = 0;
 
     // Attributes, looked up without regard to case.
     int attributeIndex(QStringView name) const;
@@ -70,6 +74,9 @@ NodePtr makeDocument();
 NodePtr makeElement(const QString &tag);
 NodePtr makeText(const QString &text);
 NodePtr makeComment(const QString &text);
+// A copy of the node and everything in it, surface state included; the copy
+// shares the texts and attribute lists with the original until either changes.
+NodePtr cloneTree(const Node &n);
 
 // Attribute names as the editor's own pages spell them: readers share these
 // strings instead of making one for every attribute of every element.

@@ -214,6 +214,7 @@ struct Converter {
                 continue;
             }
             n->parent = &into;
+            n->indexHint = int(into.children.size());
             into.children.push_back(std::move(n));
         }
     }
@@ -622,6 +623,16 @@ void keepPageSizedBlocks()
 #endif
 }
 
+// Levels of elements below `n`, the deepest branch counted.
+int deepestNesting(const Node &n)
+{
+    int deepest = 0;
+    for (const NodePtr &c : n.children)
+        if (c->isElement())
+            deepest = std::max(deepest, 1 + deepestNesting(*c));
+    return deepest;
+}
+
 } // namespace
 
 ParsedPage parsePage(const QString &html, PageReading reading)
@@ -634,9 +645,20 @@ ParsedPage parsePage(const QString &html, PageReading reading)
         reading = PageReading::Condensed;
     }
     unsigned flags = 0;
-    ParsedPage page = readPage(withoutTrailingBlanks(html), reading, flags);
-    for (int round = 0; round < 2 && (flags & (kReshaped | kMisnested)) && !page.tooDeep && !page.frameset; ++round) {
-        ParsedPage again = readPage(withoutTrailingBlanks(writeDocument(*page.document, page.doctype)), reading, flags);
+    QString read = withoutTrailingBlanks(html);
+    ParsedPage page = readPage(read, reading, flags);
+    // Each reading may move a misnested element only some levels further down
+    // (a reader gives up reshaping after a few rounds): the page is read again
+    // until the text it writes is the text it was read from, which then reads
+    // back the same at every save.
+    for (int round = 0; (flags & (kReshaped | kMisnested)) && !page.tooDeep && !page.frameset
+                        && round < deepestNesting(*page.document) / 4 + 2;
+         ++round) {
+        QString written = withoutTrailingBlanks(writeDocument(*page.document, page.doctype));
+        if (written == read)
+            break;
+        read = std::move(written);
+        ParsedPage again = readPage(read, reading, flags);
         again.serverScript = page.serverScript;
         page = std::move(again);
     }

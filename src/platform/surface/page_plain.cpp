@@ -230,6 +230,7 @@ private:
     static void adopt(Node *parent, NodePtr child)
     {
         child->parent = parent;
+        child->indexHint = int(parent->children.size());
         parent->children.push_back(std::move(child));
     }
 

@@ -23,7 +23,8 @@ enum Flag : unsigned {
     Heading = 1u << 8,
     Breakout = 1u << 9,    // leaves SVG or MathML content
     Ignored = 1u << 10,    // merged into what is open (html, head, body)
-    IntegrationPoint = 1u << 11, // SVG or MathML element holding page markup
+    SvgIntegrationPoint = 1u << 11,  // an SVG element of these names holds page markup
+    MathIntegrationPoint = 1u << 13, // a MathML element of these names holds page markup
     TableScope = 1u << 12, // bounds the search for an open table
 };
 
@@ -82,8 +83,8 @@ const std::unordered_map<std::string_view, Tag> &tagTable()
              "strong", "strike", "sub", "sup", "table", "tt", "u", "ul", "var"},
             Breakout);
         add({"html", "head", "body", "frameset"}, Ignored);
-        add({"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"},
-            IntegrationPoint);
+        add({"foreignobject", "desc", "title"}, SvgIntegrationPoint);
+        add({"mi", "mo", "mn", "ms", "mtext", "annotation-xml"}, MathIntegrationPoint);
         const std::pair<std::string_view, Id> ids[] = {
             {"p", Id::P}, {"li", Id::Li}, {"dd", Id::Dd}, {"dt", Id::Dt}, {"a", Id::A},
             {"nobr", Id::Nobr}, {"button", Id::Button}, {"form", Id::Form}, {"table", Id::Table},
@@ -193,7 +194,15 @@ struct Open {
     bool foreign = false;
     int active = -1; // its entry in the formatting list
     bool renamed = false; // read under another name (ParserEdit::ForeignName)
+    bool mathml = false;  // a foreign element: MathML, else SVG
 };
+
+// An SVG or MathML element that holds page markup: a title is one in SVG only,
+// a MathML title holds MathML like its parent.
+bool isIntegrationPoint(const Open &o)
+{
+    return o.foreign && (o.tag.flags & (o.mathml ? MathIntegrationPoint : SvgIntegrationPoint)) != 0;
+}
 
 // An SVG or MathML element with the name of an HTML element that the tree
 // builder looks for by name (tables, lists of options, forms, the page's own
@@ -255,7 +264,7 @@ private:
     bool inForeign() const
     {
         const Open &top = m_stack.back();
-        return top.foreign && !(top.tag.flags & IntegrationPoint);
+        return top.foreign && !isIntegrationPoint(top);
     }
 
     void text(qsizetype from, qsizetype to)
@@ -503,7 +512,7 @@ private:
             const Open &o = m_stack[size_t(k)];
             if (match(o))
                 return k;
-            if (o.foreign ? (o.tag.flags & IntegrationPoint) != 0 : (o.tag.flags & bounds) != 0)
+            if (o.foreign ? isIntegrationPoint(o) : (o.tag.flags & bounds) != 0)
                 return -1;
         }
         return -1;
@@ -567,8 +576,10 @@ private:
                 if (rename)
                     result.parserEdits.push_back({ParserEdit::ForeignName, name.data() - m_text.data()});
                 if (!selfClosing) {
+                    const bool mathml = m_stack.back().mathml; // the namespace of what holds it
                     push(name, t, true);
                     m_stack.back().renamed = rename;
+                    m_stack.back().mathml = mathml;
                 }
                 return true;
             }
@@ -577,8 +588,10 @@ private:
         }
         if (t.id == Id::Svg || t.id == Id::Math) {
             reconstruct();
-            if (!selfClosing)
+            if (!selfClosing) {
                 push(name, t, true);
+                m_stack.back().mathml = t.id == Id::Math;
+            }
             return true;
         }
         htmlStartTag(name, t, attributes, selfClosing);
@@ -856,7 +869,7 @@ private:
                 popTo(k);
                 return;
             }
-            if (o.foreign ? (o.tag.flags & IntegrationPoint) != 0 : (o.tag.flags & bounds) != 0)
+            if (o.foreign ? isIntegrationPoint(o) : (o.tag.flags & bounds) != 0)
                 return;
             if (!(t.flags & Special) && !o.foreign && (o.tag.flags & Special))
                 return;

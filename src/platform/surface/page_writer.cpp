@@ -351,10 +351,10 @@ void appendEscapedText(QString &out, QStringView text)
     });
 }
 
-QString writeDocument(const Node &document, const QString &doctype)
+QString writeDocument(const Node &document, const QString &doctype, qsizetype expectedSize)
 {
     QString out;
-    out.reserve(4096);
+    out.reserve(std::max<qsizetype>(4096, expectedSize + expectedSize / 8));
     if (!doctype.isEmpty()) {
         out += QLatin1String("<!DOCTYPE ");
         appendRaw(out, doctype);

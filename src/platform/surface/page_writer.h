@@ -23,7 +23,8 @@
 namespace veld::surface {
 
 // The whole page: doctype, <HTML>, <HEAD>, <BODY>, ending with CR LF.
-QString writeDocument(const Node &document, const QString &doctype);
+// `expectedSize`: about the length it will have (written in one piece then).
+QString writeDocument(const Node &document, const QString &doctype, qsizetype expectedSize = 0);
 // One node as outerHTML / the children of a node as innerHTML.
 QString writeOuter(const Node &node);
 QString writeInner(const Node &node);

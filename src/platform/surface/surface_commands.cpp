@@ -819,20 +819,9 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         return found;
     }
     case decmd::UNDO:
-    case decmd::REDO: {
-        // The selection comes back with the page: the one the user had
-        // before the step for Undo, after it for Redo.
-        QList<UndoStep> &from = command == decmd::UNDO ? m_undo : m_redo;
-        QList<UndoStep> &to = command == decmd::UNDO ? m_redo : m_undo;
-        const UndoStep step = from.takeLast();
-        ParsedPage page = parsePage(step.html);
-        to.append({DocumentHTML(), selectionMark()});
-        m_doc = std::move(page.document);
-        m_doctype = page.doctype;
-        restoreSelection(step.selection);
-        selectionChanged();
+    case decmd::REDO:
+        takeBackStep(command == decmd::UNDO);
         return true;
-    }
     case decmd::LOCK_ELEMENT:
         if (Node *p = d.positionedSelection()) {
             p->locked = !p->locked;

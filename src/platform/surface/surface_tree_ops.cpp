@@ -6,29 +6,50 @@ namespace veld::surface {
 
 namespace {
 
-std::vector<int> pathOf(const Node *node, int offset)
+int sign(int v)
 {
-    std::vector<int> path;
-    path.push_back(offset);
-    for (const Node *n = node; n && n->parent; n = n->parent)
-        path.push_back(n->indexInParent());
-    std::reverse(path.begin(), path.end());
-    return path;
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
+// Document order of (an, ao) and (bn, bo): both points are lifted to the
+// children of their nearest common ancestor, whose places decide.
 int cmp(const Node *an, int ao, const Node *bn, int bo)
 {
     if (an == bn)
-        return ao < bo ? -1 : (ao > bo ? 1 : 0);
-    const std::vector<int> pa = pathOf(an, ao);
-    const std::vector<int> pb = pathOf(bn, bo);
-    const size_t n = std::min(pa.size(), pb.size());
-    for (size_t i = 0; i < n; ++i)
-        if (pa[i] != pb[i])
-            return pa[i] < pb[i] ? -1 : 1;
-    if (pa.size() == pb.size())
+        return sign(ao - bo);
+    if (!an || !bn)
         return 0;
-    return pa.size() < pb.size() ? -1 : 1;
+    int da = depthOf(*an);
+    int db = depthOf(*bn);
+    const Node *a = an;
+    const Node *b = bn;
+    int ia = ao;
+    int ib = bo;
+    // Lifting the deeper point: ia / ib become the place of the child it came from.
+    bool aLifted = false;
+    bool bLifted = false;
+    for (; da > db; --da, aLifted = true) {
+        ia = a->indexInParent();
+        a = a->parent;
+    }
+    for (; db > da; --db, bLifted = true) {
+        ib = b->indexInParent();
+        b = b->parent;
+    }
+    if (a == b) {
+        // One point lies inside a child of the other's node: at that child's
+        // place the deeper one comes after.
+        if (ia != ib)
+            return sign(ia - ib);
+        return aLifted ? 1 : (bLifted ? -1 : 0);
+    }
+    while (a->parent && b->parent && a->parent != b->parent) {
+        a = a->parent;
+        b = b->parent;
+    }
+    if (a->parent != b->parent)
+        return 0; // in different trees: no order
+    return sign(a->indexInParent() - b->indexInParent());
 }
 
 // Index of the child of `a` that holds `n` (n strictly inside a).
@@ -208,25 +229,50 @@ void unwrap(const NodePtr &element)
 std::vector<Node *> textNodesBetween(const RangePoint &start, const RangePoint &end)
 {
     std::vector<Node *> out;
-    Node *c = commonElement(start, end);
-    if (!c)
+    if (!start.node || !end.node)
         return out;
-    std::function<void(Node *)> walk = [&](Node *n) {
-        for (const NodePtr &k : n->children) {
-            if (k->kind == NodeKind::Text) {
-                if (cmp(k.get(), int(k->text.size()), start.node.get(), start.offset) > 0
-                    && cmp(k.get(), 0, end.node.get(), end.offset) < 0)
-                    out.push_back(k.get());
-            } else if (k->isElement() && !isRawTextElement(k->tag)) {
-                walk(k.get());
-            }
-        }
-    };
     if (start.node.get() == end.node.get() && start.node->kind == NodeKind::Text) {
         if (start.offset < end.offset)
             out.push_back(start.node.get());
         return out;
     }
+    Node *c = commonElement(start, end);
+    if (!c)
+        return out;
+    // One walk in document order that notes when it passes each end: a text
+    // is taken when it ends after the start and begins before the end.
+    const Node *sn = start.node.get();
+    const Node *en = end.node.get();
+    bool pastStart = false;
+    bool pastEnd = false;
+    const auto passPoints = [&](const Node *n, int i) {
+        pastStart = pastStart || (n == sn && i == start.offset);
+        pastEnd = pastEnd || (n == en && i == end.offset);
+    };
+    std::function<void(Node *)> walk = [&](Node *n) {
+        const int count = int(n->children.size());
+        for (int i = 0; i < count && !pastEnd; ++i) {
+            passPoints(n, i);
+            if (pastEnd)
+                return;
+            Node *k = n->children[size_t(i)].get();
+            if (k->kind == NodeKind::Text) {
+                const bool endsAfterStart = k == sn ? int(k->text.size()) > start.offset : pastStart;
+                const bool beginsBeforeEnd = k != en || end.offset > 0;
+                if (endsAfterStart && beginsBeforeEnd)
+                    out.push_back(k);
+                pastStart = pastStart || k == sn;
+                pastEnd = pastEnd || k == en;
+            } else if (k->isElement() && !isRawTextElement(k->tag)) {
+                walk(k);
+            } else {
+                // Past a node the walk does not enter: the ends inside it lie behind.
+                pastStart = pastStart || sn->isInside(k);
+                pastEnd = pastEnd || en->isInside(k);
+            }
+        }
+        passPoints(n, count);
+    };
     walk(c);
     return out;
 }
