@@ -135,7 +135,7 @@ protected:
     PageLinksTest() { put(QStringLiteral("§_4_Products.htm"), QStringLiteral("<HTML><BODY><P>Products</P></BODY></HTML>")); }
 };
 
-TEST_F(PageLinksTest, TextLinkWrapsTheWholeElementAndIsSaved)
+TEST_F(PageLinksTest, TextLinkTakesTheSelectedWordAndIsSaved)
 {
     selectWord(QStringLiteral("visitor"));
     pick(QStringLiteral("Products  ;  [page]"));
@@ -143,10 +143,9 @@ TEST_F(PageLinksTest, TextLinkWrapsTheWholeElementAndIsSaved)
     ASSERT_EQ(links().size(), 1) << surface().DocumentHTML().toStdString();
     const HtmlElement link = links().first();
     EXPECT_EQ(link.href(), QStringLiteral("_4_Products.htm"));
-    // The whole FONT that held the word went into the link.
-    EXPECT_TRUE(link.innerHTML().startsWith(QStringLiteral("<FONT")));
-    EXPECT_TRUE(link.innerText().contains(QStringLiteral("This is the home page")));
-    EXPECT_TRUE(text(QString::fromUtf8("çindex.htm")).contains(QStringLiteral("href=\"_4_Products.htm\"")));
+    // The word, not the text around it.
+    EXPECT_EQ(link.innerHTML(), QStringLiteral("visitor"));
+    EXPECT_TRUE(text(QString::fromUtf8("çindex.htm")).contains(QStringLiteral("<A href=\"_4_Products.htm\">visitor</A>")));
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
 }
 
