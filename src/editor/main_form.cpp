@@ -599,8 +599,8 @@ void MainForm::fitFontLists()
     FontSizeCombo->setGeometry(FontSizeCombo->x() + fontGrowth, FontSizeCombo->y(),
                                FontSizeCombo->width() + sizeGrowth, FontSizeCombo->height());
     for (const auto &[key, growth] : {std::pair{"Toolbar1_Font", fontGrowth}, std::pair{"Toolbar1_FontSize", sizeGrowth}}) {
-        const QAction *place = Toolbar1->findChild<QAction *>(QLatin1String(key));
-        QWidget *room = place ? Toolbar1->widgetForAction(const_cast<QAction *>(place)) : nullptr;
+        QAction *place = Toolbar1->findChild<QAction *>(QLatin1String(key));
+        QWidget *room = place ? Toolbar1->widgetForAction(place) : nullptr;
         if (room)
             room->setFixedWidth((key == std::string_view("Toolbar1_Font") ? kFontListRoom : kFontSizeListRoom) / kTwipsPerPixel + growth);
     }

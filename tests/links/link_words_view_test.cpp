@@ -1,15 +1,10 @@
 // A link made on some words of a text box, and a new line typed after it, as
 // the user makes them in the editing view: real clicks and keys, the page file
 // checked after the save.
-#include "editor/modes_fixture.h"
-
-#include "links/frm_collegamento.h"
-#include "platform/views/surface_view.h"
-#include "platform/web_view_test_support.h"
+#include "editor/editing_view_fixture.h"
+#include "support/page_picker_answer.h"
 
 #include <QAction>
-#include <QListWidget>
-#include <memory>
 
 using namespace veld;
 using test::runScript;
@@ -27,33 +22,14 @@ QString menuPage()
         .arg(kBox);
 }
 
-class LinkWordsViewTest : public test::ModesFixture {
+class LinkWordsViewTest : public test::EditingViewFixture {
 protected:
     void SetUp() override
     {
-        test::prepareWebEngine();
-        page(products, menuPage());
-        view = std::make_unique<SurfaceView>();
-        view->resize(800, 600);
-        view->show();
-        view->attach(form.DHTMLEdit1);
-        openInCreateMode(QStringLiteral("_4_Products.htm"));
-        ASSERT_TRUE(waitFor([&] { return surface()->isLoaded() && view->showsModel(); }));
-        ui->onModal(QStringLiteral("frm_collegamento"), [](QDialog *d) {
-            auto *picker = static_cast<frm_collegamento *>(d);
-            const auto rows = picker->Elenco->findItems(QStringLiteral("HOME PAGE  ; [index]"), Qt::MatchExactly);
-            EXPECT_EQ(rows.size(), 1);
-            if (!rows.isEmpty())
-                picker->Elenco->setCurrentItem(rows.first());
-            picker->OKButton_Click();
-            return picker->result();
-        });
+        showProducts(menuPage());
+        test::answerPagePicker(*ui, QStringLiteral("HOME PAGE  ; [index]"));
     }
 
-    EditingSurface *surface() const { return form.DHTMLEdit1; }
-    QWidget *input() const { return view->focusProxy(); }
-    QString html() const { return surface()->DocumentHTML(); }
-    TextRange selection() const { return surface()->DOM().selection().createRange(); }
     QString saved() const { return text(products); }
 
     // Where the word stands in the view.
@@ -81,7 +57,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return selection().text() == word; })) << selection().text().toStdString();
     }
 
-    std::unique_ptr<SurfaceView> view;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/page_picker_answer.h"
 #include "pages/site_fixture.h"
 
 #include "editor/page_save.h"
@@ -267,15 +268,7 @@ TEST_F(LinkFixture, ANewUsersFirstLinkReachesThePublishedPageAndExitStopsAsking)
         static_cast<frm_Messaggio *>(d)->cmdOK_Click();
         return int(QDialog::Accepted);
     });
-    ui->onModal(QStringLiteral("frm_collegamento"), [](QDialog *d) {
-        auto *picker = static_cast<frm_collegamento *>(d);
-        const auto rows = picker->Elenco->findItems(QStringLiteral("HOME PAGE  ; [index]"), Qt::MatchExactly);
-        EXPECT_EQ(rows.size(), 1);
-        if (!rows.isEmpty())
-            picker->Elenco->setCurrentItem(rows.first());
-        picker->OKButton_Click();
-        return picker->result();
-    });
+    test::answerPagePicker(*ui, QStringLiteral("HOME PAGE  ; [index]"));
     Nuova_Vid_M_Click();
     ASSERT_EQ(openPage(), site + QString::fromUtf8("çindex.htm"));
 
