@@ -108,6 +108,10 @@ const std::vector<HelpTopic> &helpTopicValues()
         {QStringLiteral("Wizard"), QString()},
         {QStringLiteral("Text-Field"), QStringLiteral("_6_Ins Text.htm")},
         {QStringLiteral("Scrolling Text"), QStringLiteral("_6_Ins Text_pag 6_.htm")},
+        // Topics the commands show under captions of their own: switched with the others.
+        {QStringLiteral("Link to Popup"), QStringLiteral("_6_Link Crea.htm")},
+        {QStringLiteral("Protected Area Management"), QStringLiteral("_4_Ins Reserved-Manage.htm")},
+        {QStringLiteral("List of the Pages"), QStringLiteral("_6_Pag Go to Pag.htm")},
         {QStringLiteral("Automatic Help"), QString()},
     };
     return topics;
@@ -117,7 +121,6 @@ const QStringList &otherHelpPages()
 {
     static const QStringList pages = {
         QStringLiteral("_6_Ins ButtonLIST.htm"), // the button dialog's "Buttons List"
-        QStringLiteral("_6_Pag Go to Pag.htm"),  // the page picker, "List of the Pages"
         QStringLiteral("index.htm"),             // "Help - Topics Vantomar"
         QStringLiteral("_4_3steps.htm"),         // the start-up wizard
     };
@@ -203,10 +206,14 @@ void Show_Help(const QString &pagePath, const QString &caption, const QString &s
 
 HelpMenuState helpMenuState()
 {
+    // Each item is offered while it would change a topic: after installation a
+    // few topics are on while the others are off, and both are offered.
     HelpMenuState state;
-    const bool on = setting(QStringLiteral("Automatic Help")).isEmpty();
-    state.disableAutomaticHelp = on;
-    state.enableAutomaticHelp = !on;
+    for (const HelpTopic &topic : helpTopicValues()) {
+        const bool off = setting(topic.name) == QLatin1String("0");
+        state.enableAutomaticHelp = state.enableAutomaticHelp || off;
+        state.disableAutomaticHelp = state.disableAutomaticHelp || !off;
+    }
     return state;
 }
 

@@ -19,10 +19,10 @@ struct HelpTopic {
     QString page;
 };
 
-// The 59 topic settings, in the order "Enable/Disable Automatic Help" writes them.
+// The topic settings, in the order "Enable/Disable Automatic Help" writes them.
 const std::vector<HelpTopic> &helpTopicValues();
 // Help pages the callers show under captions that name no topic setting, or
-// besides a topic's own page (the button list, the page picker, the contents, the wizard).
+// besides a topic's own page (the button list, the contents, the wizard).
 const QStringList &otherHelpPages();
 
 // The viewer in the tools folder; the shell lets it start like a document.

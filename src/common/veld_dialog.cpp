@@ -66,6 +66,19 @@ void VeldDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void VeldDialog::showEvent(QShowEvent *event)
+{
+    fitTitle(this);
+    QDialog::showEvent(event);
+}
+
+void VeldDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && isVisible())
+        fitTitle(this);
+    QDialog::changeEvent(event);
+}
+
 bool VeldDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cmdHelp && cmdHelp

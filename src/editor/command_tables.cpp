@@ -83,9 +83,7 @@ void buildButtons(MainForm &form)
         } else if (key == QStringLiteral("Font") || key == QStringLiteral("FontSize")) {
             // Room for the font list that lies over the placeholder.
             auto *room = new QWidget(bar);
-            room->setFixedSize(key == QStringLiteral("Font") ? 2000 / kTwipsPerPixel
-                                                             : 800 / kTwipsPerPixel,
-                               1);
+            room->setFixedSize((key == QStringLiteral("Font") ? kFontListRoom : kFontSizeListRoom) / kTwipsPerPixel, 1);
             button = bar->addWidget(room);
         } else {
             button = bar->addAction(appIcon(key), QString::fromUtf8(entry.tooltip));
@@ -104,6 +102,7 @@ void buildButtons(MainForm &form)
     form.FontSizeCombo->raise();
     form.pEdit->raise();
     form.pBrowse->raise();
+    form.fitFontLists();
 }
 
 // The text a font list shows; the lists take any text, like the old drop-down combos.

@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -573,6 +575,37 @@ void MainForm::setSurfaceVisible(bool visible)
     emit surfaceVisibleChanged(visible);
 }
 
+// The width a font list needs to show each of its entries whole.
+static int fontListWidth(const QComboBox *list, const QStringList &entries)
+{
+    int text = 0;
+    for (const QString &entry : entries)
+        text = qMax(text, list->fontMetrics().horizontalAdvance(entry));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    option.frame = list->hasFrame();
+    // The text box inside keeps a margin of two pixels on each side of its text.
+    const QSize contents(text + 6, list->fontMetrics().height());
+    return list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, list).width();
+}
+
+void MainForm::fitFontLists()
+{
+    // Lists narrower than their entries grow, and the room kept for them on the toolbar with them.
+    const int fontGrowth = qMax(0, fontListWidth(FontCombo, sFontNames) - FontCombo->width());
+    const int sizeGrowth = qMax(0, fontListWidth(FontSizeCombo, sFontSizes) - FontSizeCombo->width());
+    FontCombo->resize(FontCombo->width() + fontGrowth, FontCombo->height());
+    FontSizeCombo->setGeometry(FontSizeCombo->x() + fontGrowth, FontSizeCombo->y(),
+                               FontSizeCombo->width() + sizeGrowth, FontSizeCombo->height());
+    for (const auto &[key, growth] : {std::pair{"Toolbar1_Font", fontGrowth}, std::pair{"Toolbar1_FontSize", sizeGrowth}}) {
+        QAction *place = Toolbar1->findChild<QAction *>(QLatin1String(key));
+        QWidget *room = place ? Toolbar1->widgetForAction(place) : nullptr;
+        if (room)
+            room->setFixedWidth((key == std::string_view("Toolbar1_Font") ? kFontListRoom : kFontSizeListRoom) / kTwipsPerPixel + growth);
+    }
+}
+
 void MainForm::applyTwips()
 {
     Toolbar1->setGeometry(pxRect(twips.Toolbar1));
@@ -582,6 +615,7 @@ void MainForm::applyTwips()
     lblBrowse->setGeometry(pBrowse->rect());
     FontCombo->setGeometry(pxRect(twips.FontCombo));
     FontSizeCombo->setGeometry(pxRect(twips.FontSizeCombo));
+    fitFontLists();
     Tree1->setGeometry(pxRect(twips.Tree1));
     Tree2->setGeometry(pxRect(twips.Tree2));
     Command1->setGeometry(pxRect(twips.Command1));

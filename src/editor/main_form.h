@@ -110,6 +110,7 @@ public:
     MainFormGeometry twips;
     // Puts the widgets where `twips` says.
     void applyTwips();
+    void fitFontLists();
 
     // --- menus -----------------------------------------------------------
     QMenu *Gestione_File;

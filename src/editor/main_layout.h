@@ -7,6 +7,9 @@
 namespace veld {
 
 inline constexpr int kTwipsPerPixel = 15;
+// The toolbar's room for the font lists, which lie over it.
+inline constexpr int kFontListRoom = 2000;
+inline constexpr int kFontSizeListRoom = 800;
 
 struct TwipRect {
     int left = 0;

@@ -2,7 +2,6 @@
 
 #include "common/element_ids.h"
 #include "common/help.h"
-#include "common/markup_escape.h"
 #include "common/shared_state.h"
 #include "editor/command_tables.h"
 #include "editor/command_wiring.h"
@@ -22,34 +21,10 @@ namespace veld {
 
 namespace {
 
-const QString kNoLink = QStringLiteral("No link can be created with the selected item!");
 
 EditingSurface &openSurface()
 {
     return *mainForm().DHTMLEdit1;
-}
-
-bool isLink(const HtmlElement &e)
-{
-    return e.tagName().compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0
-        && !e.getAttribute(QStringLiteral("href")).isEmpty();
-}
-
-// The link that holds the element (the element itself included), or null.
-HtmlElement enclosingLink(HtmlElement e)
-{
-    for (; e; e = e.parentElement())
-        if (isLink(e))
-            return e;
-    return {};
-}
-
-bool holds(const HtmlElement &outer, HtmlElement inner)
-{
-    for (inner = inner.parentElement(); inner; inner = inner.parentElement())
-        if (inner == outer)
-            return true;
-    return false;
 }
 
 QString selectedElementName()
@@ -105,23 +80,11 @@ void Collega_Click()
 
 bool Link_Selected_Text_Element()
 {
-    const HtmlSelection selection = openSurface().DOM().selection();
-    if (selection.type() != QStringLiteral("Text"))
+    EditingSurface &s = openSurface();
+    if (s.DOM().selection().type() != QStringLiteral("Text"))
         return true;
-    const HtmlElement parent = selection.createRange().parentElement();
-    if (!parent)
-        return false;
-    // A link already around the text takes the new target: links never nest.
-    if (HtmlElement link = enclosingLink(parent)) {
-        link.setHref(sRisultato);
-        return true;
-    }
-    for (const HtmlElement &inner : openSurface().DOM().getElementsByTagName(QStringLiteral("A")))
-        if (isLink(inner) && holds(parent, inner))
-            HtmlElement(inner).setOuterHTML(inner.innerHTML());
-    return HtmlElement(parent).setOuterHTML(QStringLiteral("<A href=\"") + escapeHtmlAttribute(sRisultato)
-                                            + QStringLiteral("\">") + parent.outerHTML()
-                                            + QStringLiteral("</A>"));
+    // The selected words become the link: the other links of the text stay.
+    return s.ExecCommand(decmd::HYPERLINK, decmd::DontPromptUser, sRisultato).toBool();
 }
 
 void Rendi_inter_Click()
@@ -152,12 +115,12 @@ void Rendi_inter_Click()
 
     if (s.DOM().selection().type() == QStringLiteral("Text")) {
         if (!Link_Selected_Text_Element())
-            MsgBox(kNoLink, mb::OKOnly);
+            MsgBox(kNoLinkCreated, mb::OKOnly);
     } else if (s.QueryStatus(decmd::HYPERLINK) == decmd::Enabled) {
         if (!s.ExecCommand(decmd::HYPERLINK, decmd::DontPromptUser, sRisultato).isValid())
-            MsgBox(kNoLink, mb::OKOnly);
+            MsgBox(kNoLinkCreated, mb::OKOnly);
     } else {
-        MsgBox(kNoLink, mb::OKOnly);
+        MsgBox(kNoLinkCreated, mb::OKOnly);
     }
     saveUntilDone();
 }

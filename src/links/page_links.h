@@ -25,11 +25,14 @@ LinksMenuState linksMenuRules(const EditorContext &ctx);
 // element repeated on the whole website, or the popup picture.
 QString linkRefusal(const QString &elementName);
 
+// What the link commands say when the selection cannot be linked.
+inline const QString kNoLinkCreated = QStringLiteral("No link can be created with the selected item!");
+
 void Collega_Click();
 void Rendi_inter_Click();
-// Wraps the element holding the selected text in a link to sRisultato (an
-// existing link around it is changed instead); true when done or when the
-// selection is no text selection.
+// Makes the selected text a link to sRisultato; the parts of other links
+// outside the selection stay. True when done or when the selection is no text
+// selection.
 bool Link_Selected_Text_Element();
 void Edit_Remoto_Click();
 void Elim_Coll_Click();

@@ -8,6 +8,7 @@
 #include "editor/page_save.h"
 #include "elements/frm_did_imm.h"
 #include "links/frm_collegamento.h"
+#include "links/page_links.h"
 #include "pages/frm_nuova_scheda.h"
 #include "pages/page_commands.h"
 #include "pages/site_tree.h"
@@ -174,9 +175,13 @@ void mnu_link_popup_Click()
     // (or whose save the user put off) is not rewritten from its older file.
     if (!saveUntilDone())
         return;
-    const int link = s.QueryStatus(decmd::HYPERLINK);
-    if (link != decmd::Enabled && link != 0)
+    // Nothing selected: said before a popup is asked for, as Link to Page says it.
+    const QString selected = s.DOM().selection().type();
+    if (s.QueryStatus(decmd::HYPERLINK) != decmd::Enabled
+        || (selected != QStringLiteral("Control") && selected != QStringLiteral("Text"))) {
+        MsgBox(kNoLinkCreated, mb::OKOnly);
         return;
+    }
 
     sRisultato = QStringLiteral("COLLEGA");
     const QString caption = QStringLiteral("Link to Popup");
@@ -211,17 +216,10 @@ void mnu_link_popup_Click()
     askPopupSize(false);
     if (!popupSizeUsable())
         return;
-    HtmlElement parent = s.DOM().selection().createRange().parentElement();
-    // A link already around the text gives way to the popup link: links never nest.
-    QString inside = parent.outerHTML();
-    for (HtmlElement e = parent; e; e = e.parentElement()) {
-        if (e.tagName().compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 && !e.href().isEmpty()) {
-            parent = e;
-            inside = e.innerHTML();
-            break;
-        }
-    }
-    if (!parent || !parent.setOuterHTML(popupTextLink(page, form.PLarghezzaPop, form.PAltezzaPop, inside)))
+    // The selected words become the link: the other links of the text stay.
+    if (!s.ExecCommand(decmd::HYPERLINK, decmd::DontPromptUser,
+                       popupTextTarget(page, form.PLarghezzaPop, form.PAltezzaPop))
+             .toBool())
         return;
     if (rewriteOpenPage(withPopupScript(s.DocumentHTML()))) {
         form.PLarghezzaPop.clear();

@@ -120,10 +120,10 @@ QString withPopupScript(QString text)
     return text.replace(QStringLiteral("<BODY"), popupScript() + QStringLiteral("<BODY"));
 }
 
-QString popupTextLink(const QString &page, const QString &width, const QString &height, const QString &elementHtml)
+QString popupTextTarget(const QString &page, const QString &width, const QString &height)
 {
-    return kPopupAnchorStart + page + QStringLiteral("',") + width + QStringLiteral(",") + height
-        + QStringLiteral(");\">") + elementHtml + QStringLiteral("</A>");
+    return QStringLiteral("javascript:esempio('") + page + QStringLiteral("',") + width + QStringLiteral(",") + height
+        + QStringLiteral(");");
 }
 
 bool popupCandidateMatches(const QString &candidate, const PopupElementIdentity &id, bool anchorSearch)

@@ -18,9 +18,8 @@ QString popupScript();
 // which goes.
 QString withPopupScript(QString text);
 
-// A text popup link around the element's markup.
-QString popupTextLink(const QString &page, const QString &width, const QString &height,
-                        const QString &elementHtml);
+// The address of a text popup link: the call that opens the page at that size.
+QString popupTextTarget(const QString &page, const QString &width, const QString &height);
 
 // What finds the selected element in the page text.
 struct PopupElementIdentity {

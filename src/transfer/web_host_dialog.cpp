@@ -67,6 +67,9 @@ WebHostDialog::WebHostDialog(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(lblResult);
     layout->addLayout(rightAlignedRow({cmdTest, cmdSave, cmdCancel}));
+    // The window takes the size its texts need, growing with the warning and the
+    // test's answer and shrinking again without them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     chkPlain_Click();
 
     connect(chkPlain, &QCheckBox::toggled, this, &WebHostDialog::chkPlain_Click);
@@ -102,16 +105,6 @@ WebSpaceAccount WebHostDialog::typed() const
 void WebHostDialog::chkPlain_Click()
 {
     lblPlainWarning->setVisible(chkPlain->isChecked());
-    // The window grows to show the whole warning (a word-wrapped label asks
-    // for its height only once it is laid out).
-    if (QLayout *l = layout()) {
-        l->invalidate();
-        l->activate();
-        const int wanted = qMax(l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height(),
-                                l->totalMinimumSize().height());
-        if (height() < wanted)
-            resize(width(), wanted);
-    }
 }
 
 void WebHostDialog::cmdBrowseCaFile_Click()

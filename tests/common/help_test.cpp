@@ -181,20 +181,30 @@ TEST_F(HelpTest, HelpMenuSwitchesEveryTopicAndTheWizard)
     EXPECT_TRUE(off.enableAutomaticHelp);
     EXPECT_FALSE(off.disableAutomaticHelp);
 
-    // Topic by topic: switched off...
-    Show_Help(kMenuPage, kMenuCaption, QStringLiteral("True"));
+    // Every topic is off, the page picker's and the popup picker's too.
+    for (const char *caption : {"Help - Cascade Menu Management", "Help - List of the Pages", "Help - Link to Popup",
+                                "Help - Protected Area Management"})
+        Show_Help(kMenuPage, QString::fromLatin1(caption), QStringLiteral("True"));
     EXPECT_TRUE(shell->started.isEmpty());
-    // ...but the page picker's caption names no setting, so its help stays on.
-    Show_Help(QStringLiteral("C:\\Vantomar_Folder\\Vantomar/_HELP/_6_Pag Go to Pag.htm"),
-              QStringLiteral("Help - List of the Pages"), QStringLiteral("True"));
-    EXPECT_EQ(shell->started.size(), 1);
 
     mnu_enable_help_Click();
     for (const HelpTopic &topic : helpTopicValues())
         EXPECT_EQ(setting(topic.name), QString()) << topic.name.toStdString();
     EXPECT_TRUE(helpMenuState().disableAutomaticHelp);
     Show_Help(kMenuPage, kMenuCaption, QStringLiteral("True"));
-    EXPECT_EQ(shell->started.size(), 2);
+    EXPECT_EQ(shell->started.size(), 1);
+
+    // As installed: most topics off, a few on. Both items are offered, and
+    // Disable switches the rest off.
+    mnu_disable_help_Click();
+    for (const char *on : {"External HTML", "E-Commerce with PayPal", "Cascade Menu Management", "Wizard"})
+        setSetting(QString::fromLatin1(on), QString());
+    const HelpMenuState mixed = helpMenuState();
+    EXPECT_TRUE(mixed.enableAutomaticHelp);
+    EXPECT_TRUE(mixed.disableAutomaticHelp);
+    mnu_disable_help_Click();
+    Show_Help(kMenuPage, kMenuCaption, QStringLiteral("True"));
+    EXPECT_EQ(shell->started.size(), 1);
 }
 
 TEST_F(HelpTest, WithoutTheSettingsKeyTheMenuStaysOnAndHelpShows)
@@ -213,14 +223,14 @@ TEST_F(HelpTest, WithoutTheSettingsKeyTheMenuStaysOnAndHelpShows)
     EXPECT_FALSE(files::fileExists(kHelpParamFile));
 }
 
-TEST_F(HelpTest, TopicTableHasTheFiftyNineDistinctSettings)
+TEST_F(HelpTest, TopicTableHasDistinctSettings)
 {
     const auto &topics = helpTopicValues();
-    ASSERT_EQ(topics.size(), 59u);
+    ASSERT_EQ(topics.size(), 62u);
     QSet<QString> names;
     for (const HelpTopic &t : topics)
         names.insert(t.name);
-    EXPECT_EQ(names.size(), 59);
+    EXPECT_EQ(names.size(), 62);
     EXPECT_EQ(topics.front().name, QStringLiteral("External HTML"));
     EXPECT_EQ(topics.back().name, QStringLiteral("Automatic Help"));
     EXPECT_TRUE(names.contains(QStringLiteral("Wizard")));

@@ -1,10 +1,8 @@
 // The Edit menu's and the editing view's context menu's Select All, Undo and
 // Redo on a page shown in the real editing view, driven by real clicks and keys.
-#include "modes_fixture.h"
+#include "editing_view_fixture.h"
 
 #include "editor/menu_state.h"
-#include "platform/views/surface_view.h"
-#include "platform/web_view_test_support.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,7 +28,7 @@ QString textBoxPage()
         "<P style=\"MARGIN-TOP: 200px\"><FONT face=Arial size=3>Hello visitors</FONT></P>\r\n</BODY></HTML>");
 }
 
-class EditMenuViewTest : public test::ModesFixture {
+class EditMenuViewTest : public test::EditingViewFixture {
 protected:
     void SetUp() override
     {
@@ -49,11 +47,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return surface()->isLoaded() && view->showsModel(); }));
         loaded = surface()->DocumentHTML();
     }
-
-    EditingSurface *surface() const { return form.DHTMLEdit1; }
-    QWidget *input() const { return view->focusProxy(); }
-    QString html() const { return surface()->DocumentHTML(); }
-    TextRange selection() const { return surface()->DOM().selection().createRange(); }
 
     void clickInto(const QString &selector)
     {
@@ -96,7 +89,6 @@ protected:
         view->contextMenu()->close();
     }
 
-    std::unique_ptr<SurfaceView> view;
     QString loaded;
 };
 

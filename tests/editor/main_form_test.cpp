@@ -12,6 +12,7 @@
 #include "support/fake_shell.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
+#include "support/text_fit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -188,6 +189,28 @@ TEST_F(MainFormTest, ShowingTheWindowLaysItOutAtItsDesignSize)
     ASSERT_EQ(form.heightTwips(), 9915);
     EXPECT_EQ(form.twips.DHTMLEdit1.width, 11985);
     EXPECT_EQ(form.twips.DHTMLEdit1.height, 8240);
+}
+
+// The toolbar's font lists show each of their entries whole ("Times New Roman",
+// "7 (36pt)"), and the buttons after them stand clear of them.
+TEST_F(MainFormTest, FontListsShowEveryEntryWholeBesideTheButtons)
+{
+    MainForm form;
+    form.FontCombo->addItems(form.sFontNames);
+    form.FontSizeCombo->addItems(form.sFontSizes);
+    form.show();
+    QCoreApplication::processEvents();
+    for (QComboBox *list : {form.FontCombo, form.FontSizeCombo})
+        for (int i = 0; i < list->count(); ++i) {
+            list->setCurrentIndex(i);
+            list->setEditText(list->itemText(i));
+            const QStringList cut = test::cutTexts(form.Toolbar1);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        }
+    EXPECT_LE(form.FontCombo->geometry().right(), form.FontSizeCombo->geometry().left());
+    QWidget *bold = form.Toolbar1->widgetForAction(form.Toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_Bold")));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_LT(form.FontSizeCombo->geometry().right(), bold->geometry().left());
 }
 
 TEST_F(MainFormTest, HeightChangeOfExactlyFiftyResetsTheViewsTo9000)

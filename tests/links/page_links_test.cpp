@@ -1,3 +1,4 @@
+#include "support/page_picker_answer.h"
 #include "pages/site_fixture.h"
 
 #include "editor/page_save.h"
@@ -135,7 +136,7 @@ protected:
     PageLinksTest() { put(QStringLiteral("§_4_Products.htm"), QStringLiteral("<HTML><BODY><P>Products</P></BODY></HTML>")); }
 };
 
-TEST_F(PageLinksTest, TextLinkWrapsTheWholeElementAndIsSaved)
+TEST_F(PageLinksTest, TextLinkTakesTheSelectedWordAndIsSaved)
 {
     selectWord(QStringLiteral("visitor"));
     pick(QStringLiteral("Products  ;  [page]"));
@@ -143,10 +144,9 @@ TEST_F(PageLinksTest, TextLinkWrapsTheWholeElementAndIsSaved)
     ASSERT_EQ(links().size(), 1) << surface().DocumentHTML().toStdString();
     const HtmlElement link = links().first();
     EXPECT_EQ(link.href(), QStringLiteral("_4_Products.htm"));
-    // The whole FONT that held the word went into the link.
-    EXPECT_TRUE(link.innerHTML().startsWith(QStringLiteral("<FONT")));
-    EXPECT_TRUE(link.innerText().contains(QStringLiteral("This is the home page")));
-    EXPECT_TRUE(text(QString::fromUtf8("çindex.htm")).contains(QStringLiteral("href=\"_4_Products.htm\"")));
+    // The word, not the text around it.
+    EXPECT_EQ(link.innerHTML(), QStringLiteral("visitor"));
+    EXPECT_TRUE(text(QString::fromUtf8("çindex.htm")).contains(QStringLiteral("<A href=\"_4_Products.htm\">visitor</A>")));
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
 }
 
@@ -268,15 +268,7 @@ TEST_F(LinkFixture, ANewUsersFirstLinkReachesThePublishedPageAndExitStopsAsking)
         static_cast<frm_Messaggio *>(d)->cmdOK_Click();
         return int(QDialog::Accepted);
     });
-    ui->onModal(QStringLiteral("frm_collegamento"), [](QDialog *d) {
-        auto *picker = static_cast<frm_collegamento *>(d);
-        const auto rows = picker->Elenco->findItems(QStringLiteral("HOME PAGE  ; [index]"), Qt::MatchExactly);
-        EXPECT_EQ(rows.size(), 1);
-        if (!rows.isEmpty())
-            picker->Elenco->setCurrentItem(rows.first());
-        picker->OKButton_Click();
-        return picker->result();
-    });
+    test::answerPagePicker(*ui, QStringLiteral("HOME PAGE  ; [index]"));
     Nuova_Vid_M_Click();
     ASSERT_EQ(openPage(), site + QString::fromUtf8("çindex.htm"));
 

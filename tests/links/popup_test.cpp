@@ -325,4 +325,39 @@ TEST_F(PopupTest, CancelledSizeOrPickerLinksNothing)
     EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("0"));
 }
 
+// A text link to a popup takes the selected words only; with nothing selected
+// the user is told so before any popup is asked for, and the page stays.
+TEST_F(PopupTest, TextLinkTakesTheSelectedWordsAndNothingSelectedIsSaid)
+{
+    createPopup(QStringLiteral("Offers"));
+    openHome();
+    pickPopup(QStringLiteral("Offers  ;  [popup]"));
+    popupSize(QStringLiteral("300"), QStringLiteral("200"));
+    for (const bool caret : {false, true}) {
+        SCOPED_TRACE(caret ? "caret in the text" : "nothing selected");
+        surface().clearSelection();
+        if (caret) {
+            TextRange range = surface().DOM().body().createTextRange();
+            ASSERT_TRUE(range.findText(QStringLiteral("visitor"), true));
+            range.collapse(true);
+            range.select();
+        }
+        const QString before = surface().DocumentHTML();
+        const qsizetype pickers = ui->modals().count(QStringLiteral("frm_collegamento_popup"));
+        mnu_link_popup_Click();
+        EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("No link can be created with the selected item!"));
+        EXPECT_EQ(ui->modals().count(QStringLiteral("frm_collegamento_popup")), pickers);
+        EXPECT_EQ(surface().DocumentHTML(), before);
+    }
+
+    TextRange range = surface().DOM().body().createTextRange();
+    ASSERT_TRUE(range.findText(QStringLiteral("visitor"), true));
+    range.select();
+    mnu_link_popup_Click();
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly linked"));
+    EXPECT_TRUE(text(QString::fromUtf8("\u00e7index.htm"))
+                    .contains(QStringLiteral("<A href=\"javascript:esempio('_x_Offers.htm',300,200);\">visitor</A>")))
+        << text(QString::fromUtf8("\u00e7index.htm")).toStdString();
+}
+
 } // namespace

@@ -202,6 +202,76 @@ TEST_F(SurfaceCommands, LinksWithAndWithoutTheLinkDialog)
     EXPECT_EQ(html(), before);
 }
 
+// Only the selected words become the link; every other link of the text keeps
+// its words and its target, and no link ends up inside another.
+TEST_F(SurfaceCommands, ATextLinkTakesTheSelectedWordsAndKeepsEveryOtherLink)
+{
+    const QString box = QStringLiteral(
+        "<FONT face=Arial size=3>Home / <A href=\"_4_Menu.htm\">Our <STRONG>best</STRONG> Menu</A> / Contacts / Wine list</FONT>");
+    const QString page = crlf(QStringLiteral("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\n"
+                                             "<DIV style=\"Z-INDEX: 7; LEFT: 30px; POSITION: absolute; TOP: 40px\">%1</DIV>\n"
+                                             "</BODY></HTML>\n"))
+                             .arg(box);
+    const QString menu = QStringLiteral("<A href=\"_4_Menu.htm\">");
+    const QString fresh = QStringLiteral("<A href=\"_4_Contacts.htm\">");
+    const struct {
+        const char *selected;
+        QString box;
+    } cases[] = {
+        {"Contacts", QStringLiteral("<FONT face=Arial size=3>Home / ") + menu + QStringLiteral("Our <STRONG>best</STRONG> Menu</A> / ")
+                         + fresh + QStringLiteral("Contacts</A> / Wine list</FONT>")},
+        // Across the end of a link: its first words keep their target.
+        {"Menu / Cont", QStringLiteral("<FONT face=Arial size=3>Home / ") + menu + QStringLiteral("Our <STRONG>best</STRONG> </A>")
+                            + fresh + QStringLiteral("Menu / Cont</A>acts / Wine list</FONT>")},
+        // Across its start, from inside a bold word.
+        {"me / Our be", QStringLiteral("<FONT face=Arial size=3>Ho") + fresh + QStringLiteral("me / Our <STRONG>be</STRONG></A>")
+                            + menu + QStringLiteral("<STRONG>st</STRONG> Menu</A> / Contacts / Wine list</FONT>")},
+        // Inside one link: the words before and after keep the old target.
+        {"best", QStringLiteral("<FONT face=Arial size=3>Home / ") + menu + QStringLiteral("Our </A>") + fresh
+                     + QStringLiteral("<STRONG>best</STRONG></A>") + menu + QStringLiteral(" Menu</A> / Contacts / Wine list</FONT>")},
+        // A whole link selected is changed.
+        {"Our best Menu", QStringLiteral("<FONT face=Arial size=3>Home / ") + fresh
+                              + QStringLiteral("Our <STRONG>best</STRONG> Menu</A> / Contacts / Wine list</FONT>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.selected);
+        s.setDocumentHTML(page);
+        select(QString::fromLatin1(c.selected));
+        ASSERT_TRUE(s.ExecCommand(decmd::HYPERLINK, decmd::DontPromptUser, QStringLiteral("_4_Contacts.htm")).toBool());
+        EXPECT_EQ(html(), QString(page).replace(box, c.box));
+        EXPECT_EQ(s.DOM().selection().createRange().text(), QString::fromLatin1(c.selected));
+        // Read back as the page is saved: the same links.
+        EditingSurface reread;
+        reread.setDocumentHTML(html());
+        EXPECT_EQ(reread.DocumentHTML(), html());
+        // One Undo gives the page back.
+        s.ExecCommand(decmd::UNDO);
+        EXPECT_EQ(html(), page);
+    }
+}
+
+// Enter at the end of a link starts a line outside it; inside a link the line
+// break stays in the link.
+TEST_F(SurfaceCommands, LineBreakAtTheEndOfALinkLeavesTheLink)
+{
+    const auto caretAfter = [&](const QString &words) {
+        TextRange r = s.DOM().body().createTextRange();
+        ASSERT_TRUE(r.findText(words)) << words.toStdString();
+        r.collapse(false);
+        r.select();
+    };
+    caretAfter(QStringLiteral("Plain link"));
+    ASSERT_TRUE(s.breakLine());
+    ASSERT_TRUE(s.typeText(QStringLiteral("More")));
+    EXPECT_TRUE(html().contains(QStringLiteral("<P id=Para>Plain <A href=\"_4_Other.htm\">link</A><BR>More text</P>")))
+        << html().toStdString();
+
+    s.setDocumentHTML(commandPage());
+    caretAfter(QStringLiteral("Plain li"));
+    ASSERT_TRUE(s.breakLine());
+    EXPECT_TRUE(html().contains(QStringLiteral("<A href=\"_4_Other.htm\">li<BR>nk</A>"))) << html().toStdString();
+}
+
 TEST_F(SurfaceCommands, FindSelectsTheNextOccurrence)
 {
     QStringList asked;

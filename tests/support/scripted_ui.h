@@ -51,6 +51,8 @@ public:
     // With strict on, a modal window without a script fails the test; otherwise
     // it is logged and answers Rejected.
     void setStrict(bool strict) { m_strict = strict; }
+    // Sees every modal window as it is about to be shown, before its script runs.
+    void watchModals(std::function<void(QDialog *, const QString &)> watch) { m_watch = std::move(watch); }
 
     // Next answers of the common dialogs; an empty queue means "cancelled".
     void answerOpenFile(const QString &windowsPath) { m_files.enqueue(windowsPath); }
@@ -97,6 +99,8 @@ public:
     int showModal(QDialog *dialog, const QString &windowClass) override
     {
         m_modals.append(windowClass);
+        if (m_watch && dialog)
+            m_watch(dialog, windowClass);
         const auto it = m_scripts.constFind(windowClass);
         if (it == m_scripts.constEnd()) {
             if (m_strict)
@@ -186,6 +190,7 @@ public:
 private:
     std::function<void()> m_onTrayDoubleClick;
     QQueue<int> m_answers;
+    std::function<void(QDialog *, const QString &)> m_watch;
     QHash<QString, ModalScript> m_scripts;
     bool m_strict = false;
     bool m_decline = false;

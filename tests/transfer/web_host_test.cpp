@@ -12,8 +12,11 @@
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "transfer/web_host_dialog.h"
 
+#include "support/text_fit.h"
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -383,6 +386,47 @@ TEST_F(WebHostTest, TheCaFileIsBrowsedForAndThePlainWarningShowsWhole)
         EXPECT_TRUE(w.rect().contains(inWindow(below)));
         EXPECT_FALSE(inWindow(below).intersects(warning));
     }
+    w.hide();
+}
+
+// Ticking "Plain FTP", the test's answer and unticking again: every text shows
+// whole, nothing overlaps, and the window keeps no empty room.
+TEST_F(WebHostTest, TheTestAnswerAndThePlainWarningShowWholeAndLeaveNoGap)
+{
+    WebHostDialog w(&form);
+    fill(&w, server->password());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto inWindow = [&](QWidget *child) { return QRect(child->mapTo(&w, QPoint(0, 0)), child->size()); };
+    const auto laidOut = [&](const char *when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        const QStringList cut = test::cutTexts(&w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        QList<QWidget *> shown;
+        for (QWidget *c : {static_cast<QWidget *>(w.chkPlain), static_cast<QWidget *>(w.lblPlainWarning),
+                           static_cast<QWidget *>(w.txtCaFile), static_cast<QWidget *>(w.lblResult),
+                           static_cast<QWidget *>(w.cmdTest), static_cast<QWidget *>(w.cmdSave)})
+            if (c->isVisible() && !(c == w.lblResult && w.lblResult->text().isEmpty()))
+                shown << c;
+        for (QWidget *c : shown) {
+            EXPECT_TRUE(w.rect().contains(inWindow(c))) << c->objectName().toStdString();
+            for (QWidget *d : shown) {
+                if (c != d && !(c == w.cmdTest && d == w.cmdSave) && !(c == w.cmdSave && d == w.cmdTest))
+                    EXPECT_FALSE(inWindow(c).intersects(inWindow(d)));
+            }
+        }
+    };
+    w.chkPlain->click();
+    laidOut("ticked");
+    EXPECT_EQ(testConnection(&w), QStringLiteral("The connection test failed. The server accepts encrypted connections "
+                                                 "only (TLS): untick \"Plain FTP, not encrypted\" in the account."));
+    laidOut("tested");
+    w.chkPlain->click();
+    laidOut("unticked");
+    const int wanted = w.layout()->hasHeightForWidth() ? w.layout()->totalHeightForWidth(w.width())
+                                                       : w.layout()->totalSizeHint().height();
+    EXPECT_LE(w.height(), wanted);
     w.hide();
 }
 

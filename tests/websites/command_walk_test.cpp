@@ -7,6 +7,7 @@
 #include "websites_fixture.h"
 #include "command_walk.h"
 
+#include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/command_tables.h"
 #include "editor/modes.h"
@@ -15,6 +16,9 @@
 #include "pages/tree_panel.h"
 #include "platform/browser/web_browser.h"
 #include "platform/settings/registry_store.h"
+#include "platform/ui/help_parameters_parse.h"
+#include "platform/views/qt_ui_services.h"
+#include "support/text_fit.h"
 #include "support/wait_for.h"
 
 #include <QApplication>
@@ -22,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -233,6 +238,106 @@ TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
                                   << silent.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(unavailable.isEmpty()) << "items that say they are not available:\n  "
                                        << unavailable.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Every topic of automatic help that an item shows is one that Help > Disable
+// Automatic Help switches off, and once it is off no item starts the help viewer.
+TEST_P(CommandWalkTest, AutomaticHelpOfEveryItemFollowsTheHelpSwitch)
+{
+    const Pointing pointing = GetParam();
+    shell->networkAlive = true;
+    QStringList switchable;
+    for (const HelpTopic &t : helpTopicValues())
+        switchable << t.name;
+    // Clicks every item; answers "item: topic" for each automatic help it showed.
+    const auto walk = [&] {
+        QStringList shown;
+        for (const Clickable &c : test::clickables(*form)) {
+            ready(pointing, c);
+            if (HasFatalFailure())
+                return shown;
+            const qsizetype before = shell->started.size();
+            try {
+                click(c);
+            } catch (const std::exception &) {
+                continue; // reported by the walk above
+            }
+            for (const auto &start : shell->started.mid(before)) {
+                help_line::HelpRequest request;
+                if (start.program == kHelpViewerProgram && !start.arguments.isEmpty()
+                    && help_line::parse(start.arguments.first(), request) && request.show != QLatin1String("False"))
+                    shown << c.label + QStringLiteral(": ") + QString(request.caption).remove(QStringLiteral("Help - "));
+            }
+        }
+        return shown;
+    };
+
+    mnu_enable_help_Click();
+    const QStringList on = walk();
+    QStringList unswitchable;
+    for (const QString &item : on)
+        if (!switchable.contains(item.section(QStringLiteral(": "), -1)))
+            unswitchable << item;
+    EXPECT_TRUE(unswitchable.isEmpty()) << "help topics the switch does not reach:\n  "
+                                        << unswitchable.join(QStringLiteral("\n  ")).toStdString();
+    // The walk reaches the commands whose help once stayed on.
+    if (pointing == Pointing::Text) {
+        for (const char *topic : {"Link to Popup", "Cascade Menu Management", "Protected Area Management",
+                                  "External HTML", "E-Commerce with PayPal"})
+            EXPECT_TRUE(on.join(u'|').contains(QStringLiteral(": ") + QString::fromLatin1(topic))) << topic;
+    }
+
+    mnu_disable_help_Click();
+    EXPECT_TRUE(helpMenuState().enableAutomaticHelp);
+    EXPECT_FALSE(helpMenuState().disableAutomaticHelp);
+    const QStringList off = walk();
+    EXPECT_TRUE(off.isEmpty()) << "automatic help shown while switched off:\n  "
+                               << off.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Every window, dialog and message box an item shows, shown as the program
+// shows it, has room for its whole title and for every text it holds.
+TEST_P(CommandWalkTest, EveryWindowAndBoxAnItemShowsShowsItsWholeText)
+{
+    QStringList cut;
+    QString item;
+    QSet<QString> seen;
+    const auto check = [&](QWidget *window, const QString &what) {
+        window->show();
+        QCoreApplication::processEvents();
+        for (const QString &text : test::cutTexts(window)) {
+            const QString line = what + QStringLiteral(": ") + text;
+            if (!seen.contains(line))
+                cut << item + QStringLiteral(": ") + line;
+            seen.insert(line);
+        }
+    };
+    ui->watchModals([&](QDialog *dialog, const QString &windowClass) {
+        check(dialog, windowClass);
+        dialog->hide();
+    });
+    for (const Clickable &c : test::clickables(*form)) {
+        ready(GetParam(), c);
+        if (HasFatalFailure())
+            break;
+        item = c.label;
+        const qsizetype boxes = ui->boxes().size();
+        try {
+            click(c);
+        } catch (const std::exception &) {
+            continue; // reported by the walk above
+        }
+        for (const auto &b : ui->boxes().mid(boxes)) {
+            QMessageBox box;
+            setUpMessageBox(box, b.text, b.buttons, b.title);
+            check(&box, QStringLiteral("box"));
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != form.get() && w->isVisible() && !qobject_cast<QMenu *>(w))
+                check(w, QString::fromLatin1(w->metaObject()->className()));
+    }
+    ui->watchModals({});
+    EXPECT_TRUE(cut.isEmpty()) << "texts cut off:\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointing, CommandWalkTest,

@@ -342,6 +342,9 @@ public:
     // Removes the characters between two points beside the caret (Backspace,
     // Delete); part of the typing step like typeText.
     bool deleteCharacters(const RangePoint &start, const RangePoint &end);
+    // A line break in place of the selection (Enter). At the end of a link the
+    // new line starts after the link, not inside it.
+    bool breakLine();
     static constexpr int kTypingPauseMs = 3000;
     void setRenderedSize(const HtmlElement &element, int width, int height);
     void mouseOver() { emit onmouseover(); }

@@ -34,6 +34,18 @@ Node *containerElement(const RangePoint &p)
     return p.node->kind == NodeKind::Text ? p.node->parent : p.node.get();
 }
 
+// Whether nothing of `outer` follows the point.
+bool atEndOf(const RangePoint &p, const Node *outer)
+{
+    const Node *n = p.node.get();
+    if (!n || nodeLength(*n) != p.offset)
+        return false;
+    for (; n != outer; n = n->parent)
+        if (!n->parent || n->indexInParent() + 1 != int(n->parent->children.size()))
+            return false;
+    return true;
+}
+
 int htmlFontSize(int points)
 {
     if (points <= 8) return 1;
@@ -368,12 +380,61 @@ struct EditingSurface::Impl {
         RangePoint a, b;
         if (!formatTarget(a, b))
             return;
-        Node *common = commonElement(a, b);
-        if (Node *existing = ancestor(common, isLink, body())) {
-            existing->setAttribute(QStringLiteral("href"), url);
+        // Only what is selected becomes the link. A link that reaches into the
+        // selection keeps its part outside it; links never nest.
+        const bool wasText = textSelected();
+        const NodePtr endMark = makeComment(QString());
+        const NodePtr startMark = makeComment(QString());
+        insertAt(b, {endMark});
+        insertAt(a, {startMark});
+        for (const NodePtr &mark : {endMark, startMark})
+            if (Node *outer = ancestor(mark->parent, isLink, body()))
+                liftOut(mark, outer);
+        const auto pointOf = [](const NodePtr &mark) {
+            Node *parent = mark->parent;
+            const int idx = mark->indexInParent();
+            mark->detach();
+            return RangePoint{parent->self(), idx};
+        };
+        const RangePoint from = pointOf(startMark);
+        const RangePoint to = pointOf(endMark);
+        NodePtr w = makeElement(QStringLiteral("A"));
+        w->setAttribute(QStringLiteral("href"), url);
+        if (!wrapBetween(from, to, w))
             return;
+        std::vector<NodePtr> inner;
+        forEachElement(*w, [&](Node &n) {
+            if (&n != w.get() && isLink(n))
+                inner.push_back(n.self());
+        });
+        for (const NodePtr &l : inner)
+            unwrap(l);
+        reselect(w, wasText);
+    }
+
+    // Moves `mark` out of `outer` into outer's parent: the elements around it
+    // are split, what stood before the mark stays in them and what follows goes
+    // into copies; an element left empty goes.
+    static void liftOut(const NodePtr &mark, const Node *outer)
+    {
+        const Node *stop = outer->parent;
+        while (mark->parent && mark->parent != stop) {
+            Node *n = mark->parent;
+            Node *up = n->parent;
+            const int idx = n->indexInParent();
+            const int at = mark->indexInParent();
+            if (at + 1 < int(n->children.size())) {
+                NodePtr tail = makeElement(n->tag);
+                tail->foreign = n->foreign;
+                tail->attributes = n->attributes;
+                while (int(n->children.size()) > at + 1)
+                    tail->append(n->take(at + 1));
+                up->insert(idx + 1, tail);
+            }
+            up->insert(idx + 1, n->take(at));
+            if (n->children.empty())
+                n->detach();
         }
-        wrapTarget(QStringLiteral("A"), QStringLiteral("href"), url);
     }
 
     void unlink()
@@ -946,6 +1007,19 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
     }
     endChange();
     return true;
+}
+
+bool EditingSurface::breakLine()
+{
+    const Impl d{*this};
+    if (d.control() || !d.selectionLive())
+        return false;
+    if (comparePoints(m_selStart, m_selEnd) == 0)
+        if (Node *link = ancestor(containerElement(m_selStart), isLink, d.body()))
+            if (atEndOf(m_selStart, link))
+                m_selStart = m_selEnd = {link->parent->self(), link->indexInParent() + 1};
+    TextRange r = DOM().selection().createRange();
+    return r.pasteHTML(QStringLiteral("<BR>"));
 }
 
 } // namespace veld

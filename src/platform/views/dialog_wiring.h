@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QKeyEvent;
+class QMessageBox;
 class QPushButton;
 class QWidget;
 
@@ -20,5 +21,13 @@ QPushButton *newHelpButton(QWidget *parent, const QString &toolTip);
 
 // A row of widgets pushed to the right edge.
 QHBoxLayout *rightAlignedRow(std::initializer_list<QWidget *> widgets);
+
+// The width a window needs for its whole title in the title bar, beside the
+// window's icon and buttons.
+int titleBarWidth(const QWidget *window, const QString &title);
+// Widens the window to titleBarWidth; a window that is shown grows at once.
+void fitTitle(QWidget *window);
+// The same for a message box, which sizes itself when it is shown.
+void fitTitle(QMessageBox &box);
 
 } // namespace veld

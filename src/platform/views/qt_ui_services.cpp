@@ -2,9 +2,11 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/views/dialog_wiring.h"
 #include "platform/ui/file_dialog_start.h"
 #include "platform/ui/ui_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -49,48 +51,61 @@ QString hostFolder(const QString &windowsFolder)
     }
 }
 
+} // namespace
+
+QList<QPair<QAbstractButton *, int>> setUpMessageBox(QMessageBox &box, const QString &text, int buttons,
+                                                     const QString &title)
+{
+    box.setWindowTitle(title.isEmpty() ? kDefaultBoxTitle : title);
+    box.setTextFormat(Qt::PlainText);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(shown);
+    switch (buttons & 0x70) {
+    case mb::Critical: box.setIcon(QMessageBox::Critical); break;
+    case mb::Question: box.setIcon(QMessageBox::Question); break;
+    case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case mb::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+
+    const QList<int> answers = mb::buttonAnswers(buttons);
+    QList<QPair<QAbstractButton *, int>> made;
+    for (int answer : answers) {
+        QMessageBox::StandardButton standard = QMessageBox::Ok;
+        switch (answer) {
+        case mb::OK: standard = QMessageBox::Ok; break;
+        case mb::Cancel: standard = QMessageBox::Cancel; break;
+        case mb::Abort: standard = QMessageBox::Abort; break;
+        case mb::Retry: standard = QMessageBox::Retry; break;
+        case mb::Ignore: standard = QMessageBox::Ignore; break;
+        case mb::Yes: standard = QMessageBox::Yes; break;
+        case mb::No: standard = QMessageBox::No; break;
+        }
+        made.append({box.addButton(standard), answer});
+    }
+    const int wanted = mb::defaultAnswer(buttons);
+    for (const auto &[button, answer] : made) {
+        if (answer == wanted)
+            box.setDefaultButton(qobject_cast<QPushButton *>(button));
+        // Esc answers Cancel where there is one, OK on a lone OK box.
+        if (answer == mb::Cancel || (answers.size() == 1 && answer == mb::OK))
+            box.setEscapeButton(button);
+    }
+    // Wide enough for its whole title.
+    fitTitle(box);
+    return made;
+}
+
+namespace {
+
 class QtUi final : public UiServices {
 public:
     int msgBox(const QString &text, int buttons, const QString &title) override
     {
         QMessageBox box(ownerWindow());
-        box.setWindowTitle(title.isEmpty() ? kDefaultBoxTitle : title);
-        box.setTextFormat(Qt::PlainText);
-        QString shown = text;
-        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        box.setText(shown);
-        switch (buttons & 0x70) {
-        case mb::Critical: box.setIcon(QMessageBox::Critical); break;
-        case mb::Question: box.setIcon(QMessageBox::Question); break;
-        case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case mb::Information: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
-        }
-
+        const QList<QPair<QAbstractButton *, int>> made = setUpMessageBox(box, text, buttons, title);
         const QList<int> answers = mb::buttonAnswers(buttons);
-        QList<QPair<QAbstractButton *, int>> made;
-        for (int answer : answers) {
-            QMessageBox::StandardButton standard = QMessageBox::Ok;
-            switch (answer) {
-            case mb::OK: standard = QMessageBox::Ok; break;
-            case mb::Cancel: standard = QMessageBox::Cancel; break;
-            case mb::Abort: standard = QMessageBox::Abort; break;
-            case mb::Retry: standard = QMessageBox::Retry; break;
-            case mb::Ignore: standard = QMessageBox::Ignore; break;
-            case mb::Yes: standard = QMessageBox::Yes; break;
-            case mb::No: standard = QMessageBox::No; break;
-            }
-            made.append({box.addButton(standard), answer});
-        }
-        const int wanted = mb::defaultAnswer(buttons);
-        for (const auto &[button, answer] : made) {
-            if (answer == wanted)
-                box.setDefaultButton(qobject_cast<QPushButton *>(button));
-            // Esc answers Cancel where there is one, OK on a lone OK box.
-            if (answer == mb::Cancel || (answers.size() == 1 && answer == mb::OK))
-                box.setEscapeButton(button);
-        }
-
         box.exec();
         QAbstractButton *clicked = box.clickedButton();
         for (const auto &[button, answer] : made) {
@@ -222,6 +237,7 @@ public:
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        fitTitle(this);
     }
     QLineEdit *txtValue = nullptr;
 };

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
+
+class QAbstractButton;
+class QMessageBox;
 
 namespace veld {
 
@@ -13,6 +18,12 @@ class UiServices;
 void installQtUi();
 // A Qt implementation of its own, for a test that meets one real dialog.
 std::shared_ptr<UiServices> makeQtUi();
+
+// Dresses a message box as msgBox shows it: title (the default one when empty),
+// text, icon and buttons, wide enough for its title. The buttons made, each with
+// the answer it gives.
+QList<QPair<QAbstractButton *, int>> setUpMessageBox(QMessageBox &box, const QString &text, int buttons,
+                                                     const QString &title);
 
 // The one-line question of askText as a dialog: its text box is the child
 // "txtValue"; shown modally through `services` under windowClass, so a scripted

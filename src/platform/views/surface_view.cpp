@@ -399,8 +399,7 @@ public slots:
         EditingSurface *s = m_view->m_surface;
         if (!s)
             return;
-        TextRange r = s->DOM().selection().createRange();
-        m_view->afterEdit(!r.isControlRange() && r.pasteHTML(QStringLiteral("<BR>")));
+        m_view->afterEdit(s->breakLine());
     }
 
     void deleteText(int seq, bool forward)
