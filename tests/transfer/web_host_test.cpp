@@ -412,8 +412,9 @@ TEST_F(WebHostTest, TheTestAnswerAndThePlainWarningShowWholeAndLeaveNoGap)
         for (QWidget *c : shown) {
             EXPECT_TRUE(w.rect().contains(inWindow(c))) << c->objectName().toStdString();
             for (QWidget *d : shown) {
-                if (c != d && !(c == w.cmdTest && d == w.cmdSave) && !(c == w.cmdSave && d == w.cmdTest))
+                if (c != d && !(c == w.cmdTest && d == w.cmdSave) && !(c == w.cmdSave && d == w.cmdTest)) {
                     EXPECT_FALSE(inWindow(c).intersects(inWindow(d)));
+                }
             }
         }
     };
