@@ -1,7 +1,13 @@
 #include "elements/elements_fixture.h"
+#include "menus/menu_fixture.h"
+#include "search_visitor.h"
 
 #include "common/access_codes.h"
+#include "editor/modes.h"
 #include "editor/page_save.h"
+#include "menus/menu_view_support.h"
+#include "platform/views/browser_view.h"
+#include "platform/website_probe.h"
 #include "platform/web_view_test_support.h"
 #include "services/access_file.h"
 #include "pages/frm_nuova_scheda.h"
@@ -9,11 +15,15 @@
 #include "services/frm_accesso.h"
 #include "services/frm_man_area.h"
 #include "services/protected_pages.h"
+#include "services/search_engine.h"
 #include "transfer/frm_player.h"
 #include "transfer/exported_copy_support.h"
 #include "transfer/staging_copy.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -557,4 +567,114 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
             << visitor.view.url().toString().toStdString() << visitor.page->alerts.join(u'|').toStdString();
         EXPECT_TRUE(visitor.staysOnProtectedPage(QStringLiteral("MEMBERS.htm")));
     }
+}
+
+namespace {
+
+// Answers the message boxes a page's script shows (its alerts) as the visitor
+// does, with OK; keeps their texts.
+struct AlertAnswerer {
+    QStringList texts;
+    QTimer timer;
+    AlertAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer.start(50);
+    }
+};
+
+} // namespace
+
+// Browse mode shows the website confined to its folder: a script of its page
+// reads no file outside it, and the site's own cascade menu, search and login
+// work in that same view.
+TEST_F(ProtectedPagesTest, BrowseModeKeepsTheSitesMenuSearchAndLoginWorkingAndReadsNothingOutside)
+{
+    test::prepareWebEngine();
+    // The menu, the search and a word to find on the products page.
+    for (const QString &name : menuSystemFiles())
+        drive.put(menuSystemFile(name), dataFile(QStringLiteral("Vantomar/Vantomar_System/media/img/") + name));
+    writeMenuFiles(site, test::threeButtonMenu(), 24);
+    for (const QString &name : kSearchEngineFiles)
+        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
+                  dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+    form.txtMotoreRicerca = kTxtMotoreRicerca;
+    nTentativiIndice() = 0;
+    page(site + QStringLiteral("_4_Music.htm"), QStringLiteral("<HTML><BODY><P id=target>Music</P></BODY></HTML>"));
+    page(products, QStringLiteral("<HTML><HEAD><TITLE>Products</TITLE></HEAD>\r\n<BODY>\r\n"
+                                  "<DIV style=\"Z-INDEX: 12000; LEFT: 500px; WIDTH: 200px; POSITION: absolute; "
+                                  "TOP: 400px; HEIGHT: 50px\"><FONT face=Arial>Our walking boots</FONT></DIV>\r\n"
+                                  "<IMG style=\"Z-INDEX: 3; LEFT: 20px; POSITION: absolute; TOP: 20px\" "
+                                  "src=\"") + img + QStringLiteral("cascade-menu.jpg\" name=mn1>\r\n</BODY></HTML>\r\n"));
+    open(site + QStringLiteral("çindex.htm"));
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    open(products);
+    ASSERT_TRUE(savedProtectedPage(QStringLiteral("Members"), QStringLiteral("annette"), QStringLiteral("secret1")));
+    const QString secret = Install_Root + QStringLiteral("secret.txt");
+    drive.putText(secret, QStringLiteral("TOPSECRET"));
+
+    // The user clicks Browse with the products page open.
+    BrowserView view;
+    view.attach(form.WebBrowser1);
+    view.resize(1000, 800);
+    QWebEnginePage *p = view.page();
+    const auto showing = [&](const QString &fileName, const QString &selector) {
+        return waitFor([&] {
+            return view.url().fileName() == fileName && test::elementRect(p, selector).isValid();
+        });
+    };
+    pBrowse_Click();
+    ASSERT_TRUE(browseModeOn(form));
+    ASSERT_TRUE(showing(QStringLiteral("_4_Products.htm"), QStringLiteral("input[value=GO]")))
+        << view.url().toString().toStdString() << ui->boxTexts().join(u'|').toStdString();
+
+    // Nothing outside the website can be read by the page's scripts.
+    EXPECT_EQ(test::readFromPage(p, {QUrl::fromLocalFile(drive.host(secret))}), QStringLiteral("refused"));
+
+    // The cascade menu: a sub-item opens its page; Home the home page.
+    const QPoint music = test::cascadeItemPoint(view.focusProxy(), p, QStringLiteral("Shop"), QStringLiteral("Music players"));
+    ASSERT_GE(music.x(), 0);
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, music);
+    ASSERT_TRUE(showing(QStringLiteral("_4_Music.htm"), QStringLiteral("#target")));
+    ASSERT_TRUE(view.GoBack());
+    ASSERT_TRUE(showing(QStringLiteral("_4_Products.htm"), QStringLiteral("input[value=GO]")));
+    const QPoint home = test::cascadeItemPoint(view.focusProxy(), p, QStringLiteral("Home"), QString());
+    ASSERT_GE(home.x(), 0);
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, home);
+    ASSERT_TRUE(showing(QStringLiteral("index.htm"), QStringLiteral("input[name=ricerca]")));
+
+    // The search finds the word, and its result leads to the page.
+    EXPECT_EQ(test::visitorFinds(view, QStringLiteral("boots")), QStringList{QStringLiteral("_4_Products.htm")});
+    ASSERT_TRUE(test::clickIn(&view, QStringLiteral(".RisultatoRicerca a")));
+    ASSERT_TRUE(showing(QStringLiteral("_4_Products.htm"), QStringLiteral("input[value=GO]")));
+
+    // The login: a wrong password is refused with its message, the right one
+    // opens the protected page.
+    AlertAnswerer alerts;
+    const auto logIn = [&](const QString &user, const QString &pw) {
+        for (const auto &[field, typed] : {std::pair{QStringLiteral("input[name=user]"), user},
+                                           std::pair{QStringLiteral("input[name=pw]"), pw}}) {
+            EXPECT_TRUE(test::clickIn(&view, field));
+            QTest::keyClicks(view.focusProxy(), typed);
+        }
+        EXPECT_TRUE(test::clickIn(&view, QStringLiteral("input[value=GO]")));
+    };
+    logIn(QStringLiteral("annette"), QStringLiteral("wrong99"));
+    ASSERT_TRUE(waitFor([&] { return !alerts.texts.isEmpty(); }));
+    EXPECT_EQ(alerts.texts, QStringList{QStringLiteral("UserID or Password not valid.")});
+    EXPECT_EQ(view.url().fileName(), QStringLiteral("_4_Products.htm"));
+    test::runScript(p, QStringLiteral("document.forms.form2.user.value=''; document.forms.form2.pw.value='';"),
+                    QWebEngineScript::MainWorld);
+    logIn(QStringLiteral("annette"), QStringLiteral("secret1"));
+    ASSERT_TRUE(showing(QStringLiteral("_0_MEMBERS.htm"), QStringLiteral("#inside")))
+        << view.url().toString().toStdString() << alerts.texts.join(u'|').toStdString();
+    EXPECT_EQ(test::runScript(p, QStringLiteral("document.getElementById('inside').textContent")).toString(),
+              QStringLiteral("Members only"));
+    EXPECT_EQ(alerts.texts.size(), 1);
 }

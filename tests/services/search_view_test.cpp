@@ -5,10 +5,9 @@
 #include "editor/page_save.h"
 #include "elements/positioned_elements.h"
 #include "platform/web_view_test_support.h"
+#include "search_visitor.h"
 #include "services/search_engine.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -16,6 +15,7 @@
 #include <QWebEngineView>
 
 using namespace veld;
+using test::visitorFinds;
 using test::waitFor;
 
 namespace {
@@ -23,42 +23,6 @@ namespace {
 QVariant run(QWebEnginePage *page, const QString &script)
 {
     return test::runScript(page, script, QWebEngineScript::MainWorld);
-}
-
-// The visitor types the word into the search box and presses GO; the pages
-// listed, sorted. Each listed description holds the word.
-QStringList visitorFinds(QWebEngineView &view, const QString &typed)
-{
-    QWebEnginePage *p = view.page();
-    const QRect box = test::elementRect(p, QStringLiteral("input[name=ricerca]"));
-    const QRect go = test::elementRect(p, QStringLiteral("input[type=button]"));
-    EXPECT_FALSE(box.isEmpty());
-    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box.center());
-    run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value='';"));
-    // The test's key presses are ASCII only; other letters go in as a paste would.
-    bool ascii = true;
-    for (QChar ch : typed)
-        ascii = ascii && ch.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(view.focusProxy(), typed);
-    else
-        run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value=%1;").arg(QString::fromUtf8(QJsonDocument(QJsonArray{typed}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
-    EXPECT_TRUE(waitFor([&] { return run(p, QStringLiteral("document.getElementsByName('ricerca')[0].value")).toString() == typed; }));
-    // The list of the search before goes, so only this search's list is read.
-    run(p, QStringLiteral("var old=document.getElementById('RisultatiRicerca'); if(old) old.remove();"));
-    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, go.center());
-    EXPECT_TRUE(waitFor([&] { return run(p, QStringLiteral("!!document.getElementById('RisultatiRicerca')")).toBool(); }));
-    const QVariantList rows = run(p, QStringLiteral(
-        "Array.from(document.querySelectorAll('.RisultatoRicerca')).map(function(r){"
-        "return [r.querySelector('a').getAttribute('href'), r.querySelector('.DescrizioneRicerca').textContent];})")).toList();
-    QStringList found;
-    for (const QVariant &row : rows) {
-        const QVariantList r = row.toList();
-        found << r[0].toString();
-        EXPECT_TRUE(r[1].toString().contains(typed.toLower())) << r[1].toString().toStdString();
-    }
-    found.sort();
-    return found;
 }
 
 // A site of 50 pages: page i holds "common", "page<i>", and "even" or "odd";
