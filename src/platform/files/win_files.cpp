@@ -399,10 +399,15 @@ QString decodeAnsi(const QByteArray &bytes)
     return text;
 }
 
-QByteArray encodeAnsi(const QString &text)
+namespace {
+
+// The text in the page code page, with room for `spare` bytes more; lossless
+// tells whether every character had its own byte (no "?" stands for one).
+QByteArray encodeAnsiInto(const QString &text, qsizetype spare, bool &lossless)
 {
     // Characters up to U+00FF outside 0x80-0x9F are their own byte: written as
-    // Latin-1 (many at a time); a page holding others goes one character at a time.
+    // Latin-1 (a loop the compiler widens); a page holding others goes one
+    // character at a time.
     const qsizetype size = text.size();
     const auto *in = reinterpret_cast<const char16_t *>(text.constData());
     char16_t wide = 0; // (written so that the compiler checks many at a time)
@@ -411,10 +416,16 @@ QByteArray encodeAnsi(const QString &text)
         wide |= in[i] & 0xFF00;
         control |= char16_t(char16_t(in[i] - 0x80) < 0x20);
     }
-    if (!(wide | control))
-        return text.toLatin1();
-    QByteArray bytes(size, Qt::Uninitialized);
+    lossless = !(wide | control);
+    QByteArray bytes;
+    bytes.reserve(size + spare);
+    bytes.resize(size);
     char *out = bytes.data();
+    if (lossless) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(in[i]);
+        return bytes;
+    }
     qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i];
@@ -429,6 +440,14 @@ QByteArray encodeAnsi(const QString &text)
     }
     bytes.truncate(n);
     return bytes;
+}
+
+} // namespace
+
+QByteArray encodeAnsi(const QString &text)
+{
+    bool lossless = false;
+    return encodeAnsiInto(text, 0, lossless);
 }
 
 bool fileExists(const QString &path)
@@ -569,18 +588,31 @@ QString readAllText(const QString &path)
     return decodeAnsi(readAllBytes(path));
 }
 
+namespace {
+
+// The text in the page code page, then ending; throws for a character the
+// code page lacks.
+QByteArray encodeAnsiWhole(const QString &text, const QString &path, QByteArrayView ending)
+{
+    bool lossless = false;
+    QByteArray bytes = encodeAnsiInto(text, ending.size(), lossless);
+    // Only a "?" the text did not hold stands for a lost character.
+    if (!lossless && bytes.count('?') != text.count(u'?'))
+        fail(kOutsideCodePage, path);
+    bytes.append(ending);
+    return bytes;
+}
+
+} // namespace
+
 QByteArray encodeAnsiWhole(const QString &text, const QString &path)
 {
-    // Only a "?" the text did not hold stands for a lost character.
-    QByteArray bytes = encodeAnsi(text);
-    if (bytes.count('?') != text.count(u'?'))
-        fail(kOutsideCodePage, path);
-    return bytes;
+    return encodeAnsiWhole(text, path, {});
 }
 
 void writeText(const QString &path, const QString &text)
 {
-    writeBytes(path, encodeAnsiWhole(text, path) + "\r\n");
+    writeBytes(path, encodeAnsiWhole(text, path, "\r\n"));
 }
 
 void writeAllText(const QString &path, const QString &text)
@@ -621,7 +653,7 @@ bool writeBytesIfChanged(const QString &path, const QByteArray &bytes)
 
 bool writeTextIfChanged(const QString &path, const QString &text)
 {
-    return writeBytesIfChanged(path, encodeAnsiWhole(text, path) + "\r\n");
+    return writeBytesIfChanged(path, encodeAnsiWhole(text, path, "\r\n"));
 }
 
 bool writeAllTextIfChanged(const QString &path, const QString &text)
@@ -658,7 +690,7 @@ void writePrivateBytes(const QString &path, const QByteArray &bytes)
 
 void appendText(const QString &path, const QString &text)
 {
-    const QByteArray bytes = encodeAnsiWhole(text, path) + "\r\n";
+    const QByteArray bytes = encodeAnsiWhole(text, path, "\r\n");
     const QString host = drives::toHostPath(path);
     bool exists = false;
     struct stat st;

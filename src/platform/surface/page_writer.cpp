@@ -2,6 +2,8 @@
 
 #include "platform/surface/ascii_case.h"
 
+#include <algorithm>
+
 namespace veld::surface {
 
 namespace {
@@ -400,8 +402,11 @@ namespace {
 template <typename Outside>
 QString withOutsideCodePage(const QString &text, Outside outside)
 {
-    QString out;
     const auto plain = [](char16_t u) { return u < 0x80 || isAnsiChar(u); };
+    // Most pages hold nothing to replace: they are passed on without a copy.
+    if (std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return plain(c.unicode()); }))
+        return text;
+    QString out;
     forEachCodePoint(out, text, plain, [&](char32_t c, qsizetype) {
         if (isAnsiChar(c))
             out += QChar(char16_t(c));
