@@ -1,4 +1,3 @@
-#include "support/page_picker_answer.h"
 #include "pages/site_fixture.h"
 
 #include "editor/page_save.h"
@@ -11,6 +10,7 @@
 #include "pages/page_commands.h"
 #include "platform/surface/page_parser.h"
 #include "websites/close_website.h"
+#include "support/page_picker_answer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -102,12 +102,7 @@ protected:
                 picker->chkExternalLink_Click();
                 return picker->result();
             }
-            const auto rows = picker->Elenco->findItems(row, Qt::MatchExactly);
-            EXPECT_EQ(rows.size(), 1) << row.toStdString();
-            if (!rows.isEmpty())
-                picker->Elenco->setCurrentItem(rows.first());
-            picker->OKButton_Click();
-            return picker->result();
+            return test::choosePickerRow(picker, row);
         });
     }
 

@@ -7,6 +7,7 @@
 #include "links/popup_commands.h"
 #include "links/popup_markup.h"
 #include "pages/frm_nuova_scheda.h"
+#include "support/page_picker_answer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -141,12 +142,7 @@ protected:
             auto *picker = static_cast<frm_collegamento *>(d);
             EXPECT_FALSE(picker->chkExternalLink->isVisibleTo(picker));
             EXPECT_FALSE(picker->chkNonLincati->isVisibleTo(picker));
-            const auto rows = picker->Elenco->findItems(row, Qt::MatchExactly);
-            EXPECT_EQ(rows.size(), 1) << row.toStdString();
-            if (!rows.isEmpty())
-                picker->Elenco->setCurrentItem(rows.first());
-            picker->OKButton_Click();
-            return picker->result();
+            return test::choosePickerRow(picker, row);
         });
     }
 
