@@ -153,14 +153,13 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     m_path = file;
     m_diskBytes = bytes;
     m_diskKnown = true;
-    if (comesBack)
-        adopt(std::move(m_keptHistory.doc), m_keptHistory.doctype);
-    else
-        adopt(std::move(page.document), page.doctype);
     if (comesBack) {
-        m_undo = std::move(m_keptHistory.undo);
-        m_redo = std::move(m_keptHistory.redo);
-        m_keptHistory = {};
+        KeptHistory kept = std::exchange(m_keptHistory, {});
+        adopt(std::move(kept.doc), kept.doctype);
+        m_undo = std::move(kept.undo);
+        m_redo = std::move(kept.redo);
+    } else {
+        adopt(std::move(page.document), page.doctype);
     }
     return surface_error::Ok;
 }
