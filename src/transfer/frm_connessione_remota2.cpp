@@ -304,16 +304,14 @@ void Frm_Connessione_Remota2::riempi_lista(const QString &strData)
         bMediaImg = true;
         bRicevoImg = true;
         next = ricevo_cartella(entries, root + QStringLiteral("media\\img\\"));
-        m_filesQueued += int(next.size());
-        if (!withinEntryLimit(m_filesQueued))
+        if (!withinFileLimit(next.size()))
             return;
         break;
     case Step::AudioListing:
         bMediaAudio = true;
         bRicevoAudio = true;
         next = ricevo_cartella(entries, root + QStringLiteral("media\\audio\\"));
-        m_filesQueued += int(next.size());
-        if (!withinEntryLimit(m_filesQueued))
+        if (!withinFileLimit(next.size()))
             return;
         break;
     default: break;
@@ -338,8 +336,7 @@ void Frm_Connessione_Remota2::Receive_Website()
         entries << Remoto->item(i)->text();
     bRicevoPag = true;
     QList<Command> next = ricevo_cartella(entries, Install_Root + Website + QLatin1Char('\\'));
-    m_filesQueued += int(next.size());
-    if (!withinEntryLimit(m_filesQueued))
+    if (!withinFileLimit(next.size()))
         return;
     if (hasFolder(entries, QStringLiteral("media"))) {
         next.append({QStringLiteral("CD ") + folderName(entries, QStringLiteral("media")), Step::Cd});
@@ -411,6 +408,12 @@ void Frm_Connessione_Remota2::giveUp(const QString &why)
     hide();
     MsgBox(why, mb::Exclamation | mb::OKOnly);
     done(QDialog::Rejected);
+}
+
+bool Frm_Connessione_Remota2::withinFileLimit(qsizetype added)
+{
+    m_filesQueued += int(added);
+    return withinEntryLimit(m_filesQueued);
 }
 
 bool Frm_Connessione_Remota2::withinEntryLimit(qsizetype count)

@@ -127,6 +127,8 @@ private:
     void requestFailed();
     // False, after giving up, when entries of a listing or files to fetch are too many.
     bool withinEntryLimit(qsizetype count);
+    // The same for files added to those queued so far.
+    bool withinFileLimit(qsizetype added);
     void tooManyEntries();
     void unloadState();
 
