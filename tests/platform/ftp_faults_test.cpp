@@ -171,7 +171,7 @@ TEST_F(FtpFaults, ExplicitTlsWithTheServersCertificate)
     EXPECT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
     EXPECT_EQ(rec->run(QStringLiteral("SEND ") + local + QStringLiteral(" one.htm")), kRequest);
     EXPECT_EQ(rec->run(QStringLiteral("DIR")), kRequest);
-    EXPECT_EQ(rec->reply(), QStringLiteral("./\r\n../\r\none.htm\r\n"));
+    EXPECT_EQ(rec->reply(), QStringLiteral("one.htm\r\n"));
     EXPECT_EQ(rec->run(QStringLiteral("GET one.htm ") + back), kRequest);
     EXPECT_EQ(drive.bytes(back), content);
     EXPECT_EQ(rec->run(QStringLiteral("CLOSE")), kClose);
@@ -328,7 +328,7 @@ TEST_F(FtpFaults, TwoHundredSmallFilesInOneChainTakeWellUnderTenSeconds)
         EXPECT_EQ(errors, 0);
         ASSERT_EQ(completed, 202);
         EXPECT_EQ(QDir(server->root() + QStringLiteral("/public_html")).entryList(QDir::Files).size(), 200);
-        EXPECT_EQ(rec->reply().count(QStringLiteral("\r\n")), 202);
+        EXPECT_EQ(rec->reply().count(QStringLiteral("\r\n")), 200); // one line per file
     }
     RecordProperty("chain_ms", static_cast<int>(best));
     EXPECT_LT(best, 5000);
