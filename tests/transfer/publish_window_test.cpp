@@ -653,7 +653,9 @@ TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
     ASSERT_TRUE(form.surfaceVisible());
     const qsizetype boxes = ui->boxTexts().size();
     EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "");
-    EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{QStringLiteral("Your Website has been published.")});
+    // Told as it is: nothing went up.
+    EXPECT_EQ(ui->boxTexts().mid(boxes),
+              QStringList{QStringLiteral("Nothing had changed since the last publication: no file was sent.")});
     int receivedAgain = 0;
     for (auto file = received.cbegin(); file != received.cend(); ++file)
         if (QFileInfo(file.key()).lastModified().toSecsSinceEpoch() != file.value())
