@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/veld_dialog.h"
+#include "platform/ftp/transfer_control.h"
 #include "transfer/web_space_account.h"
 
 #include <QList>
@@ -83,8 +84,12 @@ public:
     void connetti();
     // Once a second: counts the seconds the command in flight has shown no progress.
     void Timer2_Timer();
-    // The ending of a download that cannot go on: the retry offer.
-    void reportUnreachable();
+    // The ending of a download that trying again may mend: the retry offer,
+    // with the cause when one is known (else the traffic notice).
+    void reportUnreachable(const QString &cause = QString());
+    // True for a failure that trying again soon may mend: a stall, a dropped
+    // line, a server that says it is busy (an FTP 4xx reply).
+    static bool mayPassOnRetry(ftp::TransferControl::Failure failure, const QString &serverReply);
     // "Close": given up by the user.
     void cmdAnnulla_Click();
     void cmdHelp_Click() override;
@@ -138,6 +143,7 @@ private:
     bool m_running = false;
     bool m_ended = false;
     int Stall_Seconds = 0;
+    qint64 m_bytesSeen = 0; // the transfer's bytes at the last tick of the watchdog
     qint64 m_receivedBytes = 0; // of the files fetched so far
     int m_filesQueued = 0;
 };
