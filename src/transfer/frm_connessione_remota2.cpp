@@ -396,7 +396,7 @@ void Frm_Connessione_Remota2::reportUnreachable(const QString &cause)
     hide();
     frmReconnect reconnect(parentWidget());
     if (!cause.isEmpty())
-        reconnect.Label1->setText(cause);
+        reconnect.setCause(cause);
     ui().showModal(&reconnect, QStringLiteral("frmReconnect"));
     bConferma = false;
     if (hasMainForm())

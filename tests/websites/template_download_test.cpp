@@ -254,6 +254,7 @@ TEST_F(TemplateDownloadTest, EveryFailureTellsItsCauseAndOnlyPassingOnesOfferThe
         bool fullDisk = false; // no byte free where the download writes
         bool retry = false;
         QString told = {}; // in the retry offer, or the message; "<file>" stands for a file's name
+        const char *host = nullptr; // the host setting, when not the server's
     };
     test::FtpTestServer::Options ssh, nonsense, noData, busy, dropped;
     ssh.greeting = QStringLiteral("SSH-2.0-OpenSSH_9.2p1 Debian-2");
@@ -281,6 +282,11 @@ TEST_F(TemplateDownloadTest, EveryFailureTellsItsCauseAndOnlyPassingOnesOfferThe
          QStringLiteral("The template server is busy: it answered \"421 Too many connections (8) from this IP\".")},
         {"the line drops in the middle of a file", dropped, false, true, false, true,
          QStringLiteral("The connection to the server was lost.")},
+        {"the settings name no host", {}, false, true, false, false,
+         QStringLiteral("The template \"_M-V_0150\" could not be downloaded: the settings name no template server. "
+                        "\"[1:1]\" is not a host name. Type the host name alone, as in ftp.example.com or "
+                        "192.0.2.10."),
+         "[1:1]"},
     };
     std::string noDisk;
     for (const Case &c : cases) {
@@ -295,6 +301,8 @@ TEST_F(TemplateDownloadTest, EveryFailureTellsItsCauseAndOnlyPassingOnesOfferThe
         setSetting(kTemplateServerCaFileSetting, QString());
         if (c.wrongPassword)
             setSetting(kTemplateServerPasswordSetting, QStringLiteral("wrong"));
+        if (c.host)
+            setSetting(kTemplateServerHostSetting, QString::fromLatin1(c.host));
         std::unique_ptr<test::SmallDisk> disk;
         beforeDownload = [&](Frm_Connessione_Remota2 *) {
             if (!c.fullDisk)
