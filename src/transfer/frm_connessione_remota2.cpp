@@ -362,9 +362,9 @@ void Frm_Connessione_Remota2::Timer2_Timer()
     if (moved != m_bytesSeen) {
         m_bytesSeen = moved;
         Stall_Seconds = 0;
-        return;
+    } else {
+        ++Stall_Seconds;
     }
-    ++Stall_Seconds;
     if (hasMainForm())
         mainForm().StatusBar1->setPanelText(1, QString::number(Stall_Seconds));
     if (Stall_Seconds >= stallLimit) {
