@@ -149,6 +149,14 @@ void Frm_Connessione_Remota2::connetti()
     m_queue.clear();
     m_receivedBytes = 0;
     m_filesQueued = 0;
+    // A setting that names no host reaches no server: told, not offered again.
+    if (const QString problem = webSpaceHostProblem(Nome_Host->currentText()); !problem.isEmpty()) {
+        QTimer::singleShot(0, this, [this, problem] {
+            giveUp(QStringLiteral("The template \"") + OrigWebsite
+                   + QStringLiteral("\" could not be downloaded: the settings name no template server. ") + problem);
+        });
+        return;
+    }
     // The template's name comes from the open website's title: it may only name
     // one folder of the catalogue.
     if (!ftp::isSafeRemoteName(OrigWebsite) || OrigWebsite.endsWith(QLatin1Char('/'))) {
@@ -349,7 +357,14 @@ void Frm_Connessione_Remota2::Timer2_Timer()
 {
     if (m_ended || lblProgress->text().isEmpty())
         return;
-    ++Stall_Seconds;
+    // A large file takes long: what counts is how long nothing has arrived.
+    const qint64 moved = m_inet->bytesMoved();
+    if (moved != m_bytesSeen) {
+        m_bytesSeen = moved;
+        Stall_Seconds = 0;
+    } else {
+        ++Stall_Seconds;
+    }
     if (hasMainForm())
         mainForm().StatusBar1->setPanelText(1, QString::number(Stall_Seconds));
     if (Stall_Seconds >= stallLimit) {
@@ -372,7 +387,7 @@ void Frm_Connessione_Remota2::finish(bool complete)
     reportUnreachable();
 }
 
-void Frm_Connessione_Remota2::reportUnreachable()
+void Frm_Connessione_Remota2::reportUnreachable(const QString &cause)
 {
     if (m_ended)
         return;
@@ -380,6 +395,8 @@ void Frm_Connessione_Remota2::reportUnreachable()
     Timer2->stop();
     hide();
     frmReconnect reconnect(parentWidget());
+    if (!cause.isEmpty())
+        reconnect.setCause(cause);
     ui().showModal(&reconnect, QStringLiteral("frmReconnect"));
     bConferma = false;
     if (hasMainForm())
@@ -453,16 +470,36 @@ void Frm_Connessione_Remota2::requestFailed()
         giveUp(tmpl + QStringLiteral(" could not be downloaded: the template server accepts encrypted "
                                      "connections only (TLS), and its settings ask for plain FTP."));
         return;
-    case F::NoEncryption:
-    case F::CertificateRefused:
-    case F::HostNameMismatch:
-        // Trying again cannot secure the connection.
-        giveUp(tmpl + QStringLiteral(" could not be downloaded. ")
-               + FtpCommandStack::causeOf(failure, m_current.text, m_inet->URL(), m_inet->serverReply(),
-                                          m_inet->certificateNames()));
-        return;
     default:
-        finish(false);
+        break;
+    }
+    const QString reply = m_inet->serverReply();
+    if (!mayPassOnRetry(failure, reply)) {
+        // Told as the publishing window tells it; trying again would end the same way.
+        giveUp(tmpl + QStringLiteral(" could not be downloaded. ") + FtpCommandStack::causeOf(*m_inet, m_current.text));
+        return;
+    }
+    if (reply.startsWith(u'4'))
+        reportUnreachable(QStringLiteral("The template server is busy: it answered \"") + reply + QStringLiteral("\"."));
+    else if (failure == F::Other)
+        reportUnreachable(); // nothing more is known
+    else
+        reportUnreachable(FtpCommandStack::causeOf(*m_inet, m_current.text));
+}
+
+bool Frm_Connessione_Remota2::mayPassOnRetry(ftp::TransferControl::Failure failure, const QString &serverReply)
+{
+    using F = ftp::TransferControl::Failure;
+    switch (failure) {
+    case F::NotAnswering:
+    case F::ConnectionLost:
+        return true;
+    case F::Other:
+        // FTP's 4xx replies say that the same request may succeed later; with
+        // no reply at all, it may have been the line.
+        return serverReply.isEmpty() || serverReply.startsWith(u'4');
+    default:
+        return false;
     }
 }
 

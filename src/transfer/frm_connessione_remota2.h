@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/veld_dialog.h"
+#include "platform/ftp/transfer_control.h"
 #include "transfer/web_space_account.h"
 
 #include <QList>
@@ -31,11 +32,11 @@ bool isWebsiteFileName(const QString &name);
 // template server into Install_Root + Website. The walk is fixed: the template's
 // folder, then media/img and media/audio when the template has them. The
 // download is complete when every queued command completed and every file
-// arrived; any refusal, or a command that shows no progress for stallLimit
-// seconds, ends with the retry offer (frmReconnect). A server that exceeds the
-// download's limits, or whose connection cannot be secured as its settings ask,
-// is told to the user and given up. bConferma is true only for a complete
-// download; the caller removes the folder otherwise.
+// arrived. A failure that trying again soon may mend (nothing arrived for
+// stallLimit seconds, a dropped line, a busy server) ends with the retry offer
+// (frmReconnect); any other is told with its cause and given up, as is a
+// server that exceeds the download's limits. bConferma is true only for a
+// complete download; the caller removes the folder otherwise.
 class Frm_Connessione_Remota2 : public VeldDialog {
     Q_OBJECT
 public:
@@ -48,7 +49,7 @@ public:
     bool bRicevoAudio = false; // media/audio's files have been queued
     QString Website;     // the new folder under the install root, blanks as "-"
     QString OrigWebsite; // the template's folder on the server and its title
-    int stallLimit = 15; // seconds a command may show no progress
+    int stallLimit = 15; // seconds a command may go without a byte arriving
     // How the connection is secured (TLS unless the settings say plain FTP).
     FtpSecurity security;
     // Limits of one download, far above any template (a few MB in a few
@@ -81,10 +82,14 @@ public:
 
     // Logs in with the account in the boxes and starts the walk.
     void connetti();
-    // Once a second: counts the seconds the command in flight has shown no progress.
+    // Once a second: counts the seconds in which nothing arrived for the command in flight.
     void Timer2_Timer();
-    // The ending of a download that cannot go on: the retry offer.
-    void reportUnreachable();
+    // The ending of a download that trying again may mend: the retry offer,
+    // with the cause when one is known (else the traffic notice).
+    void reportUnreachable(const QString &cause = QString());
+    // True for a failure that trying again soon may mend: a stall, a dropped
+    // line, a server that says it is busy (an FTP 4xx reply).
+    static bool mayPassOnRetry(ftp::TransferControl::Failure failure, const QString &serverReply);
     // "Close": given up by the user.
     void cmdAnnulla_Click();
     void cmdHelp_Click() override;
@@ -138,6 +143,7 @@ private:
     bool m_running = false;
     bool m_ended = false;
     int Stall_Seconds = 0;
+    qint64 m_bytesSeen = 0; // the transfer's bytes at the last tick of the watchdog
     qint64 m_receivedBytes = 0; // of the files fetched so far
     int m_filesQueued = 0;
 };

@@ -272,6 +272,7 @@ bool frm_Pubblica_Vantomar_Domain::startUpload(bool update)
             return false;
     }
     const bool started = stack.Send_Website(stagingCopyPath(OrigWebsite, update), m_sourceOf[update ? 1 : 0]);
+    m_sendingUpdate = started && update;
     refresh();
     return started;
 }
@@ -357,7 +358,12 @@ void frm_Pubblica_Vantomar_Domain::uploadEnded(bool ok)
         MsgBox(QStringLiteral("Every file reached the server. ") + indexText, mb::Exclamation | mb::OKOnly);
         return;
     }
-    if (publishHost != PublishHost::FreeWebSpace) {
+    if (m_sendingUpdate && stack.confirmed().isEmpty()) {
+        if (!addressed)
+            return;
+        MsgBox(QStringLiteral("Nothing had changed since the last publication: no file was sent."),
+               mb::Information | mb::OKOnly);
+    } else if (publishHost != PublishHost::FreeWebSpace) {
         MsgBox(QStringLiteral("Your Website has been published."), mb::Information | mb::OKOnly);
     } else {
         if (!addressed)

@@ -94,6 +94,7 @@ private:
 
     ChangeIndex sElencoPendente;
     QHash<QString, QString> m_sourceOf[2]; // 0 whole, 1 update
+    bool m_sendingUpdate = false;          // the upload under way is an Update
     PublicationTarget m_updateStagedFor;    // the update copy holds what changed since publishing there
     PublicationTarget m_connectedTo;        // the last Connect's account
     bool m_unloaded = false;

@@ -39,6 +39,13 @@ frmReconnect::frmReconnect(QWidget *parent) : QDialog(parent)
     connect(cmdTryLater, &QPushButton::clicked, this, &frmReconnect::cmdTryLater_Click);
 }
 
+void frmReconnect::setCause(const QString &cause)
+{
+    Label1->setWordWrap(true);
+    Label1->setText(cause);
+    setFixedSize(sizeHint());
+}
+
 void frmReconnect::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

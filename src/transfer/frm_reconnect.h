@@ -20,6 +20,9 @@ public:
     QPushButton *cmdTryAgain;
     QPushButton *cmdTryLater;
 
+    // Names the cause instead of the traffic notice.
+    void setCause(const QString &cause);
+
     void cmdTryAgain_Click();
     void cmdTryLater_Click();
     // The close box (and Esc): as "Try Later".

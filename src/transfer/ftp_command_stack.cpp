@@ -8,6 +8,7 @@ namespace {
 
 const QString kConnected = QStringLiteral("Connected.");
 const QString kServerError = QStringLiteral("The server signalled an error!");
+const QString kNotWrittenHere = QStringLiteral("A file that arrived could not be written on this computer");
 
 QString afterWord(const QString &command)
 {
@@ -122,6 +123,8 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
         return QStringLiteral("The server refused the data connection (the one that carries listings and files), "
                               "or cut it off as soon as it was opened.")
              + (serverReply.isEmpty() ? QString() : QStringLiteral(" It answered: \"") + serverReply + u'"');
+    case F::LocalWriteFailed:
+        return kNotWrittenHere + u'.';
     case F::None:
     case F::Other:
         break;
@@ -129,6 +132,13 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
     if (!serverReply.isEmpty())
         return QStringLiteral("The server answered: \"") + serverReply + u'"';
     return QString();
+}
+
+QString FtpCommandStack::causeOf(const ftp::TransferControl &control, const QString &command)
+{
+    if (control.lastFailure() == ftp::TransferControl::Failure::LocalWriteFailed && !control.localProblem().isEmpty())
+        return kNotWrittenHere + QStringLiteral(": ") + control.localProblem();
+    return causeOf(control.lastFailure(), command, control.URL(), control.serverReply(), control.certificateNames());
 }
 
 QString FtpCommandStack::shownInfo() const
@@ -300,9 +310,8 @@ QStringList FtpCommandStack::listingLines(const QString &reply)
 
 void FtpCommandStack::riempi_lista(const QString &strData)
 {
-    const QStringList lines = listingLines(strData);
-    if (!lines.isEmpty() || strData.contains(u'\r'))
-        Remoto = lines;
+    // Only listings come here: an empty one is an empty folder.
+    Remoto = listingLines(strData);
     cmdUpdateEnabled = false;
     if (isConnected() && m_remotePath.isEmpty()) {
         for (const QString &entry : Remoto) {
@@ -511,8 +520,7 @@ void FtpCommandStack::onStateChanged(int state)
         break;
     case 11:
         Info = kServerError;
-        noteCause(causeOf(m_control.lastFailure(), m_current.text, m_control.URL(), m_control.serverReply(),
-                          m_control.certificateNames()));
+        noteCause(causeOf(m_control, m_current.text));
         m_running = false;
         if (m_connecting)
             m_chainFailed = true;

@@ -45,6 +45,8 @@ public:
     static QString causeOf(ftp::TransferControl::Failure failure, const QString &command,
                            const QString &host = QString(), const QString &serverReply = QString(),
                            const QStringList &certificateNames = QStringList());
+    // The same for the last failure of control, which ran command.
+    static QString causeOf(const ftp::TransferControl &control, const QString &command);
 
     // Opens a new connection from the login folder and goes to the site's
     // folder ("" for the login folder itself); the commands of an earlier

@@ -85,7 +85,9 @@ QString webSpaceHostProblem(const QString &host)
 {
     if (host.isEmpty())
         return QStringLiteral("Enter the host name of your web space.");
-    if (host.contains(u' ') || host.contains(u'/') || host.contains(u'\\') || hasControl(host))
+    if (hasControl(host))
+        return QStringLiteral("The host name may not hold line breaks, tabs or other control characters.");
+    if (host.contains(u' ') || host.contains(u'/') || host.contains(u'\\'))
         return QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".");
     if (ftp::isHostName(host))
         return QString();

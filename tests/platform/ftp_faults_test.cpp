@@ -3,6 +3,7 @@
 // long chain of uploads.
 
 #include "ftp_test_support.h"
+#include "small_disk.h"
 #include "temp_drive.h"
 
 #include "platform/ftp/ftp_transfer.h"
@@ -171,7 +172,7 @@ TEST_F(FtpFaults, ExplicitTlsWithTheServersCertificate)
     EXPECT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
     EXPECT_EQ(rec->run(QStringLiteral("SEND ") + local + QStringLiteral(" one.htm")), kRequest);
     EXPECT_EQ(rec->run(QStringLiteral("DIR")), kRequest);
-    EXPECT_EQ(rec->reply(), QStringLiteral("./\r\n../\r\none.htm\r\n"));
+    EXPECT_EQ(rec->reply(), QStringLiteral("one.htm\r\n"));
     EXPECT_EQ(rec->run(QStringLiteral("GET one.htm ") + back), kRequest);
     EXPECT_EQ(drive.bytes(back), content);
     EXPECT_EQ(rec->run(QStringLiteral("CLOSE")), kClose);
@@ -203,13 +204,27 @@ TEST_F(FtpFaults, FailuresNameTheirCause)
     ASSERT_TRUE(gone.start()) << gone.error().toStdString();
     const int nobody = gone.port();
     gone.stop();
+    // A full disk here: no byte free where a file fetched is written.
+    QFile big(server->root() + QStringLiteral("/big.htm"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(20000, 'b'));
+    big.close();
+    QTemporaryDir mountPoint(QStringLiteral("/tmp/veld-disk-XXXXXX"));
+    ASSERT_TRUE(mountPoint.isValid());
+    SmallDisk disk(mountPoint.path(), "size=64k,mode=0755");
+    if (disk.mounted())
+        disk.leaveFree(0);
+    const QString full = QStringLiteral("Z:") + QString(mountPoint.path()).replace(u'/', u'\\') + QStringLiteral("\\big.htm");
     struct Case {
         const char *name;
         std::function<void()> setUp;
         QString command;
         F failure;
+        QString localProblem = {};
     };
     const Case cases[] = {
+        {"a file fetched onto a full disk", [] {}, QStringLiteral("GET big.htm ") + full, F::LocalWriteFailed,
+         full + QStringLiteral(": The disk is full.")},
         {"unknown host", [&] { control->setURL(QString::fromLatin1(kMissingHost)); }, QStringLiteral("DIR"),
          F::HostNotFound},
         {"nothing listening", [&] { control->setRemotePort(nobody); }, QStringLiteral("DIR"), F::ConnectionRefused},
@@ -219,12 +234,17 @@ TEST_F(FtpFaults, FailuresNameTheirCause)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.failure == F::LocalWriteFailed && !disk.mounted()) {
+            std::printf("[ skipped  ] %s: %s\n", c.name, disk.why().c_str());
+            continue;
+        }
         control->setURL(server->host());
         control->setRemotePort(server->port());
         control->setUseTls(false);
         c.setUp();
         expectFailedRequest(rec->run(c.command));
         EXPECT_EQ(control->lastFailure(), c.failure);
+        EXPECT_EQ(control->localProblem(), c.localProblem);
         control->setURL(server->host());
         control->setRemotePort(server->port());
         control->setUseTls(false);
@@ -328,7 +348,7 @@ TEST_F(FtpFaults, TwoHundredSmallFilesInOneChainTakeWellUnderTenSeconds)
         EXPECT_EQ(errors, 0);
         ASSERT_EQ(completed, 202);
         EXPECT_EQ(QDir(server->root() + QStringLiteral("/public_html")).entryList(QDir::Files).size(), 200);
-        EXPECT_EQ(rec->reply().count(QStringLiteral("\r\n")), 202);
+        EXPECT_EQ(rec->reply().count(QStringLiteral("\r\n")), 200); // one line per file
     }
     RecordProperty("chain_ms", static_cast<int>(best));
     EXPECT_LT(best, 5000);

@@ -10,6 +10,7 @@ import os
 import socket
 import struct
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
@@ -39,6 +40,10 @@ def main():
     parser.add_argument("--every-folder-lists",
                         help="a folder name every folder holds when it is listed (made then)")
     parser.add_argument("--log", help="file that gets the path of every folder listed or entry removed")
+    parser.add_argument("--trickle",
+                        help="NAME=SECONDS: a download of that file is spread evenly over that many seconds")
+    parser.add_argument("--drop-at-download", type=int, default=0,
+                        help="the line drops in the middle of the n-th download and stays down (0: never)")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -133,6 +138,49 @@ def main():
                 sock.close()
 
         handler.dtp_handler = ResettingDtp
+
+    if args.trickle or args.drop_at_download > 0:
+        push = handler.push_dtp_data
+        downloads = [0]
+
+        class Trickle(object):
+            # The file in small pieces with a pause before each but the first.
+            pieces = 40
+
+            def __init__(self, file, seconds):
+                size = os.fstat(file.fileno()).st_size
+                self.file = file
+                self.piece = max(1, -(-size // self.pieces))
+                self.pause = seconds / self.pieces
+                self.first = True
+
+            def more(self):
+                if not self.first:
+                    time.sleep(self.pause)
+                self.first = False
+                return self.file.read(self.piece)
+
+        class Dropping(Trickle):
+            # The first piece goes out, then the server and its connections are gone.
+            def more(self):
+                if not self.first:
+                    os._exit(0)
+                return super().more()
+
+        def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if cmd == "RETR" and file is not None:
+                downloads[0] += 1
+                if downloads[0] == args.drop_at_download:
+                    data = Dropping(file, 0)
+                elif args.trickle:
+                    name, seconds = args.trickle.rsplit("=", 1)
+                    if os.path.basename(file.name) == name:
+                        data = Trickle(file, float(seconds))
+                # Piece by piece through the producer, not all at once by sendfile.
+                self.use_sendfile = not isinstance(data, Trickle)
+            return push(self, data, isproducer, file, cmd)
+
+        handler.push_dtp_data = push_dtp_data
 
     if args.every_folder_lists or args.log:
         class Filesystem(handler.abstracted_fs):

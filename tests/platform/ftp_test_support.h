@@ -40,6 +40,10 @@ public:
         bool resetData = false;
         QString everyFolderLists = {};
         bool logActions = false; // actions() tells what the server listed, removed or stored
+        // Downloads: "name=seconds" spreads that file evenly over that long; the
+        // line drops in the middle of this download (1: the first) and stays down.
+        QString trickle = {};
+        int dropAtDownload = 0;
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
@@ -95,6 +99,10 @@ public:
             args << QStringLiteral("--every-folder-lists") << m_options.everyFolderLists;
         if (m_options.logActions)
             args << QStringLiteral("--log") << logFile();
+        if (!m_options.trickle.isEmpty())
+            args << QStringLiteral("--trickle") << m_options.trickle;
+        if (m_options.dropAtDownload > 0)
+            args << QStringLiteral("--drop-at-download") << QString::number(m_options.dropAtDownload);
         // Debian's interpreter carries python3-pyftpdlib; a python3 earlier on PATH may not.
         const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")

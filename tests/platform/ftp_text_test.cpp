@@ -83,13 +83,13 @@ TEST(FtpText, ListingRepliesHaveOneEntryPerLineAndMarkFolders)
                             "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 ..\r\n"
                             "-rw-r--r--   1 owner          77 Dec 14 13:59 no group.htm\n";
     // A link is left out: it may lead to a folder as well as to a file.
-    EXPECT_EQ(listingReply(unixStyle), QStringLiteral("./\r\n../\r\nmedia/\r\nmy page §.htm\r\n"
+    EXPECT_EQ(listingReply(unixStyle), QStringLiteral("media/\r\nmy page §.htm\r\n"
                                                  "10 2020 notes.txt\r\nno group.htm\r\n"));
 
     const QByteArray dos = "12-14-26  01:59PM       <DIR>          cgi-bin\r\n"
                            "12-14-26  01:59PM                 1234 index.htm\r\n";
-    EXPECT_EQ(listingReply(dos), QStringLiteral("./\r\n../\r\ncgi-bin/\r\nindex.htm\r\n"));
-    EXPECT_EQ(listingReply(""), QStringLiteral("./\r\n../\r\n"));
+    EXPECT_EQ(listingReply(dos), QStringLiteral("cgi-bin/\r\nindex.htm\r\n"));
+    EXPECT_EQ(listingReply(""), QString());
 }
 
 TEST(FtpText, ListingRepliesNeverInventOrChangeNames)
@@ -98,7 +98,7 @@ TEST(FtpText, ListingRepliesNeverInventOrChangeNames)
     struct Case {
         const char *what;
         QByteArray raw;
-        QString reply;                   // without the "./" and "../" lines
+        QString reply;
         QHash<QString, QByteArray> raw8; // names that were not UTF-8
     };
     const Case cases[] = {
@@ -113,13 +113,18 @@ TEST(FtpText, ListingRepliesNeverInventOrChangeNames)
          file + "a.htm\nreal.htm\n" + file + "b.htm\n", "b.htm\r\n", {}},
         {"each name is decoded on its own", file + "caf\xe9.htm\r\n" + file + "\xc5\x81\xc3\xb3" "d\xc5\xba.htm\r\n",
          u"caf\u00e9.htm\r\n\u0141\u00f3d\u017a.htm\r\n"_s, {{u"caf\u00e9.htm"_s, "caf\xe9.htm"}}},
+        {"the current and the parent folder are no entries, in either style",
+         "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 .\r\n"
+         "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 ..\r\n"
+         "12-14-26  01:59PM       <DIR>          .\r\n12-14-26  01:59PM       <DIR>          ..\r\n",
+         "", {}},
         {"two spellings that read the same: the first is kept",
          file + "caf\xc3\xa9.htm\r\n" + file + "caf\xe9.htm\r\n", u"caf\u00e9.htm\r\n"_s, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QHash<QString, QByteArray> raw;
-        EXPECT_EQ(listingReply(c.raw, &raw), QStringLiteral("./\r\n../\r\n") + c.reply);
+        EXPECT_EQ(listingReply(c.raw, &raw), c.reply);
         EXPECT_EQ(raw, c.raw8);
     }
 }
@@ -159,10 +164,17 @@ TEST(FtpText, HostNamesAreTheOnlyHostsAccepted)
                              "::1", "[::1]", "[2001:db8::1]:21", "localhost", "ftp.example.com.", "localhost.",
                              "localhost.:2121", "उदाहरण.भारत", "ตัวอย่าง.ไทย", "ตัวอย่าง.ไทย.", "xn--p1b6ci4b4b3a.xn--h2brj9c"})
         EXPECT_TRUE(isHostName(QString::fromUtf8(host))) << host;
+    // Brackets hold an IPv6 address and nothing else: no blanks, line ends or NULs
+    // that the address parser would pass over.
+    QStringList refused;
     for (const char *host : {"", "127.0.0.1?x#y", "example.com/site", "a b.com", "user@host", "host:port",
                              "host:70000", "-host.com", "a..b", "host%2F", "[::1", "[::1]x", "1:2:3", ".",
-                             "example.com..", ".example.com", "a!b.com", "a*b.com"})
-        EXPECT_FALSE(isHostName(QString::fromUtf8(host))) << host;
+                             "example.com..", ".example.com", "a!b.com", "a*b.com", "[1:1]", "[A:1]:21",
+                             "[::1\r\r]:21", "[ ::1]", "[::1 ]:21", "::1\r", "[::1\n]", "[127.0.0.1]"})
+        refused << QString::fromUtf8(host);
+    refused << QStringLiteral("[::1") + QChar(0) + QStringLiteral("]:21") << QStringLiteral("::1") + QChar(0);
+    for (const QString &host : refused)
+        EXPECT_FALSE(isHostName(host)) << host.toUtf8().toPercentEncoding("[]:").constData();
 }
 
 // The host alone and its port, as the address is built from them: an IPv6

@@ -123,7 +123,7 @@ TYPED_TEST(TransferContract, CommandsRoundTripWithTheStatesTheWindowsExpect)
     EXPECT_EQ(this->backend.file(QStringLiteral("public_html/site/my page §.htm")), content);
 
     EXPECT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
-    EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\nmedia/\r\nmy page §.htm\r\n"));
+    EXPECT_EQ(rec.reply(), QStringLiteral("media/\r\nmy page §.htm\r\n"));
 
     EXPECT_EQ(rec.run(QStringLiteral("GET my page §.htm ") + backName), kRequest);
     EXPECT_EQ(this->drive.bytes(backName), content);
@@ -136,14 +136,14 @@ TYPED_TEST(TransferContract, CommandsRoundTripWithTheStatesTheWindowsExpect)
     EXPECT_FALSE(this->backend.hasFolder(QStringLiteral("public_html/site")));
     // The no-argument Execute lists the current folder: public_html, now empty.
     EXPECT_EQ(rec.run(QString()), kRequest);
-    EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\n"));
+    EXPECT_EQ(rec.reply(), QString());
 
     EXPECT_EQ(rec.run(QStringLiteral("CLOSE")), kClose);
     EXPECT_FALSE(this->control().Execute()) << "no connection left to list";
     // A new command connects again; an absolute folder works from anywhere.
     EXPECT_EQ(rec.run(QStringLiteral("CD /public_html")), kFirstRequest);
     EXPECT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
-    EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\n"));
+    EXPECT_EQ(rec.reply(), QString());
 
     EXPECT_FALSE(rec.raisedInsideExecute());
     EXPECT_FALSE(rec.busyAtFinal());
@@ -211,7 +211,7 @@ TYPED_TEST(TransferContract, RefusedCommandsEndInErrorAndTheChainGoesOn)
         EXPECT_FALSE(states.contains(TransferControl::ResponseCompleted));
         ASSERT_TRUE(listedFromHandler);
         EXPECT_EQ(rec.next(), kRequest);
-        EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\nexists/\r\n"));
+        EXPECT_EQ(rec.reply(), QStringLiteral("exists/\r\n"));
     }
     EXPECT_FALSE(QFile::exists(this->drive.host(QStringLiteral("C:\\got.htm"))))
         << "a failed GET leaves no file";
@@ -243,9 +243,7 @@ TYPED_TEST(TransferContract, LongListingComesInPieces)
     ASSERT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
     QStringList lines = rec.reply().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());
-    EXPECT_EQ(lines.mid(0, 2), QStringList({QStringLiteral("./"), QStringLiteral("../")}));
-    lines = lines.mid(2);
-    lines.sort();
+    lines.sort(); // the files and nothing else
     EXPECT_EQ(lines, names);
 }
 
@@ -280,8 +278,9 @@ TEST(RealServerListing, ListedNamesRoundTripToGetAndDelete)
     ASSERT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
     QStringList listed = rec.reply().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{u" lead.htm"_s, u"../"_s, u"./"_s, u"a"_s, u"b.htm"_s, u"caf\u00e9.htm"_s,
-                                   u"sub/"_s, u"\u0141\u00f3d\u017a.htm"_s}));
+    // The folder itself and its parent are no entries.
+    EXPECT_EQ(listed, (QStringList{u" lead.htm"_s, u"a"_s, u"b.htm"_s, u"caf\u00e9.htm"_s, u"sub/"_s,
+                                   u"\u0141\u00f3d\u017a.htm"_s}));
 
     const QString local = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Got\\");
     QDir().mkpath(drive.host(local));
@@ -376,7 +375,7 @@ void expectReachServer(const QString &address, const QStringList &typedHosts)
             StateRecorder rec(control);
             EXPECT_EQ(rec.run(QStringLiteral("CD public_html")), kFirstRequest) << control.lastError().toStdString();
             EXPECT_EQ(rec.run(QStringLiteral("DIR")), kRequest);
-            EXPECT_EQ(rec.reply(), QStringLiteral("./\r\n../\r\nhere/\r\n"));
+            EXPECT_EQ(rec.reply(), QStringLiteral("here/\r\n"));
         }
     }
 }

@@ -135,6 +135,38 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
 
 // A media folder that is a link to a folder outside the website is not
 // published, and the user is told what was left out.
+// On the free web space too an Update that sends nothing says so, and the
+// completed-publication notice is kept for a publication that sent files.
+TEST_F(PublishWindowTest, AnUpdateThatSendsNothingSaysThatNothingHadChanged)
+{
+    int notices = 0;
+    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
+        ++notices;
+        return int(QDialog::Accepted);
+    });
+    // The open page as the editor writes it, and the website settled.
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    test::dateBack(drive.host(site));
+    const QString nothing = QStringLiteral("Nothing had changed since the last publication: no file was sent.");
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "Update Website" : "Publish whole Website");
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            EXPECT_TRUE(connectWindow(w));
+            if (update)
+                w->cmdUpdate_Click();
+            else
+                w->cmdSel_Click();
+            EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
+            return w->result();
+        });
+        const qsizetype boxes = ui->boxTexts().size();
+        mnu_our_domain_Click();
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(ui->boxTexts().mid(boxes).contains(nothing), update);
+    }
+}
+
 TEST_F(PublishWindowTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOutAndNamed)
 {
     ASSERT_TRUE(drive.linkOutside(site + QStringLiteral("media\\video"), QStringLiteral("private"),
@@ -653,7 +685,9 @@ TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
     ASSERT_TRUE(form.surfaceVisible());
     const qsizetype boxes = ui->boxTexts().size();
     EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "");
-    EXPECT_EQ(ui->boxTexts().mid(boxes), QStringList{QStringLiteral("Your Website has been published.")});
+    // Told as it is: nothing went up.
+    EXPECT_EQ(ui->boxTexts().mid(boxes),
+              QStringList{QStringLiteral("Nothing had changed since the last publication: no file was sent.")});
     int receivedAgain = 0;
     for (auto file = received.cbegin(); file != received.cend(); ++file)
         if (QFileInfo(file.key()).lastModified().toSecsSinceEpoch() != file.value())

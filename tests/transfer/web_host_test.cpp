@@ -318,6 +318,10 @@ TEST_F(WebHostTest, SaveRefusesAnUnusableAccountAndCancelChangesNothing)
         {"no host", [](WebHostDialog *w) { w->txtHost->clear(); }, QStringLiteral("Enter the host name of your web space.")},
         {"host with a path", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("example.com/site")); },
          QStringLiteral("The host name may not hold blanks, \"/\" or \"\\\".")},
+        {"host with line breaks inside its brackets", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("[::1\r\r]:21")); },
+         QStringLiteral("The host name may not hold line breaks, tabs or other control characters.")},
+        {"host in brackets that is no IPv6 address", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("[A:1]:21")); },
+         QStringLiteral("\"[A:1]:21\" is not a host name. Type the host name alone, as in ftp.example.com or 192.0.2.10.")},
         {"host with characters no host name has", [](WebHostDialog *w) { w->txtHost->setText(QStringLiteral("127.0.0.1?x#y")); },
          QStringLiteral("The host name \"127.0.0.1?x#y\" holds \"?\" and \"#\", which no host name has. Type the host "
                         "name alone, as in ftp.example.com or 192.0.2.10.")},

@@ -6,6 +6,7 @@
 #include "platform/ftp_test_support.h"
 #include "platform/settings/registry_store.h"
 #include "platform/settings/sealed_secret.h"
+#include "support/small_disk.h"
 #include "transfer/frm_connessione_remota2.h"
 #include "transfer/frm_reconnect.h"
 #include "websites/catalog.h"
@@ -18,6 +19,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -49,10 +51,17 @@ protected:
     test::FtpTestServer server{tlsOnly()};
     int downloads = 0;
     int reconnects = 0;
-    bool freezeAtFirstGet = false;
+    QString reconnectText; // what the retry offer said
+    // The server freezes this long after the download shows a command that
+    // starts so ("GET "), with the watchdog's limit set to stallLimit seconds.
+    QString freezeWhenShown;
+    int freezeAfterMs = 0;
+    test::FtpTestServer *freezing = &server;
+    int stallLimit = 0; // 0: the window's own
     qint64 downloadMs = 0;
     QString security; // what the download window said of its connection
     std::function<void(Frm_Connessione_Remota2 *)> beforeDownload;
+    std::function<void()> afterDownload;
 
     void SetUp() override
     {
@@ -65,6 +74,7 @@ protected:
         ui->onModal(QStringLiteral("frmReconnect"), [this](QDialog *d) {
             ++reconnects;
             auto *r = static_cast<frmReconnect *>(d);
+            reconnectText = r->Label1->text();
             r->cmdTryLater_Click();
             return r->result();
         });
@@ -111,8 +121,8 @@ protected:
             security = dl->lblSecurity->text();
             if (beforeDownload)
                 beforeDownload(dl);
-            if (freezeAtFirstGet)
-                dl->stallLimit = 2; // a frozen server is given up soon; others keep the window's limit
+            if (stallLimit > 0)
+                dl->stallLimit = stallLimit;
             QEventLoop loop;
             QObject::connect(dl, &QDialog::finished, &loop, &QEventLoop::quit);
             QTimer guard;
@@ -121,8 +131,8 @@ protected:
             guard.start(60000);
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (freezeAtFirstGet && dl->lblProgress->text().startsWith(QStringLiteral("GET "))) {
-                    server.freeze();
+                if (!freezeWhenShown.isEmpty() && dl->lblProgress->text().startsWith(freezeWhenShown)) {
+                    QTimer::singleShot(freezeAfterMs, &loop, [this] { freezing->freeze(); });
                     poll.stop();
                 }
             });
@@ -133,6 +143,8 @@ protected:
             loop.exec();
             downloadMs = clock.elapsed();
             EXPECT_TRUE(guard.isActive()) << "the download never ended";
+            if (afterDownload)
+                afterDownload();
             return dl->result();
         });
     }
@@ -212,7 +224,8 @@ TEST_F(TemplateDownloadTest, ServerThatStopsAnsweringGetsTheRetryOfferAndLeavesN
 {
     serve(QStringLiteral("_M-V_0150"), true);
     openTemplate(QStringLiteral("_M-V_0150"));
-    freezeAtFirstGet = true;
+    freezeWhenShown = QStringLiteral("GET ");
+    stallLimit = 2; // a frozen server is given up soon
     answerNames({QStringLiteral("Stalled Site")});
     salva_con_nome_Click();
 
@@ -227,31 +240,160 @@ TEST_F(TemplateDownloadTest, ServerThatStopsAnsweringGetsTheRetryOfferAndLeavesN
     server.thaw();
 }
 
-TEST_F(TemplateDownloadTest, MissingTemplateOrWrongAccountGetsTheRetryOffer)
+// Each way a download fails against a real server on loopback (plain FTP): the
+// user is told the cause, and the retry is offered only where trying again
+// soon may mend it. Nothing of the download stays in any case.
+TEST_F(TemplateDownloadTest, EveryFailureTellsItsCauseAndOnlyPassingOnesOfferTheRetry)
 {
-    const struct {
+    const QString notDownloaded = QStringLiteral("The template \"_M-V_0150\" could not be downloaded. ");
+    struct Case {
         const char *what;
-        const char *setting;
-        const char *value;
-    } cases[] = {{"template not on the server", "", ""},
-                 {"wrong password", "Template_Server_Password", "wrong"}};
-    for (const auto &c : cases) {
+        test::FtpTestServer::Options misbehaviour;
+        bool wrongPassword = false;
+        bool served = true;   // the server holds the template
+        bool fullDisk = false; // no byte free where the download writes
+        bool retry = false;
+        QString told = {}; // in the retry offer, or the message; "<file>" stands for a file's name
+        const char *host = nullptr; // the host setting, when not the server's
+    };
+    test::FtpTestServer::Options ssh, nonsense, noData, busy, dropped;
+    ssh.greeting = QStringLiteral("SSH-2.0-OpenSSH_9.2p1 Debian-2");
+    nonsense.answers = {QStringLiteral("PASS=999 nonsense")};
+    noData.resetData = true;
+    busy.greeting = QStringLiteral("421 Too many connections (8) from this IP");
+    dropped.dropAtDownload = 1;
+    const Case cases[] = {
+        {"wrong password (530)", {}, true, true, false, false,
+         notDownloaded + QStringLiteral("The user name or password was refused.")},
+        {"no FTP server: an SSH greeting", ssh, false, true, false, false,
+         notDownloaded + QStringLiteral("Something other than an FTP server answers at this host and port: it greeted "
+                                        "with \"SSH-2.0-OpenSSH_9.2p1 Debian-2\". Check the host and the port.")},
+        {"a reply that is no FTP reply", nonsense, false, true, false, false,
+         notDownloaded + QStringLiteral("The server answered \"999 nonsense\", which is not an FTP reply.")},
+        {"the template is not on the server", {}, false, false, false, false,
+         notDownloaded + QStringLiteral("The folder \"_M-V_0150\" does not exist on the server.")},
+        {"the data connection is refused", noData, false, true, false, false,
+         notDownloaded + QStringLiteral("The server refused the data connection (the one that carries listings and "
+                                        "files), or cut it off as soon as it was opened.")},
+        {"the disk is full here", {}, false, true, true, false,
+         notDownloaded + QStringLiteral("A file that arrived could not be written on this computer: ")
+             + site(QStringLiteral("Full-Disk")) + QStringLiteral("<file>: The disk is full.")},
+        {"a busy server (421)", busy, false, true, false, true,
+         QStringLiteral("The template server is busy: it answered \"421 Too many connections (8) from this IP\".")},
+        {"the line drops in the middle of a file", dropped, false, true, false, true,
+         QStringLiteral("The connection to the server was lost.")},
+        {"the settings name no host", {}, false, true, false, false,
+         QStringLiteral("The template \"_M-V_0150\" could not be downloaded: the settings name no template server. "
+                        "\"[1:1]\" is not a host name. Type the host name alone, as in ftp.example.com or "
+                        "192.0.2.10."),
+         "[1:1]"},
+    };
+    std::string noDisk;
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (*c.setting)
-            Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
-                                  QString::fromLatin1(c.setting), QString::fromLatin1(c.value));
-        reconnects = 0;
-        form->Titolo->setText(QStringLiteral("_M-V_0150"));
-        answerNames({QStringLiteral("Nothing Here")});
-        salva_con_nome_Click();
-        EXPECT_EQ(reconnects, 1);
-        EXPECT_FALSE(bConferma);
-        EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Nothing-Here")));
-        EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Nothing Here")));
-        if (*c.setting)
+        test::FtpTestServer misbehaving(c.misbehaviour);
+        ASSERT_TRUE(misbehaving.start()) << misbehaving.error().toStdString();
+        QDir().mkpath(misbehaving.root() + QStringLiteral("/templates"));
+        if (c.served)
+            serve(misbehaving, QStringLiteral("_M-V_0150"), true);
+        useServer(misbehaving);
+        setSetting(kTemplateServerPlainSetting, QStringLiteral("True"));
+        setSetting(kTemplateServerCaFileSetting, QString());
+        if (c.wrongPassword)
+            setSetting(kTemplateServerPasswordSetting, QStringLiteral("wrong"));
+        if (c.host)
+            setSetting(kTemplateServerHostSetting, QString::fromLatin1(c.host));
+        std::unique_ptr<test::SmallDisk> disk;
+        beforeDownload = [&](Frm_Connessione_Remota2 *) {
+            if (!c.fullDisk)
+                return;
+            const QString folder = drives::toHostPath(site(QStringLiteral("Full-Disk"))) + u'/';
+            disk = test::smallDiskOver(folder, "size=256k,mode=0755");
+            for (const char *sub : {"media/img", "media/audio", "media/video"})
+                QDir().mkpath(folder + QLatin1String(sub));
+            disk->leaveFree(0);
+        };
+        afterDownload = [&] { disk.reset(); };
+        if (c.fullDisk && ::geteuid() != 0) {
+            noDisk = "the full disk needs root to mount a small file system";
             continue;
-        serve(QStringLiteral("_M-V_0150"), true); // present for the next case
+        }
+        const QStringList before = installRoot();
+        const qsizetype boxes = ui->boxTexts().size();
+        reconnects = 0;
+        reconnectText.clear();
+        form->Titolo->setText(QStringLiteral("_M-V_0150"));
+        answerNames({QStringLiteral("Full Disk")});
+        salva_con_nome_Click();
+
+        EXPECT_FALSE(bConferma);
+        EXPECT_EQ(sRisultato, QStringLiteral("CANCEL"));
+        QStringList parts = c.told.split(QStringLiteral("<file>"));
+        for (QString &part : parts)
+            part = QRegularExpression::escape(part);
+        const QRegularExpression told(QStringLiteral("^") + parts.join(QStringLiteral("[^\\\\\"]+")) + u'$');
+        const QString shown = c.retry ? reconnectText : ui->boxTexts().mid(boxes).join(u'|');
+        EXPECT_TRUE(told.match(shown).hasMatch()) << shown.toStdString();
+        EXPECT_EQ(reconnects, c.retry ? 1 : 0);
+        EXPECT_EQ(ui->boxTexts().size(), boxes + (c.retry ? 0 : 1));
+        EXPECT_EQ(installRoot(), before);
+        EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));
     }
+    beforeDownload = nullptr;
+    afterDownload = nullptr;
+    if (!noDisk.empty())
+        GTEST_SKIP() << noDisk;
+}
+
+// The watchdog counts the seconds in which nothing arrived, not the time one
+// file takes: a file that takes longer than its limit but keeps coming arrives,
+// one that stops coming is given up with the retry offer.
+TEST_F(TemplateDownloadTest, ASlowFileArrivesAndOneThatStopsComingIsAStall)
+{
+    for (const bool stops : {false, true}) {
+        SCOPED_TRACE(stops ? "stops coming" : "slow but steady");
+        test::FtpTestServer::Options slow;
+        slow.trickle = QStringLiteral("slow.jpg=4"); // four seconds, twice the watchdog's limit
+        test::FtpTestServer trickling(slow);
+        ASSERT_TRUE(trickling.start()) << trickling.error().toStdString();
+        const QString served = serve(trickling, QStringLiteral("_M-V_0150"), true);
+        QByteArray picture;
+        for (int i = 0; picture.size() < 8000; ++i)
+            picture += QByteArray::number(i) + ' ';
+        QFile slowFile(served + QStringLiteral("/media/img/slow.jpg"));
+        ASSERT_TRUE(slowFile.open(QIODevice::WriteOnly));
+        slowFile.write(picture);
+        slowFile.close();
+        useServer(trickling);
+        setSetting(kTemplateServerPlainSetting, QStringLiteral("True"));
+        stallLimit = 2;
+        freezing = &trickling;
+        freezeWhenShown = stops ? QStringLiteral("GET slow.jpg ") : QString();
+        freezeAfterMs = 1000; // some of the file has come by then
+        reconnects = 0;
+        reconnectText.clear();
+        const QStringList before = installRoot();
+        const QString name = stops ? QStringLiteral("Stopped") : QStringLiteral("Steady");
+        form->Titolo->setText(QStringLiteral("_M-V_0150"));
+        answerNames({name});
+        salva_con_nome_Click();
+
+        if (!stops) {
+            ASSERT_TRUE(bConferma) << ui->boxTexts().join(u'|').toStdString();
+            EXPECT_EQ(reconnects, 0);
+            EXPECT_GT(downloadMs, 3500);
+            EXPECT_EQ(files::readAllBytes(site(name) + QStringLiteral("media\\img\\slow.jpg")), picture);
+            continue;
+        }
+        EXPECT_FALSE(bConferma);
+        EXPECT_EQ(reconnects, 1);
+        EXPECT_EQ(reconnectText, QStringLiteral("Momentary heavy traffic issue on your Internet service provider."));
+        EXPECT_LT(downloadMs, 10000);
+        EXPECT_EQ(installRoot(), before);
+        trickling.thaw();
+    }
+    freezing = &server;
+    freezeWhenShown.clear();
 }
 
 TEST_F(TemplateDownloadTest, ThePasswordSettingIsSealedAndARefusedOneDownloadsNothing)

@@ -380,6 +380,11 @@ bool lessForListing(const QString &a, const QString &b)
 
 } // namespace
 
+int errorNumberOf(int err)
+{
+    return numberForErrno(err);
+}
+
 QString decodeAnsi(const QByteArray &bytes)
 {
     // Read as Latin-1 (many bytes at a time); the bytes 0x80-0x9F, rare in

@@ -9,6 +9,9 @@
 // drive map. Failures throw veld::FileError with the old runtime numbers.
 namespace veld::files {
 
+// The runtime error number (FileError) of a system call that failed with err.
+int errorNumberOf(int err);
+
 // Windows-1252: every byte decodes; a character outside the code page encodes as "?".
 QString decodeAnsi(const QByteArray &bytes);
 QByteArray encodeAnsi(const QString &text);

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <cctype>
+
 namespace veld::ftp {
 
 namespace {
@@ -263,7 +265,7 @@ QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawN
         entries.append(e);
     }
 
-    QString reply = QStringLiteral("./\r\n../\r\n");
+    QString reply;
     for (const Entry &e : entries) {
         // Two spellings that read the same cannot both be named again.
         if (seen.contains(e.name))
@@ -305,6 +307,18 @@ bool isPort(const QString &text)
 
 bool isIpv6(const QString &text)
 {
+    // Hex digits, colons and the dots of a trailing IPv4 part, then perhaps a
+    // zone: the address parser passes over blanks, line ends and NULs.
+    const qsizetype zone = text.indexOf(u'%');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool ok = c.unicode() < 128
+                     && (zone >= 0 && i > zone ? c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.'
+                                               : std::isxdigit(int(c.unicode())) || c == u':' || c == u'.'
+                                                     || (i == zone && i + 1 < text.size()));
+        if (!ok)
+            return false;
+    }
     QHostAddress address;
     return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
 }

@@ -41,9 +41,10 @@ private:
     bool m_absolute = false;
 };
 
-// Turns a server's LIST output into the listing reply: "./" and "../" first, then
-// one entry per line in the server's order, folders with a trailing "/", every line
-// ending in CR LF. Understands Unix and DOS style lines; any other line is left
+// Turns a server's LIST output into the listing reply: one entry per line in the
+// server's order, folders with a trailing "/", every line ending in CR LF (an
+// empty folder: the empty text); the folder itself and its parent are no
+// entries. Understands Unix and DOS style lines; any other line is left
 // out, and so are links (folder or file, the line does not tell), "." and "..",
 // and names holding CR or LF, which the reply cannot carry. Lines end in CR LF
 // (a bare line feed belongs to a name) unless the listing has none. Each line is

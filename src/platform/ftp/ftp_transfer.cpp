@@ -2,6 +2,8 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
+#include "platform/files/win_files.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -30,6 +33,7 @@ struct Outcome {
     TransferControl::Failure failure = TransferControl::Failure::None;
     QString serverReply;        // the server's last error line
     QStringList certificateNames; // HostNameMismatch: the names the certificate is made out to
+    int localError = 0;         // LocalWriteFailed: the runtime error number
 };
 
 namespace {
@@ -63,6 +67,8 @@ struct RequestContext {
     QSaveFile *sink = nullptr;
     QByteArray *listing = nullptr;
     bool writeFailed = false;
+    int sinkErrno = 0;           // why the file fetched could not be written
+    std::atomic<qint64> *moved = nullptr; // bytes in and out, for those who watch progress
     qint64 received = 0;
     qint64 maxBytes = -1;
     bool tooLarge = false;
@@ -84,6 +90,11 @@ struct RequestContext {
         }
     }
     void touch() { sinceActivity.restart(); }
+    void count(qint64 bytes)
+    {
+        if (moved && bytes > 0)
+            moved->fetch_add(bytes, std::memory_order_relaxed);
+    }
 };
 
 // A line of the server as FTP has it: a reply "xyz text" (x from 1 to 5, or 6
@@ -111,6 +122,7 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
     c->touch(); // any traffic, TLS records included, counts as activity
     switch (type) {
     case CURLINFO_HEADER_IN:
+        c->count(qint64(size));
         for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
             if (line.endsWith('\r'))
                 line.chop(1);
@@ -182,6 +194,7 @@ size_t onWrite(char *data, size_t size, size_t count, void *p)
     auto *c = static_cast<RequestContext *>(p);
     const size_t n = size * count;
     c->touch();
+    c->count(qint64(n));
     c->received += qint64(n);
     if (c->maxBytes >= 0 && c->received > c->maxBytes) {
         c->tooLarge = true;
@@ -192,8 +205,13 @@ size_t onWrite(char *data, size_t size, size_t count, void *p)
         c->listing->append(data, qsizetype(n));
         return n;
     }
-    if (c->sink && c->sink->write(data, qint64(n)) == qint64(n))
-        return n;
+    if (c->sink) {
+        // The sink is unbuffered: errno is the write's own.
+        errno = 0;
+        if (c->sink->write(data, qint64(n)) == qint64(n))
+            return n;
+        c->sinkErrno = errno;
+    }
     c->writeFailed = true;
     return 0;
 }
@@ -203,6 +221,7 @@ size_t onRead(char *buffer, size_t size, size_t count, void *p)
     auto *c = static_cast<RequestContext *>(p);
     c->touch();
     const qint64 n = c->source->read(buffer, qint64(size * count));
+    c->count(n);
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
@@ -248,6 +267,7 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE: // a file broke off before its end
         return Failure::ConnectionLost;
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_FTP_ACCEPT_TIMEOUT:
@@ -333,6 +353,7 @@ public:
     void close();
 
     std::atomic<bool> abort{false};
+    std::atomic<qint64> moved{0}; // bytes in and out over every request
     // Stops the request in hand at once (from any thread).
     void stop()
     {
@@ -556,6 +577,7 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
     RequestContext ctx;
     ctx.post = post;
     ctx.maxBytes = r.maxBytes;
+    ctx.moved = &moved;
 
     QFile source;
     QSaveFile sink;
@@ -571,9 +593,11 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
         ctx.source = &source;
     } else if (r.kind == FtpCommand::Get) {
         sink.setFileName(r.localPath);
-        if (r.localPath.isEmpty() || !sink.open(QIODevice::WriteOnly)) {
+        errno = 0;
+        if (r.localPath.isEmpty() || !sink.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             out.error = QStringLiteral("local file cannot be written");
-            out.failure = Failure::Other;
+            out.failure = r.localPath.isEmpty() ? Failure::Other : Failure::LocalWriteFailed;
+            out.localError = files::errorNumberOf(errno);
             out.connectionOpen = m_open;
             return out;
         }
@@ -609,11 +633,16 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
     curl_slist_free_all(quote);
 
     out.ok = end == End::Done && code == CURLE_OK && !ctx.writeFailed;
+    bool committed = true;
     if (r.kind == FtpCommand::Get) {
-        if (out.ok)
-            out.ok = sink.commit();
-        else
+        if (out.ok) {
+            errno = 0;
+            committed = out.ok = sink.commit();
+            if (!committed)
+                ctx.sinkErrno = errno;
+        } else {
             sink.cancelWriting();
+        }
     }
     if (!out.ok) {
         out.reply.clear();
@@ -633,6 +662,10 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
         } else if (r.connected && out.failure == Failure::ConnectionRefused) {
             // The server this connection was open to has gone away.
             out.failure = Failure::ConnectionLost;
+        } else if (!committed || (ctx.sink && ctx.writeFailed && ctx.sinkErrno != 0)) {
+            // The file arrived, or was arriving, and this computer could not keep it.
+            out.failure = Failure::LocalWriteFailed;
+            out.localError = files::errorNumberOf(ctx.sinkErrno);
         }
         if (end == End::NotFtp)
             out.error = QStringLiteral("the server's answer is not FTP");
@@ -678,6 +711,11 @@ FtpTransfer::~FtpTransfer()
     m_thread.quit();
     m_thread.wait();
     delete m_context;
+}
+
+qint64 FtpTransfer::bytesMoved() const
+{
+    return m_session ? m_session->moved.load(std::memory_order_relaxed) : 0;
 }
 
 void FtpTransfer::setTimeouts(int connectMs, int idleMs)
@@ -878,6 +916,8 @@ void FtpTransfer::onDone(quint64 id, const Outcome &out)
         setFailure(Failure::None);
     else
         setFailure(out.failure, out.serverReply, out.certificateNames);
+    if (out.failure == Failure::LocalWriteFailed)
+        setLocalProblem(files::failureReason(FileError(out.localError, m_running.local)));
     if (out.ok && (m_running.kind == FtpCommand::Cd || m_running.kind == FtpCommand::Cdup))
         m_folder = m_pendingFolder;
     QString listing;

@@ -51,6 +51,9 @@ public:
     // The curl error text of the last failed request, for diagnostics only (never
     // holds the password).
     QString lastError() const { return m_lastError; }
+    // Bytes that came in or went out (replies, listings, files) since the
+    // control was made: it grows as long as the server sends anything.
+    qint64 bytesMoved() const;
 
 private:
     struct Target {

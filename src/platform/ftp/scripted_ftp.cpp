@@ -127,7 +127,7 @@ QString ScriptedFtp::listing() const
             entries.append(it.key().mid(prefix.size()));
     }
     std::sort(entries.begin(), entries.end());
-    QString reply = QStringLiteral("./\r\n../\r\n");
+    QString reply;
     for (const QString &entry : entries)
         reply += entry + QStringLiteral("\r\n");
     return reply;

@@ -28,8 +28,9 @@ namespace veld::ftp {
 //   connection or a failed login) it returns false, so a window that answers every
 //   error with it does not loop on a server it cannot reach.
 // - The reply of a listing (read with GetChunk after state 12) has one entry per
-//   line, each line ending in CR LF, folders ending in "/", and starts with "./" and
-//   "../". The replies of the other commands are empty.
+//   line, each line ending in CR LF, folders ending in "/"; "." and ".." are never
+//   entries, so an empty folder's reply is empty. The replies of the other
+//   commands are empty: a caller knows a listing by the command it ran.
 //
 // The names in a listing come from the server and are handed over as they are:
 // a caller that builds a local path or a further command from one must check it
@@ -70,6 +71,7 @@ public:
         NotFtpServer,       // what answers at the host and port greets with a line that is not FTP
         NotFtpReply,        // the server answered with a line that is not an FTP reply
         DataConnectionRefused, // the data connection was refused or cut off as soon as it was opened
+        LocalWriteFailed,   // the file fetched could not be written on this computer (localProblem())
     };
 
     using QObject::QObject;
@@ -96,6 +98,9 @@ public:
     QString serverReply() const { return m_serverReply; }
     // HostNameMismatch: the names the server's certificate is made out to.
     QStringList certificateNames() const { return m_certificateNames; }
+    // LocalWriteFailed: the file and why it could not be written
+    // ("C:\site\index.htm: The disk is full.").
+    QString localProblem() const { return m_localProblem; }
 
     virtual bool StillExecuting() const = 0;
     virtual bool Execute(const QString &command) = 0;
@@ -120,7 +125,9 @@ protected:
         m_failure = failure;
         m_serverReply = serverReply;
         m_certificateNames = certificateNames;
+        m_localProblem.clear();
     }
+    void setLocalProblem(const QString &problem) { m_localProblem = problem; }
     // The reply GetChunk hands out from its start ("" at the start of each request).
     void setReply(const QString &reply)
     {
@@ -138,6 +145,7 @@ private:
     Failure m_failure = Failure::None;
     QString m_serverReply;
     QStringList m_certificateNames;
+    QString m_localProblem;
 };
 
 // True when a name taken from a listing (a folder entry may keep its trailing "/")
