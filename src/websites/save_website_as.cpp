@@ -219,7 +219,7 @@ Outcome runOnce()
         Rename_Website_Pages(work, oldName, newName);
         renameMenuSettings(work, oldName, newName);
         if (work != newFolder)
-            replaceFolderWith(newFolder, work);
+            files::renameFile(work, newFolder);
     } catch (const FileError &e) {
         QString removing = work;
         const bool removed = !files::exists(work) || (Remove_Project_Site_Folder(removing) && !files::exists(work));
