@@ -305,7 +305,10 @@ ExportOutcome writeExportCopy(const ExportRun &run)
     const QString targetPath = files::withBackslash(target);
     // The copy is made aside and takes the folder's place only once complete:
     // until then an earlier copy there stays as it was.
-    const bool hadCopy = files::exists(target) || files::isLink(target);
+    const bool hadCopy = files::isLink(target)
+        || (files::folderExists(targetPath)
+            && !(files::list(targetPath, files::ListKind::AllFiles).isEmpty()
+                 && files::list(targetPath, files::ListKind::Folders).isEmpty()));
     const auto failed = [&](const ExportFailure &failure) {
         QString text = failureText(target, failure);
         if (hadCopy)
