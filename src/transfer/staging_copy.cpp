@@ -325,7 +325,7 @@ ExportOutcome writeExportCopy(const ExportRun &run)
         work = freeFolderBeside(target);
         files::makeFolder(work);
     } catch (const FileError &e) {
-        outcome.failure = failed({files::fileNameOf(e.path()), failureCause(e)});
+        outcome.failure = failed({files::fileNameOf(target), failureCause(e)});
         return outcome;
     }
     const QString workPath = work + u'\\';
