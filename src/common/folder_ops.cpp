@@ -116,7 +116,7 @@ void deleteEntries(const QString &folder)
 
 } // namespace
 
-bool Normalize_Site_Folder(QString &folder, bool renameBlanks)
+bool Normalize_Site_Folder(QString &folder, bool renameBlanks, std::optional<FileError> *failure)
 {
     // A missing folder is the caller's error: raised before anything else happens.
     if (!files::isLink(withoutBackslash(folder)))
@@ -150,8 +150,10 @@ bool Normalize_Site_Folder(QString &folder, bool renameBlanks)
                 DoEvents();
             }
         }
-    } catch (const FileError &) {
+    } catch (const FileError &e) {
         // Whatever was handled stays handled; the pass just ends.
+        if (failure)
+            *failure = e;
         return false;
     }
     return true;
@@ -251,6 +253,39 @@ bool Remove_Project_Site_Folder(QString &folder)
         return false;
     }
     return true;
+}
+
+QString freeFolderBeside(const QString &folder)
+{
+    const QString plain = withoutBackslash(folder);
+    const QString base = files::parentOf(plain) + QStringLiteral(".~") + files::fileNameOf(plain);
+    QString free = base;
+    for (int n = 2; files::exists(free) || files::isLink(free); ++n)
+        free = base + u'-' + QString::number(n);
+    return free;
+}
+
+void replaceFolderWith(const QString &folder, const QString &work)
+{
+    const QString plain = withoutBackslash(folder);
+    QString former;
+    if (files::exists(plain) || files::isLink(plain)) {
+        former = freeFolderBeside(plain);
+        files::renameFile(plain, former);
+    }
+    try {
+        files::renameFile(withoutBackslash(work), plain);
+    } catch (const FileError &) {
+        if (!former.isEmpty()) {
+            try {
+                files::renameFile(former, plain);
+            } catch (const FileError &) {
+            }
+        }
+        throw;
+    }
+    if (!former.isEmpty())
+        Remove_Project_Site_Folder(former);
 }
 
 QString Get_Special_Folder_Path(int specialFolderId)

@@ -21,7 +21,7 @@ inline bool bMediaImg = false;
 // Makes the plain files of the folder and of its three media folders Archive only,
 // optionally replacing blanks in their names by "-", and sets the media flags.
 // Only a missing or inaccessible folder is raised (FileError); any later failure
-// ends the pass silently.
+// ends the pass silently (noted in failure, when given, for callers that tell it).
 //
 // The three folder routines report nothing themselves; each answers whether it
 // got through, for callers that must not go on after a partial pass. None of
@@ -29,7 +29,7 @@ inline bool bMediaImg = false;
 // alone, a copy copies a link that leads inside the website as a link and
 // refuses one that leads outside it (the rest is copied, the answer is false),
 // and removing removes links themselves.
-bool Normalize_Site_Folder(QString &folder, bool renameBlanks);
+bool Normalize_Site_Folder(QString &folder, bool renameBlanks, std::optional<FileError> *failure = nullptr);
 
 // What a folder copy left undone, for callers that tell the user: the
 // failure that stopped it, and the links leading outside the website that it
@@ -52,6 +52,16 @@ QString outsideLinksNote(const QStringList &leftOut);
 // Deletes the plain files, the three media folders and the folder itself. Stops
 // silently at the first failure (a file it may not delete, an extra sub-folder).
 bool Remove_Project_Site_Folder(QString &folder); // true also when there was no folder
+
+// A folder written anew whole or not at all: the new one is built in a free
+// hidden folder beside it ("." + "~" + its name, then "-2", "-3"...), which
+// replaceFolderWith puts in its place once complete.
+QString freeFolderBeside(const QString &folder);
+// Puts the complete folder work (built beside folder) in the place of folder,
+// which may be missing, by renames alone (they need no room on the disk); the
+// former folder is removed afterwards, or left hidden beside it when that
+// fails. A failed rename throws FileError, with folder as it was.
+void replaceFolderWith(const QString &folder, const QString &work);
 
 // Path of a shell special folder (16 Desktop, 5 Documents), "" when unknown.
 QString Get_Special_Folder_Path(int specialFolderId);

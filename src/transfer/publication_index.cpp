@@ -1,6 +1,7 @@
 #include "transfer/publication_index.h"
 
 #include "platform/files/drive_map.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/page_writer.h"
 
@@ -285,13 +286,26 @@ ChangeIndex compareWithIndex(const SiteSnapshot &snapshot, const PublicationInde
     return result;
 }
 
+namespace {
+
+// The target the site's index was made for, as its record says; none without
+// a record, or with a damaged one.
+std::optional<PublicationTarget> recordedTarget(const QString &site)
+{
+    if (!files::fileExists(site + kPublicationTargetFile))
+        return std::nullopt;
+    return PublicationTarget::fromBytes(files::readAllBytes(site + kPublicationTargetFile));
+}
+
+} // namespace
+
 bool readPublicationIndex(const QString &siteFolder, const PublicationTarget &target, PublicationIndex &index)
 {
     const QString site = files::withBackslash(siteFolder);
     if (!files::fileExists(site + kPublicationIndexFile))
         return false;
     if (files::fileExists(site + kPublicationTargetFile)) {
-        const auto madeFor = PublicationTarget::fromBytes(files::readAllBytes(site + kPublicationTargetFile));
+        const auto madeFor = recordedTarget(site);
         if (!madeFor || !madeFor->sameAs(target))
             return false;
     }
@@ -303,12 +317,21 @@ void writePublicationIndex(const QString &siteFolder, const PublicationIndex &in
                            const PublicationTarget &target)
 {
     const QString site = files::withBackslash(siteFolder);
-    // Without the old index a failure below leaves "nothing published",
-    // never an old index under the new target.
-    if (files::fileExists(site + kPublicationIndexFile))
-        files::deleteFile(site + kPublicationIndexFile);
-    files::writeAllBytes(site + kPublicationTargetFile, target.toBytes());
-    files::writeText(site + kPublicationIndexFile, index.text());
+    const QString indexPath = site + kPublicationIndexFile;
+    // Everything new is written beside the old files first: a failure (a
+    // full disk) leaves the index and its record as they were.
+    files::StagedFiles staged;
+    const auto madeFor = recordedTarget(site);
+    const bool sameTarget = madeFor && madeFor->sameAs(target);
+    if (!sameTarget)
+        staged.write(site + kPublicationTargetFile, target.toBytes());
+    staged.writeText(indexPath, index.text());
+    // Then renames alone, the record before the index. The old index goes
+    // first when it was made for another target: at no moment does an index
+    // stand under a record that is not its own.
+    if (!sameTarget && files::fileExists(indexPath))
+        files::deleteFile(indexPath);
+    staged.commit();
 }
 
 void removePublicationIndex(const QString &siteFolder)

@@ -154,8 +154,9 @@ PublicationIndex indexAfterUpload(const PublicationIndex *previous, const Public
 // Reads the index on disk; false when the website has none, or when it was
 // made for another target than this one (a damaged record counts as another).
 bool readPublicationIndex(const QString &siteFolder, const PublicationTarget &target, PublicationIndex &index);
-// Writes the index with the target it was made for. The old index goes
-// first: whatever write fails, no index is left that claims the wrong target.
+// Writes the index with the target it was made for, whole or not at all: a
+// write that fails (a full disk) leaves the index and its target as they
+// were, and no index ever stands under another target than its own.
 void writePublicationIndex(const QString &siteFolder, const PublicationIndex &index,
                            const PublicationTarget &target);
 // Removes the index, its target and the change list, the index first.

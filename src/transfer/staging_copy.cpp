@@ -2,6 +2,7 @@
 
 #include "common/access_codes.h"
 #include "common/folder_ops.h"
+#include "common/site_pass_check.h"
 #include "menus/menu_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
@@ -81,6 +82,12 @@ void convertScript(const QString &path, const std::function<QString(const QStrin
     files::writeText(path, convert(text));
 }
 
+// Why a file operation failed, as the message names it: a full disk plainly.
+QString failureCause(const FileError &error)
+{
+    return error.number() == FileError::DiskFull ? fileErrorCause(error) : error.description();
+}
+
 // One pass of the copy; throws ExportFailure.
 void writeCopy(const ExportRun &run, const QString &site, const QString &target,
                QHash<QString, QString> &sourceOf)
@@ -154,7 +161,7 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
             convertScript(img + kVerticalMenuFile, exportVerticalMenuItems);
         }
     } catch (const FileError &e) {
-        throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, e.description()};
+        throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, failureCause(e)};
     } catch (const std::exception &e) {
         throw ExportFailure{current, QString::fromStdString(e.what())};
     }
@@ -294,51 +301,73 @@ ExportOutcome writeExportCopy(const ExportRun &run)
     if (run.siteFolder.isEmpty())
         return outcome;
     const QString site = files::withBackslash(run.siteFolder);
-    QString target = run.target;
+    const QString target = run.target;
     const QString targetPath = files::withBackslash(target);
+    // The copy is made aside and takes the folder's place only once complete:
+    // until then an earlier copy there stays as it was.
+    const bool hadCopy = files::isLink(target)
+        || (files::folderExists(targetPath)
+            && !(files::list(targetPath, files::ListKind::AllFiles).isEmpty()
+                 && files::list(targetPath, files::ListKind::Folders).isEmpty()));
+    const auto failed = [&](const ExportFailure &failure) {
+        QString text = failureText(target, failure);
+        if (hadCopy)
+            text += QStringLiteral("\r\nThe earlier copy in that folder was left as it was.");
+        return text;
+    };
+    QString work;
     try {
         const QString clash = nameClash(site);
         if (!clash.isEmpty()) {
-            outcome.failure = failureText(target, {QString(), clash});
+            outcome.failure = failed({QString(), clash});
             return outcome;
         }
-        if (files::folderExists(targetPath)) {
-            QString removing = target;
-            if (!Remove_Project_Site_Folder(removing) || files::exists(targetPath)) {
-                outcome.failure = failureText(target, {QString(), QStringLiteral(
-                    "The folder of an earlier copy could not be removed.")});
-                return outcome;
-            }
-        }
-        files::makeFolder(target);
+        work = freeFolderBeside(target);
+        files::makeFolder(work);
     } catch (const FileError &e) {
-        outcome.failure = failureText(target, {files::fileNameOf(target), e.description()});
+        outcome.failure = failed({files::fileNameOf(target), failureCause(e)});
         return outcome;
     }
+    const QString workPath = work + u'\\';
+    // A failed copy goes whole, and never keeps the protected data in clear.
+    const auto dropWork = [&] {
+        const QString access = workPath + QStringLiteral("media\\img\\") + kAccessFile;
+        try {
+            if (files::fileExists(access))
+                files::deleteFile(access);
+        } catch (const FileError &) {
+        }
+        QString removing = work;
+        Remove_Project_Site_Folder(removing);
+    };
     for (int attempt = 1;; ++attempt) {
         try {
             outcome.sourceOf.clear();
-            writeCopy(run, site, targetPath, outcome.sourceOf);
+            writeCopy(run, site, workPath, outcome.sourceOf);
             break;
         } catch (const ExportFailure &failure) {
             if (attempt < 2)
                 continue; // a fresh pass overwrites what the first one wrote
-            // A copy that failed never keeps the protected data in clear.
-            const QString access = targetPath + QStringLiteral("media\\img\\") + kAccessFile;
-            try {
-                if (files::fileExists(access))
-                    files::deleteFile(access);
-            } catch (const FileError &) {
-            }
-            outcome.failure = failureText(target, failure);
+            dropWork();
+            outcome.failure = failed(failure);
             return outcome;
         }
     }
     progressAt(run, 9);
-    QString normalised = target;
-    if (!Normalize_Site_Folder(normalised, true)) {
-        outcome.failure = failureText(target, {QString(), QStringLiteral(
-            "The names of the copied files could not be made ready for the web.")});
+    QString normalised = work;
+    std::optional<FileError> normaliseFailure;
+    if (!Normalize_Site_Folder(normalised, true, &normaliseFailure)) {
+        dropWork();
+        const QString reason = QStringLiteral("The names of the copied files could not be made ready for the web");
+        outcome.failure = failed({QString(), normaliseFailure ? reason + QStringLiteral(": ") + failureCause(*normaliseFailure)
+                                                              : reason + u'.'});
+        return outcome;
+    }
+    try {
+        replaceFolderWith(target, work);
+    } catch (const FileError &e) {
+        dropWork();
+        outcome.failure = failed({files::fileNameOf(target), failureCause(e)});
         return outcome;
     }
     outcome.ok = true;
@@ -379,12 +408,7 @@ ExportOutcome writeReleaseFolder(const QString &siteFolder, const QString &relea
     run.target = releaseFolderPath(releaseName);
     run.variant = ExportVariant::releaseFolder();
     run.progress = progress;
-    ExportOutcome outcome = writeExportCopy(run);
-    if (!outcome.ok && !siteFolder.isEmpty()) {
-        QString folder = run.target;
-        Remove_Project_Site_Folder(folder);
-    }
-    return outcome;
+    return writeExportCopy(run);
 }
 
 ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteName, bool update,
@@ -405,6 +429,9 @@ ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteN
     run.siteFolder = siteFolder;
     run.siteName = websiteName;
     run.target = stagingCopyPath(websiteName, update);
+    // The earlier staging copy is of no use any more: its room goes to the new one.
+    QString earlier = run.target;
+    Remove_Project_Site_Folder(earlier);
     run.variant = ExportVariant::publishing(update);
     run.changes = &pending.changes;
     run.progress = progress;

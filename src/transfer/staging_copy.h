@@ -45,9 +45,11 @@ private:
     QString m_message;
 };
 
-// Removes the folder of an earlier copy, writes the copy anew and normalises
-// its names. A file that cannot be copied, read or written stops the run after
-// one fresh retry; a clear Access.js never stays behind in a failed copy.
+// Writes the copy anew in a folder beside the target and normalises its
+// names; only the complete copy takes the target's place, so a failed run
+// leaves an earlier copy there as it was. A file that cannot be copied, read
+// or written stops the run after one fresh retry; nothing of a failed copy
+// stays behind (a clear Access.js least of all).
 ExportOutcome writeExportCopy(const ExportRun &run);
 
 // Access.js for an exported copy: user ids, passwords and protected page names
@@ -86,8 +88,8 @@ ExportOutcome makeStagingCopy(const QString &siteFolder, const QString &websiteN
 QString releaseFolderPath(const QString &websiteName);
 
 // Writes the release folder named after releaseName anew, its pages written
-// for the website siteName. A copy that failed is removed whole, so no
-// half-made folder waits to be uploaded.
+// for the website siteName. A copy that failed leaves no half-made folder to
+// be uploaded, and the last complete one as it was.
 ExportOutcome writeReleaseFolder(const QString &siteFolder, const QString &releaseName,
                                    const QString &siteName,
                                    const std::function<void(int)> &progress = {});

@@ -66,15 +66,6 @@ Outcome creationFailure(const FileError &error, const QString &leftBehind)
     }
 }
 
-// A hidden folder beside the websites, free, for building the copy in.
-QString freeWorkFolder(const QString &newName)
-{
-    QString folder = Install_Root + QStringLiteral(".~") + newName;
-    for (int n = 2; files::exists(folder); ++n)
-        folder = Install_Root + QStringLiteral(".~") + newName + u'-' + QString::number(n);
-    return folder;
-}
-
 void makeFolderQuietly(const QString &folder)
 {
     try {
@@ -205,7 +196,7 @@ Outcome runOnce()
     }
     try {
         if (!download) {
-            work = freeWorkFolder(newName);
+            work = freeFolderBeside(newFolder);
             files::makeFolder(work);
             QString source = Install_Root + oldName;
             QString target = work;

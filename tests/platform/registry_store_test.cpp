@@ -3,6 +3,7 @@
 #include "support/temp_drive.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace veld;
@@ -124,4 +125,54 @@ TEST(RegistryStore, DeleteKeys)
     EXPECT_EQ(query(QStringLiteral("Software\\Shop\\Parametri"), QStringLiteral("A")), QStringLiteral("<missing>"));
     EXPECT_EQ(query(kSettings, QStringLiteral("A")), QStringLiteral("2"));
     registry_store::deleteKey(QStringLiteral("Software\\Missing")); // nothing to do
+}
+
+// A hand-edited file in another encoding, with comments and CR LF line ends:
+// a change rewrites the lines of what it changes and keeps every other byte.
+TEST(RegistryStore, AChangeKeepsTheBytesOfTheLinesItDoesNotChange)
+{
+    test::TempDrive drive;
+    const QByteArray original = "; edited by hand \xE9t\xE9\r\n"
+                                "[Software\\Vantomar\\Parametri]\r\n"
+                                "PercorsoCD=C:\\Caf\xE9\\CD\r\n"
+                                "# \x80\x81 note\r\n"
+                                "Wizard=0\r\n"
+                                "\r\n"
+                                "[Software\\Shop]\r\n"
+                                "Name=\xC5\x81\xF3\x64\xBC\r\n";
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        QByteArray from; // expected: the original with from replaced by to
+        QByteArray to;
+    } cases[] = {
+        {"a value rewritten", [] { registry_store::setValue(kSettings, QStringLiteral("WIZARD"), QStringLiteral("1")); },
+         "Wizard=0\r\n", "Wizard=1\r\n"},
+        {"a value added", [] { registry_store::setValue(kSettings, QStringLiteral("Automatic Help"), QStringLiteral("0")); },
+         "Wizard=0\r\n", "Wizard=0\r\nAutomatic Help=0\r\n"},
+        {"a key created", [] { registry_store::createKey(QStringLiteral("Software\\Other")); },
+         "Name=\xC5\x81\xF3\x64\xBC\r\n", "Name=\xC5\x81\xF3\x64\xBC\r\n[Software]\r\n\r\n[Software\\Other]\r\n\r\n"},
+        {"a key deleted", [] { registry_store::deleteKey(QStringLiteral("Software\\Shop")); },
+         "[Software\\Shop]\r\nName=\xC5\x81\xF3\x64\xBC\r\n", ""},
+        // Last: the value read back below.
+        {"two values in one write",
+         [] {
+             registry_store::setValues(QStringLiteral("Software\\Shop"),
+                                       {{QStringLiteral("Name"), QStringLiteral("Łódź")}, {QStringLiteral("A"), QStringLiteral("b")}},
+                                       registry_store::FileAccess::OwnerOnly);
+         },
+         "Name=\xC5\x81\xF3\x64\xBC\r\n", "Name=\xC5\x81\xC3\xB3\x64\xC5\xBA\r\nA=b\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(registry_store::storeFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(original);
+        f.close();
+        c.change();
+        QByteArray expected = original;
+        expected.replace(c.from, c.to);
+        EXPECT_EQ(storeBytes(), expected);
+    }
+    EXPECT_EQ(query(QStringLiteral("Software\\Shop"), QStringLiteral("name")), QStringLiteral("Łódź"));
 }

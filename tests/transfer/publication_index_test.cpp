@@ -322,9 +322,11 @@ TEST(PublicationIndex, AnIndexCountsOnlyForTheAccountItWasMadeFor)
         EXPECT_FALSE(files::fileExists(site + name)) << name.toStdString();
 }
 
-// A disk that fills up while the index is recorded for another account leaves
-// no index behind that claims either account.
-TEST(PublicationIndex, AFailedRecordLeavesNoIndexForTheWrongAccount)
+// A disk that fills up while the index is written keeps the previous index and
+// its record byte for byte, for the account it was made for and for another
+// one; no index ever claims an account it was not made for, and once there is
+// room the same write goes through.
+TEST(PublicationIndex, AFullDiskKeepsThePreviousIndexAndItsRecord)
 {
     test::TempDrive drive;
     const QString site = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\");
@@ -334,19 +336,51 @@ TEST(PublicationIndex, AFailedRecordLeavesNoIndexForTheWrongAccount)
     PublicationTarget second = first;
     second.folder = QStringLiteral("site_b");
     const ChangeIndex built = Build_Change_Index(site, first, takeSiteSnapshot, later);
-    writePublicationIndex(site, indexAfterUpload(nullptr, built.pending, built.changes), first);
+    const PublicationIndex published = indexAfterUpload(nullptr, built.pending, built.changes);
+    writePublicationIndex(site, published, first);
 
     const auto disk = test::smallDiskOver(drive.host(site));
     if (!disk->mounted())
         GTEST_SKIP() << "full-disk case skipped: " << disk->why();
-    // An index for the second account far larger than the room left.
+    const auto bytesOf = [&](const QString &name) { return files::readAllBytes(site + name); };
+    const QByteArray indexBefore = bytesOf(kPublicationIndexFile), recordBefore = bytesOf(kPublicationTargetFile);
+    const auto entries = [&] {
+        QStringList names = QDir(drive.host(site)).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("filler"));
+        return names;
+    };
+    const QStringList entriesBefore = entries();
+    // A new index far larger than the room left.
     PublicationIndex large = built.pending;
     for (int i = 0; i < 4000; ++i)
         large.set(SiteFolder::Top, QStringLiteral("_4_Page-number-%1-of-a-large-website.htm").arg(i),
                   QStringLiteral("2026-03-01 12:00:00.000"));
-    disk->leaveFree(16 * 1024);
-    EXPECT_THROW(writePublicationIndex(site, large, second), FileError);
+
+    for (const PublicationTarget &target : {first, second}) {
+        for (const qint64 room : {0, 4096, 16 * 1024, 40 * 1024}) {
+            SCOPED_TRACE(target.folder.toStdString() + " with " + std::to_string(room) + " bytes free");
+            disk->leaveFree(room);
+            try {
+                writePublicationIndex(site, large, target);
+                ADD_FAILURE() << "the write went through";
+            } catch (const FileError &e) {
+                EXPECT_EQ(e.number(), FileError::DiskFull);
+            }
+            EXPECT_EQ(bytesOf(kPublicationIndexFile), indexBefore);
+            EXPECT_EQ(bytesOf(kPublicationTargetFile), recordBefore);
+            EXPECT_EQ(entries(), entriesBefore);
+            PublicationIndex read;
+            EXPECT_FALSE(readPublicationIndex(site, second, read));
+            ASSERT_TRUE(readPublicationIndex(site, first, read));
+            EXPECT_EQ(read.text(), published.text());
+        }
+    }
+
+    disk->leaveFree(1024 * 1024);
+    writePublicationIndex(site, large, second);
     PublicationIndex read;
-    EXPECT_FALSE(readPublicationIndex(site, second, read));
     EXPECT_FALSE(readPublicationIndex(site, first, read));
+    ASSERT_TRUE(readPublicationIndex(site, second, read));
+    EXPECT_EQ(read.text(), large.text());
+    EXPECT_EQ(entries(), entriesBefore);
 }

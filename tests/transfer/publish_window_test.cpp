@@ -17,6 +17,7 @@
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "transfer/web_host_dialog.h"
 #include "support/page_links_answer.h"
+#include "support/small_disk.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -244,6 +245,64 @@ TEST_F(PublishWindowTest, AnIndexThatCannotBeWrittenIsToldAsSuch)
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nThe next Update will send again files that are already on the server.")));
     EXPECT_FALSE(text.contains(QStringLiteral("not completed")));
     EXPECT_FALSE(files::fileExists(site + kPublicationIndexFile));
+}
+
+// The disk fills up while an Update is recorded: the user reads that the disk
+// is full, the previous index stays byte for byte, and once there is room the
+// next Update sends only what changed and records it.
+TEST_F(PublishWindowTest, AFullDiskWhileRecordingKeepsThePreviousIndex)
+{
+    int notices = 0;
+    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
+        ++notices;
+        return int(QDialog::Accepted);
+    });
+    const auto publish = [&](bool update, const std::function<void()> &before) {
+        QStringList sent;
+        const qsizetype shown = ui->boxTexts().size();
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            before();
+            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+            if (update)
+                w->cmdUpdate_Click();
+            else
+                w->cmdSel_Click();
+            EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted || ui->boxTexts().size() > shown; }));
+            sent = w->stack.confirmed().names(SiteFolder::Top);
+            if (w->result() != QDialog::Accepted)
+                w->cmdAnnulla_Click();
+            return w->result();
+        });
+        mnu_our_domain_Click();
+        return sent;
+    };
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    test::dateBack(drive.host(site));
+    publish(false, [] {});
+    ASSERT_EQ(notices, 1);
+    const QByteArray indexBefore = files::readAllBytes(site + kPublicationIndexFile);
+
+    test::setModified(drive.host(site + QStringLiteral("_4_Page 1.htm")), -60);
+    // The staging copy is made; the disk fills up before the upload ends.
+    publish(true, [&] { disk->leaveFree(0); });
+    ASSERT_EQ(ui->boxTexts().size(), 1);
+    EXPECT_TRUE(ui->boxTexts().first().startsWith(
+        QStringLiteral("Every file reached the server. The list of published files could not be written: Disk full")))
+        << ui->boxTexts().first().toStdString();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(files::readAllBytes(site + kPublicationIndexFile), indexBefore);
+
+    disk->leaveFree(1024 * 1024);
+    const QStringList sent = publish(true, [] {});
+    EXPECT_TRUE(sent.contains(QStringLiteral("_4_Page-1.htm"))) << sent.join(u' ').toStdString();
+    for (int untouched : {0, 2, 3, 4})
+        EXPECT_FALSE(sent.contains(QStringLiteral("_4_Page-%1.htm").arg(untouched))) << sent.join(u' ').toStdString();
+    EXPECT_EQ(ui->boxTexts().size(), 1);
+    EXPECT_EQ(notices, 2);
+    EXPECT_NE(files::readAllBytes(site + kPublicationIndexFile), indexBefore);
 }
 
 TEST_F(DroppedLinePublishWindowTest, ALostLineIsToldWithTheFilesThatDidNotReachTheServer)

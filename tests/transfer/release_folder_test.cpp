@@ -7,8 +7,10 @@
 #include "transfer/export_site.h"
 #include "transfer/frm_connessione_remota2.h"
 #include "transfer/staging_copy.h"
+#include "support/small_disk.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTimer>
 
 using namespace veld;
@@ -20,6 +22,23 @@ class ReleaseFolderTest : public test::PageFixture {
 protected:
     ReleaseFolderTest() : PageFixture(QStringLiteral("My Site")) {}
     const QString release = QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Site\\");
+
+    // Every file under a folder with its bytes.
+    QMap<QString, QByteArray> tree(const QString &folder) const
+    {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &path : drive.filesUnder(folder))
+            bytes.insert(path, files::readAllBytes(folder + QString(path).replace(u'/', u'\\')));
+        return bytes;
+    }
+    // What stands beside the release folder, hidden entries too.
+    QStringList beside() const
+    {
+        QStringList names = QDir(drive.host(QStringLiteral("C:\\Vantomar_Folder")))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("filler"));
+        return names;
+    }
 
     void SetUp() override
     {
@@ -84,6 +103,8 @@ TEST_F(ReleaseFolderTest, AFailedCopyIsReportedAndLeavesNoHalfMadeFolder)
 {
     mnu_rilascio_ftp_Click();
     ASSERT_TRUE(files::folderExists(release));
+    const auto before = tree(release);
+    const QStringList besideBefore = beside();
     const QString access = site + QStringLiteral("media\\img\\Access.js");
     access::writeAccessFile(access, files::readAllText(access).remove(QStringLiteral("// a qui")));
     mnu_rilascio_ftp_Click();
@@ -91,8 +112,67 @@ TEST_F(ReleaseFolderTest, AFailedCopyIsReportedAndLeavesNoHalfMadeFolder)
     EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The copy of the Website could not be completed in '")
                                                  + release.chopped(1) + QStringLiteral("'.\r\nmedia\\img\\Access.js: ")))
         << ui->boxTexts().last().toStdString();
-    EXPECT_FALSE(files::exists(release));
+    // The last complete folder stays as it was; nothing of the failed copy is left.
+    EXPECT_TRUE(ui->boxTexts().last().endsWith(QStringLiteral("\r\nThe earlier copy in that folder was left as it was.")));
+    EXPECT_EQ(tree(release), before);
+    EXPECT_EQ(beside(), besideBefore);
     EXPECT_FALSE(frmProgress::isLoaded());
+}
+
+// A disk that fills up during the run, while the pages are copied or while
+// their names are made ready, keeps the last complete folder byte for byte and
+// leaves nothing half-made beside it; the message names the full disk. With
+// room the next run replaces the folder.
+TEST_F(ReleaseFolderTest, AFullDiskKeepsTheLastCompleteFolder)
+{
+    // A large file whose name the run makes ready for the web at its end.
+    drive.put(site + QStringLiteral("media\\audio\\long song.mp3"), QByteArray(120 * 1024, 'm'));
+    mnu_rilascio_ftp_Click();
+    ASSERT_EQ(ui->boxTexts().size(), 1);
+    const auto disk = test::smallDiskOver(drive.host(QStringLiteral("C:\\Vantomar_Folder")), "size=8m,mode=0755");
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    const auto before = tree(release);
+    const QStringList besideBefore = beside();
+    qint64 copySize = 0;
+    for (const QByteArray &bytes : before)
+        copySize += (bytes.size() + 4095) / 4096 * 4096;
+    // What the next run brings.
+    drive.put(site + QStringLiteral("news.txt"), QByteArray("fresh news"));
+
+    const struct {
+        qint64 room;
+        const char *cause;
+    } cases[] = {
+        {0, ": The disk is full.\r\n"},
+        {4 * 1024, ": The disk is full.\r\n"},
+        {16 * 1024, ": The disk is full.\r\n"},
+        {40 * 1024, ": The disk is full.\r\n"},
+        // Room for the copy, not for the file renamed at its end.
+        {copySize + 40 * 1024, "could not be made ready for the web: The disk is full.\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.room);
+        disk->leaveFree(c.room);
+        mnu_rilascio_ftp_Click();
+        const QString told = ui->boxTexts().last();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The copy of the Website could not be completed in '") + release.chopped(1)
+                                    + QStringLiteral("'.\r\n")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.cause))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("The earlier copy in that folder was left as it was.")));
+        EXPECT_EQ(tree(release), before);
+        EXPECT_EQ(beside(), besideBefore);
+        EXPECT_FALSE(frmProgress::isLoaded());
+    }
+
+    disk->leaveFree(4 * 1024 * 1024);
+    mnu_rilascio_ftp_Click();
+    EXPECT_TRUE(ui->boxTexts().last().startsWith(QStringLiteral("The folder for FTP release is ready in '")))
+        << ui->boxTexts().last().toStdString();
+    EXPECT_EQ(files::readAllBytes(release + QStringLiteral("news.txt")), QByteArray("fresh news"));
+    EXPECT_TRUE(files::fileExists(release + QStringLiteral("media\\audio\\long-song.mp3")));
+    EXPECT_EQ(beside(), besideBefore);
 }
 
 TEST_F(ReleaseFolderTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOutAndNamed)

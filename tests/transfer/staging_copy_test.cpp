@@ -10,12 +10,14 @@
 #include "services/protected_pages.h"
 #include "exported_copy_support.h"
 #include "transfer/staging_copy.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QWebEngineView>
 
@@ -140,6 +142,59 @@ TEST_F(StagingTest, WholeCopyNamesEveryFileAndEveryReferenceResolves)
     EXPECT_TRUE(files::readAllText(site + QStringLiteral("media\\img\\Access.js")).contains(QStringLiteral("annette")));
     EXPECT_TRUE(files::fileExists(site + kChangeListFile));
     EXPECT_FALSE(files::fileExists(site + kPublicationIndexFile));
+}
+
+// Every export that keeps its copy for the user (the release folder, the CD
+// image's website) keeps the last complete one when the disk fills up during
+// the next run, byte for byte and with nothing half-made beside it, and names
+// the full disk; with room the next run replaces it.
+TEST_F(StagingTest, AFullDiskKeepsTheLastCompleteCopyOfEveryExport)
+{
+    drive.put(site + QStringLiteral("media\\audio\\long song.mp3"), QByteArray(120 * 1024, 'm'));
+    const QString disk = QStringLiteral("C:\\Exports");
+    files::makeFolder(disk);
+    test::SmallDisk small(host(disk), "size=1m,mode=0755");
+    if (!small.mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << small.why();
+    const auto tree = [&](const QString &folder) {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &path : drive.filesUnder(folder))
+            bytes.insert(path, files::readAllBytes(folder + u'\\' + QString(path).replace(u'/', u'\\')));
+        return bytes;
+    };
+    const auto beside = [&] {
+        QStringList names = QDir(host(disk)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("filler"));
+        return names;
+    };
+    const struct {
+        const char *name;
+        ExportVariant variant;
+    } variants[] = {{"release folder", ExportVariant::releaseFolder()}, {"CD image", ExportVariant::cdImage()}};
+    for (const auto &v : variants) {
+        SCOPED_TRACE(v.name);
+        const ExportRun run{site, name, disk + QStringLiteral("\\") + QString::fromLatin1(v.name), v.variant, nullptr, {}};
+        small.leaveFree(512 * 1024);
+        ASSERT_TRUE(writeExportCopy(run).ok);
+        const auto before = tree(run.target);
+        const QStringList besideBefore = beside();
+        for (const qint64 room : {0, 4096, 16 * 1024, 40 * 1024}) {
+            SCOPED_TRACE(room);
+            small.leaveFree(room);
+            const ExportOutcome out = writeExportCopy(run);
+            EXPECT_FALSE(out.ok);
+            EXPECT_TRUE(out.failure.contains(QStringLiteral(": The disk is full.\r\n"))) << out.failure.toStdString();
+            EXPECT_EQ(tree(run.target), before);
+            EXPECT_EQ(beside(), besideBefore);
+        }
+        drive.put(site + QStringLiteral("news.txt"), QByteArray("fresh news"));
+        small.leaveFree(512 * 1024);
+        const ExportOutcome out = writeExportCopy(run);
+        ASSERT_TRUE(out.ok) << out.failure.toStdString();
+        EXPECT_EQ(files::readAllBytes(out.folder + QStringLiteral("news.txt")), QByteArray("fresh news"));
+        EXPECT_EQ(beside(), besideBefore);
+        files::deleteFile(site + QStringLiteral("news.txt"));
+    }
 }
 
 TEST_F(StagingTest, UpdateCopyTakesOnlyWhatChanged)

@@ -9,7 +9,8 @@
 #include <QStringList>
 
 // The file is read again on every call (the installer and the editor are
-// separate processes) and replaced whole on every change. Format: "[key path]"
+// separate processes) and replaced whole on every change, in which only the
+// lines of what changed are new: the others keep their bytes. Format: "[key path]"
 // lines and "name=value" lines, UTF-8; '%', '=', '[', ']', '#', ';' and control
 // characters are written as %XX so that any name and value round-trips.
 // Key paths and value names compare without regard to case, as in the registry.
@@ -18,17 +19,20 @@ namespace veld::registry_store {
 
 namespace {
 
-struct Value {
-    QString name;
-    QString data;
+// The file as lines, each with its bytes as read (line end included) and what
+// it says. A change replaces, adds or removes whole lines only: every other
+// line keeps its bytes, whatever they are (a hand-edited file in another
+// encoding, comments, blank lines).
+struct Line {
+    enum Kind { Other, Header, Entry };
+    QByteArray bytes;
+    Kind kind = Other;
+    QString key;  // Header: the key path
+    QString name; // Entry
+    QString data; // Entry
 };
 
-struct Key {
-    QString path;
-    QList<Value> values;
-};
-
-using Store = QList<Key>;
+using Lines = QList<Line>;
 
 QString escape(const QString &text)
 {
@@ -84,40 +88,71 @@ QString normalKey(const QString &keyPath)
     return keyPath.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
 }
 
-Store load()
+Line parseLine(const QByteArray &bytes, bool inKey)
 {
-    Store store;
+    Line line{bytes, Line::Other, {}, {}, {}};
+    QString text = QString::fromUtf8(bytes);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    if (text.isEmpty() || text.startsWith(u'#') || text.startsWith(u';'))
+        return line;
+    if (text.startsWith(u'[') && text.endsWith(u']')) {
+        line.kind = Line::Header;
+        line.key = unescape(QStringView(text).mid(1, text.size() - 2));
+        return line;
+    }
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq < 0 || !inKey)
+        return line;
+    line.kind = Line::Entry;
+    line.name = unescape(QStringView(text).left(eq));
+    line.data = unescape(QStringView(text).mid(eq + 1));
+    return line;
+}
+
+Lines load()
+{
+    Lines lines;
     QFile file(storeFile());
     if (!file.open(QIODevice::ReadOnly))
-        return store;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            store.append(Key{unescape(line.mid(1, line.size() - 2)), {}});
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || store.isEmpty())
-            continue;
-        store.last().values.append(Value{unescape(line.left(eq)), unescape(line.mid(eq + 1))});
+        return lines;
+    const QByteArray all = file.readAll();
+    bool inKey = false;
+    for (qsizetype from = 0; from < all.size();) {
+        const qsizetype nl = all.indexOf('\n', from);
+        const qsizetype end = nl < 0 ? all.size() : nl + 1;
+        lines.append(parseLine(all.mid(from, end - from), inKey));
+        inKey = inKey || lines.last().kind == Line::Header;
+        from = end;
     }
-    return store;
+    return lines;
+}
+
+// The line end a new line takes: the file's own.
+QByteArray lineEnd(const Lines &lines)
+{
+    for (const Line &line : lines)
+        if (line.bytes.endsWith('\n'))
+            return line.bytes.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    return QByteArrayLiteral("\n");
+}
+
+Line headerLine(const QString &keyPath, const QByteArray &end)
+{
+    return Line{(u'[' + escape(keyPath) + u']').toUtf8() + end, Line::Header, keyPath, {}, {}};
+}
+
+Line entryLine(const QString &name, const QString &data, const QByteArray &end)
+{
+    return Line{(escape(name) + u'=' + escape(data)).toUtf8() + end, Line::Entry, {}, name, data};
 }
 
 // QSaveFile gives the new file the mode of the one it replaces.
-bool save(const Store &store, FileAccess access = FileAccess::Kept)
+bool save(const Lines &lines, FileAccess access = FileAccess::Kept)
 {
-    QString text;
-    for (const Key &key : store) {
-        text += u'[' + escape(key.path) + QStringLiteral("]\n");
-        for (const Value &value : key.values)
-            text += escape(value.name) + u'=' + escape(value.data) + u'\n';
-        text += u'\n';
-    }
+    QByteArray bytes;
+    for (const Line &line : lines)
+        bytes += line.bytes;
     QDir().mkpath(drives::driveRoot());
     QSaveFile file(storeFile());
     if (!file.open(QIODevice::WriteOnly))
@@ -126,24 +161,35 @@ bool save(const Store &store, FileAccess access = FileAccess::Kept)
         file.cancelWriting();
         return false;
     }
-    file.write(text.toUtf8());
+    file.write(bytes);
     return file.commit();
 }
 
-qsizetype findKey(const Store &store, const QString &keyPath)
+// The first header of the key, or -1.
+qsizetype findKey(const Lines &lines, const QString &keyPath)
 {
     const QString wanted = normalKey(keyPath);
-    for (qsizetype i = 0; i < store.size(); ++i) {
-        if (store.at(i).path.compare(wanted, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).kind == Line::Header && lines.at(i).key.compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
 }
 
-qsizetype findValue(const Key &key, const QString &name)
+// Where the lines of the key whose header is at ends: the next header, or the end.
+qsizetype keyEnd(const Lines &lines, qsizetype at)
 {
-    for (qsizetype i = 0; i < key.values.size(); ++i) {
-        if (key.values.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+    qsizetype end = at + 1;
+    while (end < lines.size() && lines.at(end).kind != Line::Header)
+        ++end;
+    return end;
+}
+
+// The first line of the value within the key whose header is at, or -1.
+qsizetype findValue(const Lines &lines, qsizetype at, const QString &name)
+{
+    for (qsizetype i = at + 1, end = keyEnd(lines, at); i < end; ++i) {
+        if (lines.at(i).kind == Line::Entry && lines.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -166,46 +212,50 @@ void createKey(const QString &keyPath)
     const QStringList parts = normalKey(keyPath).split(u'\\', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return;
-    Store store = load();
+    Lines lines = load();
+    const QByteArray end = lineEnd(lines);
     bool changed = false;
     // Like the registry, creating a key creates the keys above it.
     for (qsizetype n = 1; n <= parts.size(); ++n) {
         const QString path = parts.first(n).join(u'\\');
-        if (findKey(store, path) < 0) {
-            store.append(Key{path, {}});
-            changed = true;
-        }
+        if (findKey(lines, path) >= 0)
+            continue;
+        if (!lines.isEmpty() && !lines.last().bytes.endsWith('\n'))
+            lines.last().bytes += end;
+        lines.append(headerLine(path, end));
+        lines.append(Line{end, Line::Other, {}, {}, {}});
+        changed = true;
     }
     if (changed)
-        save(store);
+        save(lines);
 }
 
 void deleteKey(const QString &keyPath)
 {
-    Store store = load();
-    const qsizetype at = findKey(store, keyPath);
+    Lines lines = load();
+    const qsizetype at = findKey(lines, keyPath);
     if (at < 0)
         return;
     // A key that still has sub-keys is not deleted, as in the registry.
-    const QString prefix = store.at(at).path + u'\\';
-    for (const Key &key : store) {
-        if (key.path.startsWith(prefix, Qt::CaseInsensitive))
+    const QString prefix = lines.at(at).key + u'\\';
+    for (const Line &line : lines) {
+        if (line.kind == Line::Header && line.key.startsWith(prefix, Qt::CaseInsensitive))
             return;
     }
-    store.removeAt(at);
-    save(store);
+    lines.remove(at, keyEnd(lines, at) - at);
+    save(lines);
 }
 
 bool queryValue(const QString &keyPath, const QString &name, QString &value)
 {
-    const Store store = load();
-    const qsizetype at = findKey(store, keyPath);
+    const Lines lines = load();
+    const qsizetype at = findKey(lines, keyPath);
     if (at < 0)
         return false;
-    const qsizetype v = findValue(store.at(at), name);
+    const qsizetype v = findValue(lines, at, name);
     if (v < 0)
         return false;
-    value = store.at(at).values.at(v).data;
+    value = lines.at(v).data;
     return true;
 }
 
@@ -216,19 +266,34 @@ bool setValue(const QString &keyPath, const QString &name, const QString &value,
 
 bool setValues(const QString &keyPath, const QList<QPair<QString, QString>> &values, FileAccess access)
 {
-    Store store = load();
-    const qsizetype at = findKey(store, keyPath);
+    Lines lines = load();
+    const qsizetype at = findKey(lines, keyPath);
     if (at < 0)
         return false;
-    Key &key = store[at];
+    const QByteArray end = lineEnd(lines);
     for (const auto &[name, value] : values) {
-        const qsizetype v = findValue(key, name);
-        if (v >= 0)
-            key.values[v].data = value;
-        else
-            key.values.append(Value{name, value});
+        const qsizetype v = findValue(lines, at, name);
+        if (v >= 0) {
+            // The value's line anew, its name and line end as the file has them
+            // (escaped, a name holds no "=").
+            Line &line = lines[v];
+            const QByteArray ending = line.bytes.endsWith("\r\n") ? QByteArrayLiteral("\r\n")
+                : line.bytes.endsWith('\n')                       ? QByteArrayLiteral("\n")
+                                                                  : QByteArray();
+            line.bytes = line.bytes.left(line.bytes.indexOf('=') + 1) + escape(value).toUtf8() + ending;
+            line.data = value;
+            continue;
+        }
+        // A new value goes after the key's last one.
+        qsizetype after = at;
+        for (qsizetype i = at + 1, stop = keyEnd(lines, at); i < stop; ++i)
+            if (lines.at(i).kind == Line::Entry)
+                after = i;
+        if (!lines.at(after).bytes.endsWith('\n'))
+            lines[after].bytes += end;
+        lines.insert(after + 1, entryLine(name, value, end));
     }
-    return save(store, access);
+    return save(lines, access);
 }
 
 } // namespace veld::registry_store

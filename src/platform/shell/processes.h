@@ -23,6 +23,8 @@ bool processRunning(qint64 pid);
 // helpers among them): asked to end, killed when still running after
 // timeoutMs. For a program that ends at once, so that nothing outlives it;
 // programs started apart (the help viewer) are not its children and stay.
+// Each process is held from the moment it is listed, so no signal reaches
+// another process that took the number of one that ended meanwhile.
 void endChildProcesses(int timeoutMs = 1000);
 
 } // namespace veld
