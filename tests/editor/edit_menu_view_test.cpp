@@ -250,6 +250,9 @@ TEST_F(EditMenuViewTest, UndoAndRedoOfAMoveShowTheElementSizeInTheStatusBar)
         return surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0).offsetLeft() == 420;
     })) << html().toStdString();
     ASSERT_TRUE(surface()->selectElementByName(QStringLiteral("mt2")));
-    EXPECT_TRUE(waitFor([&] { return panel() == size && view->showsModel(); }))
-        << "after Undo of the unmeasured move: " << panel().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0).offsetWidth() > 0 && view->showsModel();
+    }));
+    // Measured: the status bar shows it at once.
+    EXPECT_TRUE(waitFor([&] { return panel() == size; }, 2000)) << "after Undo of the unmeasured move: " << panel().toStdString();
 }
