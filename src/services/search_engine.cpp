@@ -2,7 +2,6 @@
 
 #include "common/frm_progress.h"
 #include "common/help.h"
-#include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/command_wiring.h"
 #include "editor/main_form.h"
@@ -194,7 +193,7 @@ int &nTentativiIndice()
 
 bool isIndexedPageName(const QString &fileName)
 {
-    if (!isPageFileName(fileName))
+    if (!fileName.endsWith(QStringLiteral(".htm")))
         return false;
     for (const char16_t *part : {u"§", u"ç", u"__", u"_y_", u"_0_", u"_x_"})
         if (fileName.contains(QStringView(part)))
