@@ -1,5 +1,6 @@
 #include "common/element_ids.h"
 
+#include "common/page_title.h"
 #include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "platform/files/win_files.h"
@@ -85,7 +86,7 @@ void scan(const QString &text, const QString &prefix, HighestNumber &highest)
 bool isEditingPage(const QString &name)
 {
     return (name.startsWith(u'\u00E7') || name.startsWith(u'\u00A7'))
-        && name.endsWith(QStringLiteral(".htm"));
+        && isPageFileName(name);
 }
 
 } // namespace

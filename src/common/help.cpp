@@ -4,12 +4,15 @@
 #include "common/network_state.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
+#include "common/veld_dialog.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/help_parameters_parse.h"
+#include "platform/ui/help_placement.h"
 #include "platform/ui/ui_services.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -45,76 +48,30 @@ QString localeNumber(double value, int significantDigits)
     return text;
 }
 
+// Where the viewer will stand for the line, so that the dialogs keep clear of
+// it; the dialog on screen (F1, "?") moves at once.
+void noteHelpWindow(const QString &parameters)
+{
+    help_line::HelpRequest request;
+    double left = 0, top = 0;
+    if (!help_line::parse(parameters, request) || !help_line::twipsValue(request.left, left)
+        || !help_line::twipsValue(request.top, top))
+        return;
+    help_place::noteHelpWindow(help_place::helpWindowGeometry(int(left / 15), int(top / 15), helpScreenArea()));
+    if (auto *dialog = qobject_cast<VeldDialog *>(QApplication::activeModalWidget()))
+        dialog->keepClearOfHelp();
+}
+
 } // namespace
 
-const std::vector<HelpTopic> &helpTopicValues()
+QRect helpScreenArea()
 {
-    static const std::vector<HelpTopic> topics = {
-        {QStringLiteral("External HTML"), QStringLiteral("_4_Ext_HTML.htm")},
-        {QStringLiteral("E-Commerce with PayPal"), QStringLiteral("_4_e-commerce.htm")},
-        {QStringLiteral("Cascade Menu Management"), QStringLiteral("_6_Ins Menu.htm")},
-        {QStringLiteral("Popup"), QStringLiteral("_6_Ins Popup.htm")},
-        {QStringLiteral("Flash File"), QStringLiteral("_4_flash.htm")},
-        {QStringLiteral("Text Color"), QStringLiteral("_6_Form Color.htm")},
-        {QStringLiteral("Text Background Color"), QStringLiteral("_6_Form Color.htm")},
-        {QStringLiteral("Delete Link"), QStringLiteral("_6_Link Erase.htm")},
-        {QStringLiteral("Delete Website"), QStringLiteral("_6_File Erase Proj.htm")},
-        {QStringLiteral("Name of Interface Model"), QStringLiteral("_6_File Save Interface.htm")},
-        {QStringLiteral("Create Multimedia for CD-ROM"), QString()},
-        {QStringLiteral("Create Folder for FTP"), QStringLiteral("_6_File FTP.htm")},
-        {QStringLiteral("External Web Page"), QStringLiteral("_6_Ins Extern.htm")},
-        {QStringLiteral("Block Position"), QStringLiteral("_6_Lev Block Pos.htm")},
-        {QStringLiteral("Create New Website from Morvane"), QStringLiteral("_6_File Crea Proj.htm")},
-        {QStringLiteral("Levels"), QStringLiteral("_6_Lev Up-Down.htm")},
-        {QStringLiteral("Delete Page"), QStringLiteral("_6_Pag Delete.htm")},
-        {QStringLiteral("Search Engine"), QStringLiteral("_6_Ins Search.htm")},
-        {QStringLiteral("Date and Time"), QStringLiteral("_6_Ins Watch.htm")},
-        {QStringLiteral("Image Size"), QStringLiteral("_6_Modif Imm DIM.htm")},
-        {QStringLiteral("List of Pages to Link"), QStringLiteral("_6_Link Crea.htm")},
-        {QStringLiteral("Vantomar"), QStringLiteral("_6_Link Crea.htm")},
-        {QStringLiteral("Delete File"), QStringLiteral("_6_Mod 01.htm")},
-        {QStringLiteral("Image Caption"), QStringLiteral("_6_Ins Text_pag 8_.htm")},
-        {QStringLiteral("Download File"), QStringLiteral("_6_Ins Download.htm")},
-        {QStringLiteral("Delete Interface Model"), QStringLiteral("_6_File Erase Model.htm")},
-        {QStringLiteral("Export Website"), QStringLiteral("_4_file export.htm")},
-        {QStringLiteral("Import Website"), QStringLiteral("_4_File import.htm")},
-        {QStringLiteral("E-Mail Address"), QStringLiteral("_6_Ins E-Mail.htm")},
-        {QStringLiteral("Logo Management"), QStringLiteral("_6_Ins Mark.htm")},
-        {QStringLiteral("Active Button"), QStringLiteral("_6_Ins Button.htm")},
-        {QStringLiteral("Protected Page Management"), QStringLiteral("_4_Ins Reserved-Manage.htm")},
-        {QStringLiteral("Automatic Insert into Search Engine"), QStringLiteral("_6_Ins MetaTag.htm")},
-        {QStringLiteral("Password-Protected Page"), QStringLiteral("_4_Ins Reserv.htm")},
-        {QStringLiteral("Image Position"), QStringLiteral("_6_Modif Imm POS.htm")},
-        {QStringLiteral("OnLine Morvane List"), QStringLiteral("_4_File External M-V.htm")},
-        {QStringLiteral("Rename Page"), QStringLiteral("_6_Info Argumen.htm")},
-        {QStringLiteral("Insert Background"), QStringLiteral("_6_Ins Back.htm")},
-        {QStringLiteral("Audio Options"), QStringLiteral("_6_Ins Audio.htm")},
-        {QStringLiteral("Select Image"), QStringLiteral("_6_Ins Image.htm")},
-        {QStringLiteral("InterActive Area"), QStringLiteral("_6_Ins Int Area.htm")},
-        {QStringLiteral("Double Image"), QStringLiteral("_6_Ins Double Imm.htm")},
-        {QStringLiteral("Active Image"), QStringLiteral("_6_Ins Active Imm.htm")},
-        {QStringLiteral("Photo-Show Page"), QStringLiteral("_6_Ins SlideShow.htm")},
-        {QStringLiteral("New Page"), QStringLiteral("_6_Pag NEW.htm")},
-        {QStringLiteral("Website Selection"), QStringLiteral("_6_File Open Proj.htm")},
-        {QStringLiteral("Video Options"), QStringLiteral("_6_Ins Video.htm")},
-        {QStringLiteral("New Website"), QStringLiteral("_6_File New Proj.htm")},
-        {QStringLiteral("Publish on the Internet"), QStringLiteral("_6_File Send Web.htm")},
-        {QStringLiteral("Photo-Show Options"), QStringLiteral("_6_Ins SlideShow_pag 4_.htm")},
-        {QStringLiteral("Photo-Show"), QStringLiteral("_6_Ins SlideShow_pag 5_.htm")},
-        {QStringLiteral("Add Page"), QStringLiteral("_6_Pag ADD.htm")},
-        {QStringLiteral("Save Website as"), QStringLiteral("_6_File Save As.htm")},
-        {QStringLiteral("Link to Page"), QStringLiteral("_6_Link Crea.htm")},
-        {QStringLiteral("Insert Image"), QStringLiteral("_6_Ins Image.htm")},
-        {QStringLiteral("Wizard"), QString()},
-        {QStringLiteral("Text-Field"), QStringLiteral("_6_Ins Text.htm")},
-        {QStringLiteral("Scrolling Text"), QStringLiteral("_6_Ins Text_pag 6_.htm")},
-        // Topics the commands show under captions of their own: switched with the others.
-        {QStringLiteral("Link to Popup"), QStringLiteral("_6_Link Crea.htm")},
-        {QStringLiteral("Protected Area Management"), QStringLiteral("_4_Ins Reserved-Manage.htm")},
-        {QStringLiteral("List of the Pages"), QStringLiteral("_6_Pag Go to Pag.htm")},
-        {QStringLiteral("Automatic Help"), QString()},
-    };
-    return topics;
+    if (screenProvider()) {
+        const QSizeF twips = screenProvider()();
+        return QRect(0, 0, int(twips.width() / 15), int(twips.height() / 15));
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 const QStringList &otherHelpPages()
@@ -144,9 +101,11 @@ QSizeF screenTwips()
 
 QString helpViewerLeft(double screenWidthTwips)
 {
-    // Single precision on purpose: the left edge keeps its fraction (2918.4).
+    // At the right-hand side, as wide as the viewer makes itself: the dialog the
+    // help explains has the rest of the screen. Single precision on purpose: the
+    // left edge keeps its fraction, as the line has always written it.
     const float w = static_cast<float>(screenWidthTwips);
-    const float share = w * 81.0f / 100.0f;
+    const float share = w * float(help_place::kWidthPercent) / 100.0f;
     const float x = w - share;
     return localeNumber(static_cast<double>(x), 7);
 }
@@ -194,6 +153,7 @@ void Show_Help(const QString &pagePath, const QString &caption, const QString &s
     const QString parameters = Help_Parameters(pagePath, caption, showFlag);
     // Not waited for and not tested: a missing viewer shows nothing.
     shell().startProgram(kHelpViewerProgram, {parameters});
+    noteHelpWindow(parameters);
 
     try {
         files::writeText(kHelpParamFile, QLatin1Char('"') + parameters + QLatin1Char('"'));

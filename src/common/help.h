@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/help_topics.h"
 #include "platform/shell/shell.h"
 
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -12,15 +14,6 @@
 // Show_Help, which starts the outside viewer Help.exe with the help page.
 namespace veld {
 
-// One automatic-help topic: its setting name (the help caption without "Help - ")
-// and the page, after "/_HELP/", that its callers show ("" when no caller does).
-struct HelpTopic {
-    QString name;
-    QString page;
-};
-
-// The topic settings, in the order "Enable/Disable Automatic Help" writes them.
-const std::vector<HelpTopic> &helpTopicValues();
 // Help pages the callers show under captions that name no topic setting, or
 // besides a topic's own page (the button list, the contents, the wizard).
 const QStringList &otherHelpPages();
@@ -62,5 +55,7 @@ void mnu_disable_help_Click();
 // An empty function restores the default.
 void setScreenTwips(std::function<QSizeF()> provider);
 QSizeF screenTwips();
+// The screen area, in pixels, in which the help viewer places itself.
+QRect helpScreenArea();
 
 } // namespace veld

@@ -2,12 +2,14 @@
 
 #include "common/shared_state.h"
 #include "platform/views/dialog_wiring.h"
+#include "platform/ui/help_placement.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 namespace veld {
 
@@ -70,6 +72,19 @@ void VeldDialog::showEvent(QShowEvent *event)
 {
     fitTitle(this);
     QDialog::showEvent(event);
+    keepClearOfHelp();
+}
+
+void VeldDialog::keepClearOfHelp()
+{
+    const std::optional<QRect> help = help_place::lastHelpWindow();
+    const QScreen *where = screen();
+    if (!help || !where || !isWindow())
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint to = help_place::besideHelpWindow(frame, *help, where->availableGeometry());
+    if (to != frame.topLeft())
+        move(to);
 }
 
 void VeldDialog::changeEvent(QEvent *event)

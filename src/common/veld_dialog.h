@@ -30,6 +30,10 @@ public:
     // Pointer over "?": with a tooltip that follows the caption, the caption's tooltip.
     virtual void cmdHelp_MouseMove();
 
+    // Moves the dialog beside the help window started last when it covers part
+    // of it, within the screen, so that both can be read; done when shown.
+    void keepClearOfHelp();
+
     // A fixed-size dialog with a title bar and a close box only.
     static constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

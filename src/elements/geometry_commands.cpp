@@ -3,6 +3,7 @@
 #include "editor/command_wiring.h"
 #include "common/editor_html.h"
 #include "common/frm_progress.h"
+#include "common/page_title.h"
 #include "common/help.h"
 #include "common/media_copy.h"
 #include "common/shared_state.h"
@@ -323,7 +324,7 @@ void mnu_sfondo_prog_Click()
             if (bar->value() < bar->maximum())
                 bar->setValue(bar->value() + 1);
             DoEvents();
-            if (!name.right(4).toUpper().endsWith(QStringLiteral(".HTM")) || name == QStringLiteral("_§_1_card.htm")
+            if (!isPageFileName(name) || name == QStringLiteral("_§_1_card.htm")
                 || name == QStringLiteral("_§_2_card.htm") || name.contains(QStringLiteral("_y_"))
                 || name.contains(QStringLiteral("_x_")))
                 continue;

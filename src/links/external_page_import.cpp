@@ -462,7 +462,7 @@ void mnu_web_esterna_Click()
     dialog.InitDir = files::folderExists(graphic) ? graphic : kDocumentiFolder;
     dialog.DialogTitle = QStringLiteral("Select External Web Page");
     dialog.FileName.clear();
-    dialog.Filter = QStringLiteral("Web Page(*.htm)|*.htm");
+    dialog.Filter = QStringLiteral("Web Page(*.htm;*.html)|*.htm;*.html");
     dialog.ShowOpen();
     const QString chosen = dialog.FileName;
     if (chosen.isEmpty() || sPercorsoSito.isEmpty())

@@ -186,8 +186,7 @@ bool frm_collegamento::blankPageInUse(const QString &folder)
         return m_blankPageInUse == 1;
     m_blankPageInUse = 0;
     for (const QString &name : files::list(folder)) {
-        if (!name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)
-            || name.contains(QStringLiteral("vuota")))
+        if (!isPageFileName(name) || name.contains(QStringLiteral("vuota")))
             continue;
         try {
             if (files::readAllText(folder + name).contains(QStringLiteral("_1_vuota.htm"),
@@ -263,8 +262,13 @@ void frm_collegamento::mostra_file(int, const QString &filtro, bool bLincati)
         else
             Elenco_Reale.append(rows[i].file);
     }
-    if (Elenco->count() > 0)
+    // A page to delete is chosen by the user: none is offered ready for Enter.
+    if (m_mode == kCancellazione) {
+        Elenco->setCurrentRow(-1);
+        Elenco->clearSelection();
+    } else if (Elenco->count() > 0) {
         Elenco->setCurrentRow(0);
+    }
 }
 
 void frm_collegamento::Conferma()

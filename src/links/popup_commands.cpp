@@ -187,6 +187,11 @@ void mnu_link_popup_Click()
     const QString caption = QStringLiteral("Link to Popup");
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_Link Crea.htm"), QStringLiteral("Help - ") + caption,
               QStringLiteral("True"));
+    // An empty picker would leave the user guessing where popups come from.
+    if (popupPickerRows(files::list(sPercorsoSito), QString()).isEmpty()) {
+        MsgBox(kNoPopupPageYet, mb::OKOnly | mb::Information);
+        return;
+    }
     {
         frm_collegamento_popup picker(&form);
         picker.setWindowTitle(caption);

@@ -10,6 +10,11 @@ namespace veld {
 
 class MainForm;
 
+// Link to Popup on a website that has no popup page yet.
+inline const QString kNoPopupPageYet =
+    QStringLiteral("This website has no popup page yet.\r\n"
+                   "Create one with Insert > Popup > Create Popup, then link it.");
+
 void mnu_create_popup_Click();
 void mnu_link_popup_Click();
 void Resize_Popup();

@@ -1,6 +1,7 @@
 #include "menus/menu_propagation.h"
 
 #include "common/frm_progress.h"
+#include "common/page_title.h"
 #include "common/shared_state.h"
 #include "common/site_pass_check.h"
 #include "editor/main_form.h"
@@ -39,7 +40,7 @@ bool republishFromTwin(const QString &name)
 
 bool isMenuPageCopy(const QString &name)
 {
-    if (!name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))
+    if (!isPageFileName(name))
         return false;
     for (const char *model : {"_§_1_card.htm", "_çmenu.htm", "_§_2_card.htm"})
         if (name.compare(QString::fromUtf8(model), Qt::CaseInsensitive) == 0)

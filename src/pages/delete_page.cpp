@@ -1,6 +1,7 @@
 #include "pages/delete_page.h"
 
 #include "common/help.h"
+#include "common/page_title.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_save.h"
@@ -130,14 +131,14 @@ void deleteChosenPage(const QString &chosen)
 
 QString deletePageName(const QString &chosen)
 {
-    if (!chosen.endsWith(QStringLiteral("HTM"), Qt::CaseInsensitive))
+    if (!isPageFileName(chosen))
         return chosen;
     return chosen.startsWith(QStringLiteral("§")) ? chosen.mid(4) : chosen.mid(1);
 }
 
 QString deletePageKey(const QString &pageName)
 {
-    QString key = pageName;
+    QString key = withoutPageExtension(pageName);
     for (const char *part : {"_4_", "_2_", "_0_", "_y_", "_x_", ".htm"})
         key.remove(QString::fromLatin1(part));
     return key;
@@ -253,7 +254,7 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
             P = folder + chosenFile;
         } else {
             QStringList candidates;
-            candidates << (name.endsWith(QStringLiteral("HTM"), Qt::CaseInsensitive)
+            candidates << (isPageFileName(name)
                                ? folder + QStringLiteral("ç") + name
                                : folder + name);
             for (const char *code : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "x", "y"})
@@ -292,7 +293,7 @@ DeleteOutcome Delete_Page(const QString &folder, const QString &name, const QStr
     try {
         pBytes = files::readAllBytes(P);
         haveQ = !Q.isEmpty() && files::fileExists(Q);
-        if (P.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
+        if (isPageFileName(P)) {
             const QString page = files::decodeAnsi(pBytes);
             form.Testo = page;
             const QString L = arrowLink(page, kPrevArrow);

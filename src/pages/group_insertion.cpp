@@ -77,7 +77,7 @@ QString nextPageIn(const QString &pageText)
 bool isEditingPage(const QString &name)
 {
     return (name.startsWith(QStringLiteral("§")) || name.startsWith(QStringLiteral("ç")))
-        && name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+        && isPageFileName(name);
 }
 
 // The failure of a move as the user reads it: a file that could not be

@@ -244,7 +244,7 @@ bool planPageRename(PageRename &rename)
         if (name == QStringLiteral("_§_1_card.htm") || name == QStringLiteral("_§_2_card.htm"))
             continue;
         const QString renamed = renamedPageFile(name, code, O, N);
-        const bool page = name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+        const bool page = isPageFileName(name);
         if (renamed.isEmpty() && !page)
             continue;
         PageRenameChange c{F + name, renamed.isEmpty() ? QString() : F + renamed, {}, {}, false};

@@ -96,7 +96,7 @@ frmAccesso::frmAccesso(QWidget *parent)
     Label3 = new QLabel(QStringLiteral("Confirm Password"), Frame1);
     txtConfermaPw = new QLineEdit(Frame1);
     txtConfermaPw->setEchoMode(QLineEdit::Password);
-    Label4 = new QLabel(QStringLiteral("* Minimum password length is 6 characters"), Frame1);
+    Label4 = new QLabel(QStringLiteral("* Minimum UserID and Password length is 6 characters"), Frame1);
     auto *grid = new QGridLayout(Frame1);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(txtUser, 0, 1);

@@ -1,6 +1,7 @@
 #include "setup/install_engine.h"
 
 #include "common/folder_ops.h"
+#include "common/help_topics.h"
 #include "common/registry.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
@@ -132,36 +133,6 @@ QString nearestExistingFolder(const QString &hostPath)
     return path;
 }
 
-const QStringList &helpTopicFlagNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Popup"), QStringLiteral("Flash File"), QStringLiteral("Text Color"),
-        QStringLiteral("Text Background Color"), QStringLiteral("Delete Link"),
-        QStringLiteral("Delete Website"), QStringLiteral("Name of Interface Model"),
-        QStringLiteral("Create Multimedia for CD-ROM"), QStringLiteral("Create Folder for FTP"),
-        QStringLiteral("Block Position"), QStringLiteral("External Web Page"),
-        QStringLiteral("Create New Website from Morvane"), QStringLiteral("Levels"),
-        QStringLiteral("Search Engine"), QStringLiteral("Delete Page"), QStringLiteral("Date and Time"),
-        QStringLiteral("Image Size"), QStringLiteral("Scrolling Text"),
-        QStringLiteral("List of Pages to Link"), QStringLiteral("Vantomar"), QStringLiteral("Delete File"),
-        QStringLiteral("Image Caption"), QStringLiteral("Download File"),
-        QStringLiteral("Delete Interface Model"), QStringLiteral("Export Website"),
-        QStringLiteral("Import Website"), QStringLiteral("E-Mail Address"),
-        QStringLiteral("Logo Management"), QStringLiteral("Active Button"),
-        QStringLiteral("Protected Page Management"), QStringLiteral("Automatic Insert into Search Engine"),
-        QStringLiteral("Password-Protected Page"), QStringLiteral("Image Position"),
-        QStringLiteral("OnLine Morvane List"), QStringLiteral("Rename Page"),
-        QStringLiteral("Insert Background"), QStringLiteral("Audio Options"), QStringLiteral("Select Image"),
-        QStringLiteral("InterActive Area"), QStringLiteral("Double Image"), QStringLiteral("Active Image"),
-        QStringLiteral("Photo-Show Page"), QStringLiteral("New Page"), QStringLiteral("Website Selection"),
-        QStringLiteral("Video Options"), QStringLiteral("New Website"),
-        QStringLiteral("Publish on the Internet"), QStringLiteral("Photo-Show Options"),
-        QStringLiteral("Photo-Show"), QStringLiteral("Add Page"), QStringLiteral("Save Website as"),
-        QStringLiteral("Link to Page"), QStringLiteral("Insert Image"), QStringLiteral("Text-Field"),
-        QStringLiteral("Automatic Help")};
-    return names;
-}
-
 qint64 freeBytesOnC()
 {
     if (g_freeBytes)
@@ -196,7 +167,7 @@ void Create_Registry_Key(const QString &keyPath)
 
 void Write_Help_Topic_Flags()
 {
-    for (const QString &topic : helpTopicFlagNames())
+    for (const QString &topic : helpTopicsOffAfterInstall())
         Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), topic,
                               QStringLiteral("0"));
 }

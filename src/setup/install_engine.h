@@ -28,9 +28,6 @@ inline const QString kSecondStage = QStringLiteral("Vantomar Installer\\setup.ex
 // the installation, in the program folder.
 inline const QString kCatalogueAddress = Install_Root.chopped(1);
 
-// The 55 topics whose automatic help the installer switches off, in the order written.
-const QStringList &helpTopicFlagNames();
-
 // What the main window shows while the engine works: the status line and the
 // file being processed. Pending events run after each file.
 struct InstallView {
@@ -50,7 +47,7 @@ QString Source_Root(const QString &installerFolder);
 
 // Creates a key under HKEY_LOCAL_MACHINE when missing; silent.
 void Create_Registry_Key(const QString &keyPath);
-// Writes "0" for every topic of helpTopicFlagNames().
+// Writes "0" for every topic of helpTopicsOffAfterInstall() (common/help_topics.h).
 void Write_Help_Topic_Flags();
 // Makes a folder tree writable (folders and files) and gives every folder named
 // exactly "media" its "audio" and "video" sub-folders.

@@ -2,6 +2,7 @@
 
 #include "common/frm_progress.h"
 #include "common/help.h"
+#include "common/page_title.h"
 #include "common/registry.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -289,7 +290,7 @@ void Frm_Connessione_Remota2::riempi_lista(const QString &strData)
     switch (step) {
     case Step::RootListing:
         for (const QString &e : entries)
-            if (!e.endsWith(QLatin1Char('/')) && e.toLower().endsWith(QStringLiteral(".htm")))
+            if (!e.endsWith(QLatin1Char('/')) && isPageFileName(e))
                 bPag = true;
         cmdSel_Click();
         return;

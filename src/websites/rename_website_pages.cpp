@@ -198,9 +198,8 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
     SkippedPages skipped;
     files::StagedFiles staged;
     for (const QString &name : names) {
-        const QString upper = name.toUpper();
         const QString path = base + name;
-        if (upper.endsWith(QStringLiteral(".HTM"))) {
+        if (isPageFileName(name)) {
             QString text;
             if (!skipped.readText(path, text))
                 continue;
@@ -217,7 +216,7 @@ void Rename_Website_Pages(const QString &folder, const QString &oldName, const Q
                 mainForm().Testo = text;
             staged.write(path, bytes);
             advanceProgress();
-        } else if (upper.endsWith(QStringLiteral(".VANT"))) {
+        } else if (name.endsWith(QStringLiteral(".VANT"), Qt::CaseInsensitive)) {
             // The new website starts unpublished.
             staged.remove(path);
         }

@@ -76,15 +76,15 @@ TEST_F(SiteIds, ScansOnlyTheEditingPages)
     page(u"\u00A7_4_Products.htm"_s, u"<img name=pa3>"_s);
     page(u"\u00E7index.htm"_s, u"<Img name=pa9>"_s);
     page(u"_4_Products.htm"_s, u"pa50"_s);         // published copy
-    page(u"\u00A7_4_Other.HTM"_s, u"pa51"_s);      // not ".htm" exactly
+    page(u"\u00A7_y_Other.HTM"_s, u"<img name=pa51>"_s);   // imported pages keep
+    page(u"\u00A7_y_News.html"_s, u"<img name=pa53>"_s);   // their extension
     page(u"\u00A7_elenco.vant"_s, u"pa52"_s);
-    page(u"\u00E7index.html"_s, u"pa53"_s);
     page(u"sub\\\u00A7_4_Deep.htm"_s, u"pa54"_s);  // sub-folders are not entered
     page(u".\u00A7_4_Hidden.htm"_s, u"pa55"_s);
     sPercorsoSito = site.chopped(1); // a missing backslash is added
 
     QString html;
-    EXPECT_EQ(Next_Element_Id(html, u"pulsante_ripetuto"_s), u"pa10"_s);
+    EXPECT_EQ(Next_Element_Id(html, u"pulsante_ripetuto"_s), u"pa54"_s);
     EXPECT_EQ(sPercorsoSito, site.chopped(1));
 }
 

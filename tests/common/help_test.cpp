@@ -63,7 +63,7 @@ TEST_F(HelpTest, StartsTheViewerAndRecordsTheParameters)
 {
     const QString expected =
         QStringLiteral("/PERCORSO:C:\\Vantomar_Folder\\Vantomar/_HELP/_6_Ins Menu.htm"
-                       "+/CAPTION:Help - Cascade Menu Management+/LEFT:2918.4+/TOP:1440+/SHOW:True");
+                       "+/CAPTION:Help - Cascade Menu Management+/LEFT:8448+/TOP:1440+/SHOW:True");
     EXPECT_EQ(Help_Parameters(kMenuPage, kMenuCaption, QStringLiteral("True")), expected);
 
     Show_Help(kMenuPage, kMenuCaption, QStringLiteral("True"));
@@ -79,7 +79,7 @@ TEST_F(HelpTest, StartsTheViewerAndRecordsTheParameters)
     ASSERT_EQ(shell->started.size(), 2);
     EXPECT_EQ(drive.bytes(kHelpParamFile),
               ("\"/PERCORSO:" + contents
-               + "+/CAPTION:Help - Topics Vantomar+/LEFT:2918.4+/TOP:1440+/SHOW:False\"\r\n")
+               + "+/CAPTION:Help - Topics Vantomar+/LEFT:8448+/TOP:1440+/SHOW:False\"\r\n")
                   .toLatin1());
 }
 
@@ -90,12 +90,13 @@ TEST_F(HelpTest, ViewerPositionFollowsScreenAndLocale)
         const char *locale;
         const char *left, *top;
     } cases[] = {
-        {15360, 11520, "C", "2918.4", "1440"},
-        {12000, 9000, "C", "2280", "1125"},
-        {15360, 11520, "de_DE", "2918,4", "1440"},
-        {20490, 11520.4, "C", "3893.1", "1440"}, // the height is taken whole
-        {19200, 16201, "C", "3648", "2025.125"},
-        {19200, 16201, "de_DE", "3648", "2025,125"},
+        // The viewer stands at the right-hand side: the left edge at 55% of the width.
+        {15360, 11520, "C", "8448", "1440"},
+        {12000, 9000, "C", "6600", "1125"},
+        {20490, 11520, "de_DE", "11269,5", "1440"},
+        {20490, 11520.4, "C", "11269.5", "1440"}, // the height is taken whole
+        {19200, 16201, "C", "10560", "2025.125"},
+        {19200, 16201, "de_DE", "10560", "2025,125"},
     };
     for (const Case &c : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
@@ -105,7 +106,7 @@ TEST_F(HelpTest, ViewerPositionFollowsScreenAndLocale)
     QLocale::setDefault(QLocale::c());
     setScreenTwips([] { return QSizeF(12000, 9000); });
     EXPECT_TRUE(Help_Parameters(kMenuPage, kMenuCaption, QStringLiteral("True"))
-                    .endsWith(QStringLiteral("+/LEFT:2280+/TOP:1125+/SHOW:True")));
+                    .endsWith(QStringLiteral("+/LEFT:6600+/TOP:1125+/SHOW:True")));
 }
 
 TEST_F(HelpTest, AutomaticHelpIsDroppedWhereTheSettingsOrTheNetworkSaySo)

@@ -232,4 +232,27 @@ TEST_F(EditMenuViewTest, UndoAndRedoOfAMoveShowTheElementSizeInTheStatusBar)
         EXPECT_TRUE(waitFor([&] { return panel() == size; })) << panel().toStdString();
         EXPECT_EQ(surface()->DOM().selection().type(), QStringLiteral("Control"));
     }
+
+    // A move made as the page is read again, before the view measured it: the
+    // page Undo brings back knows no size of the box until the view measures it,
+    // and the status bar follows that measurement.
+    ASSERT_EQ(surface()->LoadDocument(products), 0u);
+    ASSERT_TRUE(surface()->moveElement(surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0), 460, 300));
+    ASSERT_TRUE(waitFor([&] {
+        const HtmlElement e = surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0);
+        return e.offsetLeft() == 460 && e.offsetWidth() > 0 && view->showsModel();
+    }));
+    ASSERT_TRUE(surface()->selectElementByName(QStringLiteral("mt2")));
+    ASSERT_TRUE(waitFor([&] { return panel() == size; })) << panel().toStdString();
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    // The box taken again as soon as the page is back, before the view measured it.
+    ASSERT_TRUE(waitFor([&] {
+        return surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0).offsetLeft() == 420;
+    })) << html().toStdString();
+    ASSERT_TRUE(surface()->selectElementByName(QStringLiteral("mt2")));
+    ASSERT_TRUE(waitFor([&] {
+        return surface()->DOM().getElementsByName(QStringLiteral("mt2")).value(0).offsetWidth() > 0 && view->showsModel();
+    }));
+    // Measured: the status bar shows it at once.
+    EXPECT_TRUE(waitFor([&] { return panel() == size; }, 2000)) << "after Undo of the unmeasured move: " << panel().toStdString();
 }

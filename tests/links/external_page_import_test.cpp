@@ -7,8 +7,10 @@
 #include "platform/browser/web_browser.h"
 #include "pages/frm_messaggio.h"
 #include "pages/frm_nuova_scheda.h"
+#include "platform/ui/ui_services.h"
 #include "platform/web_view_test_support.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -256,6 +258,23 @@ TEST_F(ImportTest, AnImportedHtmlPageStaysInTheProgramUnderItsWholeName)
     // The website opened again lists it as before.
     CaricaTree();
     EXPECT_EQ(test::treePages(form.Tree1).filter(QStringLiteral("extpage")), node);
+}
+
+// The file dialog offers pages of every extension the program keeps, in any letter case.
+TEST_F(ImportTest, TheChoiceOffersHtmAndHtmlPagesInAnyCase)
+{
+    ui->answerOpenFile(QString());
+    mnu_web_esterna_Click();
+    ASSERT_FALSE(ui->fileRequests().isEmpty());
+    const QStringList filters = qtNameFilters(ui->fileRequests().last().filter);
+    ASSERT_FALSE(filters.isEmpty());
+    // The patterns of the filter the dialog starts with, as it reads them.
+    const QString first = filters.first();
+    const qsizetype open = first.lastIndexOf(u'(');
+    const QStringList patterns = first.mid(open + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+    for (const char *name : {"page.htm", "page.html", "PAGE.HTM", "Page.Html"})
+        EXPECT_TRUE(QDir::match(patterns, QString::fromLatin1(name))) << name << " not offered by " << first.toStdString();
+    EXPECT_FALSE(QDir::match(patterns, QStringLiteral("photo.png")));
 }
 
 TEST_F(ImportTest, CancelledChoiceChangesNothing)

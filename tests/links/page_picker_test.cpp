@@ -187,16 +187,45 @@ TEST_F(PagePickerTest, ListingTidiesLogFilesAndAnUnusedBlankPage)
 TEST_F(PagePickerTest, BlankPageStaysWhileAnImportedPageShowsIt)
 {
     put(QString::fromUtf8("çindex.htm"));
-    put(QString::fromUtf8("§_1_vuota.htm"));
-    put(QStringLiteral("_1_vuota.htm"));
-    put(QString::fromUtf8("§_y_Outside.htm"),
-        QString::fromUtf8("<HTML><BODY><IFRAME src=\"") + site
-            + QString::fromUtf8("§_1_vuota.htm\"></IFRAME></BODY></HTML>"));
-    sRisultato = QStringLiteral("VAI");
+    // Imported pages keep the extension they came with.
+    for (const QString &imported : {QString::fromUtf8("§_y_Outside.htm"), QString::fromUtf8("§_y_Outside.html"),
+                                    QString::fromUtf8("§_y_Outside.HTML")}) {
+        SCOPED_TRACE(imported.toStdString());
+        put(QString::fromUtf8("§_1_vuota.htm"));
+        put(QStringLiteral("_1_vuota.htm"));
+        put(imported, QString::fromUtf8("<HTML><BODY><IFRAME src=\"") + site
+                          + QString::fromUtf8("§_1_vuota.htm\"></IFRAME></BODY></HTML>"));
+        sRisultato = QStringLiteral("VAI");
+        frm_collegamento picker;
+        EXPECT_TRUE(exists(QString::fromUtf8("§_1_vuota.htm")));
+        EXPECT_TRUE(exists(QStringLiteral("_1_vuota.htm")));
+        EXPECT_EQ(rows(picker), (QStringList{QStringLiteral("Outside  ;  [external web page]"), kHome}));
+        files::deleteFile(site + imported);
+    }
+}
+
+// Delete Page: no page stands chosen when the list opens, so Enter deletes nothing.
+TEST_F(PagePickerTest, DeletionStartsWithNoPageChosen)
+{
+    put(QString::fromUtf8("çindex.htm"));
+    put(QString::fromUtf8("§_4_Products.htm"));
+    sRisultato = QStringLiteral("CANCELLAZIONE");
+    bConferma = false;
     frm_collegamento picker;
-    EXPECT_TRUE(exists(QString::fromUtf8("§_1_vuota.htm")));
-    EXPECT_TRUE(exists(QStringLiteral("_1_vuota.htm")));
-    EXPECT_EQ(rows(picker), (QStringList{QStringLiteral("Outside  ;  [external web page]"), kHome}));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_EQ(picker.Elenco->selectedItems().size(), 0);
+    QTest::keyClick(picker.focusWidget() ? picker.focusWidget() : &picker, Qt::Key_Return);
+    EXPECT_FALSE(bConferma);
+    ASSERT_FALSE(ui->boxTexts().isEmpty()) << "Enter chose a page: " << sRisultato.toStdString();
+    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Select a page!"));
+
+    // The user's own choice goes through.
+    QTest::mouseClick(picker.Elenco->viewport(), Qt::LeftButton, {},
+                      picker.Elenco->visualItemRect(picker.Elenco->item(0)).center());
+    QTest::keyClick(picker.Elenco, Qt::Key_Return);
+    EXPECT_TRUE(bConferma);
+    EXPECT_EQ(sRisultato, picker.Elenco_Reale.value(0));
 }
 
 TEST_F(PagePickerTest, NotLinkedListingOffersOnlyPagesNoOtherPageLinks)

@@ -171,6 +171,16 @@ protected:
         mnu_create_popup_Click();
     }
 
+    // Opens the home page and links its photo to a popup page through the picker.
+    void linkPhotoToPopup(const QString &name, const QString &width, const QString &height)
+    {
+        openHome();
+        ASSERT_TRUE(surface().selectElement(photo()));
+        pickPopup(name + QStringLiteral("  ;  [popup]"));
+        popupSize(width, height);
+        mnu_link_popup_Click();
+    }
+
     EditingSurface &surface() { return *form.DHTMLEdit1; }
     void openHome() { ASSERT_EQ(surface().LoadDocument(site + QString::fromUtf8("çindex.htm")), 0u); }
     HtmlElement photo() { return surface().DOM().getElementsByTagName(QStringLiteral("IMG")).value(1); }
@@ -234,7 +244,7 @@ TEST_F(PopupTest, LinkResizeAndDeleteKeepUnsavedEdits)
     pickPopup(QStringLiteral("Offers  ;  [popup]"));
     popupSize(QStringLiteral("640"), QStringLiteral("480"));
     mnu_link_popup_Click();
-    ASSERT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly linked"));
+    ASSERT_EQ(lastBox(), QStringLiteral("Popup correctly linked"));
     EXPECT_TRUE(text(QString::fromUtf8("çindex.htm")).contains(QStringLiteral("javascript:esempio('_x_Offers.htm',640,480);")));
     EXPECT_TRUE(text(QStringLiteral("index.htm")).contains(QStringLiteral("esempio('_x_Offers.htm',640,480)")));
 
@@ -244,7 +254,7 @@ TEST_F(PopupTest, LinkResizeAndDeleteKeepUnsavedEdits)
     popupSize(QStringLiteral("320"), QStringLiteral("200"));
     Resize_Popup();
     EXPECT_EQ(offered, QStringLiteral("640x480"));
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly modified"));
+    EXPECT_EQ(lastBox(), QStringLiteral("Popup correctly modified"));
     QString saved = text(QString::fromUtf8("çindex.htm"));
     EXPECT_TRUE(saved.contains(QStringLiteral("esempio('_x_Offers.htm',320,200);"))) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("LEFT: 55px"))) << saved.toStdString();
@@ -255,7 +265,7 @@ TEST_F(PopupTest, LinkResizeAndDeleteKeepUnsavedEdits)
     ASSERT_TRUE(surface().selectElementByName(QStringLiteral("pop")));
     ui->answer(mb::No);
     Delete_Popup_Link();
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup "
+    EXPECT_EQ(lastBox(), QStringLiteral("Link to Popup correctly deleted.\r\nDo you want to delete the Popup "
                                                     "Offers.htm page\r\nOther pages of the website still link to it."));
     saved = text(QString::fromUtf8("çindex.htm"));
     EXPECT_FALSE(saved.contains(QStringLiteral("esempio('_x_Offers")));
@@ -294,17 +304,31 @@ TEST_F(PopupTest, LinkingAPopupOnAPageChangedOnDiskAsksAndCancelKeepsTheEdit)
 TEST_F(PopupTest, DeleteAnsweredYesRemovesThePopupPage)
 {
     createPopup(QStringLiteral("Offers"));
-    openHome();
-    ASSERT_TRUE(surface().selectElement(photo()));
-    pickPopup(QStringLiteral("Offers  ;  [popup]"));
-    popupSize(QStringLiteral("300"), QStringLiteral("200"));
-    mnu_link_popup_Click();
+    linkPhotoToPopup(QStringLiteral("Offers"), QStringLiteral("300"), QStringLiteral("200"));
     ASSERT_TRUE(surface().selectElementByName(QStringLiteral("pop")));
     ui->answer(mb::Yes);
     Delete_Popup_Link();
     EXPECT_FALSE(exists(QStringLiteral("§_x_Offers.htm")));
     EXPECT_FALSE(exists(QStringLiteral("_x_Offers.htm")));
     EXPECT_FALSE(test::treePages(form.Tree1).join(u' ').contains(QStringLiteral("Offers")));
+}
+
+// Link to Popup on a website without popup pages says where popups come from
+// instead of showing an empty list.
+TEST_F(PopupTest, WithoutPopupPagesTheUserIsToldHowToMakeOne)
+{
+    openHome();
+    ASSERT_TRUE(surface().selectElement(photo()));
+    const QString before = surface().DocumentHTML();
+    mnu_link_popup_Click();
+    EXPECT_EQ(lastBox(), kNoPopupPageYet);
+    EXPECT_EQ(ui->modals().count(QStringLiteral("frm_collegamento_popup")), 0);
+    EXPECT_EQ(surface().DocumentHTML(), before);
+
+    // Once a popup page exists, the picker offers it.
+    createPopup(QStringLiteral("Offers"));
+    linkPhotoToPopup(QStringLiteral("Offers"), QStringLiteral("300"), QStringLiteral("200"));
+    EXPECT_EQ(lastBox(), QStringLiteral("Popup correctly linked"));
 }
 
 TEST_F(PopupTest, CancelledSizeOrPickerLinksNothing)
@@ -341,7 +365,7 @@ TEST_F(PopupTest, TextLinkTakesTheSelectedWordsAndNothingSelectedIsSaid)
         const QString before = surface().DocumentHTML();
         const qsizetype pickers = ui->modals().count(QStringLiteral("frm_collegamento_popup"));
         mnu_link_popup_Click();
-        EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("No link can be created with the selected item!"));
+        EXPECT_EQ(lastBox(), QStringLiteral("No link can be created with the selected item!"));
         EXPECT_EQ(ui->modals().count(QStringLiteral("frm_collegamento_popup")), pickers);
         EXPECT_EQ(surface().DocumentHTML(), before);
     }
@@ -350,7 +374,7 @@ TEST_F(PopupTest, TextLinkTakesTheSelectedWordsAndNothingSelectedIsSaid)
     ASSERT_TRUE(range.findText(QStringLiteral("visitor"), true));
     range.select();
     mnu_link_popup_Click();
-    EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly linked"));
+    EXPECT_EQ(lastBox(), QStringLiteral("Popup correctly linked"));
     EXPECT_TRUE(text(QString::fromUtf8("\u00e7index.htm"))
                     .contains(QStringLiteral("<A href=\"javascript:esempio('_x_Offers.htm',300,200);\">visitor</A>")))
         << text(QString::fromUtf8("\u00e7index.htm")).toStdString();

@@ -5,7 +5,10 @@
 #include "links/frm_collegamento.h"
 #include "links/popup_commands.h"
 #include "pages/frm_nuova_scheda.h"
+#include "platform/browser/web_browser.h"
+#include "platform/views/browser_view.h"
 #include "platform/web_view_test_support.h"
+#include "platform/website_probe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -82,7 +85,7 @@ protected:
             return int(QDialog::Accepted);
         });
         mnu_link_popup_Click();
-        EXPECT_EQ(ui->boxTexts().last(), QStringLiteral("Popup correctly linked"));
+        EXPECT_EQ(lastBox(), QStringLiteral("Popup correctly linked"));
     }
 };
 
@@ -139,3 +142,34 @@ TEST_F(PopupViewTest, EachPopupLinkOpensItsPageAtTheSizeAsked)
 }
 
 } // namespace
+
+// In Browse mode a visitor's popup goes through the main window's own handler
+// of the popup event: a page opens in a popup window, a document goes to the
+// program that opens it and no window shows.
+TEST_F(PopupViewTest, BrowseModePopupsGoThroughTheMainWindowsHandler)
+{
+    test::writePopupWebsite(drive.host(site));
+    BrowserView view;
+    view.attach(form.WebBrowser1);
+    view.resize(800, 600);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    form.WebBrowser1->Navigate(site + QStringLiteral("index.htm"));
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty() && test::pageComplete(view.page()); }));
+
+    QPointer<PopupWindow> popup = test::popupAfterClick(&view, QStringLiteral("#logo"), QStringLiteral("Offer"));
+    ASSERT_TRUE(popup) << "no popup window for the popup page";
+    EXPECT_EQ(popup->url().fileName(), QStringLiteral("_x_Offer.htm"));
+    EXPECT_TRUE(shell->opened.isEmpty()) << shell->opened.join(u'|').toStdString();
+    popup->close();
+    ASSERT_TRUE(waitFor([&] { return popup.isNull(); }));
+
+    const QString prices = site + QStringLiteral("media\\img\\prices.pdf");
+    ASSERT_TRUE(test::clickIn(&view, QStringLiteral("#prices")));
+    ASSERT_TRUE(waitFor([&] { return shell->opened.contains(prices) || !test::shownPopups(&view).isEmpty(); }))
+        << "the document went nowhere";
+    EXPECT_TRUE(shell->opened.contains(prices)) << "opened: " << shell->opened.join(u'|').toStdString();
+    EXPECT_TRUE(test::shownPopups(&view).isEmpty())
+        << "a window shows the document: " << test::shownPopups(&view).value(0)->url().toString().toStdString();
+}
+

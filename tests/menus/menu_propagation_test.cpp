@@ -159,7 +159,9 @@ TEST(MenuPropagation, WhichFilesThePassTakes)
     } cases[] = {
         {"index.htm", true},       {"_4_Products.htm", true}, {"_2_Gallery.HTM", true}, {"_0_Login.htm", true},
         {"§_4_Products.htm", false}, {"çindex.htm", false},   {"_çMenu.htm", false},    {"_§_1_CARD.htm", false},
-        {"_y_News.htm", false},    {"_x_Pop.htm", false},     {"notes.txt", false},     {"page.html", false},
+        {"_y_News.htm", false},    {"_x_Pop.htm", false},     {"notes.txt", false},
+        // Every page extension counts alike; imported pages stay out by their kind.
+        {"page.html", true},       {"_4_Offer.HTML", true},   {"_y_News.html", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(isMenuPageCopy(QString::fromUtf8(c.name)), c.taken) << c.name;

@@ -54,6 +54,10 @@ TEST(PageDeleteNames, PageNameAndKey)
         {"§_y_Partner.htm", {"Partner.htm", "Partner"}},
         {"§_4_Products_page 2_.htm", {"Products_page 2_.htm", "Products_page 2_"}},
         {"Report.doc", {"Report.doc", "Report.doc"}},
+        // Imported pages keep the extension they came with.
+        {"§_y_news.html", {"news.html", "news"}},
+        {"§_y_NEWS.HTML", {"NEWS.HTML", "NEWS"}},
+        {"§_y_Old.HTM", {"Old.HTM", "Old"}},
     };
     for (const auto &[chosen, expected] : cases) {
         const QString name = deletePageName(QString::fromUtf8(chosen));

@@ -184,6 +184,28 @@ TEST_F(RenamePageTest, ArtBecomesMusicEverywhereItNamesThePageAndArticlesStays)
     EXPECT_EQ(brokenLinks().join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
+// Imported pages keep the extension they came with; their links to the
+// renamed page change as any page's do.
+TEST_F(RenamePageTest, ImportedPagesOfEveryExtensionFollowTheRename)
+{
+    artSite();
+    const QStringList imported = {QStringLiteral("§_y_news.html"), QStringLiteral("§_y_LOUD.HTML"),
+                                  QStringLiteral("§_y_old.HTM")};
+    for (const QString &twin : imported) {
+        put(twin, QStringLiteral("<HTML><BODY><A href=\"") + kSite + QStringLiteral("§_4_Art.htm\">Art</A></BODY></HTML>"));
+        put(twin.mid(1), QStringLiteral("<HTML><BODY><A href=\"_4_Art.htm\">Art</A></BODY></HTML>"));
+    }
+    rename(QStringLiteral("Music"));
+    ASSERT_TRUE(exists(QStringLiteral("§_4_Music.htm")));
+    for (const QString &twin : imported) {
+        for (const QString &file : {twin, twin.mid(1)}) {
+            const QString t = text(file);
+            EXPECT_TRUE(t.contains(QStringLiteral("_4_Music.htm\">Art</A>"))) << file.toStdString() << ": " << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("_4_Art.htm"))) << file.toStdString();
+        }
+    }
+}
+
 TEST_F(RenamePageTest, BadNamesAndFailedWritesChangeNoFile)
 {
     artSite();

@@ -70,6 +70,13 @@ protected:
     bool exists(const QString &name) const { return files::fileExists(site + name); }
     QString text(const QString &name) const { return files::readAllText(site + name); }
     QString openPage() const { return form.DHTMLEdit1->CurrentDocumentPath(); }
+    // The text of the last message box, or a note that none was shown (a
+    // command that stopped saying nothing fails the check instead of the program).
+    QString lastBox() const
+    {
+        const QStringList texts = ui->boxTexts();
+        return texts.isEmpty() ? QStringLiteral("(no message box was shown)") : texts.last();
+    }
 };
 
 // The children of a tree's root as "key=text" lines, in order.

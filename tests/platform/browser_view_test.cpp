@@ -302,3 +302,14 @@ TEST_F(BrowserViewTest, AWebEngineProcessThatDiesIsReportedInAMessageBoxOnce)
     EXPECT_EQ(ui->boxes().first().text, webEngineFailureText(QStringLiteral("its process was killed")));
 }
 
+// A picture shown on its own (the e-mail and download dialogs' previews) stands
+// on a white ground as a visitor's browser shows it, not on a dark one.
+TEST_F(BrowserViewTest, APictureShownAloneStandsOnAWhiteGround)
+{
+    open(kSite + QStringLiteral("logo.png"));
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(view->page(), QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString()
+            == QLatin1String("rgb(255, 255, 255)");
+    })) << runScript(view->page(), QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString().toStdString();
+}
+

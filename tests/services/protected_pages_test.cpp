@@ -24,7 +24,9 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <QSignalSpy>
@@ -111,6 +113,24 @@ protected:
 
 
 } // namespace
+
+// The six-character minimum of the user id, like the password's, is told in
+// the dialog while the user types, not only after OK.
+TEST(ProtectedAreaDialog, TheMinimumOfTheUserIdIsToldBeforeOK)
+{
+    test::ScopedScriptedUi ui;
+    frmAccesso dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(dialog.txtUser, QStringLiteral("abcde"));
+    QStringList shown;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->isVisible())
+            shown << label->text();
+    const QRegularExpression rule(QStringLiteral("UserID[^\\n]*6 characters"), QRegularExpression::CaseInsensitiveOption);
+    EXPECT_TRUE(shown.join(u'\n').contains(rule)) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(ui->boxTexts().isEmpty());
+}
 
 TEST_F(ProtectedPagesTest, InsertLoginAreaPutsTheScriptAndOneArea)
 {

@@ -1,3 +1,4 @@
+#include "common/help_topics.h"
 #include "common/registry.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/win_files.h"
@@ -114,7 +115,7 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\media\\audio")));
     // The settings key, the catalogue address and the help-topic flags.
     EXPECT_EQ(reg(QStringLiteral("PercorsoCD")), kCatalogueAddress);
-    for (const QString &topic : helpTopicFlagNames())
+    for (const QString &topic : helpTopicsOffAfterInstall())
         EXPECT_EQ(reg(topic), QStringLiteral("0")) << topic.toStdString();
     for (const char *on : {"External HTML", "E-Commerce with PayPal", "Cascade Menu Management", "Wizard"})
         EXPECT_EQ(reg(QString::fromLatin1(on)), QStringLiteral("<unset>")) << on;
@@ -529,8 +530,7 @@ TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)
     EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD\\")), QStringLiteral("C:\\CD"));
     EXPECT_EQ(Source_Root(QStringLiteral("C:\\CD\\Setup")), QStringLiteral("C:\\CD\\"));
 
-    const QStringList topics = helpTopicFlagNames();
-    EXPECT_EQ(topics.size(), 55);
+    const QStringList topics = helpTopicsOffAfterInstall();
     EXPECT_EQ(QSet<QString>(topics.begin(), topics.end()).size(), topics.size());
     EXPECT_EQ(topics.first(), QStringLiteral("Popup"));
     EXPECT_EQ(topics.last(), QStringLiteral("Automatic Help"));
@@ -540,6 +540,24 @@ TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)
     EXPECT_TRUE(text.contains(QStringLiteral(
         "Exec=env \"VELD_DRIVES=/d\" \"/home/a \\\"b\\\"/\\$x\\`y\\`\\\\z 100%%/Morvane VELD 2.0.exe\"\n")))
         << text.toStdString();
+}
+
+// The installer's flags follow the editor's own topic list: every topic the
+// editor shows help under is off after installation, but the four left on.
+TEST(SetupEngine, TheInstallerSwitchesOffEveryTopicOfTheEditorButTheFourLeftOn)
+{
+    test::TempDrive drive;
+    Create_Registry_Key(QStringLiteral("Software\\Vantomar"));
+    Create_Registry_Key(QStringLiteral("Software\\Vantomar\\Parametri"));
+    Write_Help_Topic_Flags();
+    const QStringList leftOn = {QStringLiteral("External HTML"), QStringLiteral("E-Commerce with PayPal"),
+                                QStringLiteral("Cascade Menu Management"), QStringLiteral("Wizard")};
+    for (const HelpTopic &topic : helpTopicValues()) {
+        const QString value = Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                                   topic.name, QStringLiteral("<unset>"));
+        EXPECT_EQ(value, leftOn.contains(topic.name) ? QStringLiteral("<unset>") : QStringLiteral("0"))
+            << topic.name.toStdString();
+    }
 }
 
 TEST(SetupEngine, WritableTreesAndMediaFoldersAreCaseSensitive)

@@ -8,6 +8,7 @@
 #include "command_walk.h"
 
 #include "common/help.h"
+#include "common/registry.h"
 #include "common/shared_state.h"
 #include "editor/command_tables.h"
 #include "editor/modes.h"
@@ -246,9 +247,6 @@ TEST_P(CommandWalkTest, AutomaticHelpOfEveryItemFollowsTheHelpSwitch)
 {
     const Pointing pointing = GetParam();
     shell->networkAlive = true;
-    QStringList switchable;
-    for (const HelpTopic &t : helpTopicValues())
-        switchable << t.name;
     // Clicks every item; answers "item: topic" for each automatic help it showed.
     const auto walk = [&] {
         QStringList shown;
@@ -274,9 +272,13 @@ TEST_P(CommandWalkTest, AutomaticHelpOfEveryItemFollowsTheHelpSwitch)
 
     mnu_enable_help_Click();
     const QStringList on = walk();
+    // What the switch wrote, read back from the settings: each topic shown is off.
+    mnu_disable_help_Click();
     QStringList unswitchable;
     for (const QString &item : on)
-        if (!switchable.contains(item.section(QStringLiteral(": "), -1)))
+        if (Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
+                                 item.section(QStringLiteral(": "), -1), QString())
+            != QLatin1String("0"))
             unswitchable << item;
     EXPECT_TRUE(unswitchable.isEmpty()) << "help topics the switch does not reach:\n  "
                                         << unswitchable.join(QStringLiteral("\n  ")).toStdString();

@@ -213,6 +213,22 @@ TEST_F(TemplateRenameFolder, PassRewritesPagesDeletesListFilesAndKeepsTheRest)
     EXPECT_EQ(frmProgress::instance()->ProgressBar1->value(), 2);
 }
 
+// Imported pages keep the extension they came with; their paths into the
+// website take its new name as every page's do.
+TEST_F(TemplateRenameFolder, ImportedPagesOfEveryExtensionTakeTheNewName)
+{
+    const QString link = QStringLiteral("<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\\u00A7_4_Shopping.htm\">x</A>");
+    const QStringList imported = {QStringLiteral("\u00A7_y_News.html"), QStringLiteral("\u00A7_y_LOUD.HTML"),
+                                  QStringLiteral("\u00A7_y_Old.HTM")};
+    for (const QString &name : imported)
+        drive.putText(kSite + name, link);
+    frmProgress::instance()->ProgressBar1->setRange(0, 200);
+    Rename_Website_Pages(kSite, QStringLiteral("Shop"), QStringLiteral("Store"));
+    for (const QString &name : imported)
+        EXPECT_TRUE(page(name).contains(QStringLiteral("Vantomar\\Store\\\u00A7_4_Shopping.htm")))
+            << name.toStdString() << ": " << page(name).toStdString();
+}
+
 TEST_F(TemplateRenameFolder, APageThatCannotBeWrittenKeepsTheOldNameAndIsListed)
 {
     test::ScopedScriptedUi ui;

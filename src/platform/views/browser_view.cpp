@@ -7,6 +7,8 @@
 #include "platform/views/web_engine_start.h"
 
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace veld {
 
@@ -19,6 +21,17 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
     }));
     confineLocalPages(page());
     reportWebEngineFailures(page());
+    // A picture shown on its own (the previews of the e-mail and download
+    // dialogs) stands on a white page, as in a page, not on the engine's dark one.
+    QWebEngineScript ground;
+    ground.setName(QStringLiteral("veld-picture-ground"));
+    ground.setInjectionPoint(QWebEngineScript::DocumentReady);
+    ground.setWorldId(QWebEngineScript::ApplicationWorld);
+    ground.setRunsOnSubFrames(false);
+    ground.setSourceCode(QStringLiteral(
+        "if (document.contentType && document.contentType.indexOf('image/') === 0 && document.body)"
+        " document.body.style.background = '#ffffff';"));
+    page()->scripts().insert(ground);
     // A popup the page asks for opens as a visitor's browser opens it; the
     // handlers of the model decide on each page it is to show.
     openPopupsIn(page(), this, [this](const QUrl &url) {

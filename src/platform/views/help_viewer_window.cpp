@@ -2,6 +2,7 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/ui/help_placement.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -102,12 +103,9 @@ HelpViewerWindow::HelpViewerWindow(const help_line::HelpRequest &request, QWidge
     QRect screen(0, 0, 1024, 768);
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screen = primary->availableGeometry();
-    const int x = static_cast<int>(left / kTwipsPerPixel);
-    const int y = static_cast<int>(top / kTwipsPerPixel);
-    // Beside the editor's dialogs: up to the right-hand side, three quarters high.
-    const int width = std::max(320, std::min(screen.width() * 45 / 100, screen.right() - x));
-    const int height = std::max(240, std::min(screen.height() * 3 / 4, screen.bottom() - y));
-    m_geometry = QRect(x, y, width, height);
+    // The editor's dialogs keep clear of this same place (help_placement.h).
+    m_geometry = help_place::helpWindowGeometry(static_cast<int>(left / kTwipsPerPixel),
+                                                static_cast<int>(top / kTwipsPerPixel), screen);
     setGeometry(m_geometry);
 
     m_pageUrl = urlOfPage(request.page);
