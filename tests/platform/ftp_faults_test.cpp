@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <QFile>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace veld;
 using namespace veld::test;
@@ -35,6 +36,17 @@ protected:
         control->setPassword(server->password());
         control->setTimeouts(60000, 60000);
         rec = std::make_unique<StateRecorder>(*control);
+    }
+
+    // A listing under way, logged in, on a server that has stopped answering.
+    void startListingOnAFrozenServer()
+    {
+        startServer();
+        control->setTimeouts(60000, 60000);
+        ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+        server->freeze();
+        ASSERT_TRUE(control->Execute(QStringLiteral("DIR")));
+        pumpEvents(200);
     }
 
     void expectFailedRequest(const QList<int> &states)
@@ -143,14 +155,41 @@ TEST_F(FtpFaults, CloseDoesNotWaitLongForAFrozenServer)
     EXPECT_FALSE(control->Execute());
 }
 
+// While a request waits for a server that says nothing, the program sleeps: it
+// takes a small part of one core and wakes a few times a second, not every
+// millisecond.
+TEST_F(FtpFaults, WaitingForASilentServerKeepsNoCoreBusy)
+{
+    startListingOnAFrozenServer();
+    if (HasFatalFailure())
+        return;
+    const auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u;
+    };
+    const auto cpuMs = [](const rusage &u) {
+        return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000
+             + (qint64(u.ru_utime.tv_usec) + u.ru_stime.tv_usec) / 1000;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const rusage before = usage();
+    pumpEvents(1000);
+    const rusage after = usage();
+    const qint64 wall = clock.elapsed();
+    EXPECT_TRUE(control->StillExecuting());
+    EXPECT_LT(cpuMs(after) - cpuMs(before), wall / 10) << "processor time while waiting " << wall << " ms";
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 100) << "wake-ups while waiting " << wall << " ms";
+    server->thaw();
+    EXPECT_EQ(rec->next().last(), TransferControl::ResponseCompleted);
+}
+
 TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)
 {
-    startServer();
-    control->setTimeouts(60000, 60000);
-    ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
-    server->freeze();
-    ASSERT_TRUE(control->Execute(QStringLiteral("DIR")));
-    pumpEvents(200);
+    startListingOnAFrozenServer();
+    if (HasFatalFailure())
+        return;
     QElapsedTimer clock;
     clock.start();
     rec.reset();
