@@ -1,6 +1,7 @@
 // A whole website of small files published in one chain through the publish
 // window's command stack to a real FTP server on loopback: the time of the
-// upload (connect not counted) and the FTP requests it took per file.
+// upload (connect not counted), the FTP requests it took per file and the
+// processor time it took, also while it waits for a slow server.
 #include "bench_support.h"
 #include "ftp_test_support.h"
 
@@ -9,6 +10,8 @@
 #include "transfer/staging_copy.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -19,7 +22,8 @@ struct Site : bench::BenchDrive {
     test::FtpTestServer server;
     bool ready = false;
 
-    explicit Site(int files) : BenchDrive(QStringLiteral("Site"))
+    explicit Site(int files, test::FtpTestServer::Options options = {})
+        : BenchDrive(QStringLiteral("Site")), server(options)
     {
         files::writeAllText(folder + QStringLiteral("index.htm"), QStringLiteral("<HTML><BODY>Home</BODY></HTML>\r\n"));
         for (int i = 1; i < files; ++i)
@@ -31,6 +35,23 @@ struct Site : bench::BenchDrive {
     }
 };
 
+// The same website for a server that takes uploads slowly: the publication
+// mostly waits for it.
+struct SlowServerSite : Site {
+    explicit SlowServerSite(int files) : Site(files, {.readLimit = 4000}) {}
+};
+
+// The benchmark sleeps in the event loop while the chain works (a loop around
+// processEvents() would keep a core busy and hide the program's own use):
+// waitUntil() checks done() whenever the chain shows a change (wake()).
+QEventLoop *waiting = nullptr;
+
+void wake()
+{
+    if (waiting)
+        waiting->quit();
+}
+
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer clock;
@@ -38,25 +59,35 @@ bool waitUntil(const std::function<bool()> &done, int ms)
     while (!done()) {
         if (clock.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QEventLoop loop;
+        waiting = &loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        waiting = nullptr;
     }
     return true;
 }
 
-void BM_PublishSmallFilesInOneChain(benchmark::State &state)
+// One publication of the website per iteration; besides the time, the
+// requests per file and the processor time of the whole program over the
+// wall-clock time of the upload (cpu_per_wall: 1 is one core kept busy).
+template <class S>
+void publishInOneChain(benchmark::State &state)
 {
-    Site &s = bench::cachedSite<Site>(int(state.range(0)));
+    S &s = bench::cachedSite<S>(int(state.range(0)));
     if (!s.ready) {
         state.SkipWithError("no staging copy or no server");
         return;
     }
     const int files = int(state.range(0));
     double requests = 0;
+    qint64 cpu = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ftp::FtpTransfer control;
         control.setRemotePort(s.server.port());
         FtpCommandStack chain(control);
+        QObject::connect(&chain, &FtpCommandStack::changed, &chain, wake);
         chain.connetti(s.server.host(), s.server.user(), s.server.password());
         if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
             state.SkipWithError("cannot connect");
@@ -73,13 +104,17 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
             ok = good;
         });
         state.ResumeTiming();
-        chain.Send_Website(s.staged.folder, s.staged.sourceOf);
-        const bool ended = waitUntil([&] { return finished; }, 60000);
+        const bench::Timing took = bench::timeWork([&] {
+            chain.Send_Website(s.staged.folder, s.staged.sourceOf);
+            finished = waitUntil([&] { return finished; }, 120000) && finished;
+        });
         state.PauseTiming();
-        if (!ended || !ok) {
+        if (!finished || !ok) {
             state.SkipWithError("the upload did not complete");
             return;
         }
+        cpu += took.cpu;
+        wall += took.wall;
         requests = started;
         chain.Disconnect();
         waitUntil([&] { return !chain.Is_Busy(); }, 5000);
@@ -87,9 +122,22 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
     }
     state.counters["files"] = files;
     state.counters["requests_per_file"] = requests / files;
+    state.counters["cpu_per_wall"] = wall > 0 ? double(cpu) / double(wall) : 0;
     state.SetComplexityN(files);
 }
+
+void BM_PublishSmallFilesInOneChain(benchmark::State &state)
+{
+    publishInOneChain<Site>(state);
+}
 BENCHMARK(BM_PublishSmallFilesInOneChain)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
+
+// A server that takes 4000 bytes a second: the program waits nearly all the time.
+void BM_PublishToASlowServer(benchmark::State &state)
+{
+    publishInOneChain<SlowServerSite>(state);
+}
+BENCHMARK(BM_PublishToASlowServer)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
