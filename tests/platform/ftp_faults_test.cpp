@@ -13,6 +13,7 @@
 #include <functional>
 #include <algorithm>
 #include <QFile>
+#include <QThread>
 #include <memory>
 #include <sys/resource.h>
 
@@ -183,6 +184,28 @@ TEST_F(FtpFaults, WaitingForASilentServerKeepsNoCoreBusy)
     EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 100) << "wake-ups while waiting " << wall << " ms";
     server->thaw();
     EXPECT_EQ(rec->next().last(), TransferControl::ResponseCompleted);
+}
+
+// The states of a request that ran while the program was busy elsewhere reach
+// it in one wake-up, all of them and in their order, not one wake-up each: on
+// a loaded machine every wake-up between two files waits for a processor.
+TEST_F(FtpFaults, StatesThatCameWhileTheProgramWasBusyArriveInOneWakeUp)
+{
+    startServer();
+    struct CallCounter : QObject {
+        int calls = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++calls;
+            return false;
+        }
+    } counter;
+    control->installEventFilter(&counter);
+    ASSERT_TRUE(control->Execute(QStringLiteral("CD public_html")));
+    QThread::msleep(1500); // busy: the whole login and change of folder end meanwhile
+    EXPECT_EQ(rec->next(), kFirstRequest);
+    EXPECT_EQ(counter.calls, 1);
 }
 
 TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)

@@ -844,18 +844,33 @@ bool FtpTransfer::start(const FtpCommand &command)
         const auto session = weak.lock();
         if (!session)
             return;
-        const StatePoster post = [self, id](int state) {
-            QMetaObject::invokeMethod(
-                self, [self, id, state] { self->onState(id, state); },
-                Qt::QueuedConnection);
-        };
+        const StatePoster post = [self, id](int state) { self->handBack([self, id, state] { self->onState(id, state); }); };
         const Outcome out = session->run(r, post);
-        QMetaObject::invokeMethod(
-            self,
-            [self, id, out] { self->onDone(id, out); },
-            Qt::QueuedConnection);
+        self->handBack([self, id, out] { self->onDone(id, out); });
     }, Qt::QueuedConnection);
     return true;
+}
+
+void FtpTransfer::handBack(std::function<void()> call)
+{
+    std::lock_guard guard(m_handedBack.lock);
+    m_handedBack.calls.append(std::move(call));
+    if (m_handedBack.posted)
+        return;
+    m_handedBack.posted = true;
+    QMetaObject::invokeMethod(this, [this] { takeHandedBack(); }, Qt::QueuedConnection);
+}
+
+void FtpTransfer::takeHandedBack()
+{
+    QList<std::function<void()>> calls;
+    {
+        std::lock_guard guard(m_handedBack.lock);
+        calls.swap(m_handedBack.calls);
+        m_handedBack.posted = false;
+    }
+    for (const auto &call : calls)
+        call();
 }
 
 QByteArray FtpTransfer::remoteBytes(const QString &name) const
