@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,8 +51,10 @@ struct Upload {
     }
     QString hostFolder() const { return drives.path() + QStringLiteral("/C/up"); }
 
-    // Every file sent by the transfer control on one connection; the time of
-    // each request in microseconds.
+    // Every file sent by the transfer control on one connection, each SEND
+    // started from the completion of the one before, as the publish window's
+    // chain does, in one event loop that sleeps between events; the time of
+    // each request in microseconds (empty when one failed).
     std::vector<double> sendAll(int round)
     {
         ftp::FtpTransfer control;
@@ -64,11 +68,34 @@ struct Upload {
         QDir(server.root()).mkpath(remote);
         rec.run(QStringLiteral("CD ") + remote);
         std::vector<double> times;
-        for (const QString &name : names) {
+        {
+            QEventLoop loop;
             QElapsedTimer t;
-            t.start();
-            rec.run(QStringLiteral("SEND C:\\up\\") + name + u' ' + name);
-            times.push_back(t.nsecsElapsed() / 1e3);
+            qsizetype next = 0;
+            bool failed = false;
+            const auto sendNext = [&] {
+                if (next == names.size())
+                    return loop.quit();
+                const QString &name = names.at(next++);
+                t.start();
+                if (!control.Execute(QStringLiteral("SEND C:\\up\\") + name + u' ' + name)) {
+                    failed = true;
+                    loop.quit();
+                }
+            };
+            QObject::connect(&control, &ftp::TransferControl::StateChanged, &loop, [&](int state) {
+                if (state == ftp::TransferControl::Error) {
+                    failed = true;
+                    loop.quit();
+                } else if (state == ftp::TransferControl::ResponseCompleted) {
+                    times.push_back(t.nsecsElapsed() / 1e3);
+                    sendNext();
+                }
+            });
+            QTimer::singleShot(0, &loop, sendNext);
+            loop.exec();
+            if (failed)
+                times.clear();
         }
         rec.run(QStringLiteral("CLOSE"));
         QDir(server.root() + u'/' + remote).removeRecursively();
@@ -134,6 +161,10 @@ void BM_SendSmallFiles(benchmark::State &state)
     std::vector<double> all;
     for (auto _ : state) {
         const auto times = upload.sendAll(round++);
+        if (times.empty()) {
+            state.SkipWithError("a SEND failed");
+            return;
+        }
         all.insert(all.end(), times.begin(), times.end());
     }
     std::sort(all.begin(), all.end());
@@ -165,6 +196,10 @@ int paired(int files, int rounds)
                 const qint64 cpu = processCpuNs();
                 t.start();
                 const auto times = upload.sendAll(r);
+                if (times.empty()) {
+                    std::fprintf(stderr, "a SEND failed\n");
+                    return 1;
+                }
                 ours.push_back(double(t.nsecsElapsed()));
                 oursCpu.push_back(double(processCpuNs() - cpu));
                 requests.insert(requests.end(), times.begin(), times.end());

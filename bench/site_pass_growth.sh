@@ -48,7 +48,7 @@ instructions() { # program benchmark size patterns
     IFS=';' read -ra pats <<<"$4"
     for t in "${pats[@]}"; do toggles+=("--toggle-collect=$t"); done
     QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no "${toggles[@]}" \
-        --callgrind-out-file="$out/cg.$2.$3" "$programs/$1" --benchmark_filter="^$2/$3\$" \
+        --callgrind-out-file="$out/cg.$2.$3" "$programs/$1" --benchmark_filter="^$2/$3(/|\$)" \
         --benchmark_min_time=0 >/dev/null 2>"$out/log.$2.$3" || { cat "$out/log.$2.$3" >&2; return 1; }
     awk '/^(summary|totals):/ { print $2; exit }' "$out/cg.$2.$3"
 }
