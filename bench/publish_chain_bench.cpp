@@ -1,7 +1,7 @@
 // A whole website of small files published in one chain through the publish
 // window's command stack to a real FTP server on loopback: the time of the
 // upload (connect not counted), the FTP requests it took per file and the
-// processor time it took, also while it waits for a slow server.
+// processor time it took, also while it waits for a server that does not answer.
 #include "bench_support.h"
 #include "ftp_test_support.h"
 
@@ -22,8 +22,7 @@ struct Site : bench::BenchDrive {
     test::FtpTestServer server;
     bool ready = false;
 
-    explicit Site(int files, test::FtpTestServer::Options options = {})
-        : BenchDrive(QStringLiteral("Site")), server(options)
+    explicit Site(int files) : BenchDrive(QStringLiteral("Site"))
     {
         files::writeAllText(folder + QStringLiteral("index.htm"), QStringLiteral("<HTML><BODY>Home</BODY></HTML>\r\n"));
         for (int i = 1; i < files; ++i)
@@ -33,12 +32,6 @@ struct Site : bench::BenchDrive {
         staged = makeStagingCopy(folder, QStringLiteral("Site"), false, PublicationTarget(), pending);
         ready = staged.ok && server.start() && QDir(server.root()).mkpath(QStringLiteral("public_html"));
     }
-};
-
-// The same website for a server that takes uploads slowly: the publication
-// mostly waits for it.
-struct SlowServerSite : Site {
-    explicit SlowServerSite(int files) : Site(files, {.readLimit = 4000}) {}
 };
 
 // The benchmark sleeps in the event loop while the chain works (a loop around
@@ -132,12 +125,51 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
 }
 BENCHMARK(BM_PublishSmallFilesInOneChain)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
-// A server that takes 4000 bytes a second: the program waits nearly all the time.
-void BM_PublishToASlowServer(benchmark::State &state)
+// A server that stops answering for a second in the middle of the upload: the
+// processor time of the whole program over that second (cpu_per_wall; 1 is one
+// core kept busy) while it waits.
+void BM_WaitForASilentServer(benchmark::State &state)
 {
-    publishInOneChain<SlowServerSite>(state);
+    Site &s = bench::cachedSite<Site>(int(state.range(0)));
+    if (!s.ready) {
+        state.SkipWithError("no staging copy or no server");
+        return;
+    }
+    double share = 0;
+    for (auto _ : state) {
+        ftp::FtpTransfer control;
+        control.setRemotePort(s.server.port());
+        FtpCommandStack chain(control);
+        QObject::connect(&chain, &FtpCommandStack::changed, &chain, wake);
+        chain.connetti(s.server.host(), s.server.user(), s.server.password());
+        if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
+            state.SkipWithError("cannot connect");
+            return;
+        }
+        bool finished = false, ok = false;
+        QObject::connect(&chain, &FtpCommandStack::uploadFinished, &chain, [&](bool good) {
+            finished = true;
+            ok = good;
+        });
+        s.server.freeze();
+        chain.Send_Website(s.staged.folder, s.staged.sourceOf);
+        const bench::Timing silent = bench::timeWork([] {
+            QEventLoop loop;
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+        s.server.thaw();
+        if (!waitUntil([&] { return finished; }, 60000) || !ok) {
+            state.SkipWithError("the upload did not complete");
+            return;
+        }
+        share = double(silent.cpu) / double(silent.wall);
+        chain.Disconnect();
+        waitUntil([&] { return !chain.Is_Busy(); }, 5000);
+    }
+    state.counters["cpu_per_wall"] = share;
 }
-BENCHMARK(BM_PublishToASlowServer)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WaitForASilentServer)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
