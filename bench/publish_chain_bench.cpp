@@ -61,13 +61,26 @@ bool waitUntil(const std::function<bool()> &done, int ms)
     return true;
 }
 
+// The chain connected to the website's server, woken by its changes; false,
+// with the benchmark skipped, when it cannot connect.
+bool connectChain(Site &s, ftp::FtpTransfer &control, FtpCommandStack &chain, benchmark::State &state)
+{
+    control.setRemotePort(s.server.port());
+    QObject::connect(&chain, &FtpCommandStack::changed, &chain, wake);
+    chain.connetti(s.server.host(), s.server.user(), s.server.password());
+    if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
+        state.SkipWithError("cannot connect");
+        return false;
+    }
+    return true;
+}
+
 // One publication of the website per iteration; besides the time, the
 // requests per file and the processor time of the whole program over the
 // wall-clock time of the upload (cpu_per_wall: 1 is one core kept busy).
-template <class S>
-void publishInOneChain(benchmark::State &state)
+void BM_PublishSmallFilesInOneChain(benchmark::State &state)
 {
-    S &s = bench::cachedSite<S>(int(state.range(0)));
+    Site &s = bench::cachedSite<Site>(int(state.range(0)));
     if (!s.ready) {
         state.SkipWithError("no staging copy or no server");
         return;
@@ -78,14 +91,9 @@ void publishInOneChain(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         ftp::FtpTransfer control;
-        control.setRemotePort(s.server.port());
         FtpCommandStack chain(control);
-        QObject::connect(&chain, &FtpCommandStack::changed, &chain, wake);
-        chain.connetti(s.server.host(), s.server.user(), s.server.password());
-        if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
-            state.SkipWithError("cannot connect");
+        if (!connectChain(s, control, chain, state))
             return;
-        }
         int started = 0;
         QObject::connect(&control, &ftp::TransferControl::StateChanged, &chain, [&](int st) {
             if (st == ftp::TransferControl::Requesting)
@@ -119,10 +127,6 @@ void publishInOneChain(benchmark::State &state)
     state.SetComplexityN(files);
 }
 
-void BM_PublishSmallFilesInOneChain(benchmark::State &state)
-{
-    publishInOneChain<Site>(state);
-}
 BENCHMARK(BM_PublishSmallFilesInOneChain)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 // A server that stops answering for a second in the middle of the upload: the
@@ -138,14 +142,9 @@ void BM_WaitForASilentServer(benchmark::State &state)
     double share = 0;
     for (auto _ : state) {
         ftp::FtpTransfer control;
-        control.setRemotePort(s.server.port());
         FtpCommandStack chain(control);
-        QObject::connect(&chain, &FtpCommandStack::changed, &chain, wake);
-        chain.connetti(s.server.host(), s.server.user(), s.server.password());
-        if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
-            state.SkipWithError("cannot connect");
+        if (!connectChain(s, control, chain, state))
             return;
-        }
         bool finished = false, ok = false;
         QObject::connect(&chain, &FtpCommandStack::uploadFinished, &chain, [&](bool good) {
             finished = true;
