@@ -5,6 +5,9 @@
 #include "ftp_test_support.h"
 #include "temp_drive.h"
 
+#include "platform/files/drive_map.h"
+#include "platform/files/listing_pass.h"
+#include "platform/files/win_files.h"
 #include "platform/ftp/ftp_transfer.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +209,25 @@ TEST_F(FtpFaults, StatesThatCameWhileTheProgramWasBusyArriveInOneWakeUp)
     QThread::msleep(1500); // busy: the whole login and change of folder end meanwhile
     EXPECT_EQ(rec->next(), kFirstRequest);
     EXPECT_EQ(counter.calls, 1);
+}
+
+// A file fetched into a folder is found there under any case afterwards, also
+// within a pass that keeps the folder's listing and when the program changes
+// the folder again right away (within the same tick of the file system's clock).
+TEST_F(FtpFaults, AFetchedFileIsFoundUnderAnyCaseWithinAPass)
+{
+    startServer();
+    QFile remote(server->root() + QStringLiteral("/public_html/Page.htm"));
+    ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+    remote.write("<HTML></HTML>");
+    remote.close();
+    drive.put(QStringLiteral("C:\\Site\\other.htm"), "x");
+    ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+    drives::ListingPass pass;
+    EXPECT_EQ(drives::toHostPath(QStringLiteral("C:\\Site\\PAGE.HTM")), drive.root() + QStringLiteral("/C/Site/PAGE.HTM"));
+    EXPECT_EQ(rec->run(QStringLiteral("GET Page.htm C:\\Site\\Page.htm")).last(), TransferControl::ResponseCompleted);
+    files::writeText(QStringLiteral("C:\\Site\\other.htm"), QStringLiteral("y"));
+    EXPECT_EQ(drives::toHostPath(QStringLiteral("C:\\Site\\PAGE.HTM")), drive.root() + QStringLiteral("/C/Site/Page.htm"));
 }
 
 TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)

@@ -615,6 +615,8 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
     if (r.kind == FtpCommand::Get) {
         if (out.ok)
             out.ok = sink.commit();
+        if (out.ok) // folder listings kept for finding names learn the file
+            drives::noteEntryMade(r.localPath);
         else
             sink.cancelWriting();
     }
