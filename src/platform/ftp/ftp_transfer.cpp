@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -613,12 +614,13 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
 
     out.ok = end == End::Done && code == CURLE_OK && !ctx.writeFailed;
     if (r.kind == FtpCommand::Get) {
-        if (out.ok)
+        if (out.ok) {
             out.ok = sink.commit();
-        if (out.ok) // folder listings kept for finding names learn the file
-            drives::noteEntryMade(r.localPath);
-        else
+            if (out.ok) // folder listings kept for finding names learn the file
+                drives::noteEntryMade(r.localPath);
+        } else {
             sink.cancelWriting();
+        }
     }
     if (!out.ok) {
         out.reply.clear();
@@ -871,8 +873,14 @@ void FtpTransfer::takeHandedBack()
         calls.swap(m_handedBack.calls);
         m_handedBack.posted = false;
     }
-    for (const auto &call : calls)
+    // A handler may delete this control: what follows is then dropped, as
+    // queued calls are.
+    const QPointer<FtpTransfer> alive(this);
+    for (const auto &call : calls) {
+        if (!alive)
+            return;
         call();
+    }
 }
 
 QByteArray FtpTransfer::remoteBytes(const QString &name) const
