@@ -306,8 +306,12 @@ void noteEntry(const QString &hostPath, bool made)
     }
     if (made)
         addName(*it, info.fileName());
-    else if (auto names = it->byFolded.find(info.fileName().toCaseFolded()); names != it->byFolded.end())
+    else if (auto names = it->byFolded.find(info.fileName().toCaseFolded()); names != it->byFolded.end()) {
         names->removeAll(info.fileName());
+        // A listing kept across many passes holds no key for each temporary name it saw.
+        if (names->isEmpty())
+            it->byFolded.erase(names);
+    }
     stamp(*it, st, cache);
 }
 
