@@ -3,7 +3,9 @@
 // What the benchmarks share: a drive root of their own holding the program
 // folder and one empty website folder, one generated website per size kept for
 // the whole run, and a main that runs them offscreen.
+#include "app/wire_commands.h"
 #include "common/shared_state.h"
+#include "editor/main_form.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
@@ -55,6 +57,17 @@ Site &cachedSite(int size)
     drives::setDriveRoot(site->root.path());
     sPercorsoSito = site->folder;
     return *site;
+}
+
+// The main window with every command wired, made on first use, for the passes
+// that show their progress on it.
+inline MainForm &mainWindow()
+{
+    static MainForm *form = [] {
+        wireCommands();
+        return new MainForm;
+    }();
+    return *form;
 }
 
 // Wall-clock and processor time of one piece of work, in nanoseconds: on a

@@ -1,7 +1,8 @@
 // Small files sent over FTP to a real server on loopback, one SEND after the
 // other as a publication sends them: linear in their number, each request
 // quick (no request waits out a poll interval). With "--paired FILES ROUNDS"
-// it times the same upload against lftp, interleaved, and prints the median ratio.
+// it times the same upload against lftp ("mput" and "mirror -R"), interleaved,
+// and prints the median ratios.
 #include "ftp_test_support.h"
 
 #include "platform/files/drive_map.h"
@@ -11,15 +12,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include <time.h>
 
 namespace {
 
@@ -47,8 +51,10 @@ struct Upload {
     }
     QString hostFolder() const { return drives.path() + QStringLiteral("/C/up"); }
 
-    // Every file sent by the transfer control on one connection; the time of
-    // each request in microseconds.
+    // Every file sent by the transfer control on one connection, each SEND
+    // started from the completion of the one before, as the publish window's
+    // chain does, in one event loop that sleeps between events; the time of
+    // each request in microseconds (empty when one failed).
     std::vector<double> sendAll(int round)
     {
         ftp::FtpTransfer control;
@@ -62,11 +68,34 @@ struct Upload {
         QDir(server.root()).mkpath(remote);
         rec.run(QStringLiteral("CD ") + remote);
         std::vector<double> times;
-        for (const QString &name : names) {
+        {
+            QEventLoop loop;
             QElapsedTimer t;
-            t.start();
-            rec.run(QStringLiteral("SEND C:\\up\\") + name + u' ' + name);
-            times.push_back(t.nsecsElapsed() / 1e3);
+            qsizetype next = 0;
+            bool failed = false;
+            const auto sendNext = [&] {
+                if (next == names.size())
+                    return loop.quit();
+                const QString &name = names.at(next++);
+                t.start();
+                if (!control.Execute(QStringLiteral("SEND C:\\up\\") + name + u' ' + name)) {
+                    failed = true;
+                    loop.quit();
+                }
+            };
+            QObject::connect(&control, &ftp::TransferControl::StateChanged, &loop, [&](int state) {
+                if (state == ftp::TransferControl::Error) {
+                    failed = true;
+                    loop.quit();
+                } else if (state == ftp::TransferControl::ResponseCompleted) {
+                    times.push_back(t.nsecsElapsed() / 1e3);
+                    sendNext();
+                }
+            });
+            QTimer::singleShot(0, &loop, sendNext);
+            loop.exec();
+            if (failed)
+                times.clear();
         }
         rec.run(QStringLiteral("CLOSE"));
         QDir(server.root() + u'/' + remote).removeRecursively();
@@ -92,18 +121,29 @@ struct Upload {
         return ns;
     }
 
-    qint64 lftpOnce(int round)
+    // lftp sending every file: "mput *.htm" in the remote folder, or with
+    // mirror "mirror -R" of the whole local folder into it.
+    qint64 lftpOnce(int round, bool mirror)
     {
         const QString remote = QStringLiteral("l%1").arg(round);
+        const QString command = mirror ? QStringLiteral("mirror -R . ") + remote
+                                       : QStringLiteral("cd ") + remote + QStringLiteral("; mput *.htm");
         return peerOnce(QStringLiteral("lftp"),
                         {QStringLiteral("-u"), server.user() + u',' + server.password(), QStringLiteral("-p"),
                          QString::number(server.port()), QStringLiteral("-e"),
-                         QStringLiteral("set ftp:ssl-allow no; set ftp:passive-mode on; cd ") + remote
-                             + QStringLiteral("; mput *.htm; quit"),
+                         QStringLiteral("set ftp:ssl-allow no; set ftp:passive-mode on; ") + command
+                             + QStringLiteral("; quit"),
                          server.host()},
                         remote);
     }
 };
+
+qint64 processCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 double percentile(const std::vector<double> &sorted, int p)
 {
@@ -121,6 +161,10 @@ void BM_SendSmallFiles(benchmark::State &state)
     std::vector<double> all;
     for (auto _ : state) {
         const auto times = upload.sendAll(round++);
+        if (times.empty()) {
+            state.SkipWithError("a SEND failed");
+            return;
+        }
         all.insert(all.end(), times.begin(), times.end());
     }
     std::sort(all.begin(), all.end());
@@ -141,35 +185,51 @@ int paired(int files, int rounds)
         std::fprintf(stderr, "FTP server did not start\n");
         return 2;
     }
-    // Paired rounds, alternating which goes first, so that neither always
-    // meets the same moment of a machine whose load changes.
-    std::vector<double> ours, lftp, ratios, requests;
+    // Paired rounds, the order turned each round, so that none always meets
+    // the same moment of a machine whose load changes.
+    std::vector<double> ours, oursCpu, mput, mirror, byMput, byMirror, requests;
     for (int r = 0; r < rounds; ++r) {
-        for (int k = 0; k < 2; ++k) {
-            if ((r + k) % 2 == 0) {
+        for (int k = 0; k < 3; ++k) {
+            switch ((r + k) % 3) {
+            case 0: {
                 QElapsedTimer t;
+                const qint64 cpu = processCpuNs();
                 t.start();
                 const auto times = upload.sendAll(r);
+                if (times.empty()) {
+                    std::fprintf(stderr, "a SEND failed\n");
+                    return 1;
+                }
                 ours.push_back(double(t.nsecsElapsed()));
+                oursCpu.push_back(double(processCpuNs() - cpu));
                 requests.insert(requests.end(), times.begin(), times.end());
-            } else {
-                lftp.push_back(double(upload.lftpOnce(r)));
+                break;
+            }
+            case 1:
+                mput.push_back(double(upload.lftpOnce(r, false)));
+                break;
+            default:
+                mirror.push_back(double(upload.lftpOnce(r, true)));
+                break;
             }
         }
-        if (lftp.back() < 0) {
+        if (mput.back() < 0 || mirror.back() < 0) {
             std::fprintf(stderr, "lftp failed to send every file\n");
             return 1;
         }
-        ratios.push_back(ours.back() / lftp.back());
+        byMput.push_back(ours.back() / mput.back());
+        byMirror.push_back(ours.back() / mirror.back());
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return percentile(v, 50);
     };
     std::sort(requests.begin(), requests.end());
-    std::printf("FTP upload, %d small files, %d rounds (medians): ours %.0f ms, lftp %.0f ms, "
-                "median ratio %.2f\n",
-                files, rounds, median(ours) / 1e6, median(lftp) / 1e6, median(ratios));
+    std::printf("FTP upload, %d small files, %d rounds (medians): ours %.0f ms, lftp mput %.0f ms, "
+                "lftp mirror -R %.0f ms; median ratio %.2f to mput, %.2f to mirror -R\n",
+                files, rounds, median(ours) / 1e6, median(mput) / 1e6, median(mirror) / 1e6, median(byMput),
+                median(byMirror));
+    std::printf("our processor time (median): %.0f ms\n", median(oursCpu) / 1e6);
     std::printf("our requests: p50 %.0f us, p90 %.0f us, p99 %.0f us, max %.0f us\n",
                 percentile(requests, 50), percentile(requests, 90), percentile(requests, 99),
                 requests.back());

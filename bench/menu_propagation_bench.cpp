@@ -1,8 +1,6 @@
 // The menu pass reads each published copy once, converts its placeholder and
 // writes it once: it grows linearly with the website.
-#include "app/wire_commands.h"
 #include "bench_support.h"
-#include "editor/main_form.h"
 #include "menus/menu_propagation.h"
 
 namespace {
@@ -35,11 +33,7 @@ struct Site : bench::BenchDrive {
 
 void BM_MenuPropagation(benchmark::State &state)
 {
-    static MainForm *form = [] {
-        wireCommands();
-        return new MainForm;
-    }();
-    Q_UNUSED(form);
+    bench::mainWindow();
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,7 +50,7 @@ void BM_MenuPropagation(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_MenuPropagation)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MenuPropagation)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace
 

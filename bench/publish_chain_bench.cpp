@@ -1,6 +1,7 @@
 // A whole website of small files published in one chain through the publish
 // window's command stack to a real FTP server on loopback: the time of the
-// upload (connect not counted) and the FTP requests it took per file.
+// upload (connect not counted), the FTP requests it took per file and the
+// processor time it took, also while it waits for a server that does not answer.
 #include "bench_support.h"
 #include "ftp_test_support.h"
 
@@ -9,6 +10,8 @@
 #include "transfer/staging_copy.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -31,6 +34,17 @@ struct Site : bench::BenchDrive {
     }
 };
 
+// The benchmark sleeps in the event loop while the chain works (a loop around
+// processEvents() would keep a core busy and hide the program's own use):
+// waitUntil() checks done() whenever the chain shows a change (wake()).
+QEventLoop *waiting = nullptr;
+
+void wake()
+{
+    if (waiting)
+        waiting->quit();
+}
+
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer clock;
@@ -38,11 +52,32 @@ bool waitUntil(const std::function<bool()> &done, int ms)
     while (!done()) {
         if (clock.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QEventLoop loop;
+        waiting = &loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        waiting = nullptr;
     }
     return true;
 }
 
+// The chain connected to the website's server, woken by its changes; false,
+// with the benchmark skipped, when it cannot connect.
+bool connectChain(Site &s, ftp::FtpTransfer &control, FtpCommandStack &chain, benchmark::State &state)
+{
+    control.setRemotePort(s.server.port());
+    QObject::connect(&chain, &FtpCommandStack::changed, &chain, wake);
+    chain.connetti(s.server.host(), s.server.user(), s.server.password());
+    if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
+        state.SkipWithError("cannot connect");
+        return false;
+    }
+    return true;
+}
+
+// One publication of the website per iteration; besides the time, the
+// requests per file and the processor time of the whole program over the
+// wall-clock time of the upload (cpu_per_wall: 1 is one core kept busy).
 void BM_PublishSmallFilesInOneChain(benchmark::State &state)
 {
     Site &s = bench::cachedSite<Site>(int(state.range(0)));
@@ -52,16 +87,13 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
     }
     const int files = int(state.range(0));
     double requests = 0;
+    qint64 cpu = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ftp::FtpTransfer control;
-        control.setRemotePort(s.server.port());
         FtpCommandStack chain(control);
-        chain.connetti(s.server.host(), s.server.user(), s.server.password());
-        if (!waitUntil([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }, 20000) || !chain.isConnected()) {
-            state.SkipWithError("cannot connect");
+        if (!connectChain(s, control, chain, state))
             return;
-        }
         int started = 0;
         QObject::connect(&control, &ftp::TransferControl::StateChanged, &chain, [&](int st) {
             if (st == ftp::TransferControl::Requesting)
@@ -73,13 +105,17 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
             ok = good;
         });
         state.ResumeTiming();
-        chain.Send_Website(s.staged.folder, s.staged.sourceOf);
-        const bool ended = waitUntil([&] { return finished; }, 60000);
+        const bench::Timing took = bench::timeWork([&] {
+            chain.Send_Website(s.staged.folder, s.staged.sourceOf);
+            finished = waitUntil([&] { return finished; }, 120000) && finished;
+        });
         state.PauseTiming();
-        if (!ended || !ok) {
+        if (!finished || !ok) {
             state.SkipWithError("the upload did not complete");
             return;
         }
+        cpu += took.cpu;
+        wall += took.wall;
         requests = started;
         chain.Disconnect();
         waitUntil([&] { return !chain.Is_Busy(); }, 5000);
@@ -87,9 +123,52 @@ void BM_PublishSmallFilesInOneChain(benchmark::State &state)
     }
     state.counters["files"] = files;
     state.counters["requests_per_file"] = requests / files;
+    state.counters["cpu_per_wall"] = wall > 0 ? double(cpu) / double(wall) : 0;
     state.SetComplexityN(files);
 }
+
 BENCHMARK(BM_PublishSmallFilesInOneChain)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
+
+// A server that stops answering for a second in the middle of the upload: the
+// processor time of the whole program over that second (cpu_per_wall; 1 is one
+// core kept busy) while it waits.
+void BM_WaitForASilentServer(benchmark::State &state)
+{
+    Site &s = bench::cachedSite<Site>(int(state.range(0)));
+    if (!s.ready) {
+        state.SkipWithError("no staging copy or no server");
+        return;
+    }
+    double share = 0;
+    for (auto _ : state) {
+        ftp::FtpTransfer control;
+        FtpCommandStack chain(control);
+        if (!connectChain(s, control, chain, state))
+            return;
+        bool finished = false, ok = false;
+        QObject::connect(&chain, &FtpCommandStack::uploadFinished, &chain, [&](bool good) {
+            finished = true;
+            ok = good;
+        });
+        s.server.freeze();
+        chain.Send_Website(s.staged.folder, s.staged.sourceOf);
+        const bench::Timing silent = bench::timeWork([] {
+            QEventLoop loop;
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+        s.server.thaw();
+        if (!waitUntil([&] { return finished; }, 60000) || !ok) {
+            state.SkipWithError("the upload did not complete");
+            return;
+        }
+        share = double(silent.cpu) / double(silent.wall);
+        chain.Disconnect();
+        waitUntil([&] { return !chain.Is_Busy(); }, 5000);
+    }
+    state.counters["cpu_per_wall"] = share;
+}
+BENCHMARK(BM_WaitForASilentServer)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/ansi_text.h"
 #include "platform/files/file_error.h"
+#include "platform/files/listing_pass.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "support/small_disk.h"
 #include "support/temp_drive.h"
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -548,42 +551,92 @@ TEST(DriveMap, NamesWindowsRefusesAreRefusedOnlyWhenMadeInsideTheDrives)
 }
 
 // Folder listings kept for finding names without regard to case follow what
-// this program makes and removes, and what other programs change.
+// this program makes and removes, and what other programs change; also within
+// a pass (which keeps listings however slowly it goes), and whether each step
+// follows the last at once or after a while.
 TEST(DriveMap, NamesAreFoundWithoutRegardToCaseWhileAFolderChanges)
 {
-    test::TempDrive drive;
-    const QString root = drive.root();
-    QDir(root).mkpath(QStringLiteral("C/Site"));
-    const QString site = root + QStringLiteral("/C/Site/");
-    // Another program's change is seen once the folder's change time moves on.
-    const auto byAnotherProgram = [](const std::function<void()> &change) {
-        QThread::msleep(30);
-        change();
-    };
     const struct {
-        const char *what;
-        std::function<void()> step;
-        QString windows;
-        QString host;
-    } steps[] = {
-        {"a new file keeps its spelling", [] { files::writeText("C:\\Site\\Page.htm", "1"); }, "C:\\Site\\PAGE.HTM", site + "Page.htm"},
-        {"many more new files", [] { for (int i = 0; i < 50; ++i) files::writeText(QStringLiteral("C:\\SITE\\n%1.htm").arg(i), "x"); },
-         "C:\\Site\\N49.HTM", site + "n49.htm"},
-        {"a file another program made", [&] { byAnotherProgram([&] { QFile f(site + "Other.Htm"); f.open(QIODevice::WriteOnly); }); },
-         "C:\\site\\other.htm", site + "Other.Htm"},
-        {"a file this program removed", [] { files::deleteFile("C:\\Site\\page.htm"); }, "C:\\Site\\PAGE.HTM", site + "PAGE.HTM"},
-        {"a spelling another program changed",
-         [&] { byAnotherProgram([&] { QFile::rename(site + "Other.Htm", site + "OTHER.htm"); }); },
-         "C:\\Site\\other.HTM", site + "OTHER.htm"},
-        {"a file renamed by this program", [] { files::renameFile("C:\\Site\\n1.htm", "C:\\Site\\Renamed.htm"); },
-         "C:\\Site\\renamed.htm", site + "Renamed.htm"},
-        {"the old name of a renamed file", [] {}, "C:\\Site\\N1.htm", site + "N1.htm"},
-        {"a folder this program made", [] { files::makeFolder("C:\\Site\\Media"); }, "C:\\Site\\MEDIA\\x.gif", site + "Media/x.gif"},
+        const char *how;
+        bool inPass;
+        int pauseMs; // after each step
+    } runs[] = {
+        {"one step after the other", false, 0},
+        {"slow steps", false, 30},
+        {"a pass", true, 0},
+        {"a pass with slow steps", true, 30},
     };
-    for (const auto &s : steps) {
-        s.step();
-        EXPECT_EQ(drives::toHostPath(s.windows), s.host) << s.what;
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.how);
+        test::TempDrive drive;
+        const QString root = drive.root();
+        QDir(root).mkpath(QStringLiteral("C/Site"));
+        const QString site = root + QStringLiteral("/C/Site/");
+        std::optional<drives::ListingPass> pass;
+        if (run.inPass)
+            pass.emplace();
+        // Another program's change is seen once the folder's change time moves on.
+        const auto byAnotherProgram = [](const std::function<void()> &change) {
+            QThread::msleep(30);
+            change();
+        };
+        const struct {
+            const char *what;
+            std::function<void()> step;
+            QString windows;
+            QString host;
+        } steps[] = {
+            {"a new file keeps its spelling", [] { files::writeText("C:\\Site\\Page.htm", "1"); }, "C:\\Site\\PAGE.HTM", site + "Page.htm"},
+            {"many more new files", [] { for (int i = 0; i < 50; ++i) files::writeText(QStringLiteral("C:\\SITE\\n%1.htm").arg(i), "x"); },
+             "C:\\Site\\N49.HTM", site + "n49.htm"},
+            {"a file another program made", [&] { byAnotherProgram([&] { QFile f(site + "Other.Htm"); f.open(QIODevice::WriteOnly); }); },
+             "C:\\site\\other.htm", site + "Other.Htm"},
+            {"a file this program removed", [] { files::deleteFile("C:\\Site\\page.htm"); }, "C:\\Site\\PAGE.HTM", site + "PAGE.HTM"},
+            {"a spelling another program changed",
+             [&] { byAnotherProgram([&] { QFile::rename(site + "Other.Htm", site + "OTHER.htm"); }); },
+             "C:\\Site\\other.HTM", site + "OTHER.htm"},
+            {"a file renamed by this program", [] { files::renameFile("C:\\Site\\n1.htm", "C:\\Site\\Renamed.htm"); },
+             "C:\\Site\\renamed.htm", site + "Renamed.htm"},
+            {"the old name of a renamed file", [] {}, "C:\\Site\\N1.htm", site + "N1.htm"},
+            {"a folder this program made", [] { files::makeFolder("C:\\Site\\Media"); }, "C:\\Site\\MEDIA\\x.gif", site + "Media/x.gif"},
+            {"a folder this program removed", [] { files::removeFolder("C:\\Site\\media"); }, "C:\\Site\\MEDIA\\x.gif", site + "MEDIA/x.gif"},
+            {"a change staged and put in place", [] {
+                 files::StagedFiles staged;
+                 staged.writeText("C:\\Site\\Staged.htm", "s");
+                 staged.remove("C:\\Site\\n2.htm");
+                 staged.commit();
+             }, "C:\\Site\\STAGED.htm", site + "Staged.htm"},
+            {"a file a staged change removed", [] {}, "C:\\Site\\N2.htm", site + "N2.htm"},
+        };
+        for (const auto &s : steps) {
+            s.step();
+            QThread::msleep(run.pauseMs);
+            EXPECT_EQ(drives::toHostPath(s.windows), s.host) << s.what;
+        }
     }
+}
+
+// A pass that writes file after file lists their folder once, even when each
+// write takes longer than a tick of the file system's clock (a busy machine).
+TEST(DriveMap, APassReadsEachFolderOnceHoweverSlowlyItWrites)
+{
+    test::TempDrive drive;
+    QDir(drive.root()).mkpath(QStringLiteral("C/Site/media"));
+    for (int i = 0; i < 20; ++i)
+        drive.put(QStringLiteral("C:\\Site\\p%1.htm").arg(i), "old");
+    const quint64 before = drives::folderReads();
+    {
+        files::StagedFiles staged;
+        for (int i = 0; i < 20; ++i) {
+            staged.writeText(QStringLiteral("C:\\Site\\p%1.htm").arg(i), QStringLiteral("new"));
+            staged.writeText(QStringLiteral("C:\\Site\\media\\m%1.js").arg(i), QStringLiteral("new"));
+            QThread::msleep(25);
+        }
+        staged.commit();
+    }
+    EXPECT_EQ(drives::folderReads() - before, 2u) << "each of the two folders read once";
+    EXPECT_EQ(drive.bytes(QStringLiteral("C:\\Site\\p19.htm")), "new\r\n");
+    EXPECT_EQ(drive.bytes(QStringLiteral("C:\\Site\\media\\m19.js")), "new\r\n");
 }
 
 TEST(DriveMap, HostPathsToWindowsForm)

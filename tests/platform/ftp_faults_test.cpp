@@ -6,6 +6,9 @@
 #include "small_disk.h"
 #include "temp_drive.h"
 
+#include "platform/files/drive_map.h"
+#include "platform/files/listing_pass.h"
+#include "platform/files/win_files.h"
 #include "platform/ftp/ftp_transfer.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 #include <functional>
 #include <algorithm>
 #include <QFile>
+#include <QThread>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace veld;
 using namespace veld::test;
@@ -36,6 +41,17 @@ protected:
         control->setPassword(server->password());
         control->setTimeouts(60000, 60000);
         rec = std::make_unique<StateRecorder>(*control);
+    }
+
+    // A listing under way, logged in, on a server that has stopped answering.
+    void startListingOnAFrozenServer()
+    {
+        startServer();
+        control->setTimeouts(60000, 60000);
+        ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
+        server->freeze();
+        ASSERT_TRUE(control->Execute(QStringLiteral("DIR")));
+        pumpEvents(200);
     }
 
     void expectFailedRequest(const QList<int> &states)
@@ -144,14 +160,82 @@ TEST_F(FtpFaults, CloseDoesNotWaitLongForAFrozenServer)
     EXPECT_FALSE(control->Execute());
 }
 
-TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)
+// While a request waits for a server that says nothing, the program sleeps: it
+// takes a small part of one core and wakes a few times a second, not every
+// millisecond.
+TEST_F(FtpFaults, WaitingForASilentServerKeepsNoCoreBusy)
+{
+    startListingOnAFrozenServer();
+    if (HasFatalFailure())
+        return;
+    const auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u;
+    };
+    const auto cpuMs = [](const rusage &u) {
+        return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000
+             + (qint64(u.ru_utime.tv_usec) + u.ru_stime.tv_usec) / 1000;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const rusage before = usage();
+    pumpEvents(1000);
+    const rusage after = usage();
+    const qint64 wall = clock.elapsed();
+    EXPECT_TRUE(control->StillExecuting());
+    EXPECT_LT(cpuMs(after) - cpuMs(before), wall / 10) << "processor time while waiting " << wall << " ms";
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 100) << "wake-ups while waiting " << wall << " ms";
+    server->thaw();
+    EXPECT_EQ(rec->next().last(), TransferControl::ResponseCompleted);
+}
+
+// The states of a request that ran while the program was busy elsewhere reach
+// it in one wake-up, all of them and in their order, not one wake-up each: on
+// a loaded machine every wake-up between two files waits for a processor.
+TEST_F(FtpFaults, StatesThatCameWhileTheProgramWasBusyArriveInOneWakeUp)
 {
     startServer();
-    control->setTimeouts(60000, 60000);
+    struct CallCounter : QObject {
+        int calls = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++calls;
+            return false;
+        }
+    } counter;
+    control->installEventFilter(&counter);
+    ASSERT_TRUE(control->Execute(QStringLiteral("CD public_html")));
+    QThread::msleep(1500); // busy: the whole login and change of folder end meanwhile
+    EXPECT_EQ(rec->next(), kFirstRequest);
+    EXPECT_EQ(counter.calls, 1);
+}
+
+// A file fetched into a folder is found there under any case afterwards, also
+// within a pass that keeps the folder's listing and when the program changes
+// the folder again right away (within the same tick of the file system's clock).
+TEST_F(FtpFaults, AFetchedFileIsFoundUnderAnyCaseWithinAPass)
+{
+    startServer();
+    QFile remote(server->root() + QStringLiteral("/public_html/Page.htm"));
+    ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+    remote.write("<HTML></HTML>");
+    remote.close();
+    drive.put(QStringLiteral("C:\\Site\\other.htm"), "x");
     ASSERT_EQ(rec->run(QStringLiteral("CD public_html")), kFirstRequest);
-    server->freeze();
-    ASSERT_TRUE(control->Execute(QStringLiteral("DIR")));
-    pumpEvents(200);
+    drives::ListingPass pass;
+    EXPECT_EQ(drives::toHostPath(QStringLiteral("C:\\Site\\PAGE.HTM")), drive.root() + QStringLiteral("/C/Site/PAGE.HTM"));
+    EXPECT_EQ(rec->run(QStringLiteral("GET Page.htm C:\\Site\\Page.htm")).last(), TransferControl::ResponseCompleted);
+    files::writeText(QStringLiteral("C:\\Site\\other.htm"), QStringLiteral("y"));
+    EXPECT_EQ(drives::toHostPath(QStringLiteral("C:\\Site\\PAGE.HTM")), drive.root() + QStringLiteral("/C/Site/Page.htm"));
+}
+
+TEST_F(FtpFaults, DestroyingTheControlStopsARunningRequest)
+{
+    startListingOnAFrozenServer();
+    if (HasFatalFailure())
+        return;
     QElapsedTimer clock;
     clock.start();
     rec.reset();

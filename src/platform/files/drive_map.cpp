@@ -1,6 +1,7 @@
 #include "platform/files/drive_map.h"
 
 #include "platform/files/file_error.h"
+#include "platform/files/listing_pass.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -82,12 +83,18 @@ struct Listing {
     // A change time this recent may hide another change within the same clock
     // tick: after this moment (ns since the epoch) the folder is listed afresh.
     qint64 doubtfulUntil = 0;
+    // The pass (ListingPass) that took or kept this listing: it holds for the
+    // rest of that pass whatever its change time.
+    quint64 pass = 0;
     QHash<QString, QStringList> byFolded; // case-folded name -> the names so spelled
 };
 
 struct ListingCache {
     std::mutex lock;
     QHash<QString, Listing> folders;
+    int openPasses = 0; // ListingPass objects alive
+    quint64 pass = 0;   // the pass open now (while openPasses > 0)
+    quint64 reads = 0;  // folders read
 };
 
 ListingCache &listingCache()
@@ -109,7 +116,7 @@ qint64 nanoseconds(const struct timespec &t)
 
 constexpr qint64 kClockTickNs = 20'000'000; // coarser than any file system's change time
 
-void stamp(Listing &l, const struct stat &st)
+void stamp(Listing &l, const struct stat &st, const ListingCache &cache)
 {
     l.dev = st.st_dev;
     l.ino = st.st_ino;
@@ -118,18 +125,23 @@ void stamp(Listing &l, const struct stat &st)
     ::clock_gettime(CLOCK_REALTIME, &now);
     const qint64 changed = nanoseconds(st.st_ctim);
     l.doubtfulUntil = nanoseconds(now) - changed < kClockTickNs ? changed + kClockTickNs : 0;
+    l.pass = cache.openPasses > 0 ? cache.pass : 0;
 }
 
-// Whether the listing still tells the folder's entries.
-bool current(const Listing &l, const struct stat &st)
+// Whether the listing told the folder's entries as of its change time.
+bool trusted(const Listing &l, const ListingCache &cache)
 {
-    if (!sameStamp(l, st))
-        return false;
-    if (l.doubtfulUntil == 0)
+    if (l.doubtfulUntil == 0 || (cache.openPasses > 0 && l.pass == cache.pass))
         return true;
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now) <= l.doubtfulUntil;
+}
+
+// Whether the listing still tells the folder's entries.
+bool current(const Listing &l, const struct stat &st, const ListingCache &cache)
+{
+    return sameStamp(l, st) && trusted(l, cache);
 }
 
 void addName(Listing &l, const QString &name)
@@ -154,11 +166,12 @@ QString findIgnoringCase(const QString &folder, const struct stat &folderStat, c
     ListingCache &cache = listingCache();
     std::lock_guard guard(cache.lock);
     auto it = cache.folders.find(folder);
-    if (it == cache.folders.end() || !current(*it, folderStat)) {
+    if (it == cache.folders.end() || !current(*it, folderStat, cache)) {
         if (cache.folders.size() > 256)
             cache.folders.clear();
+        ++cache.reads;
         Listing fresh;
-        stamp(fresh, folderStat);
+        stamp(fresh, folderStat, cache);
         QDirIterator dir(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (dir.hasNext()) {
             dir.next();
@@ -286,18 +299,45 @@ void noteEntry(const QString &hostPath, bool made)
     if (it == cache.folders.end())
         return;
     struct stat st;
-    if (!statPath(folder, st)) {
+    // A listing already in doubt is not carried over this change: read afresh.
+    if (!trusted(*it, cache) || !statPath(folder, st)) {
         cache.folders.erase(it);
         return;
     }
     if (made)
         addName(*it, info.fileName());
-    else if (auto names = it->byFolded.find(info.fileName().toCaseFolded()); names != it->byFolded.end())
+    else if (auto names = it->byFolded.find(info.fileName().toCaseFolded()); names != it->byFolded.end()) {
         names->removeAll(info.fileName());
-    stamp(*it, st);
+        // A listing kept across many passes holds no key for each temporary name it saw.
+        if (names->isEmpty())
+            it->byFolded.erase(names);
+    }
+    stamp(*it, st, cache);
 }
 
 } // namespace
+
+ListingPass::ListingPass()
+{
+    ListingCache &cache = listingCache();
+    std::lock_guard guard(cache.lock);
+    if (cache.openPasses++ == 0)
+        ++cache.pass;
+}
+
+ListingPass::~ListingPass()
+{
+    ListingCache &cache = listingCache();
+    std::lock_guard guard(cache.lock);
+    --cache.openPasses;
+}
+
+quint64 folderReads()
+{
+    ListingCache &cache = listingCache();
+    std::lock_guard guard(cache.lock);
+    return cache.reads;
+}
 
 void noteEntryMade(const QString &hostPath)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/files/file_error.h"
+#include "platform/files/listing_pass.h"
 
 // A change of several files that goes through whole or not at all, even on a
 // full disk: every new content is first written beside its file under a
@@ -57,6 +58,8 @@ private:
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // case-folded path -> its entry
     QStringList m_madeFolders;         // in the order they were made
+    // A change is one pass: each folder it writes in is listed once.
+    drives::ListingPass m_pass;
 };
 
 // The reason of a failed file operation as the user reads it: the file's

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -15,6 +16,7 @@
 #include <sys/select.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -369,11 +371,11 @@ private:
     End transfer(RequestContext &ctx, int idleMs, CURLcode &code, bool stopOnAbort = true);
 
     static constexpr int kGoodbyeMs = 2000; // QUIT and its answer
-    // curl 7.88 leaves a passive data connection being opened out of its poll set
-    // for a moment: short waits keep every request quick.
-    static constexpr long kLongestWaitMs = 1;
+    // The longest single wait: the idle limit is checked at least this often
+    // (a stop wakes the wait at once).
+    static constexpr long kLongestWaitMs = 100;
     // Calls in a row made at once while curl waits on no socket; then the
-    // loop waits again, so a state that lasts never keeps a core busy.
+    // waits double from 1 ms, so a state that lasts never keeps a core busy.
     static constexpr int kImmediateCalls = 16;
     bool hasSocketsToWaitOn();
 
@@ -532,20 +534,22 @@ CurlSession::End CurlSession::transfer(RequestContext &ctx, int idleMs, CURLcode
             end = End::TimedOut;
             break;
         }
-        // Wait for the sockets, or for as long as curl asks to be called back
-        // (often at once: a reused connection or a passive data connection to
-        // open), never longer than the idle check allows. An abort wakes the
-        // wait (wake()).
+        // Sleep until a socket moves or for as long as curl asks to be called
+        // back, never past the idle limit nor longer than kLongestWaitMs. An
+        // abort wakes the wait (stop()).
         long wait = -1;
         curl_multi_timeout(m_multi, &wait);
+        const long idleLeft = long(idleMs - ctx.sinceActivity.elapsed()) + 1;
         if (wait < 0 || wait > kLongestWaitMs)
             wait = kLongestWaitMs;
-        // Right after the server's passive-mode answer curl holds no socket to
-        // wait on and opens the data connection only when it is called again:
-        // waiting there would add the whole wait to every transfer.
+        wait = std::min(wait, std::max(idleLeft, 1L));
+        // Right after a quick passive-mode answer curl holds no socket and names
+        // no time: it opens the data connection only when it is called again, so
+        // it is called again at once, then with waits that grow.
         if (wait > 0 && !hasSocketsToWaitOn()) {
             if (++withoutSockets <= kImmediateCalls)
                 continue;
+            wait = std::min(wait, 1L << std::min(withoutSockets - kImmediateCalls - 1, 6));
         } else {
             withoutSockets = 0;
         }
@@ -640,6 +644,8 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
             committed = out.ok = sink.commit();
             if (!committed)
                 ctx.sinkErrno = errno;
+            else // folder listings kept for finding names learn the file
+                drives::noteEntryMade(r.localPath);
         } else {
             sink.cancelWriting();
         }
@@ -879,18 +885,39 @@ bool FtpTransfer::start(const FtpCommand &command)
         const auto session = weak.lock();
         if (!session)
             return;
-        const StatePoster post = [self, id](int state) {
-            QMetaObject::invokeMethod(
-                self, [self, id, state] { self->onState(id, state); },
-                Qt::QueuedConnection);
-        };
+        const StatePoster post = [self, id](int state) { self->handBack([self, id, state] { self->onState(id, state); }); };
         const Outcome out = session->run(r, post);
-        QMetaObject::invokeMethod(
-            self,
-            [self, id, out] { self->onDone(id, out); },
-            Qt::QueuedConnection);
+        self->handBack([self, id, out] { self->onDone(id, out); });
     }, Qt::QueuedConnection);
     return true;
+}
+
+void FtpTransfer::handBack(std::function<void()> call)
+{
+    std::lock_guard guard(m_handedBack.lock);
+    m_handedBack.calls.append(std::move(call));
+    if (m_handedBack.posted)
+        return;
+    m_handedBack.posted = true;
+    QMetaObject::invokeMethod(this, [this] { takeHandedBack(); }, Qt::QueuedConnection);
+}
+
+void FtpTransfer::takeHandedBack()
+{
+    QList<std::function<void()>> calls;
+    {
+        std::lock_guard guard(m_handedBack.lock);
+        calls.swap(m_handedBack.calls);
+        m_handedBack.posted = false;
+    }
+    // A handler may delete this control: what follows is then dropped, as
+    // queued calls are.
+    const QPointer<FtpTransfer> alive(this);
+    for (const auto &call : calls) {
+        if (!alive)
+            return;
+        call();
+    }
 }
 
 QByteArray FtpTransfer::remoteBytes(const QString &name) const

@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QThread>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace veld::ftp {
 
@@ -73,6 +76,17 @@ private:
     QByteArray remoteBytes(const QString &name) const;
     void onState(quint64 id, int state);
     void onDone(quint64 id, const Outcome &out);
+    // The worker hands its states and outcomes back through one queue, taken
+    // whole by one queued call: on a busy machine this thread wakes once for
+    // what came since it last woke, not once for each.
+    void handBack(std::function<void()> call); // from the worker
+    void takeHandedBack();
+    struct HandedBack {
+        std::mutex lock;
+        QList<std::function<void()>> calls;
+        bool posted = false; // a takeHandedBack() call is queued
+    };
+    HandedBack m_handedBack;
 
     QThread m_thread;
     QObject *m_context = nullptr; // lives on m_thread; runs the requests
