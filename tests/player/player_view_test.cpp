@@ -66,3 +66,20 @@ TEST_F(PlayerViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
         EXPECT_TRUE(waitFor([&] { return popup.isNull(); }));
     }
 }
+
+TEST_F(PlayerViewTest, APageShowsAndReadsNothingOutsideItsWebsiteByAnyRoad)
+{
+    const test::OutsideFiles outside = test::writeOutsideFiles(drive.root() + QStringLiteral("/Private"));
+    test::writeProbePage(website, QStringLiteral("probe.htm"), outside);
+    window.load(QUrl::fromLocalFile(website + QStringLiteral("/probe.htm")));
+    test::expectNothingOutsideShownOrRead(&window, website, outside);
+}
+
+TEST_F(PlayerViewTest, AScriptsBoxIsTitledWithTheWindowsNameNotThePagesPath)
+{
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle() == QStringLiteral("Home"); }));
+    test::ScriptBoxes boxes;
+    runScript(window.page(), QStringLiteral("alert('Welcome')"), QWebEngineScript::MainWorld);
+    ASSERT_TRUE(waitFor([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen.join(u'\n').toStdString(), "Home | Welcome");
+}
