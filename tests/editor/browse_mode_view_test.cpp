@@ -71,3 +71,43 @@ TEST_F(BrowseModeViewTest, AScriptsBoxesAreTitledWithTheWindowsNameNotThePagesPa
         EXPECT_EQ(boxes.seen.join(u'\n').toStdString(), c.expected.toStdString());
     }
 }
+
+// The page shown leads the view to no file or folder outside its website,
+// whatever sends it there; a link to a page of another website browses into
+// that website, and the popups of the first one close.
+TEST_F(BrowseModeViewTest, APageLeadsTheViewOutOfItsWebsiteOnlyIntoAnotherWebsite)
+{
+    const test::OutsideFiles outside = test::writeOutsideFiles(drive.host(QStringLiteral("C:\\Vantomar_Folder\\Private")));
+    const QString other = Install_Root + QStringLiteral("Other\\");
+    page(other + QStringLiteral("çindex.htm"), QStringLiteral("<HTML><BODY><P>Other home</P></BODY></HTML>"));
+    page(other + QStringLiteral("index.htm"), QStringLiteral("<HTML><HEAD><TITLE>Other</TITLE></HEAD><BODY><P id=there>Other home</P></BODY></HTML>"));
+    page(site + QStringLiteral("roads.htm"),
+         QStringLiteral("<HTML><HEAD><TITLE>Roads</TITLE></HEAD><BODY>\r\n"
+                        "<A id=other href=\"../Other/index.htm\">Other website</A><BR>\r\n"
+                        "<A id=pop href=\"javascript:window.open('_x_Offer.htm','','width=300,height=200');\">Offer</A>\r\n"
+                        "</BODY></HTML>\r\n"));
+    form.WebBrowser1->setVisible(true);
+    form.WebBrowser1->Navigate(site + QStringLiteral("roads.htm"));
+    ASSERT_TRUE(test::waitFor([&] { return view.url().fileName() == QStringLiteral("roads.htm") && test::pageComplete(view.page()); }));
+
+    QStringList roads = outside.addresses;
+    roads << outside.addresses.first() + QStringLiteral("?x") << QStringLiteral("file:///");
+    for (const QString &address : roads) {
+        test::runScript(view.page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
+        test::settleEvents(500);
+        EXPECT_EQ(view.url().fileName(), QStringLiteral("roads.htm")) << address.toStdString();
+        for (const QString &marker : outside.markers)
+            EXPECT_EQ(test::timesShown(view.page(), marker), 0) << marker.toStdString() << " shown after " << address.toStdString();
+    }
+    EXPECT_EQ(shell->opened.join(u'|').toStdString(), "");
+
+    QPointer<PopupWindow> popup = test::popupAfterClick(&view, QStringLiteral("#pop"), QStringLiteral("Offer"));
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(test::clickIn(&view, QStringLiteral("#other")));
+    EXPECT_TRUE(test::waitFor([&] {
+        return view.url().path().endsWith(QStringLiteral("/Other/index.htm"))
+            && test::elementRect(view.page(), QStringLiteral("#there")).isValid();
+    })) << view.url().toString().toStdString();
+    EXPECT_EQ(form.Titolo->text(), QStringLiteral("Other"));
+    EXPECT_TRUE(test::waitFor([&] { return popup.isNull(); }));
+}

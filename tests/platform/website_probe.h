@@ -260,6 +260,17 @@ inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString 
     for (QWebEnginePage *page : pages)
         for (const QString &marker : outside.markers)
             EXPECT_EQ(timesShown(page, marker), 0) << marker.toStdString() << " shown in " << page->url().toString().toStdString();
+
+    // The website's own popup goes on to nothing outside either.
+    QPointer<PopupWindow> popup = own;
+    for (const QString &address : {outside.addresses.value(0) + QStringLiteral("?x"), outside.addresses.value(1)}) {
+        runScript(popup->page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
+        settleEvents(500);
+        ASSERT_TRUE(popup) << address.toStdString();
+        EXPECT_EQ(popup->url().fileName(), QStringLiteral("_x_Offer.htm")) << address.toStdString();
+        for (const QString &marker : outside.markers)
+            EXPECT_EQ(timesShown(popup->page(), marker), 0) << marker.toStdString() << " shown after going to " << address.toStdString();
+    }
 }
 
 // Answers the boxes a page's scripts show (alert, confirm), keeping each as
