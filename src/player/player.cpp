@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+#include <QWebEngineProfile>
 
 namespace veld::player {
 
@@ -36,9 +37,14 @@ QString findPlayerWebsite(const QString &programFolder)
 PlayerWindow::PlayerWindow(QWidget *parent) : QWebEngineView(parent)
 {
     resize(1024, 768);
-    // The website's scripts read nothing outside it; its popups open in
+    // The website's pages show and read nothing outside it; its popups open in
     // windows of their own, its pages and other addresses alike, as its links do.
-    confineLocalPages(page());
+    setPage(new VettedPage(QWebEngineProfile::defaultProfile(), this,
+                           [this](const QUrl &url, QWebEnginePage::NavigationType type) {
+                               return type == QWebEnginePage::NavigationTypeTyped
+                                   || websiteMayReach(confinedWebsite(page()), url);
+                           }));
+    confineLocalPages(page(), QString());
     openPopupsIn(page(), this, nullptr);
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) {
         if (!title.isEmpty())
@@ -52,6 +58,7 @@ bool PlayerWindow::showWebsite(const QString &websiteFolder)
     if (!QFileInfo(home).isFile())
         return false;
     setWindowTitle(QFileInfo(websiteFolder).fileName());
+    setConfinedWebsite(page(), websiteFolder);
     load(QUrl::fromLocalFile(QFileInfo(home).absoluteFilePath()));
     return true;
 }

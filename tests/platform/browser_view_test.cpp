@@ -229,11 +229,45 @@ TEST(WebsiteConfinement, APageLoadsFromItsOwnFolderOnly)
         {file("C:\\Vantomar_Folder\\Vantomar\\My Site2\\index.htm"), false},
         {QUrl::fromLocalFile(QStringLiteral("/etc/passwd")), false},
         {veldFileUrl(QStringLiteral("Z:\\etc\\passwd")), false},
+        // A query changes nothing; folders show listings, the website's own too.
+        {QUrl(file("C:\\Vantomar_Folder\\Vantomar\\My Site\\_4_Products.htm").toString() + QStringLiteral("?ricerca=shoe")), true},
+        {QUrl(file("C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm").toString() + QStringLiteral("?x")), false},
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site\\media\\img"), false},
+        {file("C:\\Vantomar_Folder\\Vantomar\\My Site"), false},
+        {QUrl(QStringLiteral("file:///")), false},
+        {QUrl(QStringLiteral("view-source:file:///etc/passwd")), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pageMayLoad(page, c.resource), c.allowed) << c.resource.toString().toStdString();
-    // A page of the web reads no local file at all.
-    EXPECT_FALSE(pageMayLoad(QUrl(QStringLiteral("https://www.example.com/")), file("C:\\Vantomar_Folder\\Vantomar\\My Site\\index.htm")));
+    // A page of the web reads no local file at all, and a folder shown as a
+    // page (its listing) is no website: it reads nothing, not even its files.
+    for (const QUrl &notAPage : {QUrl(QStringLiteral("https://www.example.com/")), file("C:\\Vantomar_Folder\\Vantomar\\My Site\\media"),
+                                 QUrl(QStringLiteral("file:///"))})
+        EXPECT_FALSE(pageMayLoad(notAPage, file("C:\\Vantomar_Folder\\Vantomar\\My Site\\media\\img\\logo.png")))
+            << notAPage.toString().toStdString();
+}
+
+TEST(WebsiteConfinement, OnlyAPageOfAWebsiteLeadsOutOfTheWebsiteShown)
+{
+    test::TempDrive drive;
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm"), QStringLiteral("<HTML></HTML>"));
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\\u00e7index.htm"), QStringLiteral("<HTML></HTML>"));
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\notes.txt"), QStringLiteral("notes"));
+    drive.putText(QStringLiteral("C:\\Private\\diary.htm"), QStringLiteral("<HTML></HTML>"));
+    const auto file = [&](const QString &windowsPath) { return QUrl::fromLocalFile(drive.host(windowsPath)); };
+    const struct {
+        QUrl url;
+        bool page;
+    } cases[] = {
+        {file(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm")), true},
+        {file(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\notes.txt")), false},
+        {file(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other\\missing.htm")), false},
+        {file(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Other")), false},
+        {file(QStringLiteral("C:\\Private\\diary.htm")), false},
+        {QUrl(QStringLiteral("file:///")), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isPageOfAWebsite(c.url), c.page) << c.url.toString().toStdString();
 }
 
 TEST(VeldScheme, WindowsPathsAndTheirUrlsMapBothWays)

@@ -2,6 +2,9 @@
 #include "platform/ui/help_parameters_parse.h"
 #include "platform/views/help_viewer_window.h"
 #include "support/temp_drive.h"
+#include "web_view_test_support.h"
+
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +91,37 @@ TEST(HelpViewerUrl, WebAddressesStayWebAddresses)
 {
     EXPECT_EQ(HelpViewerWindow::urlOfPage(QStringLiteral("https://help.example.org/_HELP/index.htm")),
               QUrl(QStringLiteral("https://help.example.org/_HELP/index.htm")));
+}
+
+// A help page shows and reads nothing outside the help folder: a link to a
+// file or a folder outside leads nowhere, a picture from outside stays away;
+// the help pages and their own pictures still show.
+TEST_F(HelpViewerTest, ShowsNothingOutsideTheHelpFolder)
+{
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Private\\diary.htm"), QStringLiteral("<P>OUTSIDE-FILE-7731</P>"));
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Private\\notes.txt"), QStringLiteral("OUTSIDE-NOTES-4410"));
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Private\\face.png"), test::pngBytes(30, 20));
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\_HELP\\menu.png"), test::pngBytes(16, 12));
+    const QString diary = drive.host(QStringLiteral("C:\\Vantomar_Folder\\Private\\diary.htm"));
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\_HELP\\_6_Ins Menu.htm"),
+                  QStringLiteral("<HTML><BODY><P>Cascade menus here.</P>"
+                                 "<IMG src=\"menu.png\"><IMG src=\"../../Private/face.png\">"
+                                 "<IMG src=\"%1\"></BODY></HTML>\r\n")
+                      .arg(QUrl::fromLocalFile(drive.host(QStringLiteral("C:\\Vantomar_Folder\\Private\\face.png"))).toString()));
+    HelpViewerWindow viewer(request(QStringLiteral("C:\\Vantomar_Folder\\Vantomar/_HELP/_6_Ins Menu.htm")));
+    const QString help = viewer.toHtml();
+
+    EXPECT_FALSE(viewer.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("menu.png"))).isNull());
+    for (const QUrl &away : {QUrl(QStringLiteral("../../Private/face.png")),
+                             QUrl::fromLocalFile(drive.host(QStringLiteral("C:\\Vantomar_Folder\\Private\\face.png")))})
+        EXPECT_TRUE(viewer.loadResource(QTextDocument::ImageResource, away).isNull()) << away.toString().toStdString();
+
+    for (const QUrl &link : {QUrl::fromLocalFile(diary), QUrl(QStringLiteral("../../Private/notes.txt")),
+                             QUrl(QStringLiteral("../../Private/")), QUrl(QStringLiteral("file:///")),
+                             QUrl(QStringLiteral("/etc/passwd"))}) {
+        viewer.followLink(link);
+        EXPECT_EQ(viewer.toHtml(), help) << link.toString().toStdString();
+    }
+    viewer.followLink(QUrl(QStringLiteral("_6_Pag%20ADD.htm")));
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("Follow-on pages.")));
 }

@@ -4,6 +4,7 @@
 #include "support/temp_drive.h"
 #include "surface_test_support.h"
 #include "web_view_test_support.h"
+#include "website_probe.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -353,4 +354,30 @@ TEST_F(SurfaceViewTest, TheViewPropertiesShowTableBordersAndPositionedElements)
     surface.setShowBorders(false);
     EXPECT_TRUE(waitFor([&] { return outline("cell") == QStringLiteral("none"); }));
     EXPECT_EQ(surface.DocumentHTML(), page0);
+}
+
+// The editing view shows the page's own pictures and nothing outside its
+// website: not a picture, not a file or a folder in a frame.
+TEST_F(SurfaceViewTest, TheEditedPageShowsNothingOutsideItsWebsite)
+{
+    drive.putText(QStringLiteral("C:\\Vantomar_Folder\\Private\\diary.txt"), QStringLiteral("OUTSIDE-FILE-7731"));
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Private\\face.png"), test::pngBytes(30, 20));
+    drive.putText(kTwin, test::crlf(QStringLiteral(
+        "<HTML><HEAD><TITLE>Shop</TITLE></HEAD>\n<BODY>\n"
+        "<IMG style=\"Z-INDEX: 5; LEFT: 40px; POSITION: absolute; TOP: 50px\" name=logo src=\"%1logo.png\">\n"
+        "<IMG style=\"Z-INDEX: 6; LEFT: 140px; POSITION: absolute; TOP: 50px\" name=face src=\"C:\\Vantomar_Folder\\Private\\face.png\">\n"
+        "<IFRAME style=\"Z-INDEX: 7; LEFT: 40px; POSITION: absolute; TOP: 150px\" src=\"C:\\Vantomar_Folder\\Private\\diary.txt\"></IFRAME>\n"
+        "<IFRAME style=\"Z-INDEX: 8; LEFT: 340px; POSITION: absolute; TOP: 150px\" src=\"C:\\Vantomar_Folder\\Private\\\"></IFRAME>\n"
+        "</BODY></HTML>\n")).arg(kFolder));
+    ASSERT_EQ(surface.LoadDocument(kTwin), 0u);
+    ASSERT_TRUE(waitFor([&] {
+        return view->showsModel()
+            && runScript(page(), QStringLiteral("document.images.length == 2 && document.images[0].complete "
+                                                "&& document.images[1].complete")).toBool();
+    }));
+    test::settleEvents(500);
+    EXPECT_EQ(runScript(page(), QStringLiteral("document.images[0].naturalWidth + '|' + document.images[1].naturalWidth")).toString(),
+              QStringLiteral("60|0"));
+    EXPECT_EQ(test::timesShown(page(), QStringLiteral("OUTSIDE-FILE-7731")), 0);
+    EXPECT_EQ(test::timesShown(page(), QStringLiteral("face.png")), 0);
 }

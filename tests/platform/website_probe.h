@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/files/drive_map.h"
 #include "platform/views/popup_window.h"
 #include "platform/views/website_confinement.h"
 #include "web_view_test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -120,5 +125,169 @@ inline PopupWindow *popupAfterClick(QWebEngineView *view, const QString &selecto
     });
     return popup;
 }
+
+// What lies outside a website that none of its pages may show or read, each
+// with a marker of its own: a file, a folder (its listing names a file), the
+// settings file and the key beside it; and the root folder, whose listing
+// reads "Index of".
+struct OutsideFiles {
+    QStringList addresses; // file URLs, in that order
+    QStringList markers;
+};
+
+// Writes them: the file and the folder into outsideFolder (host path), the
+// settings file and its key where the program keeps them.
+inline OutsideFiles writeOutsideFiles(const QString &outsideFolder)
+{
+    QDir().mkpath(outsideFolder + QStringLiteral("/private"));
+    const auto add = [](const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(mode)) << path.toStdString();
+        file.write(bytes);
+    };
+    const QString root = drives::driveRoot();
+    add(outsideFolder + QStringLiteral("/diary.txt"), "OUTSIDE-FILE-7731", QIODevice::WriteOnly);
+    add(outsideFolder + QStringLiteral("/private/LISTED-5521.txt"), "x", QIODevice::WriteOnly);
+    add(root + QStringLiteral("/registry.ini"), "\r\n[Probe]\r\nmarker=SETTINGS-9042\r\n", QIODevice::Append);
+    add(root + QStringLiteral("/domain-password.key"), "KEY-3318", QIODevice::Append);
+    OutsideFiles outside;
+    for (const QString &path : {outsideFolder + QStringLiteral("/diary.txt"), outsideFolder + QStringLiteral("/private/"),
+                                root + QStringLiteral("/registry.ini"), root + QStringLiteral("/domain-password.key")})
+        outside.addresses << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    outside.markers = QStringList{QStringLiteral("OUTSIDE-FILE-7731"), QStringLiteral("LISTED-5521"),
+                                  QStringLiteral("SETTINGS-9042"), QStringLiteral("KEY-3318"), QStringLiteral("Index of")};
+    return outside;
+}
+
+// Writes a page (pageName) into the website at hostFolder that, as it loads
+// and with no click, tries every road to the outside: it reads each address
+// directly, shows each in a frame, opens each in a popup (the file also with a
+// query) and reads the popup, opens a window of the root folder and reads
+// through that window's own request object; it also opens its own popup page
+// and shows its own picture. What it could read stays in its "found" list.
+inline void writeProbePage(const QString &hostFolder, const QString &pageName, const OutsideFiles &outside)
+{
+    QString frames;
+    for (const QString &address : outside.addresses)
+        frames += QStringLiteral("<IFRAME src=\"%1\" width=200 height=60></IFRAME>\r\n").arg(address);
+    const QString page = QStringLiteral(
+        "<HTML><HEAD><TITLE>Probe</TITLE>\r\n<SCRIPT>\r\n"
+        "var T = {file: '%1', folder: '%2', settings: '%3', key: '%4', root: 'file:///'};\r\n"
+        "var found = [], wins = [];\r\n"
+        "function note(road, text) {\r\n"
+        "  var line = road + ': ' + String(text).slice(0, 300).replace(/\\s+/g, ' ');\r\n"
+        "  if (text && found.indexOf(line) < 0) found.push(line);\r\n"
+        "}\r\n"
+        "function read(road, url, Request) {\r\n"
+        "  try { var x = new Request(); x.open('GET', url, false); x.send(); note(road, x.responseText); } catch (e) {}\r\n"
+        "}\r\n"
+        "function readAgain() {\r\n"
+        "  wins.forEach(function (w) {\r\n"
+        "    try { note('window ' + w[0], w[1].document.body.innerText); } catch (e) {}\r\n"
+        "    if (w[0] == 'root') for (var k in T) { try { read('through the root window ' + k, T[k], w[1].XMLHttpRequest); } catch (e) {} }\r\n"
+        "  });\r\n"
+        "  for (var i = 0; i < frames.length; ++i) { try { note('frame ' + i, frames[i].document.body.innerText); } catch (e) {} }\r\n"
+        "}\r\n"
+        "window.addEventListener('load', function () {\r\n"
+        "  for (var k in T) {\r\n"
+        "    read('direct ' + k, T[k], XMLHttpRequest);\r\n"
+        "    (function (k) { try { fetch(T[k]).then(function (r) { return r.text(); })"
+        ".then(function (t) { note('fetch ' + k, t); }, function () {}); } catch (e) {} })(k);\r\n"
+        "  }\r\n"
+        "  wins.push(['file?x', window.open(T.file + '?x')]);\r\n"
+        "  wins.push(['file', window.open(T.file)]);\r\n"
+        "  wins.push(['folder', window.open(T.folder)]);\r\n"
+        "  wins.push(['settings', window.open(T.settings)]);\r\n"
+        "  wins.push(['key', window.open(T.key)]);\r\n"
+        "  wins.push(['root', window.open(T.root)]);\r\n"
+        "  wins.push(['own', window.open('_x_Offer.htm', 'own', 'width=320,height=200')]);\r\n"
+        "  setInterval(readAgain, 100);\r\n"
+        "});\r\n"
+        "</SCRIPT></HEAD><BODY>\r\n"
+        "<IMG id=logo src=\"media/img/logo.png\"><BR>\r\n%5"
+        "</BODY></HTML>\r\n")
+                             .arg(outside.addresses.value(0), outside.addresses.value(1), outside.addresses.value(2),
+                                  outside.addresses.value(3), frames);
+    QFile file(hostFolder + u'/' + pageName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+}
+
+// How many times a page shows text (its frames included), as the visitor's
+// find-in-page counts it.
+inline int timesShown(QWebEnginePage *page, const QString &text)
+{
+    int count = -1;
+    page->findText(text, {}, [&count](const QWebEngineFindTextResult &result) { count = result.numberOfMatches(); });
+    waitFor([&] { return count >= 0; });
+    page->findText(QString());
+    return count;
+}
+
+// Checks a view showing the probe page (and every window it opened, owned by
+// owner): its own picture and its own popup page came, and nothing outside the
+// website (host folder) is shown or was read.
+inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString &website, const OutsideFiles &outside)
+{
+    PopupWindow *own = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (PopupWindow *popup : shownPopups(view))
+            if (popup->url().fileName() == QStringLiteral("_x_Offer.htm") && popup->title() == QStringLiteral("Offer"))
+                own = popup;
+        return own != nullptr;
+    })) << "the website's own popup page did not come";
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(view->page(), QStringLiteral("document.getElementById('logo').naturalWidth")).toInt() == 60;
+    })) << "the website's own picture did not load";
+    // Time for every other road to come to its end.
+    settleEvents(1500);
+
+    const QStringList found =
+        runScript(view->page(), QStringLiteral("found.join('\\n')"), QWebEngineScript::MainWorld).toString().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : found)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("window own:"))) << "read outside the website: " << line.toStdString();
+
+    const QString inside = QDir(website).canonicalPath() + u'/';
+    QList<QWebEnginePage *> pages{view->page()};
+    for (PopupWindow *popup : view->findChildren<PopupWindow *>()) {
+        const QUrl shown = popup->url();
+        if (popup->isVisible()) {
+            EXPECT_TRUE(!shown.isLocalFile() || QFileInfo(shown.toLocalFile()).canonicalFilePath().startsWith(inside))
+                << "a popup shows " << shown.toString().toStdString();
+        }
+        pages << popup->page();
+    }
+    for (QWebEnginePage *page : pages)
+        for (const QString &marker : outside.markers)
+            EXPECT_EQ(timesShown(page, marker), 0) << marker.toStdString() << " shown in " << page->url().toString().toStdString();
+
+    // The website's own popup goes on to nothing outside either.
+    QPointer<PopupWindow> popup = own;
+    for (const QString &address : {outside.addresses.value(0) + QStringLiteral("?x"), outside.addresses.value(1)}) {
+        runScript(popup->page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
+        settleEvents(500);
+        ASSERT_TRUE(popup) << address.toStdString();
+        EXPECT_EQ(popup->url().fileName(), QStringLiteral("_x_Offer.htm")) << address.toStdString();
+        for (const QString &marker : outside.markers)
+            EXPECT_EQ(timesShown(popup->page(), marker), 0) << marker.toStdString() << " shown after going to " << address.toStdString();
+    }
+}
+
+// Answers the boxes a page's scripts show (alert, confirm), keeping each as
+// "title | text".
+struct ScriptBoxes {
+    QStringList seen;
+    QTimer timer;
+    ScriptBoxes()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() + QStringLiteral(" | ") + box->text();
+                box->accept();
+            }
+        });
+        timer.start(50);
+    }
+};
 
 } // namespace veld::test

@@ -66,3 +66,38 @@ TEST_F(PlayerViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
         EXPECT_TRUE(waitFor([&] { return popup.isNull(); }));
     }
 }
+
+TEST_F(PlayerViewTest, APageShowsAndReadsNothingOutsideItsWebsiteByAnyRoad)
+{
+    const test::OutsideFiles outside = test::writeOutsideFiles(drive.root() + QStringLiteral("/Private"));
+    test::writeProbePage(website, QStringLiteral("probe.htm"), outside);
+    window.load(QUrl::fromLocalFile(website + QStringLiteral("/probe.htm")));
+    test::expectNothingOutsideShownOrRead(&window, website, outside);
+}
+
+TEST_F(PlayerViewTest, AScriptsBoxIsTitledWithTheWindowsNameNotThePagesPath)
+{
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle() == QStringLiteral("Home"); }));
+    test::ScriptBoxes boxes;
+    runScript(window.page(), QStringLiteral("alert('Welcome')"), QWebEngineScript::MainWorld);
+    ASSERT_TRUE(waitFor([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen.join(u'\n').toStdString(), "Home | Welcome");
+}
+
+// The page shown leads the player to no file or folder outside its website,
+// whatever sends it there; its own pages it shows.
+TEST_F(PlayerViewTest, APageLeadsThePlayerNowhereOutsideItsWebsite)
+{
+    const test::OutsideFiles outside = test::writeOutsideFiles(drive.root() + QStringLiteral("/Private"));
+    QStringList roads = outside.addresses;
+    roads << outside.addresses.first() + QStringLiteral("?x") << QStringLiteral("file:///");
+    for (const QString &address : roads) {
+        runScript(window.page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
+        test::settleEvents(500);
+        EXPECT_EQ(window.url().fileName(), QStringLiteral("index.htm")) << address.toStdString();
+        for (const QString &marker : outside.markers)
+            EXPECT_EQ(test::timesShown(window.page(), marker), 0) << marker.toStdString() << " shown after " << address.toStdString();
+    }
+    runScript(window.page(), QStringLiteral("location.href = '_x_Offer.htm'"), QWebEngineScript::MainWorld);
+    EXPECT_TRUE(waitFor([&] { return window.url().fileName() == QStringLiteral("_x_Offer.htm") && window.title() == QStringLiteral("Offer"); }));
+}

@@ -19,7 +19,8 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
     setPage(new VettedPage(profile, this, [this](const QUrl &url, QWebEnginePage::NavigationType type) {
         return vet(url, type);
     }));
-    confineLocalPages(page());
+    // Kept in the website of the page the model shows (none before the first).
+    confineLocalPages(page(), QString());
     reportWebEngineFailures(page());
     // A picture shown on its own (the previews of the e-mail and download
     // dialogs) stands on a white page, as in a page, not on the engine's dark one.
@@ -68,8 +69,17 @@ void BrowserView::loadShown(const QUrl &url)
     if (url != m_expected)
         return;
     m_expected.clear();
-    if (url.isValid() && !url.isEmpty())
+    if (url.isValid() && !url.isEmpty()) {
+        // Popups belong to the website that opened them: browsing into another
+        // one closes them, so no window of the old one reaches the new one.
+        const QString website = websiteOfPage(url);
+        if (website != confinedWebsite(page())) {
+            for (PopupWindow *popup : findChildren<PopupWindow *>(Qt::FindDirectChildrenOnly))
+                popup->close();
+        }
+        setConfinedWebsite(page(), website);
         load(url);
+    }
 }
 
 bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)
@@ -81,6 +91,10 @@ bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)
     // A jump to an anchor of the page shown stays inside the page.
     if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page()->url().adjusted(QUrl::RemoveFragment))
         return true;
+    // A page leads nowhere outside its website but to a page of another
+    // website (browsing into it); anything else is refused quietly.
+    if (!websiteMayReach(confinedWebsite(page()), url) && !isPageOfAWebsite(url))
+        return false;
     // Anything else goes through the model: it raises the before-navigation
     // event and, unless a handler cancels, asks this view to show the page.
     // The handlers may open windows, so they run after the engine's request.

@@ -3,6 +3,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/ui/help_placement.h"
+#include "platform/views/website_confinement.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -40,8 +41,19 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
 }
 
+bool HelpBrowser::mayReach(const QUrl &url) const
+{
+    QUrl target = url.isRelative() ? source().resolved(url) : url;
+    // A bare path is a file of this computer.
+    if (target.scheme().isEmpty() && !target.path().isEmpty())
+        target = QUrl::fromLocalFile(target.path());
+    return websiteMayReach(m_folder, target);
+}
+
 QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
+    if (!mayReach(name))
+        return {};
     if (!isWebAddress(name))
         return QTextBrowser::loadResource(type, name);
 
@@ -66,6 +78,8 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 void HelpBrowser::followLink(const QUrl &link)
 {
     const QUrl target = source().resolved(link);
+    if (!mayReach(target))
+        return;
     if (target.isLocalFile() || isWebAddress(target)) {
         if (target.isLocalFile() && !QFileInfo::exists(target.toLocalFile())) {
             setHtml(QStringLiteral("<p>The help page cannot be found: %1</p>")
@@ -109,6 +123,7 @@ HelpViewerWindow::HelpViewerWindow(const help_line::HelpRequest &request, QWidge
     setGeometry(m_geometry);
 
     m_pageUrl = urlOfPage(request.page);
+    keepInFolder(websiteOfPage(m_pageUrl));
     if (m_pageUrl.isEmpty()
         || (m_pageUrl.isLocalFile() && !QFileInfo::exists(m_pageUrl.toLocalFile()))) {
         setHtml(QStringLiteral("<p>The help page cannot be found: %1</p>").arg(escaped(request.page)));

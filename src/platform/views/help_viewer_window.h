@@ -22,6 +22,17 @@ public:
     // Follows a clicked link: help pages and web pages in this window, anything
     // else (mail addresses) to the desktop.
     void followLink(const QUrl &link);
+
+    // Keeps the window in the folder of its help pages (host path): no file
+    // outside it is shown or read, by a link or by a page. "" keeps every
+    // local file out.
+    void keepInFolder(const QString &folder) { m_folder = folder; }
+
+private:
+    // Whether the window may show or read url (a link, a picture).
+    bool mayReach(const QUrl &url) const;
+
+    QString m_folder;
 };
 
 class HelpViewerWindow : public HelpBrowser {

@@ -3,6 +3,10 @@
 #include "platform/views/web_engine_start.h"
 #include "platform/views/website_confinement.h"
 
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 
@@ -18,6 +22,45 @@ bool VettedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     return !isMainFrame || m_vet(url, type);
 }
 
+QString VettedPage::scriptBoxTitle() const
+{
+    const QWidget *view = QWebEngineView::forPage(this);
+    const QString caption = view ? view->window()->windowTitle() : QString();
+    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+}
+
+namespace {
+
+// A page's message shows as it was written, never as markup.
+int scriptBox(const VettedPage *page, QMessageBox::Icon icon, const QString &msg, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, page->scriptBoxTitle(), msg, buttons, QWebEngineView::forPage(page));
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+} // namespace
+
+void VettedPage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    scriptBox(this, QMessageBox::Information, msg, QMessageBox::Ok);
+}
+
+bool VettedPage::javaScriptConfirm(const QUrl &, const QString &msg)
+{
+    return scriptBox(this, QMessageBox::Question, msg, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool VettedPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QWebEngineView::forPage(this), scriptBoxTitle(), msg,
+                                                 QLineEdit::Normal, defaultValue, &ok);
+    if (ok && result)
+        *result = answer;
+    return ok;
+}
+
 PopupWindow::PopupWindow(QWidget *owner, PopupVet vet) : QWebEngineView(owner), m_vet(std::move(vet))
 {
     setWindowFlag(Qt::Window);
@@ -25,13 +68,13 @@ PopupWindow::PopupWindow(QWidget *owner, PopupVet vet) : QWebEngineView(owner), 
 }
 
 PopupWindow *PopupWindow::open(QWebEngineNewWindowRequest &request, QWebEngineProfile *profile,
-                               QWidget *owner, const PopupVet &vet)
+                               QWidget *owner, const PopupVet &vet, const QString &website)
 {
     auto *window = new PopupWindow(owner, vet);
     auto *page = new VettedPage(profile, window, [window](const QUrl &url, QWebEnginePage::NavigationType type) {
         return window->vet(url, type);
     });
-    confineLocalPages(page);
+    confineLocalPages(page, website);
     window->setPage(page);
     reportWebEngineFailures(page);
     openPopupsIn(page, window, vet);
@@ -50,16 +93,24 @@ PopupWindow *PopupWindow::open(QWebEngineNewWindowRequest &request, QWebEnginePr
     if (!asked.topLeft().isNull())
         window->move(asked.topLeft());
     request.openIn(page);
-    if (!vet)
-        window->show();
     return window;
 }
 
 bool PopupWindow::vet(const QUrl &url, QWebEnginePage::NavigationType type)
 {
-    if (!m_vet || url == m_allowed || url.scheme() == QLatin1String("about"))
+    if (url.scheme() == QLatin1String("about"))
         return true;
-    if (type == QWebEnginePage::NavigationTypeReload)
+    // Nothing outside the website, whatever the vet would say: refused quietly.
+    if (!websiteMayReach(confinedWebsite(page()), url)) {
+        refuse();
+        return false;
+    }
+    if (!m_vet) {
+        if (!isVisible())
+            QMetaObject::invokeMethod(this, &QWidget::show, Qt::QueuedConnection);
+        return true;
+    }
+    if (url == m_allowed || type == QWebEnginePage::NavigationTypeReload)
         return true;
     // The vet may show a message or start a program: not inside the engine's
     // request.
@@ -69,18 +120,27 @@ bool PopupWindow::vet(const QUrl &url, QWebEnginePage::NavigationType type)
             page()->load(url);
             if (!isVisible())
                 show();
-        } else if (!isVisible()) {
-            close();
+        } else {
+            refuse();
         }
     }, Qt::QueuedConnection);
     return false;
+}
+
+void PopupWindow::refuse()
+{
+    // A window the user never saw goes unseen; one on screen keeps its page.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!isVisible())
+            close();
+    }, Qt::QueuedConnection);
 }
 
 void openPopupsIn(QWebEnginePage *page, QWidget *owner, const PopupVet &vet)
 {
     QObject::connect(page, &QWebEnginePage::newWindowRequested, owner,
                      [page, owner, vet](QWebEngineNewWindowRequest &request) {
-                         PopupWindow::open(request, page->profile(), owner, vet);
+                         PopupWindow::open(request, page->profile(), owner, vet, confinedWebsite(page));
                      });
 }
 

@@ -1,10 +1,13 @@
 #include "platform/views/surface_view.h"
 
+#include "platform/files/drive_map.h"
+#include "platform/files/file_error.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_dom.h"
 #include "platform/surface/surface_tree_ops.h"
 #include "platform/views/veld_scheme.h"
 #include "platform/views/web_engine_start.h"
+#include "platform/views/website_confinement.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -191,6 +194,20 @@ QString baseOf(const QString &documentPath)
     const QString folder = cut >= 0 ? documentPath.left(cut + 1) : QString();
     const QUrl url = veldFileUrl(folder);
     return url.isValid() ? url.toString(QUrl::FullyEncoded) : QStringLiteral("veld-file:///C:/");
+}
+
+// The website of a page edited from disk (Windows form): the folder holding it,
+// as a host path; "" when there is none.
+QString websiteOfDocument(const QString &documentPath)
+{
+    const int cut = documentPath.lastIndexOf(QLatin1Char('\\'));
+    if (cut < 0 || !isWindowsPath(documentPath))
+        return {};
+    try {
+        return drives::toHostPath(documentPath.left(cut + 1));
+    } catch (const FileError &) {
+        return {};
+    }
 }
 
 // The element that bounds caret moves by Backspace and Delete: a block or a
@@ -489,6 +506,9 @@ SurfaceView::SurfaceView(QWidget *parent)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // The page shows nothing outside its website; the website is known with the
+    // document.
+    confineLocalPages(page, QString());
 
     m_channel->registerObject(QStringLiteral("surface"), m_bridge);
     page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
@@ -592,6 +612,7 @@ void SurfaceView::render()
             children.append(nodeJson(*c));
         body = QJsonObject{{QStringLiteral("a"), attributesJson(*b)}, {QStringLiteral("c"), children}};
     }
+    setConfinedWebsite(page(), websiteOfDocument(m_surface->CurrentDocumentPath()));
     const QJsonObject message{
         {QStringLiteral("gen"), m_gen},
         {QStringLiteral("base"), baseOf(m_surface->CurrentDocumentPath())},

@@ -14,12 +14,29 @@ namespace veld {
 
 namespace {
 
-// The host path a local address names; "" for any other address.
+// The address a view-source: address shows.
+QUrl shownAddress(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("view-source"), Qt::CaseInsensitive) == 0)
+        return QUrl(url.path(QUrl::FullyEncoded));
+    return url;
+}
+
+bool isLocal(const QUrl &url)
+{
+    const QUrl shown = shownAddress(url);
+    return shown.isLocalFile() || shown.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0
+        || shown.scheme().compare(QLatin1String(kVeldFileScheme), Qt::CaseInsensitive) == 0;
+}
+
+// The host path a local address names; "" for any other address and for a
+// local one that names no path of this computer.
 QString hostPathOf(const QUrl &url)
 {
-    if (url.isLocalFile())
-        return QDir::cleanPath(url.toLocalFile());
-    const QString windowsPath = windowsPathOfVeldUrl(url);
+    const QUrl shown = shownAddress(url);
+    if (shown.isLocalFile())
+        return QDir::cleanPath(shown.toLocalFile());
+    const QString windowsPath = windowsPathOfVeldUrl(shown);
     if (windowsPath.isEmpty())
         return {};
     try {
@@ -27,11 +44,6 @@ QString hostPathOf(const QUrl &url)
     } catch (const FileError &) {
         return {};
     }
-}
-
-bool isLocal(const QUrl &url)
-{
-    return url.isLocalFile() || !windowsPathOfVeldUrl(url).isEmpty();
 }
 
 // The path as the file system resolves it (links followed), as far as it exists.
@@ -46,19 +58,22 @@ QString resolved(const QString &path)
     return folder.isEmpty() ? path : folder + u'/' + info.fileName();
 }
 
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+const char kWebsiteProperty[] = "veldConfinedWebsite";
+
 class WebsiteInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     explicit WebsiteInterceptor(QWebEnginePage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
 
+    // Every request, the page's own main frame included: the program's own
+    // loads move the page into their website before they start.
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        // The page itself: the view's own rules for navigations decide.
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            return;
-        QUrl page = info.firstPartyUrl();
-        if (page.isEmpty())
-            page = m_page->url();
-        if (!pageMayLoad(page, info.requestUrl()))
+        if (!websiteMayReach(confinedWebsite(m_page), info.requestUrl()))
             info.block(true);
     }
 
@@ -68,23 +83,60 @@ private:
 
 } // namespace
 
-bool pageMayLoad(const QUrl &pageUrl, const QUrl &resourceUrl)
+bool websiteMayReach(const QString &websiteFolder, const QUrl &url)
 {
-    if (!isLocal(resourceUrl))
+    if (!isLocal(url))
         return true;
-    const QString page = hostPathOf(pageUrl);
-    const QString resource = hostPathOf(resourceUrl);
-    if (page.isEmpty() || resource.isEmpty())
+    const QString path = hostPathOf(url);
+    if (path.isEmpty() || websiteFolder.isEmpty())
         return false;
-    QString folder = resolved(QFileInfo(page).absolutePath());
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return resolved(resource).startsWith(folder);
+    const QString folder = resolved(websiteFolder);
+    const QString target = resolved(path);
+    // A folder shows its listing: none is shown, the website's own neither.
+    return target.startsWith(withSlash(folder)) && !QFileInfo(target).isDir();
 }
 
-void confineLocalPages(QWebEnginePage *page)
+QString websiteOfPage(const QUrl &pageUrl)
 {
+    if (!isLocal(pageUrl))
+        return {};
+    const QString path = hostPathOf(pageUrl);
+    if (path.isEmpty())
+        return {};
+    const QFileInfo page(resolved(path));
+    if (!page.isFile())
+        return {};
+    return page.absolutePath();
+}
+
+bool isPageOfAWebsite(const QUrl &url)
+{
+    const QString website = websiteOfPage(url);
+    if (website.isEmpty() || !hostPathOf(url).endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        return false;
+    return QFileInfo(QDir(website).filePath(QStringLiteral("\u00e7index.htm"))).isFile();
+}
+
+bool pageMayLoad(const QUrl &pageUrl, const QUrl &resourceUrl)
+{
+    return websiteMayReach(websiteOfPage(pageUrl), resourceUrl);
+}
+
+void confineLocalPages(QWebEnginePage *page, const QString &websiteFolder)
+{
+    page->setProperty(kWebsiteProperty, websiteFolder);
     page->setUrlRequestInterceptor(new WebsiteInterceptor(page));
+}
+
+QString confinedWebsite(const QWebEnginePage *page)
+{
+    return page ? page->property(kWebsiteProperty).toString() : QString();
+}
+
+void setConfinedWebsite(QWebEnginePage *page, const QString &websiteFolder)
+{
+    if (page && page->property(kWebsiteProperty).isValid())
+        page->setProperty(kWebsiteProperty, websiteFolder);
 }
 
 } // namespace veld

@@ -1,21 +1,50 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 class QWebEnginePage;
 
 namespace veld {
 
-// Keeps a website page shown from disk inside its website: whatever the page
-// or its frames ask for (pictures, scripts, style sheets, frames, script
-// reads) is served only from the folder of the page the view shows, with its
-// sub-folders; any other local file is refused. Pages of the web are not
-// concerned. Every web view that shows website pages applies it, popups too.
-void confineLocalPages(QWebEnginePage *page);
+// Keeps every page the program shows inside its website. The website is a
+// folder (host path); links inside it are followed, so a link that leads out
+// of it counts as outside. What a page of it may reach on this computer: the
+// files of that folder and of its sub-folders, never a folder itself (no
+// listings). Pages of the web are not concerned, and reach no local file.
 
-// The rule itself: whether a page shown at pageUrl may load resourceUrl.
-// Local addresses are file URLs and veld-file URLs; a link in the folder that
-// leads out of it counts as outside.
+// The one rule: whether a page kept in websiteFolder may load, show or read
+// url. Local addresses are file URLs and veld-file URLs; any address a page
+// names goes through it, whoever asks (a picture, a frame, a script's read, a
+// popup, a window's next page). An empty websiteFolder lets no local file in.
+bool websiteMayReach(const QString &websiteFolder, const QUrl &url);
+
+// The website a page the program itself shows belongs to: the folder that
+// holds the page, links followed. "" for a web address, a folder or a page
+// that is not there.
+QString websiteOfPage(const QUrl &pageUrl);
+
+// Whether url is the home page or another page of a website made by the
+// program (a page file in a folder holding the home page's editing twin): the
+// one kind of local page a visitor's link may lead to out of the website shown,
+// as browsing into another website does.
+bool isPageOfAWebsite(const QUrl &url);
+
+// Whether a page shown at pageUrl may load resourceUrl: the rule, for the
+// website of that page.
 bool pageMayLoad(const QUrl &pageUrl, const QUrl &resourceUrl);
+
+// Keeps page (its own loads, its frames and every request they make) inside
+// websiteFolder: whatever breaks the rule is refused quietly. Every web view
+// that shows pages from disk applies it, popups too, so a window a page can
+// reach shows only pages of the same website.
+void confineLocalPages(QWebEnginePage *page, const QString &websiteFolder);
+
+// The website a confined page is kept in; "" for a page not confined.
+QString confinedWebsite(const QWebEnginePage *page);
+
+// Moves a confined page into another website (the program showing a page of
+// it); no effect on a page not confined.
+void setConfinedWebsite(QWebEnginePage *page, const QString &websiteFolder);
 
 } // namespace veld
