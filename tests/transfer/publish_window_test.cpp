@@ -7,6 +7,7 @@
 #include "elements/positioned_elements.h"
 #include "platform/files/install_root.h"
 #include "services/search_engine.h"
+#include "services/search_visitor.h"
 #include "pages/frm_page_no_link.h"
 #include "transfer/frm_apri_sito.h"
 #include "platform/ftp_test_support.h"
@@ -613,11 +614,7 @@ TEST_F(OwnHostSessionTest, UpdateSendsTheWholeWebsiteWhereTheAccountNowPublishes
 // nothing, neither the open page nor the search engine's pictures and script.
 TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
 {
-    for (const QString &name : kSearchEngineFiles) {
-        QFile source(QStringLiteral(VELD_SOURCE_DIR "/data/Vantomar/Vantomar_System/media/JavaScript/") + name);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name.toStdString();
-        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name, source.readAll());
-    }
+    test::putSearchEngineFiles(drive);
     // The search engine on the open page: its files go into the website.
     ui->answer(mb::Yes);
     mnu_motore_ricerca_Click();
