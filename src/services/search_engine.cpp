@@ -26,6 +26,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace veld {
 
@@ -473,6 +474,28 @@ void Install_Search_Engine_Files()
     if (frmProgress::isLoaded())
         frmProgress::instance()->ProgressBar1->setValue(90);
     DoEvents();
+}
+
+bool saveWithSearchIndex()
+{
+    if (!saveUntilDone())
+        return false;
+    if (sPercorsoSito.isEmpty() || !files::fileExists(sPercorsoSito + QStringLiteral("media\\img\\") + kSearchEngineFiles.first()))
+        return true;
+    // Under the caller's progress window when it shows one, as it stood.
+    std::optional<ProgressWindowScope> own;
+    if (!frmProgress::isLoaded())
+        own.emplace();
+    QProgressBar *bar = frmProgress::instance()->ProgressBar1;
+    const int maximum = bar->maximum(), value = bar->value();
+    bar->setMaximum(100);
+    Install_Search_Engine_Files();
+    if (frmProgress::isLoaded()) {
+        bar = frmProgress::instance()->ProgressBar1;
+        bar->setMaximum(maximum);
+        bar->setValue(value);
+    }
+    return true;
 }
 
 void mnu_motore_ricerca_Click()

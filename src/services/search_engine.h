@@ -51,6 +51,11 @@ QString searchScriptText(const QString &templateText, int count, const QString &
 void Build_Search_Index(const QString &templateText);
 // Copies the script and its pictures into the website and builds the index.
 void Install_Search_Engine_Files();
+// Saves the open page, then, in a website that has the search script, builds
+// the index again from the pages as saved: what leaves the editor next (a
+// publication, an export) carries an index of the pages it carries. False
+// when the page was not saved.
+bool saveWithSearchIndex();
 // Insert > Internal Search Engine.
 void mnu_motore_ricerca_Click();
 

@@ -657,9 +657,9 @@ TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
             ++receivedAgain;
     EXPECT_EQ(receivedAgain, 0);
 
-    // A change made after that goes up alone.
+    // A change made after that goes up with the index of its words.
     Paste_At_Body_End(QStringLiteral("<P>new words</P>"));
-    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm");
+    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm SearchEngine.js");
 }
 
 // A save whose published copy was refused keeps the twin and says so; once the
@@ -687,6 +687,35 @@ TEST_F(OwnHostSessionTest, UpdateAfterAFailedSaveSendsTheEdit)
     QFile onServer(remote(QStringLiteral("index.htm")));
     ASSERT_TRUE(onServer.open(QIODevice::ReadOnly));
     EXPECT_TRUE(onServer.readAll().contains("fresh words"));
+}
+
+// An edit published without Ctrl+S: publishing's own save builds the site
+// search again, so the index that goes up holds the words that go up.
+TEST_F(OwnHostSessionTest, AnEditPublishedWithoutSavingIsFoundByThePublishedSitesSearch)
+{
+    test::prepareWebEngine();
+    test::putSearchEngineFiles(drive);
+    form.txtMotoreRicerca = kTxtMotoreRicerca;
+    page(site + QStringLiteral("çindex.htm"),
+         QStringLiteral("<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD><BODY><P>Home</P></BODY></HTML>"));
+    open(site + QStringLiteral("çindex.htm"));
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_EQ(nTentativiIndice(), 0);
+    publishOnce(false);
+
+    Paste_At_Body_End(QStringLiteral("<P>Nowe drzewa w Gda&#324;sku</P>"));
+    ASSERT_TRUE(form.DHTMLEdit1->hasUnsavedChanges());
+    const QStringList sent = publishOnce(true);
+    EXPECT_TRUE(sent.contains(QStringLiteral("index.htm"))) << sent.join(u' ').toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("SearchEngine.js"))) << sent.join(u' ').toStdString();
+
+    test::OffscreenBrowser visitor;
+    ASSERT_TRUE(visitor.open(remote(QStringLiteral("index.htm"))));
+    for (const QString &word : {QStringLiteral("drzewa"), QString::fromUtf8("Gdańsku"), QStringLiteral("home")}) {
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_EQ(test::visitorFinds(visitor.view, word), QStringList{QStringLiteral("index.htm")});
+    }
 }
 
 // Delete whole Website: asked first; the local record of what was published
