@@ -1,10 +1,7 @@
 #include "editor/page_fixture.h"
 
 #include "common/frm_progress.h"
-#include "elements/positioned_elements.h"
 #include "platform/files/install_root.h"
-#include "services/search_engine.h"
-#include "services/search_visitor.h"
 #include "transfer/export_commands.h"
 #include "transfer/export_conversion.h"
 #include "transfer/export_site.h"
@@ -63,15 +60,7 @@ TEST_F(ReleaseFolderTest, TheFolderWorksFromDiskWithEveryLinkAndPicture)
 // site search again, so the folder's index holds the words its pages hold.
 TEST_F(ReleaseFolderTest, AnEditExportedWithoutSavingIsInTheFoldersSearchIndex)
 {
-    test::putSearchEngineFiles(drive);
-    // The blank pages with a body, as the system folder gives them.
-    for (const char *name : {"vuota.htm", "Standard_Interface_card.htm"})
-        drive.putText(site + QString::fromLatin1(name), QStringLiteral("<HTML><BODY></BODY></HTML>"));
-    form.txtMotoreRicerca = kTxtMotoreRicerca;
-    ui->answer(mb::Yes);
-    mnu_motore_ricerca_Click();
-    ASSERT_EQ(nTentativiIndice(), 0);
-    Paste_At_Body_End(QStringLiteral("<P>Nowe drzewa</P>"));
+    test::searchEngineAndAnUnsavedEdit(drive, *ui, site);
     mnu_rilascio_ftp_Click();
     ASSERT_TRUE(files::readAllText(release + QStringLiteral("index.htm")).contains(QStringLiteral("Nowe drzewa")));
     EXPECT_TRUE(files::readAllText(release + QStringLiteral("media\\img\\SearchEngine.js")).contains(QStringLiteral("\"drzewa\"")));
