@@ -86,52 +86,6 @@ int findName(const QString &text, const QString &name, int from)
     return 0;
 }
 
-namespace {
-
-// Walks the attributes of a start tag from the 0-based index i; calls
-// visit(nameStart, nameLength) (0-based) for each until it answers true.
-// Answers the 0-based index of the tag's ">", of the attribute found (as a
-// negative number - 2), or -1 when the tag does not end.
-template <typename Visit>
-qsizetype walkAttributes(QStringView text, qsizetype i, Visit visit)
-{
-    const qsizetype n = text.size();
-    auto blank = [&](qsizetype k) { return text[k].isSpace() || text[k] == u'/'; };
-    for (;;) {
-        while (i < n && blank(i))
-            ++i;
-        if (i >= n)
-            return -1;
-        if (text[i] == u'>')
-            return i;
-        const qsizetype name = i;
-        while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'>')
-            ++i;
-        if (i > name && visit(name, i - name))
-            return -2 - name;
-        qsizetype j = i;
-        while (j < n && text[j].isSpace())
-            ++j;
-        if (j >= n || text[j] != u'=')
-            continue;
-        ++j;
-        while (j < n && text[j].isSpace())
-            ++j;
-        if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
-            const qsizetype close = text.indexOf(text[j], j + 1);
-            if (close < 0)
-                return -1;
-            i = close + 1;
-        } else {
-            while (j < n && !text[j].isSpace() && text[j] != u'>')
-                ++j;
-            i = j;
-        }
-    }
-}
-
-} // namespace
-
 int tagEnd(const QString &text, int start)
 {
     if (start < 1 || start > text.size())

@@ -33,6 +33,62 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseS
 // precedes, so "WIDTH:" is not found inside "MAX-WIDTH:". 0 when none.
 int findName(const QString &text, const QString &name, int from = 1);
 
+// Walks the attributes of a start tag from the 0-based index i; calls
+// visit(nameStart, nameLength) (0-based) for each until it answers true, and
+// then, once its value is read, value(nameStart, nameLength, valueStart,
+// valueLength) with the value without its quotes (length 0 when it has none).
+// Answers the 0-based index of the tag's ">", of the attribute found (as a
+// negative number - 2), or -1 when the tag does not end.
+template <typename Visit, typename Value>
+qsizetype walkAttributes(QStringView text, qsizetype i, Visit visit, Value value)
+{
+    const qsizetype n = text.size();
+    auto blank = [&](qsizetype k) { return text[k].isSpace() || text[k] == u'/'; };
+    for (;;) {
+        while (i < n && blank(i))
+            ++i;
+        if (i >= n)
+            return -1;
+        if (text[i] == u'>')
+            return i;
+        const qsizetype name = i;
+        while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'>')
+            ++i;
+        if (i > name && visit(name, i - name))
+            return -2 - name;
+        const qsizetype nameLength = i - name;
+        qsizetype j = i;
+        while (j < n && text[j].isSpace())
+            ++j;
+        if (j >= n || text[j] != u'=') {
+            value(name, nameLength, j, qsizetype(0));
+            continue;
+        }
+        ++j;
+        while (j < n && text[j].isSpace())
+            ++j;
+        if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+            const qsizetype close = text.indexOf(text[j], j + 1);
+            if (close < 0)
+                return -1;
+            value(name, nameLength, j + 1, close - j - 1);
+            i = close + 1;
+        } else {
+            const qsizetype start = j;
+            while (j < n && !text[j].isSpace() && text[j] != u'>')
+                ++j;
+            value(name, nameLength, start, j - start);
+            i = j;
+        }
+    }
+}
+
+template <typename Visit>
+qsizetype walkAttributes(QStringView text, qsizetype i, Visit visit)
+{
+    return walkAttributes(text, i, visit, [](qsizetype, qsizetype, qsizetype, qsizetype) {});
+}
+
 // The end of the start tag whose "<" stands at start (1-based): the first ">"
 // outside quoted attribute values; when a quote is never closed, the first ">"
 // after start. 0 when there is none.

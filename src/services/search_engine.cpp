@@ -4,6 +4,7 @@
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/command_wiring.h"
+#include "editor/conv_engine.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
@@ -12,6 +13,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
+#include "platform/surface/ascii_case.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_writer.h"
 #include "platform/ui/ui_services.h"
@@ -23,7 +25,12 @@
 #include <QProgressBar>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+
 namespace veld {
+
+using namespace Qt::StringLiterals;
 
 // clang-format off
 const QString kTxtMotoreRicerca = QString::fromUtf8(
@@ -124,18 +131,41 @@ QString cleanRun(QString run)
     return run.trimmed();
 }
 
-// The words of one run become entries of the page (each word once per page).
-void indexRun(const QString &run, const QString &pageName, QSet<QString> &seen, int &count, QString &entries)
+// The description of the word standing at `at` in the context: the context
+// itself when short, else the word with what follows it (or, at the end, what
+// leads to it). Only the neighbourhood of the word is read.
+QString descriptionAt(const QString &context, qsizetype at, qsizetype length)
 {
-    const QString cleaned = cleanRun(decodeReferences(run));
+    if (context.size() <= 50)
+        return context;
+    if (at < 0 || context.size() <= at + length) // the word ends the context
+        return context.right(length + 30) + QStringLiteral("...");
+    const QString word = context.mid(at, length);
+    const QStringView tail = QStringView(context).mid(at + length + 1);
+    if (tail.size() > 30)
+        return word + u' ' + tail.left(30).toString() + QStringLiteral("...");
+    return word + u' ' + tail.toString();
+}
+
+// The words of one run become entries of the page (each word once per page).
+void indexRun(QStringView run, const QString &pageName, QSet<QString> &seen, int &count, QString &entries)
+{
+    // Blanks as the visitor sees them: line ends and runs of blanks show as one.
+    const QString cleaned = cleanRun(decodeReferences(run.toString()).simplified());
     if (cleaned.isEmpty())
         return;
-    QString context = cleaned.toLower();
-    context.replace(u'\r', u' ');
-    context.replace(u'\n', u' ');
-    for (const QString &piece : context.split(u' ', Qt::SkipEmptyParts)) {
-        const QString word = piece.trimmed();
-        if (word.size() < 3 || seen.contains(word))
+    const QString context = cleaned.toLower();
+    for (qsizetype from = 0; from < context.size();) {
+        qsizetype end = context.indexOf(u' ', from);
+        if (end < 0)
+            end = context.size();
+        const qsizetype at = from;
+        const qsizetype length = end - from;
+        from = end + 1;
+        if (length < 3)
+            continue;
+        const QString word = context.mid(at, length);
+        if (seen.contains(word))
             continue;
         seen.insert(word);
         ++count;
@@ -143,10 +173,149 @@ void indexRun(const QString &run, const QString &pageName, QSet<QString> &seen, 
         // Appended piece by piece: the index grows without copies of its pieces.
         entries.append(u"\r\n\r\nChiave [").append(n).append(u"] = \"").append(scriptValue(word));
         entries.append(u"\"\r\nDescr [").append(n).append(u"] = \"");
-        entries.append(scriptValue(searchEntryDescription(context, word)));
+        entries.append(scriptValue(descriptionAt(context, at, length)));
         entries.append(u"\"\r\nPerc [").append(n).append(u"] = \"").append(scriptValue(pageName)).append(u'"');
     }
 }
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isOneOf(QStringView name, std::initializer_list<QLatin1StringView> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [name](QLatin1StringView n) { return surface::equalsAsciiCaseless(name, n); });
+}
+
+// Elements whose content the visitor never sees as text.
+bool isUnshownContent(QStringView name)
+{
+    return isOneOf(name, {"script"_L1, "style"_L1, "noscript"_L1, "title"_L1, "template"_L1, "iframe"_L1,
+                          "noembed"_L1, "noframes"_L1});
+}
+
+// Elements that stand inside a line of text: the letters on both sides of one
+// read on together ("Gda<B>&#324;</B>sk" is one word).
+bool isInlineTag(QStringView name)
+{
+    return isOneOf(name, {"a"_L1, "abbr"_L1, "acronym"_L1, "b"_L1, "bdi"_L1, "bdo"_L1, "big"_L1, "cite"_L1,
+                          "code"_L1, "dfn"_L1, "em"_L1, "font"_L1, "i"_L1, "kbd"_L1, "label"_L1, "mark"_L1,
+                          "nobr"_L1, "q"_L1, "s"_L1, "samp"_L1, "small"_L1, "span"_L1, "strike"_L1,
+                          "strong"_L1, "sub"_L1, "sup"_L1, "tt"_L1, "u"_L1, "var"_L1, "wbr"_L1});
+}
+
+// A tag read as a browser reads it.
+struct TagRead {
+    QStringView name;
+    bool isEnd = false;
+    bool positioned = false; // its style places it apart from the text around it
+    QString alt;
+    qsizetype next = 0; // just after its ">", or the end of the text
+};
+
+// The tag whose "<" stands at `lt`. A quoted value runs to its closing quote;
+// one never closed holds the rest of the page, as in a browser.
+TagRead readTag(QStringView text, qsizetype lt)
+{
+    const qsizetype n = text.size();
+    TagRead tag;
+    qsizetype i = lt + 1;
+    if (i < n && text[i] == u'/') {
+        tag.isEnd = true;
+        ++i;
+    }
+    const qsizetype nameStart = i;
+    while (i < n && !text[i].isSpace() && text[i] != u'>' && text[i] != u'/')
+        ++i;
+    tag.name = text.mid(nameStart, i - nameStart);
+    bool altSeen = false;
+    const qsizetype end = conv::walkAttributes(
+        text, i, [](qsizetype, qsizetype) { return false; },
+        [&](qsizetype name, qsizetype nameLength, qsizetype at, qsizetype length) {
+            const QStringView attribute = text.mid(name, nameLength);
+            if (!altSeen && surface::equalsAsciiCaseless(attribute, "alt"_L1)) {
+                altSeen = true;
+                tag.alt = text.mid(at, length).toString();
+            } else if (surface::equalsAsciiCaseless(attribute, "style"_L1)) {
+                tag.positioned = text.mid(at, length).contains(QStringView(u"absolute"), Qt::CaseInsensitive);
+            }
+        });
+    tag.next = end < 0 ? n : end + 1;
+    return tag;
+}
+
+} // namespace
+
+bool forEachShownText(QStringView page, const std::function<void(QStringView)> &run)
+{
+    const qsizetype n = page.size();
+    bool inBody = false;
+    QString pending; // the text read since the last break
+    const auto flush = [&] {
+        if (!pending.isEmpty())
+            run(pending);
+        pending.clear();
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (page[i] != u'<') {
+            qsizetype lt = page.indexOf(u'<', i);
+            if (lt < 0)
+                lt = n;
+            if (inBody)
+                pending.append(page.mid(i, lt - i));
+            i = lt;
+            continue;
+        }
+        const QChar next = i + 1 < n ? page[i + 1] : QChar();
+        if (page.mid(i, 4) == QStringView(u"<!--")) {
+            const qsizetype end = page.indexOf(QStringView(u"-->"), i + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        const bool endTag = next == u'/' && i + 2 < n && isAsciiLetter(page[i + 2]);
+        if (!isAsciiLetter(next) && !endTag) {
+            if (next == u'!' || next == u'?' || next == u'/') { // a declaration or a stray end: nothing shown
+                const qsizetype end = page.indexOf(u'>', i + 1);
+                i = end < 0 ? n : end + 1;
+            } else {
+                if (inBody)
+                    pending.append(u'<');
+                ++i;
+            }
+            continue;
+        }
+        const TagRead tag = readTag(page, i);
+        i = tag.next;
+        if (!tag.isEnd && isUnshownContent(tag.name)) {
+            // Its content is text up to its own end tag.
+            const QString close = QStringLiteral("</") + tag.name.toString();
+            const qsizetype end = page.indexOf(close, i, Qt::CaseInsensitive);
+            i = end < 0 ? n : readTag(page, end).next;
+            continue;
+        }
+        if (!tag.isEnd && surface::equalsAsciiCaseless(tag.name, "body"_L1))
+            inBody = true;
+        if (!inBody)
+            continue;
+        if (surface::equalsAsciiCaseless(tag.name, "br"_L1)) {
+            pending.append(u' ');
+        } else if (surface::equalsAsciiCaseless(tag.name, "img"_L1)) {
+            // A picture's caption is text of its own.
+            flush();
+            pending = tag.alt;
+            flush();
+        } else if (!isInlineTag(tag.name) || tag.positioned) {
+            flush();
+        }
+    }
+    flush();
+    return inBody;
+}
+
+namespace {
 
 // Runs an index build over the site's published pages; false on a failure.
 bool buildOnce(const QString &templateText)
@@ -203,63 +372,13 @@ bool isIndexedPageName(const QString &fileName)
 
 QString searchEntryDescription(const QString &context, const QString &word)
 {
-    if (context.size() <= 50)
-        return context;
-    const qsizetype at = context.indexOf(word); // 0-based
-    const qsizetype length = word.size();
-    if (at < 0 || context.size() <= at + length) // the word ends the context
-        return context.right(length + 30) + QStringLiteral("...");
-    const QString tail = context.mid(at + length + 1);
-    if (tail.size() > 30)
-        return word + u' ' + tail.left(30) + QStringLiteral("...");
-    return word + u' ' + tail;
+    return descriptionAt(context, context.indexOf(word), word.size());
 }
 
 bool indexSearchPage(const QString &pageText, const QString &pageName, int &count, QString &entries)
 {
-    QString text = pageText;
-    for (const char *from : {"<Span", "<span"})
-        text.replace(QString::fromLatin1(from), QStringLiteral("<SPAN"));
-    for (const char *from : {"<font", "<Font"})
-        text.replace(QString::fromLatin1(from), QStringLiteral("<FONT"));
-    for (const char *from : {"<Body", "<body"})
-        text.replace(QString::fromLatin1(from), QStringLiteral("<BODY"));
-    for (const char *from : {"<Br>", "<br>"})
-        text.replace(QString::fromLatin1(from), QStringLiteral("<BR>"));
-    // Hand-written pages close their FONTs in any case.
-    for (const char *from : {"</font>", "</Font>"})
-        text.replace(QString::fromLatin1(from), QStringLiteral("</FONT>"));
-    const qsizetype body = text.indexOf(QStringLiteral("<BODY"));
-    if (body < 0)
-        return false;
-    text = text.mid(body);
-
     QSet<QString> seen;
-    qsizetype start = text.indexOf(QStringLiteral("<FONT"));
-    while (start >= 0) {
-        const qsizetype end = text.indexOf(QStringLiteral("</FONT>"), start);
-        if (end < 0)
-            return false;
-        QString segment = text.mid(start, end - start);
-        segment.remove(QStringLiteral("\r\n"));
-        segment.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-        segment.replace(QStringLiteral("<BR>"), QStringLiteral(" "));
-        qsizetype gt = segment.indexOf(u'>');
-        bool first = true;
-        while (gt >= 0) {
-            const qsizetype lt = segment.indexOf(u'<', gt + 1);
-            if (lt < 0) {
-                if (first)
-                    indexRun(segment.mid(gt + 1), pageName, seen, count, entries);
-                break;
-            }
-            indexRun(segment.mid(gt + 1, lt - gt - 1), pageName, seen, count, entries);
-            first = false;
-            gt = segment.indexOf(u'>', gt + 1);
-        }
-        start = text.indexOf(QStringLiteral("<FONT"), start + 1);
-    }
-    return true;
+    return forEachShownText(pageText, [&](QStringView run) { indexRun(run, pageName, seen, count, entries); });
 }
 
 namespace {
@@ -355,6 +474,28 @@ void Install_Search_Engine_Files()
     if (frmProgress::isLoaded())
         frmProgress::instance()->ProgressBar1->setValue(90);
     DoEvents();
+}
+
+bool saveWithSearchIndex()
+{
+    if (!saveUntilDone())
+        return false;
+    if (sPercorsoSito.isEmpty() || !files::fileExists(sPercorsoSito + QStringLiteral("media\\img\\") + kSearchEngineFiles.first()))
+        return true;
+    // Under the caller's progress window when it shows one, as it stood.
+    std::optional<ProgressWindowScope> own;
+    if (!frmProgress::isLoaded())
+        own.emplace();
+    QProgressBar *bar = frmProgress::instance()->ProgressBar1;
+    const int maximum = bar->maximum(), value = bar->value();
+    bar->setMaximum(100);
+    Install_Search_Engine_Files();
+    if (frmProgress::isLoaded()) {
+        bar = frmProgress::instance()->ProgressBar1;
+        bar->setMaximum(maximum);
+        bar->setValue(value);
+    }
+    return true;
 }
 
 void mnu_motore_ricerca_Click()

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 // The site's own search: the search form of a page, the search script and its
 // pictures copied into the site, and the index of the words of the published
@@ -19,9 +22,15 @@ extern const QStringList kSearchEngineFiles;
 // found in, lower case).
 QString searchEntryDescription(const QString &context, const QString &word);
 
+// The text a visitor sees on a page, in runs as it reads on: the body's text
+// inside and outside every element (a run ends where a block or a picture
+// breaks the line; a line break reads as a blank), a picture's caption as a
+// run of its own; nothing of scripts, styles and comments. False when the
+// page has no BODY.
+bool forEachShownText(QStringView page, const std::function<void(QStringView)> &run);
+
 // Indexes one published page: its words go into the entry text as entries
-// numbered after `count`. False when the page cannot be taken apart (no BODY,
-// a FONT without its end).
+// numbered after `count`. False when the page has no BODY.
 bool indexSearchPage(const QString &pageText, const QString &pageName, int &count, QString &entries);
 
 // Whether a file of the site folder is a published page the index reads.
@@ -42,6 +51,11 @@ QString searchScriptText(const QString &templateText, int count, const QString &
 void Build_Search_Index(const QString &templateText);
 // Copies the script and its pictures into the website and builds the index.
 void Install_Search_Engine_Files();
+// Saves the open page, then, in a website that has the search script, builds
+// the index again from the pages as saved: what leaves the editor next (a
+// publication, an export) carries an index of the pages it carries. False
+// when the page was not saved.
+bool saveWithSearchIndex();
 // Insert > Internal Search Engine.
 void mnu_motore_ricerca_Click();
 

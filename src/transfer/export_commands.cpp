@@ -8,6 +8,7 @@
 #include "editor/main_form.h"
 #include "editor/page_save.h"
 #include "platform/ui/ui_services.h"
+#include "services/search_engine.h"
 #include "transfer/frm_connessione_remota2.h"
 #include "transfer/frm_player.h"
 #include "transfer/staging_copy.h"
@@ -39,8 +40,9 @@ void mnu_rilascio_ftp_Click()
     } running;
     Show_Help(sPercorsoCD + QStringLiteral("/_HELP/_6_File FTP.htm"), QStringLiteral("Help - Create Folder for FTP"),
               QStringLiteral("True"));
-    // The folder is made of the pages on disk: the open page's edits first.
-    if (!saveUntilDone())
+    // The folder is made of the pages on disk: the open page's edits first,
+    // and the site search of those pages.
+    if (!saveWithSearchIndex())
         return;
     Frm_Connessione_Remota2 window(&f);
     window.percorso_PRJ = sPercorsoSito;

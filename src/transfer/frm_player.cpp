@@ -9,6 +9,7 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
+#include "services/search_engine.h"
 #include "transfer/staging_copy.h"
 
 #include <QFont>
@@ -198,8 +199,9 @@ void copiaprog_Click()
     struct Running {
         ~Running() { g_exportRunning = false; }
     } running;
-    // The image is made of the pages on disk: the open page's edits first.
-    if (!saveUntilDone())
+    // The image is made of the pages on disk: the open page's edits first,
+    // and the site search of those pages.
+    if (!saveWithSearchIndex())
         return;
     auto *window = new frm_player(&f);
     window->show();

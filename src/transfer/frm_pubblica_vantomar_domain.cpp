@@ -16,6 +16,7 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/views/dialog_wiring.h"
 #include "platform/ui/ui_services.h"
+#include "services/search_engine.h"
 #include "transfer/frm_apri_sito.h"
 #include "transfer/frm_firwall.h"
 #include "transfer/web_host_dialog.h"
@@ -479,7 +480,8 @@ void publishTo(PublishHost host)
         // The open page is saved every time: its published copy may be behind
         // its twin (a copy that could not be written). A save writes only the
         // files whose bytes change, so an unchanged page does not go up again.
-        if (!saveUntilDone())
+        // The site search is built again from the pages that go up.
+        if (!saveWithSearchIndex())
             return;
         removeFtpLogs(site);
         unlinked = unlinkedPages();

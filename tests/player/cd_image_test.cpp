@@ -156,6 +156,18 @@ TEST_F(CdImageTest, AMediaFolderLinkedOutsideTheWebsiteIsLeftOffTheImage)
     EXPECT_FALSE(drive.filesUnder(image).join(u'|').contains(QStringLiteral("diary")));
 }
 
+// An edit put on the image without Ctrl+S: the export's own save builds the
+// site search again, so the image's index holds the words its pages hold.
+TEST_F(CdImageTest, AnEditExportedWithoutSavingIsInTheImagesSearchIndex)
+{
+    test::searchEngineAndAnUnsavedEdit(drive, *ui, site);
+    copiaprog_Click();
+    ASSERT_EQ(ui->boxTexts().value(ui->boxTexts().size() - 1), success());
+    const QString copy = image + QStringLiteral("My Site\\");
+    ASSERT_TRUE(files::readAllText(copy + QStringLiteral("index.htm")).contains(QStringLiteral("Nowe drzewa")));
+    EXPECT_TRUE(files::readAllText(copy + QStringLiteral("media\\img\\SearchEngine.js")).contains(QStringLiteral("\"drzewa\"")));
+}
+
 TEST_F(CdImageTest, AMissingKitFileStopsTheExportAndNamesIt)
 {
     files::deleteFile(Vantomar_Tools + QStringLiteral("AUTORUN.INF"));

@@ -44,11 +44,14 @@ QList<Entry> entriesOf(const QString &text)
     return out;
 }
 
+// The words indexed for a page with this body; its head holds words that must
+// never be indexed.
 QStringList wordsOf(const QString &body)
 {
     int count = 0;
     QString entries;
-    EXPECT_TRUE(indexSearchPage(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"),
+    EXPECT_TRUE(indexSearchPage(QStringLiteral("<HTML><HEAD><TITLE>Headline</TITLE><SCRIPT>var start = \"<BODY>\";</SCRIPT>"
+                                               "</HEAD><BODY>") + body + QStringLiteral("</BODY></HTML>"),
                                   QStringLiteral("_4_P.htm"), count, entries));
     QStringList words;
     for (const Entry &e : entriesOf(searchIndexBlock(count, entries)))
@@ -56,7 +59,10 @@ QStringList wordsOf(const QString &body)
     return words;
 }
 
-TEST(SearchIndex, WordsOfTheVisibleTextInFonts)
+// Every word a visitor sees in the body: inside and outside FONT, before and
+// after inner tags, in text boxes and picture captions; nothing of scripts,
+// styles and comments.
+TEST(SearchIndex, WordsAVisitorSeesAndNoOthers)
 {
     struct Case {
         const char *body;
@@ -64,22 +70,56 @@ TEST(SearchIndex, WordsOfTheVisibleTextInFonts)
     };
     const Case cases[] = {
         {"<FONT face=Arial>Hello, World! Hello again.</FONT>", {"hello", "world", "again"}},
-        {"<FONT>one <B>two</B> three</FONT>", {"one", "two"}},
+        {"<FONT>one <B>two</B> three</FONT>", {"one", "two", "three"}},
         {"<font>A an e-mail page_2 2024 caff&#232; &#321;&oacute;d&#378;</font>",
          {"e-mail", "page_2", "2024", QString::fromUtf8("caffè"), QString::fromUtf8("łódź")}},
-        {"<P>outside</P><FONT>in<BR>side&nbsp;words</FONT>", {"side", "words"}},
+        {"<P>outside</P><FONT>in<BR>side&nbsp;words</FONT>", {"outside", "side", "words"}},
         {"<FONT>x (\"quoted\") {braces} [and] semi;colon</FONT>", {"quoted", "braces", "and", "semi", "colon"}},
+        // A text box: the words after its last link too.
+        {"<DIV style=\"LEFT: 238px; POSITION: absolute; TOP: 108px\"><FONT color=#ff0000 face=Arial size=6>Visit "
+         "<A href=\"_4_Port.htm\">the harbour</A> today</FONT></DIV>",
+         {"visit", "the", "harbour", "today"}},
+        {"Plain words\r\n<DIV>boxed <TABLE><TR><TD>cell</TD></TR></TABLE></DIV>", {"plain", "words", "boxed", "cell"}},
+        {"<FONT>never closed", {"never", "closed"}},
+        // Letters joined by an inline tag are one word; blocks and positioned
+        // elements stand apart.
+        {"Gda<B>&#324;</B>sk<DIV>left</DIV>right<SPAN style=\"POSITION: absolute\">apart</SPAN>",
+         {QString::fromUtf8("gdańsk"), "left", "right", "apart"}},
+        // Picture captions.
+        {"<IMG alt=\"Old lighthouse\" src=\"media/img/a.jpg\"><IMG src=b.jpg alt=Seagulls><IMG src=c.jpg>",
+         {"old", "lighthouse", "seagulls"}},
+        // What no visitor sees.
+        {"<SCRIPT language=JavaScript>if (now.getYear() < 1900) document.write(\"<B>else</B>\");</SCRIPT>"
+         "<STYLE>.note { color: red }</STYLE><!-- a secret <B>note</B> --><NOSCRIPT>enable scripts</NOSCRIPT>shown",
+         {"shown"}},
+        {"<A title=\"a > hidden\" href=\"x.htm\">linked</A>", {"linked"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(wordsOf(QString::fromUtf8(c.body)), c.words) << c.body;
 }
 
-TEST(SearchIndex, PagesThatCannotBeTakenApartFail)
+// A description shows the word in the line it stands in, as one long line of
+// the page reads on.
+TEST(SearchIndex, DescriptionsShowTheLineTheWordStandsIn)
+{
+    int count = 0;
+    QString entries;
+    ASSERT_TRUE(indexSearchPage(QStringLiteral("<BODY><FONT>Our <B>fresh</B>\r\n   cheese</FONT> and mice<P>Next</P>"),
+                                QStringLiteral("_4_P.htm"), count, entries));
+    const QList<Entry> found = entriesOf(searchIndexBlock(count, entries));
+    ASSERT_EQ(found.size(), 6);
+    EXPECT_EQ(found[1], (Entry{QStringLiteral("fresh"), QStringLiteral("our fresh cheese and mice"), QStringLiteral("_4_P.htm")}));
+    EXPECT_EQ(found[5], (Entry{QStringLiteral("next"), QStringLiteral("next"), QStringLiteral("_4_P.htm")}));
+}
+
+TEST(SearchIndex, APageWithoutABodyFails)
 {
     int count = 0;
     QString entries;
     EXPECT_FALSE(indexSearchPage(QStringLiteral("<HTML><P>no body</P></HTML>"), QStringLiteral("a.htm"), count, entries));
-    EXPECT_FALSE(indexSearchPage(QStringLiteral("<BODY><FONT>open"), QStringLiteral("a.htm"), count, entries));
+    EXPECT_FALSE(indexSearchPage(QStringLiteral("<HTML><HEAD><SCRIPT>var b = \"<BODY>\";</SCRIPT></HEAD></HTML>"),
+                                 QStringLiteral("a.htm"), count, entries));
+    EXPECT_EQ(count, 0);
 }
 
 TEST(SearchIndex, OnlyPublishedPagesAreRead)
@@ -167,7 +207,7 @@ TEST_F(SearchEngineTest, IndexHoldsEachWordOncePerPage)
 
 TEST_F(SearchEngineTest, ABrokenPageIsTriedThreeTimesThenGivenUp)
 {
-    page(site + QStringLiteral("_4_Broken.htm"), QStringLiteral("<HTML><BODY><FONT>never closed</BODY></HTML>"));
+    page(site + QStringLiteral("_4_Broken.htm"), QStringLiteral("<HTML><P>no body</P></HTML>"));
     Install_Search_Engine_Files();
     EXPECT_EQ(nTentativiIndice(), 3);
     // The plain template stays: no index.

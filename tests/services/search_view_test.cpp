@@ -1,13 +1,19 @@
 #include "elements/elements_fixture.h"
+#include "editor/editing_view_fixture.h"
 
 #include "common/frm_progress.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
+#include "elements/frm_did_imm.h"
+#include "elements/geometry_commands.h"
 #include "elements/positioned_elements.h"
+#include "elements/text_inserts.h"
 #include "platform/web_view_test_support.h"
 #include "search_visitor.h"
 #include "services/search_engine.h"
+#include "support/page_picker_answer.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -15,6 +21,7 @@
 #include <QWebEngineView>
 
 using namespace veld;
+using test::putSearchEngineFiles;
 using test::visitorFinds;
 using test::waitFor;
 
@@ -35,10 +42,7 @@ protected:
     explicit SearchViewTest(const QString &siteName = QStringLiteral("Shop")) : ElementsFixture(siteName)
     {
         nTentativiIndice() = 0;
-        files::makeFolder(Vantomar_System + QStringLiteral("media\\JavaScript"));
-        for (const QString &name : kSearchEngineFiles)
-            drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name,
-                      dataFile(QStringLiteral("Vantomar/Vantomar_System/media/JavaScript/") + name));
+        putSearchEngineFiles(drive);
         form.txtMotoreRicerca = kTxtMotoreRicerca;
         for (int i = 1; i <= 50; ++i) {
             const QString name = QStringLiteral("Page%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -100,6 +104,103 @@ TEST_F(SearchViewTest, AWordSavedOnceIsFoundByTheVisitorsSearch)
     for (const QString &word : {QStringLiteral("nowe"), QString::fromUtf8("Gdańsku")}) {
         SCOPED_TRACE(word.toStdString());
         EXPECT_EQ(visitorFinds(visitor.view, word), QStringList{QStringLiteral("index.htm")});
+    }
+}
+
+// A page made with the program's own commands and the user's keys: a text box
+// with a link and words typed after it, words typed on the page itself, a picture's caption, the date
+// and time, the search form. After Ctrl+S the visitor's search finds every
+// word the visitor sees and none that only the clock's script holds.
+class SearchWordsViewTest : public test::EditingViewFixture {
+protected:
+    void SetUp() override
+    {
+        nTentativiIndice() = 0;
+        putSearchEngineFiles(drive);
+        form.txtMotoreRicerca = kTxtMotoreRicerca;
+        files::makeFolder(site + QStringLiteral("media"));
+        files::makeFolder(site + QStringLiteral("media\\img"));
+        // The page's text only in a text box as Insert > Text-Field makes it,
+        // widened and written in.
+        showProducts(QString(productsPage())
+                         .remove(QStringLiteral("<P><FONT face=Arial size=3>Hello visitors</FONT></P>\r\n"))
+                         .replace(QStringLiteral("</BODY>"),
+                                  QStringLiteral("<DIV style=\"Z-INDEX: 6; LEFT: 238px; WIDTH: 500px; POSITION: absolute; "
+                                                 "TOP: 108px\"><FONT color=#ff0000 face=Arial size=6>Visit the harbour "
+                                                 "now</FONT></DIV>\r\n</BODY>")));
+    }
+
+    // Waits until the view shows the model and it holds the text.
+    bool holds(const QString &text) const
+    {
+        return waitFor([&] { return html().contains(text) && view->showsModel(); });
+    }
+};
+
+TEST_F(SearchWordsViewTest, TheVisitorsSearchFindsEveryWordShownAndNoWordOfAScript)
+{
+    // A text box: one of its words linked, then words typed at its end.
+    test::answerPagePicker(*ui, QStringLiteral("HOME PAGE  ; [index]"));
+    selectWord(QStringLiteral("harbour"));
+    form.Rendi_inter->trigger();
+    ASSERT_TRUE(holds(QStringLiteral("<A href=\"index.htm\">harbour</A> now</FONT>"))) << html().toStdString();
+    const QRect now = wordRect(QStringLiteral("now"));
+    ASSERT_FALSE(now.isEmpty());
+    QTest::mouseClick(input(), Qt::LeftButton, {}, now.center());
+    ASSERT_TRUE(waitFor([&] { return selection().isCollapsed() && !selection().isControlRange(); }));
+    QTest::keyClick(input(), Qt::Key_End);
+    QTest::keyClicks(input(), QStringLiteral(" and today"));
+    ASSERT_TRUE(holds(QStringLiteral("</A> now and today</FONT>"))) << html().toStdString();
+
+    // Words typed on the page itself, outside every element.
+    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(700, 300));
+    QTest::keyClicks(input(), QStringLiteral("Lighthouse"));
+    ASSERT_TRUE(holds(QStringLiteral("Lighthouse<IMG"))) << html().toStdString();
+
+    // A caption for the picture.
+    ASSERT_TRUE(surface()->selectElementByName(QStringLiteral("mc1")));
+    ui->onModal(QStringLiteral("Frm_Did_Imm"), [](QDialog *d) {
+        auto *dialog = static_cast<Frm_Did_Imm *>(d);
+        dialog->txtDidascalia->setPlainText(QStringLiteral("Seagulls over the pier"));
+        dialog->cmd_Ok_Click();
+        return dialog->result();
+    });
+    mnu_didascalia_Click();
+    ASSERT_TRUE(holds(QStringLiteral("Seagulls over the pier")));
+
+    // The date and time, and the search form.
+    ui->answer(mb::Yes);
+    mnu_orologio_Click();
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_TRUE(holds(QStringLiteral("ChiamaMotore")));
+
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(nTentativiIndice(), 0);
+    const QString published = text(site + QStringLiteral("_4_Products.htm"));
+    ASSERT_TRUE(published.contains(QStringLiteral("1900"))) << published.toStdString();
+
+    test::OffscreenBrowser visitor;
+    ASSERT_TRUE(visitor.open(drive.host(site + QStringLiteral("_4_Products.htm"))));
+    struct Case {
+        const char *typed;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"today", {QStringLiteral("_4_Products.htm")}},      // after the text box's last link
+        {"harbour", {QStringLiteral("_4_Products.htm")}},    // the link's own word
+        {"lighthouse", {QStringLiteral("_4_Products.htm")}}, // on the page itself
+        {"seagulls", {QStringLiteral("_4_Products.htm")}},   // the picture's caption
+        {"document", {}},                                    // only in the clock's script
+        {"1900", {}},
+        {"else", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(visitorFinds(visitor.view, QString::fromLatin1(c.typed)), c.pages);
     }
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/files/install_root.h"
+#include "platform/files/win_files.h"
 #include "platform/web_view_test_support.h"
+#include "services/search_engine.h"
+#include "support/temp_drive.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineScript>
@@ -9,6 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace veld::test {
+
+// The search script and its pictures in the system folder, as installed.
+inline void putSearchEngineFiles(TempDrive &drive)
+{
+    for (const QString &folder : {Vantomar_System.chopped(1), Vantomar_System + QStringLiteral("media"),
+                                  Vantomar_System + QStringLiteral("media\\JavaScript")})
+        if (!files::folderExists(folder))
+            files::makeFolder(folder);
+    for (const QString &name : kSearchEngineFiles) {
+        QFile f(QStringLiteral(VELD_SOURCE_DIR "/data/Vantomar/Vantomar_System/media/JavaScript/") + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name, f.readAll());
+    }
+}
 
 // The visitor types the word into the search box of the page shown and
 // presses GO; the pages listed, sorted. Each listed description holds the word.

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "editor/main_form.h"
 #include "editor/page_publish.h"
+#include "elements/positioned_elements.h"
 #include "platform/files/win_files.h"
 #include "common/page_title.h"
 #include "platform/web_view_test_support.h"
 #include "services/access_file.h"
 #include "services/protected_pages.h"
+#include "services/search_engine.h"
+#include "services/search_visitor.h"
+#include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
 #include <QDir>
@@ -89,6 +94,21 @@ inline void writeEveryKindSite(TempDrive &drive, const QString &site, const QStr
     drive.putText(site + QStringLiteral("_§_1_card.htm"), QStringLiteral("<HTML></HTML>"));
     drive.putText(site + QStringLiteral("vuota.htm"), QStringLiteral("<HTML></HTML>"));
     drive.putText(site + QStringLiteral("Standard_Interface_card.htm"), QStringLiteral("<HTML></HTML>"));
+}
+
+// The search engine put on the open page of the every-kind site with the
+// program's command, then the words "Nowe drzewa" added and left unsaved.
+inline void searchEngineAndAnUnsavedEdit(TempDrive &drive, ScriptedUi &ui, const QString &site)
+{
+    putSearchEngineFiles(drive);
+    // The blank pages with a body, as the system folder gives them.
+    for (const char *name : {"vuota.htm", "Standard_Interface_card.htm"})
+        drive.putText(site + QString::fromLatin1(name), QStringLiteral("<HTML><BODY></BODY></HTML>"));
+    mainForm().txtMotoreRicerca = kTxtMotoreRicerca;
+    ui.answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_EQ(nTentativiIndice(), 0);
+    Paste_At_Body_End(QStringLiteral("<P>Nowe drzewa</P>"));
 }
 
 // The top-level pages of every-kind website as an exported copy names them.

@@ -7,6 +7,7 @@
 #include "elements/positioned_elements.h"
 #include "platform/files/install_root.h"
 #include "services/search_engine.h"
+#include "services/search_visitor.h"
 #include "pages/frm_page_no_link.h"
 #include "transfer/frm_apri_sito.h"
 #include "platform/ftp_test_support.h"
@@ -704,11 +705,7 @@ TEST_F(OwnHostSessionTest, UpdateSendsTheWholeWebsiteWhereTheAccountNowPublishes
 // nothing, neither the open page nor the search engine's pictures and script.
 TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
 {
-    for (const QString &name : kSearchEngineFiles) {
-        QFile source(QStringLiteral(VELD_SOURCE_DIR "/data/Vantomar/Vantomar_System/media/JavaScript/") + name);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name.toStdString();
-        drive.put(Vantomar_System + QStringLiteral("media\\JavaScript\\") + name, source.readAll());
-    }
+    test::putSearchEngineFiles(drive);
     // The search engine on the open page: its files go into the website.
     ui->answer(mb::Yes);
     mnu_motore_ricerca_Click();
@@ -753,9 +750,9 @@ TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
             ++receivedAgain;
     EXPECT_EQ(receivedAgain, 0);
 
-    // A change made after that goes up alone.
+    // A change made after that goes up with the index of its words.
     Paste_At_Body_End(QStringLiteral("<P>new words</P>"));
-    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm");
+    EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm SearchEngine.js");
 }
 
 // A save whose published copy was refused keeps the twin and says so; once the
@@ -783,6 +780,35 @@ TEST_F(OwnHostSessionTest, UpdateAfterAFailedSaveSendsTheEdit)
     QFile onServer(remote(QStringLiteral("index.htm")));
     ASSERT_TRUE(onServer.open(QIODevice::ReadOnly));
     EXPECT_TRUE(onServer.readAll().contains("fresh words"));
+}
+
+// An edit published without Ctrl+S: publishing's own save builds the site
+// search again, so the index that goes up holds the words that go up.
+TEST_F(OwnHostSessionTest, AnEditPublishedWithoutSavingIsFoundByThePublishedSitesSearch)
+{
+    test::prepareWebEngine();
+    test::putSearchEngineFiles(drive);
+    form.txtMotoreRicerca = kTxtMotoreRicerca;
+    page(site + QStringLiteral("çindex.htm"),
+         QStringLiteral("<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD><BODY><P>Home</P></BODY></HTML>"));
+    open(site + QStringLiteral("çindex.htm"));
+    ui->answer(mb::Yes);
+    mnu_motore_ricerca_Click();
+    ASSERT_EQ(nTentativiIndice(), 0);
+    publishOnce(false);
+
+    Paste_At_Body_End(QStringLiteral("<P>Nowe drzewa w Gda&#324;sku</P>"));
+    ASSERT_TRUE(form.DHTMLEdit1->hasUnsavedChanges());
+    const QStringList sent = publishOnce(true);
+    EXPECT_TRUE(sent.contains(QStringLiteral("index.htm"))) << sent.join(u' ').toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("SearchEngine.js"))) << sent.join(u' ').toStdString();
+
+    test::OffscreenBrowser visitor;
+    ASSERT_TRUE(visitor.open(remote(QStringLiteral("index.htm"))));
+    for (const QString &word : {QStringLiteral("drzewa"), QString::fromUtf8("Gdańsku"), QStringLiteral("home")}) {
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_EQ(test::visitorFinds(visitor.view, word), QStringList{QStringLiteral("index.htm")});
+    }
 }
 
 // Delete whole Website: asked first; the local record of what was published

@@ -75,6 +75,16 @@ TEST_F(ReleaseFolderTest, TheFolderWorksFromDiskWithEveryLinkAndPicture)
     EXPECT_GE(references, 12);
 }
 
+// An edit put in the folder without Ctrl+S: the export's own save builds the
+// site search again, so the folder's index holds the words its pages hold.
+TEST_F(ReleaseFolderTest, AnEditExportedWithoutSavingIsInTheFoldersSearchIndex)
+{
+    test::searchEngineAndAnUnsavedEdit(drive, *ui, site);
+    mnu_rilascio_ftp_Click();
+    ASSERT_TRUE(files::readAllText(release + QStringLiteral("index.htm")).contains(QStringLiteral("Nowe drzewa")));
+    EXPECT_TRUE(files::readAllText(release + QStringLiteral("media\\img\\SearchEngine.js")).contains(QStringLiteral("\"drzewa\"")));
+}
+
 TEST_F(ReleaseFolderTest, ASecondStartDuringARunDoesNothingAndARerunFollowsTheWebsite)
 {
     // The run lets events through: a second start from them must not touch the folder.
