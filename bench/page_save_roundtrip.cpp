@@ -9,7 +9,8 @@
 // page stands unchanged and the save finds its files as they are.
 // Prints one line per page: its path, the microseconds of one save, the number
 // of paints of the progress bar per save, and the processor microseconds of
-// one save.
+// one save. A save that would wait on a message box or a window stops the run
+// with the box's text instead.
 #include "app/wire_commands.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -18,6 +19,7 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
+#include "platform/ui/ui_services.h"
 #include "platform/views/qt_ui_services.h"
 
 #include <QApplication>
@@ -29,8 +31,10 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 using namespace veld;
 
@@ -55,6 +59,32 @@ public:
     }
 };
 
+// The program's services, except that nothing waits for an answer: a box or
+// a window the save would show ends the run, which then times nothing.
+class NoWaitingUi : public UiServices {
+public:
+    explicit NoWaitingUi(UiServices &qt) : m_qt(qt) {}
+    int msgBox(const QString &text, int, const QString &) override { stop(text); }
+    int showModal(QDialog *, const QString &windowClass) override { stop(windowClass); }
+    QString openFile(const FileDialogRequest &request) override { stop(request.title); }
+    QString chooseFolder(const QString &title, const QString &) override { stop(title); }
+    bool chooseColor(QColor &) override { stop(QStringLiteral("a colour")); }
+    bool chooseFont(QFont &) override { stop(QStringLiteral("a font")); }
+    QString askText(const QString &windowClass, const QString &, const QString &, const QString &) override
+    {
+        stop(windowClass);
+    }
+    void doEvents() override { m_qt.doEvents(); }
+
+private:
+    [[noreturn]] static void stop(const QString &what)
+    {
+        std::fprintf(stderr, "the save would wait on: %s\n", qPrintable(what));
+        std::exit(1);
+    }
+    UiServices &m_qt;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,6 +93,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installQtUi();
+    setUi(std::make_shared<NoWaitingUi>(ui()));
     wireCommands();
     const bool edited = argc > 1 && std::strcmp(argv[1], "--edited") == 0;
     const int first = edited ? 2 : 1;
