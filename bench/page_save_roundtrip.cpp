@@ -5,11 +5,12 @@
 // reader and writer on the same pages.
 // Usage: page_save_roundtrip [--edited] ITERATIONS PAGE...
 // With --edited the page is changed before each save (its body colour turns
-// over, outside the timing), so every save writes both files; without it the
-// page stands unchanged and the save finds its files as they are.
+// over, and the window shows the change, outside the timing, as it does before
+// the user can ask for a save), so every save writes both files; without it
+// the page stands unchanged and the save finds its files as they are.
 // Prints one line per page: its path, the microseconds of one save, the number
-// of paints of the progress bar per save, and the processor microseconds of
-// one save. A save that would wait on a message box or a window stops the run
+// of paints of the progress bar per save, the processor microseconds of one
+// save, and the number of paints of any widget per save. A save that would wait on a message box or a window stops the run
 // with the box's text instead.
 #include "app/wire_commands.h"
 #include "common/shared_state.h"
@@ -47,7 +48,7 @@ double cpuMicroseconds()
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-// Counts the paints of one widget.
+// Counts the paints of the widgets it watches.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
@@ -117,6 +118,8 @@ int main(int argc, char **argv)
     form.show();
     PaintCounter counter;
     form.ProgressBar1->installEventFilter(&counter);
+    PaintCounter anyWidget;
+    app.installEventFilter(&anyWidget);
 
     for (int i = first + 1; i < argc; ++i) {
         QFile f(QString::fromLocal8Bit(argv[i]));
@@ -137,13 +140,18 @@ int main(int argc, char **argv)
         }
         QApplication::processEvents();
         counter.paints = 0;
+        anyWidget.paints = 0;
         QElapsedTimer timer;
         qint64 ns = 0;
         double cpuUs = 0;
         for (int k = 0; k < iterations; ++k) {
-            if (edited) // same length each time: the files are compared whole
+            if (edited) { // same length each time: the files are compared whole
                 form.DHTMLEdit1->DOM().body().setAttribute(QStringLiteral("bgColor"),
                                                           k % 2 ? QStringLiteral("#ffffff") : QStringLiteral("#fffffe"));
+                const int paints = anyWidget.paints;
+                QApplication::processEvents();
+                anyWidget.paints = paints;
+            }
             const double cpuStart = cpuMicroseconds();
             timer.start();
             if (!Salvataggio_Doc_Cor()) {
@@ -155,7 +163,8 @@ int main(int argc, char **argv)
         }
         const double us = double(ns) / 1000.0 / iterations;
         const double cpu = cpuUs / iterations;
-        std::printf("%s\t%.2f\t%.2f\t%.2f\n", argv[i], us, double(counter.paints) / iterations, cpu);
+        std::printf("%s\t%.2f\t%.2f\t%.2f\t%.2f\n", argv[i], us, double(counter.paints) / iterations, cpu,
+                    double(anyWidget.paints) / iterations);
     }
     return 0;
 }

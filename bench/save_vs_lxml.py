@@ -42,7 +42,7 @@ def time_saves(program, paths, iterations, env, edited):
                          capture_output=True, text=True, env=env).stdout
     rows = [line.split("\t") for line in out.splitlines() if line]
     return (sum(float(r[1]) for r in rows), sum(float(r[3]) for r in rows),
-            sum(float(r[2]) for r in rows))
+            sum(float(r[2]) for r in rows), sum(float(r[4]) for r in rows))
 
 
 def main():
@@ -50,8 +50,8 @@ def main():
     env = dict(os.environ)
     work = tempfile.mkdtemp(prefix="veld-save-")
     print("%s" % label)
-    print("%-26s %8s %9s %9s %7s %9s %9s %7s %11s" % (
-        "page", "KB", "save us", "lxml us", "ratio", "save cpu", "lxml cpu", "ratio", "bar paints"))
+    print("%-26s %8s %9s %9s %7s %9s %9s %7s %11s %7s" % (
+        "page", "KB", "save us", "lxml us", "ratio", "save cpu", "lxml cpu", "ratio", "bar paints", "paints"))
     worst_wall = worst_cpu = 0.0
     per_element = {}
     sizes = ((100, 200), (400, 60), (1600, 15), (6400, 4))
@@ -73,11 +73,11 @@ def main():
         cpu = statistics.median(a[1] / b[1] for a, b in zip(ours, theirs))
         worst_wall, worst_cpu = max(worst_wall, wall), max(worst_cpu, cpu)
         per_element[(count, edited)] = statistics.median(a[1] for a in ours)
-        print("%-26s %8.1f %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.2f" % (
+        print("%-26s %8.1f %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.2f %7.2f" % (
             "%d elements, %s" % (count, "edited" if edited else "unchanged"), len(pages[0]) / 1024.0,
             statistics.median(a[0] for a in ours), statistics.median(b[0] for b in theirs), wall,
             statistics.median(a[1] for a in ours), statistics.median(b[1] for b in theirs), cpu,
-            statistics.median(a[2] for a in ours)))
+            statistics.median(a[2] for a in ours), statistics.median(a[3] for a in ours)))
     print("largest ratio (save / lxml), %s: %.2f wall-clock, %.2f processor time"
           % (label, worst_wall, worst_cpu))
     for edited in (False, True):
