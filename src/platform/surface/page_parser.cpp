@@ -364,25 +364,26 @@ private:
         return p;
     }
 
-    // A kept block that holds `size` bytes, or a new one of the next size.
+    // The smallest kept block of at least the next size, or a new one.
     void newBlock(size_t size)
     {
         std::vector<Block> &kept = t_kept.blocks;
+        const size_t wanted = std::max(size, m_next);
         Block block{nullptr, 0};
-        for (size_t i = 0; i < kept.size(); ++i) {
-            if (kept[i].size >= size) {
-                block = kept[i];
-                kept.erase(kept.begin() + qsizetype(i));
-                break;
-            }
-        }
-        if (!block.data) {
-            block.size = std::max(size, m_next);
+        size_t best = kept.size();
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].size >= wanted && (best == kept.size() || kept[i].size < kept[best].size))
+                best = i;
+        if (best < kept.size()) {
+            block = kept[best];
+            kept.erase(kept.begin() + qsizetype(best));
+        } else {
+            block.size = wanted;
             block.data = static_cast<char *>(std::malloc(block.size));
             if (!block.data)
                 throw std::bad_alloc();
-            m_next = std::min(m_next * 2, size_t(4) << 20);
         }
+        m_next = std::min(m_next * 2, size_t(4) << 20);
         m_blocks.push_back(block);
         m_at = block.data;
         m_left = block.size;
