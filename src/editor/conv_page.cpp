@@ -242,7 +242,10 @@ QString conv::cleanUp(const QString &html, CleanUpSteps which)
         from = at + root.size();
     }
     w += QStringView(html).mid(from);
-    w.replace(u'\\', u'/');
+    // Backslashes stand in paths only: jump from one to the next.
+    QChar *text = w.data();
+    for (qsizetype at = QStringView(w).indexOf(u'\\'); at >= 0; at = QStringView(w).indexOf(u'\\', at + 1))
+        text[at] = u'/';
     if (w.contains(QChar(0x00A7)) || w.contains(QChar(0x00E7)))
         w = VisibleLetters(w).run();
     w.remove(QChar(0x00A7)); // §
