@@ -50,14 +50,23 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseS
     if (cs == Qt::CaseSensitive || what.isEmpty() || !isAscii(what))
         return text.indexOf(what, from, cs);
     // Case-insensitive search of an ASCII pattern: jump between the places of
-    // its first non-letter with the fast character search, else walk.
+    // its non-letter that markup holds least often with the fast character
+    // search, else walk.
+    static constexpr QStringView common = u" \"=<>:;/."; // most often first
     QVarLengthArray<char16_t, 32> folded;
     qsizetype anchor = -1;
+    qsizetype anchorRank = -1;
     for (qsizetype i = 0; i < what.size(); ++i) {
         const char16_t c = foldForAscii(what[i].unicode());
         folded.append(c);
-        if (anchor < 0 && !(c >= u'a' && c <= u'z'))
+        if (c >= u'a' && c <= u'z')
+            continue;
+        const qsizetype known = common.indexOf(QChar(c));
+        const qsizetype rank = known < 0 ? common.size() : known;
+        if (rank > anchorRank) {
             anchor = i;
+            anchorRank = rank;
+        }
     }
     const qsizetype n = text.size();
     const qsizetype m = what.size();
