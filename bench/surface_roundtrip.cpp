@@ -4,8 +4,10 @@
 // with the lxml reader on the same pages.
 // Usage: surface_roundtrip ITERATIONS PAGE...
 // Prints one line per page: its path, the microseconds of one round trip, a
-// digit that keeps the work from being optimised away, and the processor
-// microseconds of one round trip.
+// digit that keeps the work from being optimised away, the processor
+// microseconds of one round trip, and the wall-clock and processor
+// microseconds of the first round trip of the page (for the first page: the
+// first in a fresh process).
 #include "platform/files/win_files.h"
 #include "platform/surface/page_parser.h"
 #include "platform/surface/page_writer.h"
@@ -54,15 +56,20 @@ int main(int argc, char **argv)
             return 1;
         }
         const QByteArray bytes = f.readAll();
-        qsizetype sink = roundTrip(bytes); // warm-up
         QElapsedTimer timer;
-        const double cpuStart = cpuMicroseconds();
+        double cpuStart = cpuMicroseconds();
+        timer.start();
+        qsizetype sink = roundTrip(bytes); // also the warm-up
+        const double firstUs = double(timer.nsecsElapsed()) / 1000.0;
+        const double firstCpu = cpuMicroseconds() - cpuStart;
+        cpuStart = cpuMicroseconds();
         timer.start();
         for (int k = 0; k < iterations; ++k)
             sink += roundTrip(bytes);
         const double us = double(timer.nsecsElapsed()) / 1000.0 / iterations;
         const double cpu = (cpuMicroseconds() - cpuStart) / iterations;
-        std::printf("%s\t%.2f\t%lld\t%.2f\n", argv[i], us, static_cast<long long>(sink % 10), cpu);
+        std::printf("%s\t%.2f\t%lld\t%.2f\t%.2f\t%.2f\n", argv[i], us, static_cast<long long>(sink % 10), cpu,
+                    firstUs, firstCpu);
     }
     return 0;
 }

@@ -36,17 +36,37 @@ bool isAscii(QStringView s)
 
 qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseSensitivity cs)
 {
+    if (cs == Qt::CaseSensitive && what.size() > 1 && what.size() <= 8 && from >= 0) {
+        // A short pattern: jump between the places of its first character with
+        // the fast character search and compare there.
+        const QChar first = what[0];
+        const QStringView rest = what.mid(1);
+        const qsizetype last = text.size() - what.size();
+        for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1))
+            if (text.mid(at + 1, rest.size()) == rest)
+                return at;
+        return -1;
+    }
     if (cs == Qt::CaseSensitive || what.isEmpty() || !isAscii(what))
         return text.indexOf(what, from, cs);
     // Case-insensitive search of an ASCII pattern: jump between the places of
-    // its first non-letter with the fast character search, else walk.
+    // its non-letter that markup holds least often with the fast character
+    // search, else walk.
+    static constexpr QStringView common = u" \"=<>:;/."; // most often first
     QVarLengthArray<char16_t, 32> folded;
     qsizetype anchor = -1;
+    qsizetype anchorRank = -1;
     for (qsizetype i = 0; i < what.size(); ++i) {
         const char16_t c = foldForAscii(what[i].unicode());
         folded.append(c);
-        if (anchor < 0 && !(c >= u'a' && c <= u'z'))
+        if (c >= u'a' && c <= u'z')
+            continue;
+        const qsizetype known = common.indexOf(QChar(c));
+        const qsizetype rank = known < 0 ? common.size() : known;
+        if (rank > anchorRank) {
             anchor = i;
+            anchorRank = rank;
+        }
     }
     const qsizetype n = text.size();
     const qsizetype m = what.size();
@@ -75,14 +95,22 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseS
     return -1;
 }
 
-int findName(const QString &text, const QString &name, int from)
+int findName(const QString &text, QStringView name, int from)
 {
     auto nameChar = [](QChar c) {
         return c.isLetterOrNumber() || c == u'-' || c == u'_';
     };
-    for (int at = txt::InStr(from, text, name); at != 0; at = txt::InStr(at + 1, text, name))
-        if (at == 1 || !nameChar(text.at(at - 2)))
-            return at;
+    if (from < 1)
+        from = 1;
+    if (from > text.size() + 1)
+        return 0;
+    if (name.isEmpty())
+        return from;
+    const QStringView v(text);
+    for (qsizetype at = findText(v, name, from - 1, Qt::CaseSensitive); at >= 0;
+         at = findText(v, name, at + 1, Qt::CaseSensitive))
+        if (at == 0 || !nameChar(v[at - 1]))
+            return int(at) + 1;
     return 0;
 }
 
@@ -147,14 +175,15 @@ SizePiece findSizePiece(const QString &text, std::initializer_list<const char16_
 {
     SizePiece piece;
     for (const char16_t *key : keys) {
-        piece.start = findName(text, QString::fromUtf16(key));
+        piece.start = findName(text, QStringView(key));
         if (piece.start)
             break;
     }
     if (piece.start == 0)
         return piece;
-    for (const char16_t *end : {u"px", u" ", u">"}) {
-        piece.end = txt::InStr(piece.start, text, QString::fromUtf16(end));
+    for (QStringView end : {QStringView(u"px"), QStringView(u" "), QStringView(u">")}) {
+        const qsizetype at = findText(text, end, piece.start - 1, Qt::CaseSensitive);
+        piece.end = at < 0 ? 0 : int(at) + 1;
         if (piece.end)
             break;
     }

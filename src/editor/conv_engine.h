@@ -31,7 +31,7 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from, Qt::CaseS
 // InStr for a property or attribute name: the first occurrence of name at or
 // after from (1-based) that no other name character (letter, digit, "-", "_")
 // precedes, so "WIDTH:" is not found inside "MAX-WIDTH:". 0 when none.
-int findName(const QString &text, const QString &name, int from = 1);
+int findName(const QString &text, QStringView name, int from = 1);
 
 // Walks the attributes of a start tag from the 0-based index i; calls
 // visit(nameStart, nameLength) (0-based) for each until it answers true, and

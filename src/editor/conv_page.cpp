@@ -70,27 +70,46 @@ bool applies(const Replacement &step, conv::CleanUpSteps which)
     return which == conv::CleanUpSteps::Full || step.inShort;
 }
 
+// Where a step's text is looked for: its first character that markup seldom
+// holds (not a letter, digit, blank, "/" or "="), so that the scan below stops
+// at few places.
+qsizetype anchorOf(QStringView what)
+{
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        const QChar c = what[k];
+        if (!c.isLetterOrNumber() && c != u' ' && c != u'/' && c != u'=')
+            return k;
+    }
+    return 0;
+}
+
 // Index of the first late step of the set whose text occurs, or the count when
 // none does. Steps before it find nothing, so they change nothing and can be
 // skipped.
 size_t firstLateStep(const QString &w, conv::CleanUpSteps which)
 {
     const auto &steps = lateCleanUp();
-    // The steps by the first character of their text.
-    std::array<std::vector<size_t>, 128> byFirst;
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (applies(steps[i], which))
-            byFirst[steps[i].what.at(0).unicode()].push_back(i);
+    // The steps by the character they are looked for at.
+    std::vector<std::pair<char16_t, std::vector<size_t>>> byAnchor;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (!applies(steps[i], which))
+            continue;
+        const char16_t c = steps[i].what.at(anchorOf(steps[i].what)).unicode();
+        auto same = std::find_if(byAnchor.begin(), byAnchor.end(), [c](const auto &a) { return a.first == c; });
+        if (same == byAnchor.end())
+            same = byAnchor.insert(byAnchor.end(), {c, {}});
+        same->second.push_back(i);
+    }
     size_t best = steps.size();
     const QStringView v(w);
-    const qsizetype n = v.size();
-    for (qsizetype i = 0; i < n && best > 0; ++i) {
-        const char16_t c = v[i].unicode();
-        if (c >= byFirst.size())
-            continue;
-        for (size_t step : byFirst[c])
-            if (step < best && v.mid(i).startsWith(steps[step].what))
-                best = step;
+    for (const auto &[c, list] : byAnchor) {
+        for (qsizetype i = v.indexOf(QChar(c)); i >= 0 && best > list.front(); i = v.indexOf(QChar(c), i + 1)) {
+            for (size_t step : list) {
+                const qsizetype at = i - anchorOf(steps[step].what);
+                if (step < best && at >= 0 && v.mid(at).startsWith(steps[step].what))
+                    best = step;
+            }
+        }
     }
     return best;
 }
@@ -223,7 +242,10 @@ QString conv::cleanUp(const QString &html, CleanUpSteps which)
         from = at + root.size();
     }
     w += QStringView(html).mid(from);
-    w.replace(u'\\', u'/');
+    // Backslashes stand in paths only: jump from one to the next.
+    QChar *text = w.data();
+    for (qsizetype at = QStringView(w).indexOf(u'\\'); at >= 0; at = QStringView(w).indexOf(u'\\', at + 1))
+        text[at] = u'/';
     if (w.contains(QChar(0x00A7)) || w.contains(QChar(0x00E7)))
         w = VisibleLetters(w).run();
     w.remove(QChar(0x00A7)); // §
@@ -321,11 +343,16 @@ std::vector<ImageRecord> scanImages(const QString &w, conv::ProgressFeed &feed)
     return records;
 }
 
-bool holdsAny(const QString &text, std::initializer_list<const char16_t *> list)
+// Whether text holds "name=" followed by one of the names: one search of the
+// text, whatever the number of names.
+bool holdsNameOf(const QString &text, std::initializer_list<QStringView> names)
 {
-    for (const char16_t *item : list)
-        if (text.contains(QStringView(item)))
-            return true;
+    const QStringView v(text);
+    static constexpr QStringView key = u"name=";
+    for (qsizetype at = v.indexOf(key); at >= 0; at = v.indexOf(key, at + 1))
+        for (QStringView name : names)
+            if (v.mid(at + key.size()).startsWith(name))
+                return true;
     return false;
 }
 
@@ -398,9 +425,8 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     const int altPos = conv::findAttribute(tail, 1, u"alt");
 
     // Fixed elements keep their published form.
-    if (holdsAny(tail, {u"name=HOMExPAGE", u"name=mc", u"name=Argomento", u"name=pa", u"name=pu",
-                        u"name=mr", u"name=ps", u"name=rr", u"name=Tasto_Stampa", u"name=sr",
-                        u"name=Subject"}))
+    if (holdsNameOf(tail, {u"HOMExPAGE", u"mc", u"Argomento", u"pa", u"pu", u"mr", u"ps", u"rr", u"Tasto_Stampa",
+                           u"sr", u"Subject"}))
         return {oldText, oldText};
 
     const QString spanOpen = QStringLiteral("<SPAN ") + idText;
@@ -442,7 +468,7 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     QString geometry = Style_Geometry(tail2);
 
     // A sound player without its panel goes off the page.
-    if (holdsAny(tail2, {u"name=S001", u"name=S100", u"name=S101", u"name=S000"})
+    if (holdsNameOf(tail2, {u"S001", u"S100", u"S101", u"S000"})
         && !tail2.contains(QStringLiteral("640x480")) && !tail2.contains(QStringLiteral("320x240"))) {
         conv::moveOffPage(geometry);
     }
@@ -695,7 +721,7 @@ private:
 
 void conv::repairLinkOrder(QString &text)
 {
-    if (!text.contains(QStringLiteral("</A>"))) // both passes stop at once without a link end
+    if (conv::findText(text, u"</A>", 0, Qt::CaseSensitive) < 0) // both passes stop at once without a link end
         return;
     LinkOrderRepair repair(text);
     repair.paragraphLinks();

@@ -159,19 +159,24 @@ TEST(LinkOrderRepair, GivesTheResultOfTheTurnByTurnReplacements)
     EXPECT_GT(swapped, 100); // the corpus does exercise the swaps
 }
 
-TEST(FindText, AnswersAsQtsCaseInsensitiveSearch)
+TEST(FindText, AnswersAsQtsSearchWithAndWithoutCase)
 {
     QRandomGenerator rng(5);
     const QStringList tokens{QStringLiteral("<"), QStringLiteral("I"), QStringLiteral("m"), QStringLiteral("G"),
                              QStringLiteral("s"), QStringLiteral("\u017f"), QStringLiteral("\u212a"),
-                             QStringLiteral("k"), QStringLiteral("="), QStringLiteral("t"), QStringLiteral("Y")};
+                             QStringLiteral("k"), QStringLiteral("="), QStringLiteral("t"), QStringLiteral("Y"),
+                             QStringLiteral("</A>"), QStringLiteral("px")};
     const QStringList patterns{QStringLiteral("<img"), QStringLiteral("style"), QStringLiteral("name="),
-                               QStringLiteral("k="), QStringLiteral("<A href"), QStringLiteral("s")};
-    for (int round = 0; round < 3000; ++round) {
-        const QString text = randomText(rng, tokens, int(rng.bounded(0, 30)));
-        const QString &what = patterns.at(round % patterns.size());
-        const qsizetype from = rng.bounded(text.size() + 2);
-        ASSERT_EQ(conv::findText(text, what, from, Qt::CaseInsensitive), text.indexOf(what, from, Qt::CaseInsensitive))
-            << text.toStdString() << " / " << what.toStdString() << " from " << from;
+                               QStringLiteral("k="), QStringLiteral("<A href"), QStringLiteral("s"),
+                               QStringLiteral("</A>"), QStringLiteral("px"), QStringLiteral("<IMG"),
+                               QStringLiteral("mGs\u017f=ktY"), QStringLiteral("=k=Ys")};
+    for (const Qt::CaseSensitivity cs : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+        for (int round = 0; round < 3000; ++round) {
+            const QString text = randomText(rng, tokens, int(rng.bounded(0, 30)));
+            const QString &what = patterns.at(round % patterns.size());
+            const qsizetype from = rng.bounded(text.size() + 2);
+            ASSERT_EQ(conv::findText(text, what, from, cs), text.indexOf(what, from, cs))
+                << text.toStdString() << " / " << what.toStdString() << " from " << from << " case " << int(cs);
+        }
     }
 }

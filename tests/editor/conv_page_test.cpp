@@ -2,10 +2,12 @@
 #include "editor/conv_engine.h"
 #include "editor/conv_page.h"
 #include "editor/template_boxes.h"
+#include "platform/files/win_files.h"
 #include "page_texts.h"
 #include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -389,4 +391,82 @@ TEST(ConvPage, ProgressIsShownAndHiddenAgain)
     EXPECT_EQ(recorder.log, (QStringList{QStringLiteral("panels Wait|Save of page|in progress..."),
                                          QStringLiteral("range 1..%1").arg(cleaned.size() - 3),
                                          QStringLiteral("range 1..4"), QStringLiteral("finish")}));
+}
+
+namespace {
+
+// A page of many elements of every kind the conversion rebuilds: fixed and
+// plain pictures with and without sizes, alt texts and links, text boxes with
+// editing markers, links, scripts and the late clean-up's texts.
+QString mixedPage(int count)
+{
+    QString body;
+    for (int i = 1; i <= count; ++i) {
+        const QString n = QString::number(i);
+        switch (i % 8) {
+        case 0:
+            body += QStringLiteral("<IMG style=\"Z-INDEX: %1; LEFT: %1px; WIDTH: 120px; POSITION: absolute; TOP: 5px; "
+                                   "HEIGHT: 90px\" name=mc%1 alt=\"\" border=0 "
+                                   "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\img\\p%1.jpg\">\r\n").arg(n);
+            break;
+        case 1:
+            body += QStringLiteral("<IMG style=\"Z-INDEX: %1; LEFT: %1px; WIDTH: 80px; POSITION: absolute; TOP: 9px; "
+                                   "HEIGHT: 60px\" height=60 src=\"media\\img\\b%1.jpg\" name=ia%1>\r\n").arg(n);
+            break;
+        case 2:
+            body += QStringLiteral("<A href=\"C:\\VANTOMAR_FOLDER\\Vantomar\\Shop\\\u00a7_4_Page%1.htm\"><IMG "
+                                   "style=\"Z-INDEX: %1; LEFT: 7px; POSITION: absolute; TOP: %1px\" alt='Gar\u00e7on %1' "
+                                   "src=\"media\\img\\\u00e7a%1.gif\" width=40></A>\r\n").arg(n);
+            break;
+        case 3:
+            body += QStringLiteral("<DIV style=\"Z-INDEX: %1; LEFT: 3px; POSITION: absolute; TOP: %1px\"><FONT "
+                                   "color=#ff0000 face=Arial size=3>Caption \u00a7 %1 &amp; \u00e7 text</FONT></DIV>\r\n")
+                        .arg(n);
+            break;
+        case 4:
+            body += QStringLiteral("<P><A href=\"x/?_4_A%1.htm\"><SPAN class=\"s%1\">link %1</SPAN></A></P>\r\n").arg(n);
+            break;
+        case 5:
+            body += QStringLiteral("<SCRIPT>go('\u00a7_4_A%1.htm', 'file://C:\\\\b'); open('_2_x') ?_y '_3</SCRIPT>\r\n")
+                        .arg(n);
+            break;
+        case 6:
+            body += QStringLiteral("<INPUT onkeypress=k=(document.all) onclick=ChiamaMotore();> <A \r\nhref=\"a%1.htm\">"
+                                   "<IMG style=\"Z-INDEX: %1; LEFT: 2px; POSITION: absolute; TOP: 3px\" "
+                                   "src=\"media\\img\\l%1.gif\" name=pic%1></A>\r\n").arg(n);
+            break;
+        default:
+            body += QStringLiteral("<IMG style=\"Z-INDEX: %1; LEFT: %1px; POSITION: absolute; TOP: 4px\" alt=\"\" "
+                                   "src=\"media\\img\\p%1.gif\" title=\"T\u00a7%1\">\r\n").arg(n);
+        }
+    }
+    return page(body);
+}
+
+} // namespace
+
+// The published copies of a page of every kind of element and of the editor's
+// own page model stay byte for byte what they were.
+TEST(ConvPage, PublishedCopiesStayAsTheyWere)
+{
+    test::ScopedScriptedUi ui;
+    QFile model(QStringLiteral(VELD_SOURCE_DIR "/tests/platform/golden/surface_page.golden"));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    const QString pages[] = {mixedPage(160), files::decodeAnsi(model.readAll())};
+    QByteArray published;
+    for (const QString &p : pages) {
+        const QString out = Conv_Page(p, QStringLiteral("Shop"));
+        ASSERT_FALSE(out.isEmpty()) << p.left(200).toStdString();
+        published += out.toUtf8() + "\n----\n";
+    }
+    EXPECT_TRUE(ui->boxes().isEmpty());
+    const QString golden = QStringLiteral(VELD_SOURCE_DIR "/tests/editor/golden/published_copies.golden");
+    if (qEnvironmentVariableIsSet("VELD_UPDATE_GOLDEN")) {
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(published);
+    }
+    QFile expected(golden);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << "missing " << golden.toStdString();
+    EXPECT_EQ(published, expected.readAll());
 }

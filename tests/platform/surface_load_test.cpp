@@ -1,12 +1,15 @@
 // Loading and saving pages: the failure codes the editor turns into its
 // messages, and a document that is either wholly loaded or left as it was.
 #include "platform/surface/editing_surface.h"
+#include "platform/surface/page_parser.h"
+#include "platform/surface/page_writer.h"
 #include "surface_test_support.h"
 #include "support/temp_drive.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace veld;
@@ -146,4 +149,46 @@ TEST(SurfaceSave, FailuresEndInTheirCode)
     EXPECT_EQ(SaveFailureText(surface_error::InvalidArgument), QStringLiteral("Invalid argument"));
     EXPECT_EQ(SaveFailureText(surface_error::Unexpected), QStringLiteral("Unexpected error"));
     EXPECT_EQ(SaveFailureText(0x80004005u), QStringLiteral("Unknown error"));
+}
+
+// A page read and written again finds the memory of the reads before still
+// at hand: no fresh memory mapped in for it, page by page, whatever the
+// size of the page (blocks of several megabytes included).
+TEST(SurfaceLoad, ReadingAPageAgainTakesNoFreshMemoryFromTheSystem)
+{
+    const std::pair<const char *, QString> pages[] = {
+        {"many comments", [] {
+             QString t = QStringLiteral("<HTML><BODY>");
+             for (int i = 0; i < 80000; ++i)
+                 t += QStringLiteral("<!-- note %1 -->").arg(i);
+             return t + QStringLiteral("</BODY></HTML>");
+         }()},
+        {"many scripts", [] {
+             QString t = QStringLiteral("<HTML><BODY>");
+             for (int i = 0; i < 80000; ++i)
+                 t += QStringLiteral("<SCRIPT>var a%1 = 1;</SCRIPT>").arg(i);
+             return t + QStringLiteral("</BODY></HTML>");
+         }()},
+        {"one long text", QStringLiteral("<HTML><BODY><P>") + QString(3 << 20, u'x') + QStringLiteral("</P></BODY></HTML>")},
+    };
+    auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt;
+    };
+    auto roundTrip = [](const QString &html) {
+        const surface::ParsedPage page = surface::parsePage(html);
+        return surface::writeDocument(*page.document, page.doctype);
+    };
+    for (const auto &[what, html] : pages) {
+        // Its memory given back; a second read settles what the reading keeps.
+        const size_t first = qHash(roundTrip(html));
+        EXPECT_EQ(qHash(roundTrip(html)), first) << what;
+        const long before = faults();
+        const size_t again = qHash(roundTrip(html));
+        const long taken = faults() - before;
+        EXPECT_EQ(again, first) << what;
+        // The page's own text alone takes more than four times this.
+        EXPECT_LT(taken, long(html.size()) * 2 / 4096 / 4) << what;
+    }
 }

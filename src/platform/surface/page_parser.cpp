@@ -315,27 +315,29 @@ QString doctypeText(const GumboDocument &d)
 // The reader's working memory. It allocates for every token and node and
 // frees it all once the tree has been copied: blocks that are handed out in
 // order and released together cost far less than one allocation each. The
-// first block stays with the thread for its next read: given back to the
-// system after every page, its memory would be mapped in afresh each time.
+// blocks stay with the thread for its next read, up to kKeptBytes: given back
+// to the system after every page, their memory would be mapped in afresh each
+// time, one page fault at a time.
 class Arena {
 public:
-    Arena()
-    {
-        if (char *b = std::exchange(t_kept.block, nullptr)) {
-            m_blocks.push_back(b);
-            m_at = b;
-            m_left = kFirstBlock;
-        }
-    }
+    Arena() = default;
     Arena(const Arena &) = delete;
     Arena &operator=(const Arena &) = delete;
     ~Arena()
     {
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
-            if (i == 0 && !t_kept.block)
-                t_kept.block = m_blocks[0];
-            else
-                std::free(m_blocks[i]);
+        std::vector<Block> &kept = t_kept.blocks;
+        size_t keptBytes = 0;
+        for (const Block &b : kept)
+            keptBytes += b.size;
+        // The largest blocks first: they serve the next read of a page this size.
+        std::sort(m_blocks.begin(), m_blocks.end(), [](const Block &a, const Block &b) { return a.size > b.size; });
+        for (const Block &b : m_blocks) {
+            if (keptBytes + b.size <= kKeptBytes) {
+                kept.push_back(b);
+                keptBytes += b.size;
+            } else {
+                std::free(b.data);
+            }
         }
     }
 
@@ -346,33 +348,60 @@ public:
     static void release(void *, void *) {}
 
 private:
+    struct Block {
+        char *data;
+        size_t size;
+    };
+
     void *take(size_t size)
     {
         size = (size + 15) & ~size_t(15);
-        if (size > m_left) {
-            const size_t block = std::max(size, m_next);
-            char *b = static_cast<char *>(std::malloc(block));
-            if (!b)
-                throw std::bad_alloc();
-            m_blocks.push_back(b);
-            m_at = b;
-            m_left = block;
-            m_next = std::min(m_next * 2, size_t(4) << 20);
-        }
+        if (size > m_left)
+            newBlock(size);
         void *p = m_at;
         m_at += size;
         m_left -= size;
         return p;
     }
 
+    // The smallest kept block of at least the next size, or a new one.
+    void newBlock(size_t size)
+    {
+        std::vector<Block> &kept = t_kept.blocks;
+        const size_t wanted = std::max(size, m_next);
+        Block block{nullptr, 0};
+        size_t best = kept.size();
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].size >= wanted && (best == kept.size() || kept[i].size < kept[best].size))
+                best = i;
+        if (best < kept.size()) {
+            block = kept[best];
+            kept.erase(kept.begin() + qsizetype(best));
+        } else {
+            block.size = wanted;
+            block.data = static_cast<char *>(std::malloc(block.size));
+            if (!block.data)
+                throw std::bad_alloc();
+        }
+        m_next = std::min(m_next * 2, size_t(4) << 20);
+        m_blocks.push_back(block);
+        m_at = block.data;
+        m_left = block.size;
+    }
+
     static constexpr size_t kFirstBlock = size_t(64) << 10;
+    static constexpr size_t kKeptBytes = size_t(64) << 20;
     struct Kept {
-        char *block = nullptr;
-        ~Kept() { std::free(block); }
+        std::vector<Block> blocks;
+        ~Kept()
+        {
+            for (const Block &b : blocks)
+                std::free(b.data);
+        }
     };
     static thread_local Kept t_kept;
 
-    std::vector<char *> m_blocks; // the first one at least kFirstBlock bytes long
+    std::vector<Block> m_blocks;
     char *m_at = nullptr;
     size_t m_left = 0;
     size_t m_next = kFirstBlock;
@@ -606,17 +635,18 @@ ParsedPage readPage(const QString &html, PageReading reading, unsigned &flags)
 
 namespace {
 
-// Reading and writing a page takes blocks of up to a few megabytes and frees
-// them together. By default the allocator hands such blocks back to the system
-// at once, so the next page has its memory mapped in afresh, one page fault at
-// a time: they are kept for reuse instead, with the limits the allocator
-// settles on by itself once it has freed a 4 MB block.
+// Reading and writing a page takes blocks of up to tens of megabytes (the
+// page's text, its tree, the text written back) and frees them together. By
+// default the allocator hands such blocks back to the system at once, so the
+// next page has its memory mapped in afresh, one page fault at a time: blocks
+// up to 32 MB come from the heap instead, and up to 64 MB of free heap is kept
+// for the next page.
 void keepPageSizedBlocks()
 {
 #ifdef __GLIBC__
     static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 4 << 20);
-        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
         return true;
     }();
     (void)kept;
