@@ -446,6 +446,14 @@ private:
         QList<UndoStep> redo;
     };
     KeptHistory m_keptHistory;
+    // The selection of the last page read over, with its path and text: the
+    // caret comes back with that page when it is read again as it stood.
+    struct KeptSelection {
+        QString path;
+        QByteArray bytes;
+        SelectionMark mark;
+    };
+    KeptSelection m_keptSelection;
     // The change under way: its depth, the page text before it, and the tree
     // or the one text it changes as they were (neither when it adds to the
     // typing step, which holds them already).
