@@ -649,8 +649,7 @@ void MainForm::applyTwips()
     lblSepara->setGeometry(pxRect(twips.lblSepara));
     // The bar spans the window, whatever its width.
     QRect bar = pxRect(twips.StatusBar1);
-    if (m_client->width() > 0)
-        bar.setWidth(m_client->width());
+    bar.setWidth(width());
     StatusBar1->setGeometry(bar);
     for (int i = 0; i < 4; ++i)
         StatusBar1->setPanelWidth(i + 1, twips.statusPanelWidths[i]);

@@ -149,10 +149,14 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
         if (!m_undo.isEmpty() || !m_redo.isEmpty())
             m_keptHistory = {m_path, shown, m_doc, m_doctype, std::move(m_undo), std::move(m_redo)};
         // A page nobody placed a caret in (the published copy that Browse
-        // mode reads) leaves the kept caret of the page before it alone.
-        const bool placed = m_control || m_selStart.node.get() != bodyNode() || m_selStart.offset != 0
+        // mode reads) leaves the kept caret of the page before it alone. An
+        // element selected as a whole does not come back: selecting some of
+        // them opens a dialog.
+        const bool placed = m_selStart.node.get() != bodyNode() || m_selStart.offset != 0
                             || m_selEnd.node != m_selStart.node || m_selEnd.offset != 0;
-        if (placed)
+        if (m_control)
+            m_keptSelection = {};
+        else if (placed)
             m_keptSelection = {m_path, shown, selectionMark()};
     }
     const auto readAgain = [&](const QString &keptPath, const QByteArray &keptBytes) {
