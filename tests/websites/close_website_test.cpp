@@ -112,6 +112,8 @@ TEST_F(CloseWebsiteTest, DeleteLeavesNoToolbarButtonPressed)
     QAction *left = toolbarButton(*form, QStringLiteral("LeftJustify"));
     ASSERT_TRUE(buttonPressed(left));
 
+    // The pointer goes to the File menu.
+    form->DHTMLEdit1->mouseOut();
     ui->answers({mb::Yes, mb::OK, mb::Yes});
     Erase_Proj_Click();
     ASSERT_FALSE(files::exists(site(QStringLiteral("Shop"))));
