@@ -1,4 +1,5 @@
 // The site editor: the splash, then the main window and the wizard.
+#include "app/main_views.h"
 #include "app/wire_commands.h"
 #include "common/startup.h"
 #include "editor/main_form.h"
@@ -9,40 +10,12 @@
 #include "platform/ui/ui_services.h"
 #include "platform/views/browser_view.h"
 #include "platform/views/qt_ui_services.h"
-#include "platform/views/surface_view.h"
 #include "platform/views/veld_scheme.h"
 #include "platform/views/web_engine_start.h"
 
 #include <QApplication>
 
 namespace {
-
-void place(QWidget *view, const veld::TwipRect &r)
-{
-    view->setGeometry(r.left / veld::kTwipsPerPixel, r.top / veld::kTwipsPerPixel,
-                      r.width / veld::kTwipsPerPixel, r.height / veld::kTwipsPerPixel);
-}
-
-// The editing surface and the browser view on screen, where the main window's
-// twips geometry puts them. The models stay the main window's; the views
-// follow them.
-void attachViews(veld::MainForm *form)
-{
-    auto *surface = new veld::SurfaceView(form->centralWidget());
-    surface->attach(form->DHTMLEdit1);
-    auto *browser = new veld::BrowserView(form->centralWidget());
-    browser->attach(form->WebBrowser1);
-
-    auto layout = [form, surface, browser] {
-        place(surface, form->twips.DHTMLEdit1);
-        place(browser, form->twips.WebBrowser1);
-    };
-    layout();
-    QObject::connect(form, &veld::MainForm::layoutChanged, surface, layout);
-    QObject::connect(form, &veld::MainForm::surfaceVisibleChanged, surface, &QWidget::setVisible);
-    surface->setVisible(form->surfaceVisible());
-    browser->setVisible(form->WebBrowser1->Visible());
-}
 
 // The main window of this copy, brought to the front when a second copy starts.
 void bringToFront()
@@ -84,7 +57,7 @@ int main(int argc, char **argv)
     veld::Main([]() -> QWidget * {
         auto *form = new veld::MainForm;
         form->setAttribute(Qt::WA_DeleteOnClose);
-        attachViews(form);
+        veld::attachMainWindowViews(form);
         if (!form->Form_Load()) {
             delete form;
             return nullptr;

@@ -5,6 +5,7 @@
 #include "common/text_pos.h"
 #include "platform/files/win_files.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace veld {
@@ -111,6 +112,17 @@ QString Next_Element_Id(QString &html, const QString &kindWord)
         }
     }
     return prefix + highest.next();
+}
+
+QString elementKindOfName(const QString &name)
+{
+    for (const ElementKind &kind : kElementKinds) {
+        const QStringView prefix(kind.prefix);
+        if (name.size() > prefix.size() && name.startsWith(prefix)
+            && std::all_of(name.begin() + prefix.size(), name.end(), isDigit))
+            return QString::fromUtf16(kind.word);
+    }
+    return {};
 }
 
 QString Color_To_Html(qint32 colour)

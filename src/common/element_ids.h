@@ -13,6 +13,10 @@ namespace veld {
 // be read raises its FileError; an unknown kind word throws std::invalid_argument.
 QString Next_Element_Id(QString &html, const QString &kindWord);
 
+// The kind word of an element name made by Next_Element_Id ("mc12" ->
+// "marchio"): a kind's prefix followed by digits only; "" for any other name.
+QString elementKindOfName(const QString &name);
+
 // A colour 0x00BBGGRR (0..16777215) as "#RRGGBB"; std::invalid_argument outside.
 QString Color_To_Html(qint32 colour);
 

@@ -17,6 +17,8 @@ frmProgress::frmProgress(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Wait Please"));
     // No control box: the user cannot close it, the caller unloads it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It only shows how far a pass is: the keyboard stays where the user had it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     Label1 = new QLabel(QStringLiteral("In Progress ..."), this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);

@@ -224,8 +224,11 @@ void MainForm::Init_Menu_Commands()
 void MainForm::Disable_Toolbar()
 {
     emptyFontLists(*this);
-    for (QAction *button : Toolbar1->actions())
+    // A button left pressed would tell of a text no longer there.
+    for (QAction *button : Toolbar1->actions()) {
         setButtonEnabled(button, false);
+        setButtonPressed(button, false);
+    }
     DoEvents();
 }
 
@@ -374,6 +377,10 @@ void DHTMLEdit1_DisplayChanged()
             return;
         }
 
+        // The panels tell the element selected now, whatever made the change
+        // (a key, a menu, a dialog) and wherever the pointer is.
+        Agg_Coord();
+
         // A new popup page takes the size of the first element selected on it.
         const QString panel3 = form.StatusBar1->panelText(3);
         const bool unknown = (form.PLarghezzaPop == QStringLiteral("0")
@@ -399,7 +406,6 @@ void DHTMLEdit1_DisplayChanged()
             form.bSkipDisplayUpdate = false;
             return;
         }
-        Agg_Coord();
         for (const auto &row : form.Toolbar_Command_Table) {
             const ButtonState state = toolbarButtonState(surface->QueryStatus(row.second));
             QAction *button = toolbarButton(form, row.first);

@@ -103,14 +103,38 @@ void StatusPanels::setPanelWidth(int i, int twips)
 void StatusPanels::place()
 {
     // A panel keeps its width in twips for the layout rules, but is shown at
-    // least as wide as its text, so a wide font never cuts the text short.
+    // least as wide as its text, so a wide font never cuts the text short; the
+    // third panel takes what the bar has over or gives up room first, so that
+    // the last one, the page name, always ends at the bar's right edge.
+    std::array<int, 4> need{}, shown{};
+    int total = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QLabel *label = m_labels[size_t(i)];
+        need[size_t(i)] = label->text().isEmpty() ? 0 : label->sizeHint().width();
+        shown[size_t(i)] = qMax(px(m_widths[size_t(i)]), need[size_t(i)]);
+        total += shown[size_t(i)];
+    }
+    const int room = QWidget::width();
+    if (total < room) {
+        shown[2] += room - total;
+    } else {
+        // Room without text goes first, then text, the page name's last.
+        int excess = total - room;
+        for (const bool cutText : {false, true}) {
+            for (const int i : {2, 0, 1, 3}) {
+                const int keep = cutText ? 0 : need[size_t(i)];
+                const int give = qMin(excess, shown[size_t(i)] - keep);
+                if (give > 0) {
+                    shown[size_t(i)] -= give;
+                    excess -= give;
+                }
+            }
+        }
+    }
     int left = 0;
     for (int i = 0; i < 4; ++i) {
-        QLabel *label = m_labels[i];
-        const int width = label->text().isEmpty() ? px(m_widths[i])
-                                                  : qMax(px(m_widths[i]), label->sizeHint().width());
-        label->setGeometry(left, 0, width, px(315));
-        left += width;
+        m_labels[size_t(i)]->setGeometry(left, 0, shown[size_t(i)], px(315));
+        left += shown[size_t(i)];
     }
 }
 
@@ -623,7 +647,10 @@ void MainForm::applyTwips()
     cmdEspandi->setGeometry(pxRect(twips.cmdEspandi));
     cmdChiudi->setGeometry(pxRect(twips.cmdChiudi));
     lblSepara->setGeometry(pxRect(twips.lblSepara));
-    StatusBar1->setGeometry(pxRect(twips.StatusBar1));
+    // The bar spans the window, whatever its width.
+    QRect bar = pxRect(twips.StatusBar1);
+    bar.setWidth(width());
+    StatusBar1->setGeometry(bar);
     for (int i = 0; i < 4; ++i)
         StatusBar1->setPanelWidth(i + 1, twips.statusPanelWidths[i]);
     ProgressBar1->setGeometry(pxRect(twips.ProgressBar1));

@@ -147,19 +147,24 @@ QString Set_Element_Position_Html(const QString &html, QString &left, QString &t
     if (element.isEmpty())
         return html;
 
-    const QString leftText = elementValueText(element, QStringLiteral("LEFT"));
-    const QString topText = elementValueText(element, QStringLiteral("TOP"));
     if (span && left.isEmpty() && top.isEmpty()) {
-        left = QString(leftText).remove(QStringLiteral("LEFT: "));
-        top = QString(topText).remove(QStringLiteral("TOP: "));
+        left = elementValueText(element, QStringLiteral("LEFT")).remove(QStringLiteral("LEFT: "));
+        top = elementValueText(element, QStringLiteral("TOP")).remove(QStringLiteral("TOP: "));
         return html;
     }
+    return QString(html).replace(element, movedElementText(element, left, top));
+}
+
+QString movedElementText(const QString &element, const QString &left, const QString &top)
+{
+    const QString leftText = elementValueText(element, QStringLiteral("LEFT"));
+    const QString topText = elementValueText(element, QStringLiteral("TOP"));
     QString changed = element;
     if (!leftText.isEmpty())
         changed.replace(leftText, QStringLiteral("LEFT: ") + left);
     if (!topText.isEmpty())
         changed.replace(topText, QStringLiteral("TOP: ") + top);
-    return QString(html).replace(element, changed);
+    return changed;
 }
 
 QString normaliseTagNames(const QString &html)
@@ -171,7 +176,6 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
                             const QString &oldHeight, const QString &oldWidth, const QString &newHeight,
                             const QString &newWidth, const QString &name, const QString &zIndex)
 {
-    Q_UNUSED(oldWidth);
     html = normaliseTagNames(html);
     QString tag;
     for (int at = html.indexOf(QStringLiteral("<IMG")); at >= 0; at = html.indexOf(QStringLiteral("<IMG"), at + 1)) {
@@ -199,7 +203,12 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
     }
     if (tag.isEmpty())
         return html;
+    return QString(html).replace(tag, resizedImageTag(tag, oldHeight, oldWidth, newHeight, newWidth));
+}
 
+QString resizedImageTag(const QString &tag, const QString &oldHeight, const QString &oldWidth,
+                        const QString &newHeight, const QString &newWidth)
+{
     // A value is replaced only where it stands whole ("HEIGHT: 50" is not in "HEIGHT: 500px").
     auto setSize = [](QString &t, const QString &styleWord, const QString &attribute, const QString &oldValue,
                       const QString &newValue) {
@@ -224,7 +233,7 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
     else if (!hasWidth)
         changed += QStringLiteral(" width=") + newWidth;
     changed += u'>';
-    return QString(html).replace(tag, changed);
+    return changed;
 }
 
 QString setImageCaptionHtml(const QString &html, const QString &left, const QString &top,
@@ -256,11 +265,15 @@ QString setImageCaptionHtml(const QString &html, const QString &left, const QStr
         return html;
     if (found)
         *found = true;
+    Q_UNUSED(oldCaption);
+    return QString(html).replace(tag, captionedImageTag(tag, newCaption));
+}
 
+QString captionedImageTag(const QString &tag, const QString &newCaption)
+{
     // The caption in the attribute: escaped, its line ends kept as character references.
     QString value = withAnsiReferences(escapeHtmlAttribute(newCaption));
     value.replace(QStringLiteral("\r\n"), QStringLiteral("&#13;&#10;"));
-    Q_UNUSED(oldCaption);
     QString changed = withoutAttribute(tag, QStringLiteral("alt"));
     changed.chop(1);
     if (changed.endsWith(u'/'))
@@ -269,7 +282,7 @@ QString setImageCaptionHtml(const QString &html, const QString &left, const QStr
         changed += u' ';
     changed += QStringLiteral("ALT=\"") + value + QStringLiteral("\"");
     changed += tag.endsWith(QStringLiteral("/>")) ? QStringLiteral(" />") : QStringLiteral(">");
-    return QString(html).replace(tag, changed);
+    return changed;
 }
 
 QString normaliseBackgroundNames(const QString &html)

@@ -28,6 +28,10 @@ QString Set_Element_Position_Html(const QString &html, QString &left, QString &t
                                   const QString &oldTop, const QString &oldLeft,
                                   const QString &name = {});
 
+// One element's text with its LEFT and TOP texts (elementValueText) made
+// "LEFT: " + left and "TOP: " + top; a value it lacks stays lacking.
+QString movedElementText(const QString &element, const QString &left, const QString &top);
+
 // The usual spellings of the picture, link and body tag names made one
 // ("<img" -> "<IMG", "<a" -> "<A", "<body" -> "<BODY").
 QString normaliseTagNames(const QString &html);
@@ -41,6 +45,12 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
                             const QString &oldHeight, const QString &oldWidth, const QString &newHeight,
                             const QString &newWidth, const QString &name, const QString &zIndex);
 
+// One IMG tag with its size: "HEIGHT: " or "height=" followed by oldHeight
+// (whole) becomes newHeight, the width the same; a value the tag lacks is
+// appended as an attribute (both: " height=" + h + "px width=" + w + "px").
+QString resizedImageTag(const QString &tag, const QString &oldHeight, const QString &oldWidth,
+                        const QString &newHeight, const QString &newWidth);
+
 // The caption (ALT) of the first IMG tag standing at left and top (either
 // spelling "LEFT: " / "left=" ...) and holding the z-index text. oldCaption is
 // the caption the element has now; newCaption is written escaped for the
@@ -49,6 +59,9 @@ QString Set_Image_Size_Html(QString &html, const QString &oldTop, const QString 
 QString setImageCaptionHtml(const QString &html, const QString &left, const QString &top,
                                const QString &zIndex, const QString &oldCaption, const QString &newCaption,
                                bool *found = nullptr);
+
+// One IMG tag with newCaption as its only ALT attribute, escaped for it.
+QString captionedImageTag(const QString &tag, const QString &newCaption);
 
 // The usual spellings of the body tag and of the background attributes made
 // one ("<BODY", "bgcolor", "background").

@@ -61,6 +61,54 @@ HtmlElement selectedControl()
     return selection.createRange().commonParentElement();
 }
 
+// The picture selected on the open page, for the command named; null, after
+// telling the user why, when the selection is no picture.
+HtmlElement selectedPicture(const QString &command)
+{
+    if (!requireOpenPage())
+        return {};
+    const HtmlElement element = selectedControl();
+    if (element.isNull()) {
+        MsgBox(QStringLiteral("No picture is selected. Click the picture first, then choose ") + command
+                   + QStringLiteral(" again."),
+               mb::OKOnly | mb::Information);
+        return {};
+    }
+    if (element.tagName() != QStringLiteral("IMG")) {
+        MsgBox(QStringLiteral("The element selected is no picture: ") + command
+                   + QStringLiteral(" changes pictures only."),
+               mb::OKOnly | mb::Information);
+        return {};
+    }
+    return element;
+}
+
+// The selected picture's tag put in its place as one change, which Undo takes
+// back whole; the picture stays selected (and locked when it was) and the
+// page is saved. Only this element changes, whatever its name.
+bool replaceSelectedPicture(const HtmlElement &picture, const QString &changedTag)
+{
+    EditingSurface *surface = mainForm().DHTMLEdit1;
+    const surface::NodePtr old = picture.node();
+    surface::Node *parent = old ? old->parent : nullptr;
+    if (!parent)
+        return false;
+    const int index = old->indexInParent();
+    const bool locked = old->locked;
+    if (changedTag != picture.outerHTML()) {
+        if (!HtmlElement(picture).setOuterHTML(changedTag))
+            return false;
+        for (const HtmlElement &e : surface->DOM().getElementsByTagName(QStringLiteral("IMG"))) {
+            if (e.node()->parent == parent && e.node()->indexInParent() == index) {
+                e.node()->locked = locked;
+                surface->selectElement(e);
+                break;
+            }
+        }
+    }
+    return saveUntilDone();
+}
+
 bool writeFile(const QString &path, const QString &text)
 {
     try {
@@ -99,18 +147,11 @@ bool Reload_Rewritten_Page()
 void fDimm_Imm()
 {
     MainForm &form = mainForm();
-    const HtmlElement element = selectedControl();
-    if (element.isNull())
+    const HtmlElement picture = selectedPicture(QStringLiteral("Image Size"));
+    if (picture.isNull())
         return;
-    // Edits made on the surface reach the file before it is rewritten.
-    if (!saveUntilDone())
-        return;
-    const QString oldLeft = QString::number(element.offsetLeft());
-    const QString oldTop = QString::number(element.offsetTop());
-    const QString zIndex = element.style().zIndex();
-    const QString name = element.name();
-    form.PLarghezza = QString::number(element.offsetWidth());
-    form.PAltezza = QString::number(element.offsetHeight());
+    form.PLarghezza = QString::number(picture.offsetWidth());
+    form.PAltezza = QString::number(picture.offsetHeight());
     const QString oldWidth = form.PLarghezza;
     const QString oldHeight = form.PAltezza;
 
@@ -122,12 +163,8 @@ void fDimm_Imm()
     sendRefreshKeystroke();
     if (!confirmed)
         return;
-
-    QString html;
-    Get_Editor_Html(html, form.DHTMLEdit1);
-    const QString text = Set_Image_Size_Html(html, oldTop, oldLeft, oldHeight, oldWidth, form.PAltezza,
-                                             form.PLarghezza, name, zIndex);
-    Rewrite_Open_Page(text);
+    replaceSelectedPicture(picture, resizedImageTag(picture.outerHTML(), oldHeight, oldWidth, form.PAltezza,
+                                                    form.PLarghezza));
 }
 
 void mnu_dim_imm_Click()
@@ -138,64 +175,29 @@ void mnu_dim_imm_Click()
 void mnu_pos_imm_Click()
 {
     MainForm &form = mainForm();
-    const HtmlElement element = selectedControl();
-    if (element.isNull())
+    const HtmlElement picture = selectedPicture(QStringLiteral("Image Position"));
+    if (picture.isNull())
         return;
-    if (!saveUntilDone())
-        return;
-    const QString oldLeft = QString::number(element.offsetLeft());
-    const QString oldTop = QString::number(element.offsetTop());
-    const QString name = element.name();
-
     showAutomaticHelp("/_HELP/_6_Modif Imm POS.htm", "Help - Image Position");
-    Ask_Element_Position(QString(), oldLeft, oldTop);
+    Ask_Element_Position(QString(), QString::number(picture.offsetLeft()), QString::number(picture.offsetTop()));
     sendRefreshKeystroke();
-    EditingSurface *surface = form.DHTMLEdit1;
-    if (bConferma) {
-        QString html;
-        Get_Editor_Html(html, surface);
-        QString left = form.POrizzontale;
-        QString top = form.PVerticale;
-        if (Rewrite_Open_Page(Set_Element_Position_Html(html, left, top, QStringLiteral("IMG"), oldTop, oldLeft, name)))
-            return;
-    }
-    // Cancel saved the page: show it as saved.
-    surface->LoadDocument(withHtm(surface->CurrentDocumentPath()));
+    // Cancel saved the page as it stands: nothing more to do.
+    if (bConferma)
+        replaceSelectedPicture(picture, movedElementText(picture.outerHTML(), form.POrizzontale, form.PVerticale));
 }
 
 void mnu_didascalia_Click()
 {
     MainForm &form = mainForm();
-    const HtmlElement element = selectedControl();
-    if (element.isNull())
+    const HtmlElement picture = selectedPicture(QStringLiteral("Image Caption"));
+    if (picture.isNull())
         return;
-    const QString left = QString::number(element.offsetLeft());
-    const QString top = QString::number(element.offsetTop());
-    const QString zIndex = element.style().zIndex();
-    const QString caption = element.alt();
-
     Frm_Did_Imm dialog(&form);
-    dialog.txtDidascalia->setPlainText(caption);
+    dialog.txtDidascalia->setPlainText(picture.alt());
     showAutomaticHelp("/_HELP/_6_Ins Text_pag 8_.htm", "Help - Image Caption");
     if (ui().showModal(&dialog, QStringLiteral("Frm_Did_Imm")) != QDialog::Accepted || !bConferma)
         return;
-    // The file is read after the save, so edits on the surface are kept.
-    if (!saveUntilDone())
-        return;
-    const QString path = form.DHTMLEdit1->CurrentDocumentPath();
-    QString text;
-    try {
-        text = files::readAllText(path);
-    } catch (...) {
-        MsgBox(kNotWritten + path + u'.', mb::OKOnly | mb::Exclamation);
-        return;
-    }
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    bool found = false;
-    const QString changed = setImageCaptionHtml(text, left, top, zIndex, caption, form.pAlt, &found);
-    if (found)
-        Rewrite_Open_Page(changed);
+    replaceSelectedPicture(picture, captionedImageTag(picture.outerHTML(), form.pAlt));
 }
 
 void Livelli_Click()
@@ -363,6 +365,7 @@ void Connect_Geometry_Commands(MainForm &form)
     connectItem(form, form.mnu_sfondo_prog, mnu_sfondo_prog_Click);
     QObject::connect(form.Livelli, &QMenu::aboutToShow, &form, [] { Livelli_Click(); });
     form.askElementPosition = Ask_Element_Position;
+    form.DHTMLEdit1->setPasteHandler(placePastedElements);
     form.slidePositionHtml = [](const QString &html, QString &left, QString &top) {
         return Set_Element_Position_Html(html, left, top, QStringLiteral("SPAN"), {}, {});
     };

@@ -9,8 +9,10 @@
 #include "platform/ui/ui_services.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <limits>
+#include <unordered_set>
 
 namespace veld {
 
@@ -152,6 +154,107 @@ bool Paste_At_Body_End(const QString &snippet)
     range.collapse(false);
     range.select();
     return range.pasteHTML(styleLengthsInPixels(snippet));
+}
+
+namespace {
+
+bool isPositioned(const HtmlElement &e)
+{
+    return !e.style().position().isEmpty() && !e.style().left().isEmpty() && !e.style().top().isEmpty();
+}
+
+// Whole-word uses of a name in the event handlers of an element
+// ("document.mc1.src"), moved to another name.
+void renameInHandlers(HtmlElement &e, const QString &from, const QString &to)
+{
+    const QRegularExpression word(QStringLiteral("\\b") + QRegularExpression::escape(from) + QStringLiteral("\\b"));
+    const QList<surface::Attribute> attributes = e.node()->attributes;
+    for (const surface::Attribute &a : attributes) {
+        if (!a.name.startsWith(QStringLiteral("on"), Qt::CaseInsensitive) || !a.value.contains(word))
+            continue;
+        QString value = a.value;
+        e.setAttribute(a.name, value.replace(word, to));
+    }
+}
+
+} // namespace
+
+void placePastedElements(const QList<HtmlElement> &pasted)
+{
+    EditingSurface *surface = editorSurface();
+    if (!surface || pasted.isEmpty())
+        return;
+    std::unordered_set<const surface::Node *> inPaste;
+    QList<HtmlElement> pastedAll;
+    const QList<HtmlElement> all = surface->DOM().getElementsByTagName(QStringLiteral("*"));
+    for (const HtmlElement &top : pasted)
+        inPaste.insert(top.node().get());
+    for (const HtmlElement &e : all) {
+        const surface::Node *n = e.node().get();
+        for (const surface::Node *up = n; up; up = up->parent) {
+            if (inPaste.count(up)) {
+                inPaste.insert(n);
+                pastedAll.append(e);
+                break;
+            }
+        }
+    }
+
+    // Names: the first element of a name keeps it.
+    QSet<QString> taken;
+    QSet<QPair<int, int>> occupied;
+    for (const HtmlElement &e : all) {
+        if (inPaste.count(e.node().get()))
+            continue;
+        taken.insert(e.name());
+        if (isPositioned(e))
+            occupied.insert({e.offsetLeft(), e.offsetTop()});
+    }
+    for (HtmlElement &e : pastedAll) {
+        const QString name = e.name();
+        const QString kind = elementKindOfName(name);
+        if (kind.isEmpty() || !taken.contains(name)) {
+            taken.insert(name);
+            continue;
+        }
+        QString html = surface->DocumentHTML();
+        const QString renamed = Next_Element_Id(html, kind);
+        e.setName(renamed);
+        for (HtmlElement &other : pastedAll)
+            renameInHandlers(other, name, renamed);
+        taken.insert(renamed);
+    }
+
+    // Places: a copy never hides behind what it was copied from. What moves
+    // is each positioned element of the paste that no other one of it holds
+    // (a picture inside a pasted link moves, the link has no place).
+    QList<HtmlElement> placed;
+    for (const HtmlElement &e : pastedAll) {
+        if (!isPositioned(e))
+            continue;
+        bool held = false;
+        for (HtmlElement up = e.parentElement(); !up.isNull() && inPaste.count(up.node().get()); up = up.parentElement())
+            held = held || isPositioned(up);
+        if (!held)
+            placed.append(e);
+    }
+    const auto covers = [&](int shift) {
+        for (const HtmlElement &e : placed)
+            if (occupied.contains({e.offsetLeft() + shift, e.offsetTop() + shift}))
+                return true;
+        return false;
+    };
+    int shift = 0;
+    while (covers(shift))
+        shift += kPasteOffset;
+    if (shift == 0)
+        return;
+    for (HtmlElement &e : placed) {
+        HtmlStyle style = e.style();
+        style.setProperty(QStringLiteral("LEFT"), QString::number(e.offsetLeft() + shift) + QStringLiteral("px"));
+        style.setProperty(QStringLiteral("TOP"), QString::number(e.offsetTop() + shift) + QStringLiteral("px"));
+        style.setZIndex(FzIndex());
+    }
 }
 
 QString cleanElementName(const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // What every insert shares: the z-order of a new element, the one way a snippet
@@ -7,6 +8,7 @@
 namespace veld {
 
 class MainForm;
+class HtmlElement;
 
 // The z-index for a new element, as decimal text: one above the highest Z-INDEX
 // value of the text ("z-index", "Z-index" and "z-Index" read as "Z-INDEX").
@@ -33,6 +35,15 @@ bool Paste_At_Body_End(const QString &snippet);
 // without a unit ("left:100") gets "px": the page's published copy reads a
 // position up to its "px".
 QString styleLengthsInPixels(const QString &snippet);
+
+// Elements pasted from the clipboard (the outermost ones) made elements of
+// their own: a name made by Next_Element_Id that another element of the page
+// has gives way to the next free name of its kind (the paste's own scripts
+// follow it), and a paste that would cover an element where it stands moves
+// kPasteOffset pixels right and down, as often as it takes, above everything.
+// A cut element pasted back keeps its name and place.
+void placePastedElements(const QList<HtmlElement> &pasted);
+inline constexpr int kPasteOffset = 20;
 
 // Whether a page is loaded in the editing surface.
 bool pageIsOpen();

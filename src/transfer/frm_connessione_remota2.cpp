@@ -533,6 +533,9 @@ QString Frm_Connessione_Remota2::fCaricaSoloCartella()
 void Frm_Connessione_Remota2::unloadState()
 {
     Timer2->stop();
+    // The first panel counted this download's stalled seconds: they end with it.
+    if (hasMainForm())
+        mainForm().StatusBar1->setPanelText(1, QString());
     bMediaAudio = false;
     bMediaImg = false;
     bRicevoAudio = false;

@@ -198,16 +198,19 @@ TEST_F(ToolbarTest, ExternalPagesAndBrowseModeTurnTheEditingButtonsOff)
 TEST_F(ToolbarTest, ANewPopupPageTakesTheSizeOfItsFirstSelectedElement)
 {
     struct Case {
-        const char *panel3, *width, *height;
+        int w, h;
+        const char *width, *height;
     };
-    for (const Case &c : {Case{"Size: Width=1000  Height=600  pixel", "1000", "600"},
-                          Case{"Size: Width=80  Height=600  pixel", "80", "600"}}) {
+    for (const Case &c : {Case{1000, 600, "1000", "600"}, Case{80, 600, "80", "600"}}) {
         page(site + QStringLiteral("§_x_Offer.htm"), productsPage());
         openInCreateMode(QStringLiteral("_x_Offer.htm"));
         form.PLarghezzaPop.clear();
         form.PAltezzaPop.clear();
-        form.StatusBar1->setPanelText(3, QString::fromLatin1(c.panel3));
+        const HtmlElement picture = form.DHTMLEdit1->DOM().getElementsByName(QStringLiteral("mc1")).value(0);
+        ASSERT_TRUE(form.DHTMLEdit1->resizeElement(picture, c.w, c.h));
+        ASSERT_TRUE(form.DHTMLEdit1->selectElement(picture));
         const int boxes = int(ui->boxes().size());
+        // The first display change with the element selected takes its size.
         DHTMLEdit1_DisplayChanged();
         settle();
         EXPECT_EQ(form.PLarghezzaPop, QString::fromLatin1(c.width));

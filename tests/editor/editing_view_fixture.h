@@ -2,9 +2,14 @@
 
 #include "modes_fixture.h"
 
+#include "app/main_views.h"
 #include "platform/views/surface_view.h"
 #include "platform/web_view_test_support.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
 #include <memory>
 
 namespace veld::test {
@@ -57,6 +62,69 @@ protected:
     TextRange selection() const { return surface()->DOM().selection().createRange(); }
 
     std::unique_ptr<SurfaceView> view;
+};
+
+// The main window on screen as the program shows it: its own views where its
+// layout puts them, the Products page open in Create mode. Keys go where the
+// keyboard is, as the user's do.
+class MainWindowViewFixture : public ModesFixture {
+protected:
+    void showProducts(const QString &html, const QSize &size = QSize(1000, 760))
+    {
+        prepareWebEngine();
+        page(products, html);
+        // The page's picture, a real one for the view to show.
+        QImage picture(100, 80, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        picture.save(&bytes, "PNG");
+        drive.put(site + QStringLiteral("media\\img\\p.gif"), bytes.data());
+
+        attachMainWindowViews(&form);
+        form.resize(size);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        view = form.findChild<SurfaceView *>();
+        ASSERT_TRUE(view);
+        openInCreateMode(QStringLiteral("_4_Products.htm"));
+        ASSERT_TRUE(waitFor([&] { return surface()->isLoaded() && view->isVisible() && view->showsModel(); }));
+    }
+
+    EditingSurface *surface() const { return form.DHTMLEdit1; }
+    QWidget *input() const { return view->focusProxy(); }
+    QString html() const { return surface()->DocumentHTML(); }
+    TextRange selection() const { return surface()->DOM().selection().createRange(); }
+    HtmlElement named(const QString &name, int which = 0) const
+    {
+        return surface()->DOM().getElementsByName(name).value(which);
+    }
+
+    // Where an element of the page stands in the view.
+    QPoint centreOf(const QString &selector) const
+    {
+        const QRect r = elementRect(view->page(), selector);
+        EXPECT_FALSE(r.isEmpty()) << selector.toStdString();
+        return r.center();
+    }
+    void click(const QPoint &at) { QTest::mouseClick(input(), Qt::LeftButton, {}, at); }
+
+    // A key pressed, and text typed, where the keyboard is now.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_TRUE(target) << "the keyboard is nowhere";
+        QTest::keyClick(target, k, modifiers);
+    }
+    void type(const QString &text)
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_TRUE(target) << "the keyboard is nowhere";
+        QTest::keyClicks(target, text);
+    }
+
+    SurfaceView *view = nullptr;
 };
 
 } // namespace veld::test

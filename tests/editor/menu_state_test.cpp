@@ -147,7 +147,8 @@ TEST_F(MenuStateTest, CopySavesAndReloadsThePage)
     settle();
     EXPECT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(QStringLiteral("Copied visitors")));
     EXPECT_EQ(text(products).trimmed().toStdString(), form.DHTMLEdit1->DocumentHTML().trimmed().toStdString());
-    EXPECT_EQ(form.DHTMLEdit1->DOM().selection().type(), QStringLiteral("None"));
+    // The words copied stay selected in the page read again.
+    EXPECT_EQ(form.DHTMLEdit1->DOM().selection().createRange().text(), QStringLiteral("Copied"));
 }
 
 TEST_F(MenuStateTest, LevelsAndItemsWithoutAnEditingCommand)

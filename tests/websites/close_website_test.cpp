@@ -1,6 +1,7 @@
 #include "websites/close_website.h"
 #include "websites_fixture.h"
 
+#include "editor/command_tables.h"
 #include "editor/modes.h"
 #include "pages/frm_page_no_link.h"
 #include "pages/unlinked_pages.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -91,6 +93,32 @@ TEST_F(CloseWebsiteTest, DeleteThatStopsHalfWayIsReported)
     EXPECT_TRUE(form->Titolo->text().isEmpty());
     EXPECT_FALSE(form->Gestione_File->menuAction()->isEnabled());
     EXPECT_TRUE(form->Timer1->isActive());
+}
+
+// With the caret in left-aligned text the toolbar's Left Justify shows pressed;
+// once the website is gone there is no text it could tell of.
+TEST_F(CloseWebsiteTest, DeleteLeavesNoToolbarButtonPressed)
+{
+    makeWebsite(site(QStringLiteral("Shop")));
+    open(QStringLiteral("Shop"));
+    page(QStringLiteral("\u00E7index.htm"), QStringLiteral("<P>Fresh bread</P>"));
+    ASSERT_EQ(form->DHTMLEdit1->LoadDocument(sPercorsoSito + QStringLiteral("\u00E7index.htm")), 0u);
+    TextRange caret = form->DHTMLEdit1->DOM().body().createTextRange();
+    ASSERT_TRUE(caret.findText(QStringLiteral("bread")));
+    caret.collapse();
+    caret.select();
+    form->DHTMLEdit1->mouseOver();
+    DHTMLEdit1_DisplayChanged();
+    QAction *left = toolbarButton(*form, QStringLiteral("LeftJustify"));
+    ASSERT_TRUE(buttonPressed(left));
+
+    // The pointer goes to the File menu.
+    form->DHTMLEdit1->mouseOut();
+    ui->answers({mb::Yes, mb::OK, mb::Yes});
+    Erase_Proj_Click();
+    ASSERT_FALSE(files::exists(site(QStringLiteral("Shop"))));
+    for (QAction *button : form->Toolbar1->actions())
+        EXPECT_FALSE(buttonPressed(button)) << button->toolTip().toStdString();
 }
 
 TEST_F(CloseWebsiteTest, CloseOffersUnlinkedPagesAndOkKeepsTheProgramRunning)

@@ -226,8 +226,18 @@ TEST_F(TemplateDownloadTest, ServerThatStopsAnsweringGetsTheRetryOfferAndLeavesN
     openTemplate(QStringLiteral("_M-V_0150"));
     freezeWhenShown = QStringLiteral("GET ");
     stallLimit = 2; // a frozen server is given up soon
+    // The first panel counts the seconds without progress while the window is up.
+    QString counted;
+    beforeDownload = [&](Frm_Connessione_Remota2 *dl) {
+        QObject::connect(dl->Timer2, &QTimer::timeout, dl, [&] {
+            if (!form->StatusBar1->panelText(1).isEmpty())
+                counted = form->StatusBar1->panelText(1);
+        });
+    };
     answerNames({QStringLiteral("Stalled Site")});
     salva_con_nome_Click();
+    EXPECT_FALSE(counted.isEmpty());
+    EXPECT_EQ(form->StatusBar1->panelText(1), QString()) << "the count stays after the download";
 
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(reconnects, 1);

@@ -144,12 +144,26 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     // The history of the page read over is kept aside; it comes back with
     // that page when it is read again as it stood (a save passes through
     // Browse mode, which reads the published copy here, and back).
-    if (m_doc && (!m_undo.isEmpty() || !m_redo.isEmpty()))
-        m_keptHistory = {m_path, files::encodeAnsi(DocumentHTML()), m_doc, m_doctype, std::move(m_undo),
-                         std::move(m_redo)};
-    const bool comesBack = !m_keptHistory.path.isEmpty()
-                           && file.compare(m_keptHistory.path, Qt::CaseInsensitive) == 0
-                           && bytes == m_keptHistory.bytes;
+    if (m_doc) {
+        const QByteArray shown = files::encodeAnsi(DocumentHTML());
+        if (!m_undo.isEmpty() || !m_redo.isEmpty())
+            m_keptHistory = {m_path, shown, m_doc, m_doctype, std::move(m_undo), std::move(m_redo)};
+        // A page nobody placed a caret in (the published copy that Browse
+        // mode reads) leaves the kept caret of the page before it alone. An
+        // element selected as a whole does not come back: selecting some of
+        // them opens a dialog.
+        const bool placed = m_selStart.node.get() != bodyNode() || m_selStart.offset != 0
+                            || m_selEnd.node != m_selStart.node || m_selEnd.offset != 0;
+        if (m_control)
+            m_keptSelection = {};
+        else if (placed)
+            m_keptSelection = {m_path, shown, selectionMark()};
+    }
+    const auto readAgain = [&](const QString &keptPath, const QByteArray &keptBytes) {
+        return !keptPath.isEmpty() && file.compare(keptPath, Qt::CaseInsensitive) == 0 && bytes == keptBytes;
+    };
+    const bool comesBack = readAgain(m_keptHistory.path, m_keptHistory.bytes);
+    const bool caretComesBack = readAgain(m_keptSelection.path, m_keptSelection.bytes);
     m_path = file;
     m_diskBytes = bytes;
     m_diskKnown = true;
@@ -160,6 +174,11 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
         m_redo = std::move(kept.redo);
     } else {
         adopt(std::move(page.document), page.doctype);
+    }
+    // The same text gives the same tree: the selection's places name the same nodes.
+    if (caretComesBack) {
+        restoreSelection(std::exchange(m_keptSelection, {}).mark);
+        selectionChanged();
     }
     return surface_error::Ok;
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // The editing surface: the page held as our own element tree, written in the
 // page dialect (page_writer.h), with the document operations and the editing
 // commands that the editor calls. Everything is synchronous except the events,
@@ -347,6 +349,11 @@ public:
     bool breakLine();
     static constexpr int kTypingPauseMs = 3000;
     void setRenderedSize(const HtmlElement &element, int width, int height);
+    // The outermost elements a paste from the clipboard put into the page,
+    // handed over inside the paste's change: what the handler changes on them
+    // belongs to the same Undo step.
+    using PasteHandler = std::function<void(const QList<HtmlElement> &pasted)>;
+    void setPasteHandler(PasteHandler handler) { m_pasteHandler = std::move(handler); }
     void mouseOver() { emit onmouseover(); }
     void mouseOut() { emit onmouseout(); }
     // A right click: raises ShowContextMenu, whose handler sets the menu, then DisplayChanged.
@@ -446,6 +453,14 @@ private:
         QList<UndoStep> redo;
     };
     KeptHistory m_keptHistory;
+    // The selection of the last page read over, with its path and text: the
+    // caret comes back with that page when it is read again as it stood.
+    struct KeptSelection {
+        QString path;
+        QByteArray bytes;
+        SelectionMark mark;
+    };
+    KeptSelection m_keptSelection;
     // The change under way: its depth, the page text before it, and the tree
     // or the one text it changes as they were (neither when it adds to the
     // typing step, which holds them already).
@@ -460,6 +475,7 @@ private:
     bool m_typingRun = false;
     RangePoint m_typingCaret;
     QElapsedTimer m_typedAt;
+    PasteHandler m_pasteHandler;
     QStringList m_menuTexts;
     QList<int> m_menuStates;
     bool m_displayPending = false;

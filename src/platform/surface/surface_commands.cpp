@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <unordered_set>
+
 namespace veld {
 
 using namespace surface;
@@ -706,10 +708,23 @@ struct EditingSurface::Impl {
         } else {
             appendEscapedText(html, m->text());
         }
+        // What the page held before tells the elements the paste brought.
+        std::unordered_set<const Node *> before;
+        if (s.m_pasteHandler && body())
+            forEachElement(*body(), [&](Node &n) { before.insert(&n); });
         removeSelection();
         TextRange r = s.DOM().selection().createRange();
         r.pasteHTML(html);
         s.m_selStart = s.m_selEnd = r.start();
+        if (!s.m_pasteHandler || !body())
+            return;
+        QList<HtmlElement> pasted;
+        forEachElement(*body(), [&](Node &n) {
+            if (&n != body() && !before.count(&n) && (n.parent == body() || before.count(n.parent)))
+                pasted.append(HtmlElement(&s, n.self()));
+        });
+        if (!pasted.isEmpty())
+            s.m_pasteHandler(pasted);
     }
 };
 
