@@ -96,14 +96,10 @@ TEST_F(HelpBesideDialogTest, OnCommonScreensTheHelpAndItsDialogDoNotOverlap)
                                           .arg(help.x()).arg(help.y()).arg(help.width()).arg(help.height())
                                           .toStdString();
             EXPECT_TRUE(screen.contains(placed)) << where;
-            // A dialog wider than the room beside the help (the cascade menu
-            // builder on a small screen) stands at the far edge: it covers only
-            // what the screen's width forces.
-            if (frame.width() < help.left() - screen.left()) {
-                EXPECT_FALSE(placed.intersects(help)) << where;
-            } else {
-                EXPECT_EQ(placed.left(), screen.left()) << where;
-            }
+            // Even the cascade menu builder fits beside the help on the smaller
+            // screen, the help narrowing for it but staying readable.
+            EXPECT_FALSE(placed.intersects(help)) << where;
+            EXPECT_GE(help.width(), help_place::kMinimumWidth) << where;
         }
     }
 }

@@ -22,9 +22,16 @@ int within(int value, int low, int high)
 
 QRect helpWindowGeometry(int left, int top, const QRect &screen)
 {
-    const int width = std::max(1, screen.width() * kWidthPercent / 100);
+    const int share = std::max(1, screen.width() * kWidthPercent / 100);
     const int height = std::max(1, screen.height() * kHeightPercent / 100);
-    const int x = within(left, screen.left(), screen.right() + 1 - width);
+    int x = within(left, screen.left(), screen.right() + 1 - share);
+    int width = share;
+    const int beside = screen.width() - kWidestDialog - kGap;
+    if (beside < share && beside >= kMinimumWidth) {
+        // Keeps its right edge where the full window would end.
+        width = beside;
+        x = within(x + share - width, screen.left(), screen.right() + 1 - width);
+    }
     const int y = within(top, screen.top(), screen.bottom() + 1 - height);
     return QRect(x, y, width, height);
 }
@@ -33,7 +40,6 @@ QPoint besideHelpWindow(const QRect &frame, const QRect &help, const QRect &scre
 {
     if (!frame.intersects(help))
         return frame.topLeft();
-    constexpr int kGap = 8;
     const int roomLeft = help.left() - screen.left() - kGap;
     const int roomRight = screen.right() - help.right() - kGap;
     const bool fitsLeft = frame.width() <= roomLeft;

@@ -11,9 +11,17 @@ namespace veld::help_place {
 // The share of the screen the help window takes: its width and height.
 inline constexpr int kWidthPercent = 45;
 inline constexpr int kHeightPercent = 75;
+// The room the widest dialog a help explains needs beside it (the cascade menu
+// builder with its borders), and the narrowest help window still worth reading.
+inline constexpr int kWidestDialog = 1000;
+inline constexpr int kMinimumWidth = 240;
+// Between the help window and a dialog beside it.
+inline constexpr int kGap = 8;
 
 // The help window for the edges asked for (pixels) on a screen's free area:
 // 45% of the width and 75% of the height, shrunk and moved to lie within it.
+// Where that leaves too little room for the widest dialog, the window narrows
+// from its left edge (not below the minimum) so that the dialog fits beside it.
 QRect helpWindowGeometry(int left, int top, const QRect &screen);
 
 // Where a window of the frame given goes: where it stands when it covers no part
