@@ -191,4 +191,13 @@ TEST(SurfaceLoad, ReadingAPageAgainTakesNoFreshMemoryFromTheSystem)
         // The page's own text alone takes more than four times this.
         EXPECT_LT(taken, long(html.size()) * 2 / 4096 / 4) << what;
     }
+    // Text too large to be kept for the next read: its copies are mapped in
+    // afresh every time, so no more of them than the tree's text and the text
+    // written back.
+    const QString large = QStringLiteral("<HTML><BODY><P>") + QString(20 << 20, u'x') + QStringLiteral("</P></BODY></HTML>");
+    const size_t first = qHash(roundTrip(large));
+    const long before = faults();
+    EXPECT_EQ(qHash(roundTrip(large)), first);
+    const long copies = (faults() - before) / (long(large.size()) * 2 / 4096);
+    EXPECT_LE(copies, 2);
 }
