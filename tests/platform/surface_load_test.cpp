@@ -170,6 +170,8 @@ TEST(SurfaceLoad, ReadingAPageAgainTakesNoFreshMemoryFromTheSystem)
              return t + QStringLiteral("</BODY></HTML>");
          }()},
         {"one long text", QStringLiteral("<HTML><BODY><P>") + QString(3 << 20, u'x') + QStringLiteral("</P></BODY></HTML>")},
+        // Its text just below the size that is always mapped afresh.
+        {"one text of 10M characters", QStringLiteral("<HTML><BODY><P>") + QString(10 << 20, u'x') + QStringLiteral("</P></BODY></HTML>")},
     };
     auto faults = [] {
         rusage u{};
@@ -178,7 +180,7 @@ TEST(SurfaceLoad, ReadingAPageAgainTakesNoFreshMemoryFromTheSystem)
     };
     auto roundTrip = [](const QString &html) {
         const surface::ParsedPage page = surface::parsePage(html);
-        return surface::writeDocument(*page.document, page.doctype);
+        return surface::writeDocument(*page.document, page.doctype, html.size());
     };
     for (const auto &[what, html] : pages) {
         // Its memory given back; a second read settles what the reading keeps.
