@@ -25,8 +25,10 @@ namespace {
 
 qsizetype roundTrip(const QByteArray &bytes)
 {
-    const surface::ParsedPage page = surface::parsePage(files::decodeAnsi(bytes));
-    return files::encodeAnsi(surface::writeDocument(*page.document, page.doctype)).size();
+    const QString text = files::decodeAnsi(bytes);
+    const surface::ParsedPage page = surface::parsePage(text);
+    // Written as the editor writes a page it has read: about that long.
+    return files::encodeAnsi(surface::writeDocument(*page.document, page.doctype, text.size())).size();
 }
 
 // The processor time this process has had: on a busy machine it leaves out

@@ -167,6 +167,7 @@ quint32 EditingSurface::LoadDocument(const QString &path, bool prompt)
     m_path = file;
     m_diskBytes = bytes;
     m_diskKnown = true;
+    m_textSize = text.size(); // what the first save writes is about as long
     if (comesBack) {
         KeptHistory kept = std::exchange(m_keptHistory, {});
         adopt(std::move(kept.doc), kept.doctype);

@@ -511,6 +511,10 @@ QString RunExpander::expand(const char *utf8, size_t size)
             const int k = standInIndex(q, end);
             if (k < 0 || size_t(k) >= m_runs.size())
                 continue;
+            // Made at its size: grown in steps, a long text would take twice
+            // its memory, mapped in afresh at every read.
+            if (out.isNull())
+                out.reserve(qsizetype(end - p) + m_runs[size_t(k)].size());
             if (q > copied)
                 appendUtf8(out, copied, q);
             out += m_runs[size_t(k)];

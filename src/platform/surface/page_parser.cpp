@@ -496,22 +496,27 @@ bool parserSurvives(const QByteArray &utf8, GumboTag fragmentContext)
 // them at the end of the body, so they are cut before reading.
 QString withoutTrailingBlanks(const QString &html)
 {
-    QString t = html;
-    auto chopBlanks = [&t] {
+    const auto blanksStart = [](QStringView t) {
         qsizetype n = t.size();
         while (n > 0 && t[n - 1].isSpace())
             --n;
-        t.truncate(n);
+        return n;
     };
-    chopBlanks();
+    const QStringView t = QStringView(html).first(blanksStart(html));
     static constexpr QStringView endHtml = u"</html>";
     if (endsWithAsciiCaseless(t, endHtml)) {
-        const QString tag = t.right(endHtml.size());
-        t.chop(endHtml.size());
-        chopBlanks();
-        t += tag;
+        const QStringView before = t.first(t.size() - endHtml.size());
+        const qsizetype kept = blanksStart(before);
+        if (kept < before.size()) {
+            QString out;
+            out.reserve(kept + endHtml.size());
+            out.append(before.first(kept)).append(t.last(endHtml.size()));
+            return out;
+        }
     }
-    return t;
+    // A page that loses nothing keeps sharing its text: a copy of a large
+    // page is memory mapped in afresh at every read.
+    return html.left(t.size());
 }
 
 namespace {
