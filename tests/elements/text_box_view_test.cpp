@@ -4,6 +4,8 @@
 
 #include "elements/text_inserts.h"
 
+#include <functional>
+
 using namespace veld;
 using test::waitFor;
 
@@ -39,28 +41,53 @@ protected:
             return r.isCollapsed() && !r.isControlRange() && r.parentElement().tagName() == QLatin1String("FONT");
         });
     }
+
+    void takeBoxWhole()
+    {
+        const QList<HtmlElement> divs = surface()->DOM().getElementsByTagName(QStringLiteral("DIV"));
+        ASSERT_EQ(divs.size(), 1);
+        ASSERT_TRUE(surface()->selectElement(divs.first()));
+        ASSERT_TRUE(waitFor([&] { return selection().isControlRange() && view->showsModel(); }));
+    }
 };
 
-// The new box's text is selected from its first letter on, then typed over.
-TEST_F(TextBoxViewTest, TextSelectedFromItsFirstLetterIsReplacedByWhatIsTyped)
+// The new box's whole text selected, then typed over: the typing replaces it
+// and nothing else.
+TEST_F(TextBoxViewTest, TheWholeTextSelectedIsReplacedByWhatIsTyped)
 {
-    QTest::mouseClick(input(), Qt::LeftButton, {}, beforeFirstLetter());
-    ASSERT_TRUE(caretInText());
-    QTest::keyClick(input(), Qt::Key_End, Qt::ShiftModifier);
-    ASSERT_TRUE(waitFor([&] { return selection().text() == QLatin1String("Insert Text..."); }))
-        << selection().text().toStdString();
-    QTest::keyClicks(input(), QStringLiteral("Welcome"));
-    EXPECT_TRUE(holds(QStringLiteral("size=6>Welcome</FONT></DIV>"))) << html().toStdString();
+    struct Case {
+        const char *how;
+        std::function<void()> selectAll;
+    };
+    const Case cases[] = {
+        {"from its first letter", [&] {
+             QTest::mouseClick(input(), Qt::LeftButton, {}, beforeFirstLetter());
+             ASSERT_TRUE(caretInText());
+             QTest::keyClick(input(), Qt::Key_End, Qt::ShiftModifier);
+         }},
+        {"Ctrl+A on the box taken whole", [&] {
+             takeBoxWhole();
+             QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        c.selectAll();
+        ASSERT_TRUE(waitFor([&] { return selection().text() == QLatin1String("Insert Text...") && view->showsModel(); }))
+            << selection().text().toStdString();
+        QTest::keyClicks(input(), QStringLiteral("Welcome"));
+        EXPECT_TRUE(holds(QStringLiteral("size=6>Welcome</FONT></DIV>"))) << html().toStdString();
+        EXPECT_TRUE(html().contains(QStringLiteral("Hello visitors"))) << html().toStdString();
+        QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(holds(QStringLiteral("size=6>Insert Text...</FONT></DIV>"))) << html().toStdString();
+    }
 }
 
 // A box taken as a whole: a click on its text puts the caret there; a drag
 // from its text still moves it.
 TEST_F(TextBoxViewTest, AClickOnTheTextOfABoxTakenWholePutsTheCaretThere)
 {
-    const QList<HtmlElement> divs = surface()->DOM().getElementsByTagName(QStringLiteral("DIV"));
-    ASSERT_EQ(divs.size(), 1);
-    ASSERT_TRUE(surface()->selectElement(divs.first()));
-    ASSERT_TRUE(waitFor([&] { return selection().isControlRange() && view->showsModel(); }));
+    takeBoxWhole();
     QTest::mouseClick(input(), Qt::LeftButton, {}, beforeFirstLetter());
     ASSERT_TRUE(caretInText());
     QTest::keyClicks(input(), QStringLiteral("Big "));
