@@ -75,6 +75,11 @@ TEST_F(TextBoxViewTest, TheWholeTextSelectedIsReplacedByWhatIsTyped)
         c.selectAll();
         ASSERT_TRUE(waitFor([&] { return selection().text() == QLatin1String("Insert Text...") && view->showsModel(); }))
             << selection().text().toStdString();
+        // The keys go where the view shows the selection.
+        ASSERT_TRUE(waitFor([&] {
+            return test::runScript(view->page(), QStringLiteral("String(document.getSelection())")).toString()
+                   == QLatin1String("Insert Text...");
+        }));
         QTest::keyClicks(input(), QStringLiteral("Welcome"));
         EXPECT_TRUE(holds(QStringLiteral("size=6>Welcome</FONT></DIV>"))) << html().toStdString();
         EXPECT_TRUE(html().contains(QStringLiteral("Hello visitors"))) << html().toStdString();
