@@ -200,6 +200,18 @@ struct EditingSurface::Impl {
         return ancestor(commonElement(s.m_selStart, s.m_selEnd), isPositioned, body());
     }
 
+    // A text box selected as a whole: a positioned element with words of its
+    // own and no form in it.
+    Node *textBoxTakenWhole() const
+    {
+        Node *c = positionedSelection();
+        if (!c || targetTexts({c->self(), 0}, {c->self(), int(c->children.size())}).empty())
+            return nullptr;
+        bool form = false;
+        forEachElement(*c, [&](Node &n) { form = form || n.tag == QLatin1String("FORM"); });
+        return form ? nullptr : c;
+    }
+
     // From the first to the last character of an element's text. A box with
     // blanks only gives its blanks, an empty one a caret in its innermost
     // first element: letters typed next keep the box's font.
@@ -861,10 +873,14 @@ QVariant EditingSurface::ExecCommand(int command, int option, const QVariant &va
         return true;
     case decmd::SELECTALL:
         if (Node *b = d.body()) {
-            // With the caret in a text box, its text; otherwise the whole page.
+            // With the caret in a text box, or the box taken as a whole, its
+            // text; otherwise the whole page.
             RangePoint from{b->self(), 0};
             RangePoint to{b->self(), int(b->children.size())};
-            if (Node *box = d.textBoxOfCaret())
+            Node *box = d.textBoxOfCaret();
+            if (!box)
+                box = d.textBoxTakenWhole();
+            if (box)
                 d.textOf(box, from, to);
             m_control.reset();
             m_selStart = from;

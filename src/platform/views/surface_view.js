@@ -175,6 +175,20 @@ function nearBorder(e, x, y) {
   return x - r.left < 4 || r.right - x < 4 || y - r.top < 4 || r.bottom - y < 4;
 }
 
+// Whether (x, y) lies on a letter of e's text.
+function onText(e, x, y) {
+  var w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT), n;
+  var r = document.createRange();
+  while ((n = w.nextNode())) {
+    if (!/\S/.test(n.data)) continue;
+    r.selectNodeContents(n);
+    var rs = r.getClientRects();
+    for (var i = 0; i < rs.length; i++)
+      if (x >= rs[i].left && x < rs[i].right && y >= rs[i].top && y < rs[i].bottom) return true;
+  }
+  return false;
+}
+
 // What a press at (x, y) on target selects as a whole; null for text. A
 // positioned element moves by its body, a text box (one with text of its own)
 // by its frame and by its links and forms.
@@ -412,9 +426,10 @@ document.addEventListener('mousedown', function (ev) {
   if (!c) { textIntent = true; return; }
   ev.preventDefault();
   if (!pathOf(c)) return;
-  // Link text in a text box: a click puts the caret there, a drag moves the box.
+  // Link text in a text box, and its text where it runs up to the frame (a
+  // new box's text fills it): a click puts the caret there, a drag moves the box.
   var soft = ev.button === 0 && isPositioned(c) && !REPLACED.test(t.tagName) && hasOwnText(c)
-             && !nearBorder(c, ev.clientX, ev.clientY);
+             && (!nearBorder(c, ev.clientX, ev.clientY) || onText(c, ev.clientX, ev.clientY));
   if (!soft) takeWhole(c);
   if (ev.button === 0 && isPositioned(c))
     drag = { mode: 'move', el: c, x: ev.clientX, y: ev.clientY,
