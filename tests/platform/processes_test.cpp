@@ -46,11 +46,13 @@ void writeNumber(int fd, long n)
     ::sigaction(SIGTERM, &action, nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+        // Tells its number only once the request to end would end it.
         ::signal(SIGTERM, SIG_DFL);
+        const pid_t self = ::getpid();
+        (void)!::write(out, &self, sizeof self);
         for (;;)
             ::pause();
     }
-    (void)!::write(out, &child, sizeof child);
     ::waitpid(child, nullptr, 0);
     const int last = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY);
     writeNumber(last, child - 1);
@@ -81,13 +83,16 @@ TEST(ProcessesInNamespace, EndingChildrenSparesTheProcessThatTookAnEndedOnesNumb
     const pid_t helper = ::fork();
     if (helper == 0)
         runHelper(pipe[1]);
+    // Only the helper writes: a helper gone early gives an end of file, not a wait.
+    ::close(pipe[1]);
     pid_t child = 0, taker = 0;
     ASSERT_EQ(::read(pipe[0], &child, sizeof child), ssize_t(sizeof child));
 
     // The helper and its child are asked to end; the child ends and its number
     // goes to a new process; the helper is killed after the wait.
     endChildProcesses(2000);
-    ASSERT_EQ(::read(pipe[0], &taker, sizeof taker), ssize_t(sizeof taker));
+    ASSERT_EQ(::read(pipe[0], &taker, sizeof taker), ssize_t(sizeof taker))
+        << "the helper ended before it started the process that takes the number";
     ASSERT_EQ(taker, child) << "the new process did not take the ended one's number";
     EXPECT_TRUE(test::waitFor([&] { return !processRunning(helper); }, 5000)) << "the helper outlived the end";
     EXPECT_TRUE(processRunning(taker)) << "a process that was not listed was killed";
