@@ -4,11 +4,8 @@
 # it is missing. Usage: bench/compare_ftp_upload.sh [FILES] [ROUNDS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if ! command -v lftp >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get install -y --no-install-recommends lftp >/dev/null
-fi
+source "$here/bench/install_packages.sh"
+command -v lftp >/dev/null || install_packages lftp
 build="${VELD_BENCH_BUILD:-$here/build/bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"${VELD_JOBS:-$(nproc)}" --target ftp_send_bench >/dev/null

@@ -6,11 +6,8 @@
 # Usage: bench/compare_website_copy.sh [PAGES...] (default 1000 4000); ROUNDS=n sets the rounds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if ! command -v rsync >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends rsync
-fi
+source "$here/bench/install_packages.sh"
+command -v rsync >/dev/null || install_packages rsync
 build="${VELD_RELEASE_BUILD:-$here/build/release}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELD_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${VELD_JOBS:-$(nproc)}" --target website_copy_bench export_bench >/dev/null

@@ -10,11 +10,8 @@ python=/usr/bin/python3 # Debian's interpreter, where python3-lxml installs
 missing=()
 "$python" -c "import lxml" 2>/dev/null || missing+=(python3-lxml)
 command -v xvfb-run >/dev/null || missing+=(xvfb xauth)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$here/bench/install_packages.sh"
+install_packages "${missing[@]}"
 
 build="${VELD_RELEASE_BUILD:-$here/build/release}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELD_BUILD_TESTS=OFF >/dev/null

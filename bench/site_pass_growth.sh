@@ -8,11 +8,8 @@
 # instead of building them (to compare with an earlier build).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if ! command -v valgrind >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get install -y --no-install-recommends valgrind >/dev/null
-fi
+source "$here/bench/install_packages.sh"
+command -v valgrind >/dev/null || install_packages valgrind
 build="${VELD_BENCH_BUILD:-$here/build/release}"
 [ -n "${VELD_BENCH_PROGRAMS:-}" ] ||
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELD_BUILD_TESTS=OFF >/dev/null

@@ -6,11 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 python=/usr/bin/python3 # Debian's interpreter, where python3-lxml installs
 
-if ! "$python" -c "import lxml" 2>/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-lxml
-fi
+source "$here/bench/install_packages.sh"
+"$python" -c "import lxml" 2>/dev/null || install_packages python3-lxml
 
 build="${VELD_RELEASE_BUILD:-$here/build/release}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELD_BUILD_TESTS=OFF >/dev/null
