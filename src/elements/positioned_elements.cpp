@@ -189,14 +189,12 @@ void placePastedElements(const QList<HtmlElement> &pasted)
     const QList<HtmlElement> all = surface->DOM().getElementsByTagName(QStringLiteral("*"));
     for (const HtmlElement &top : pasted)
         inPaste.insert(top.node().get());
+    // In document order a parent comes before its children: one look up suffices.
     for (const HtmlElement &e : all) {
         const surface::Node *n = e.node().get();
-        for (const surface::Node *up = n; up; up = up->parent) {
-            if (inPaste.count(up)) {
-                inPaste.insert(n);
-                pastedAll.append(e);
-                break;
-            }
+        if (inPaste.count(n) || (n->parent && inPaste.count(n->parent))) {
+            inPaste.insert(n);
+            pastedAll.append(e);
         }
     }
 
@@ -210,6 +208,9 @@ void placePastedElements(const QList<HtmlElement> &pasted)
         if (isPositioned(e))
             occupied.insert({e.offsetLeft(), e.offsetTop()});
     }
+    // The page's text is read once; each new name is added to it, so the next
+    // one counts past it.
+    QString html;
     for (HtmlElement &e : pastedAll) {
         const QString name = e.name();
         const QString kind = elementKindOfName(name);
@@ -217,8 +218,10 @@ void placePastedElements(const QList<HtmlElement> &pasted)
             taken.insert(name);
             continue;
         }
-        QString html = surface->DocumentHTML();
+        if (html.isEmpty())
+            html = surface->DocumentHTML() + u' ';
         const QString renamed = Next_Element_Id(html, kind);
+        html += renamed + u' ';
         e.setName(renamed);
         for (HtmlElement &other : pastedAll)
             renameInHandlers(other, name, renamed);

@@ -6,6 +6,7 @@
 #include "menus/menu_files.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/page_writer.h"
 #include "services/access_file.h"
@@ -82,12 +83,6 @@ void convertScript(const QString &path, const std::function<QString(const QStrin
     files::writeText(path, convert(text));
 }
 
-// Why a file operation failed, as the message names it: a full disk plainly.
-QString failureCause(const FileError &error)
-{
-    return error.number() == FileError::DiskFull ? fileErrorCause(error) : error.description();
-}
-
 // One pass of the copy; throws ExportFailure.
 void writeCopy(const ExportRun &run, const QString &site, const QString &target,
                QHash<QString, QString> &sourceOf)
@@ -161,7 +156,7 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
             convertScript(img + kVerticalMenuFile, exportVerticalMenuItems);
         }
     } catch (const FileError &e) {
-        throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, failureCause(e)};
+        throw ExportFailure{current.isEmpty() ? files::fileNameOf(e.path()) : current, files::failureCause(e)};
     } catch (const std::exception &e) {
         throw ExportFailure{current, QString::fromStdString(e.what())};
     }
@@ -325,7 +320,7 @@ ExportOutcome writeExportCopy(const ExportRun &run)
         work = freeFolderBeside(target);
         files::makeFolder(work);
     } catch (const FileError &e) {
-        outcome.failure = failed({files::fileNameOf(target), failureCause(e)});
+        outcome.failure = failed({files::fileNameOf(target), files::failureCause(e)});
         return outcome;
     }
     const QString workPath = work + u'\\';
@@ -359,7 +354,7 @@ ExportOutcome writeExportCopy(const ExportRun &run)
     if (!Normalize_Site_Folder(normalised, true, &normaliseFailure)) {
         dropWork();
         const QString reason = QStringLiteral("The names of the copied files could not be made ready for the web");
-        outcome.failure = failed({QString(), normaliseFailure ? reason + QStringLiteral(": ") + failureCause(*normaliseFailure)
+        outcome.failure = failed({QString(), normaliseFailure ? reason + QStringLiteral(": ") + files::failureCause(*normaliseFailure)
                                                               : reason + u'.'});
         return outcome;
     }
@@ -367,7 +362,7 @@ ExportOutcome writeExportCopy(const ExportRun &run)
         replaceFolderWith(target, work);
     } catch (const FileError &e) {
         dropWork();
-        outcome.failure = failed({files::fileNameOf(target), failureCause(e)});
+        outcome.failure = failed({files::fileNameOf(target), files::failureCause(e)});
         return outcome;
     }
     outcome.ok = true;

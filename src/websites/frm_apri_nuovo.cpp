@@ -105,18 +105,6 @@ std::optional<QString> chooseFolder()
 
 struct CopyFailed {};
 
-// A hidden folder beside the target, not yet there, for the copy that replaces
-// it or for what it replaces.
-QString hiddenBeside(const QString &target, const QString &what)
-{
-    const QString name = files::fileNameOf(target);
-    const QString stem = target.left(target.size() - name.size()) + u'.' + name + u'.' + what;
-    QString folder = stem;
-    for (int n = 2; files::exists(folder) || files::isLink(folder); ++n)
-        folder = stem + QString::number(n);
-    return folder;
-}
-
 void check(bool ok)
 {
     if (!ok)
@@ -286,7 +274,7 @@ bool Frm_Apri_nuovo::copyWebsiteInto(QString source, QString &target, bool repla
     // copy is made in a hidden folder beside it, then the two change places.
     while (target.endsWith(u'\\'))
         target.chop(1);
-    const QString made = replace ? hiddenBeside(target, QStringLiteral("new")) : target;
+    const QString made = replace ? freeFolderBeside(target) : target;
     try {
         QString copy = made;
         files::makeFolder(copy);
@@ -294,19 +282,8 @@ bool Frm_Apri_nuovo::copyWebsiteInto(QString source, QString &target, bool repla
         busyProgress(100);
         DoEvents();
         check(Normalize_Site_Folder(copy, false));
-        if (replace) {
-            const QString old = hiddenBeside(target, QStringLiteral("old"));
-            files::renameFile(target, old);
-            try {
-                files::renameFile(made, target);
-            } catch (const FileError &) {
-                files::renameFile(old, target);
-                throw;
-            }
-            // What is left of the former website stays hidden; nothing of it is lost.
-            QString former = old;
-            Remove_Project_Site_Folder(former);
-        }
+        if (replace)
+            replaceFolderWith(target, made);
     } catch (...) {
         if (replace) {
             QString left = made;

@@ -167,10 +167,14 @@ void StagedFiles::discard()
     m_madeFolders.clear();
 }
 
+QString failureCause(const FileError &error)
+{
+    return error.number() == FileError::DiskFull ? QStringLiteral("The disk is full.") : error.description();
+}
+
 QString failureReason(const FileError &error)
 {
-    return error.path() + QStringLiteral(": ")
-        + (error.number() == FileError::DiskFull ? QStringLiteral("The disk is full.") : error.description());
+    return error.path() + QStringLiteral(": ") + failureCause(error);
 }
 
 } // namespace veld::files

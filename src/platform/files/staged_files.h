@@ -62,8 +62,11 @@ private:
     drives::ListingPass m_pass;
 };
 
-// The reason of a failed file operation as the user reads it: the file's
-// path and "The disk is full." for a full disk, else the runtime's description.
+// Why a file operation failed, as the user reads it: "The disk is full." for
+// a full disk, else the runtime's description.
+QString failureCause(const FileError &error);
+
+// The same after the file's path.
 QString failureReason(const FileError &error);
 
 } // namespace veld::files

@@ -612,7 +612,11 @@ void SurfaceView::render()
             children.append(nodeJson(*c));
         body = QJsonObject{{QStringLiteral("a"), attributesJson(*b)}, {QStringLiteral("c"), children}};
     }
-    setConfinedWebsite(page(), websiteOfDocument(m_surface->CurrentDocumentPath()));
+    // The website follows the document, not each edit of it.
+    if (m_newDocument || m_surface->CurrentDocumentPath() != m_confinedFor) {
+        m_confinedFor = m_surface->CurrentDocumentPath();
+        setConfinedWebsite(page(), websiteOfDocument(m_confinedFor));
+    }
     const QJsonObject message{
         {QStringLiteral("gen"), m_gen},
         {QStringLiteral("base"), baseOf(m_surface->CurrentDocumentPath())},

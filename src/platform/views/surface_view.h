@@ -61,6 +61,7 @@ private:
     int m_shownGen = -1;    // generation the page reported as shown
     int m_ack = 0;          // number of the page's last user action taken in
     QString m_sentHtml;     // model text of the last body sent
+    QString m_confinedFor;  // document path the page's website was taken from
 };
 
 } // namespace veld
