@@ -3,6 +3,7 @@
 // quick (no request waits out a poll interval). With "--paired FILES ROUNDS"
 // it times the same upload against lftp ("mput" and "mirror -R"), interleaved,
 // and prints the median ratios.
+#include "bench_support.h"
 #include "ftp_test_support.h"
 
 #include "platform/files/drive_map.h"
@@ -138,13 +139,6 @@ struct Upload {
     }
 };
 
-qint64 processCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 double percentile(const std::vector<double> &sorted, int p)
 {
     return sorted[std::min(sorted.size() - 1, sorted.size() * size_t(p) / 100)];
@@ -193,7 +187,7 @@ int paired(int files, int rounds)
             switch ((r + k) % 3) {
             case 0: {
                 QElapsedTimer t;
-                const qint64 cpu = processCpuNs();
+                const qint64 cpu = bench::processCpuNs();
                 t.start();
                 const auto times = upload.sendAll(r);
                 if (times.empty()) {
@@ -201,7 +195,7 @@ int paired(int files, int rounds)
                     return 1;
                 }
                 ours.push_back(double(t.nsecsElapsed()));
-                oursCpu.push_back(double(processCpuNs() - cpu));
+                oursCpu.push_back(double(bench::processCpuNs() - cpu));
                 requests.insert(requests.end(), times.begin(), times.end());
                 break;
             }

@@ -74,12 +74,7 @@ protected:
         prepareWebEngine();
         page(products, html);
         // The page's picture, a real one for the view to show.
-        QImage picture(100, 80, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QBuffer bytes;
-        bytes.open(QIODevice::WriteOnly);
-        picture.save(&bytes, "PNG");
-        drive.put(site + QStringLiteral("media\\img\\p.gif"), bytes.data());
+        drive.put(site + QStringLiteral("media\\img\\p.gif"), pngBytes(100, 80));
 
         attachMainWindowViews(&form);
         form.resize(size);

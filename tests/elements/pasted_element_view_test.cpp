@@ -171,14 +171,8 @@ TEST_F(PastedElementViewTest, APastedPictureIsNewAndTheCommandsChangeThePictureS
 // picture, and over the original the original's.
 TEST_F(PastedElementViewTest, APastedRolloverSwapsItsOwnPictureInThePublishedCopy)
 {
-    for (const auto &[name, colour] : {std::pair{"off.png", Qt::gray}, std::pair{"on.png", Qt::green}}) {
-        QImage picture(100, 80, QImage::Format_RGB32);
-        picture.fill(colour);
-        QBuffer bytes;
-        bytes.open(QIODevice::WriteOnly);
-        picture.save(&bytes, "PNG");
-        drive.put(site + QStringLiteral("media\\img\\") + QLatin1String(name), bytes.data());
-    }
+    for (const auto &[name, colour] : {std::pair{"off.png", Qt::gray}, std::pair{"on.png", Qt::green}})
+        drive.put(site + QStringLiteral("media\\img\\") + QLatin1String(name), test::pngBytes(100, 80, colour));
     const QString rollover = QStringLiteral(
         "<A href=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\\u00E7index.htm\" "
         "onmouseover=\"document.di1.src='media/img/on.png'\" onmouseout=\"document.di1.src='media/img/off.png'\">"
