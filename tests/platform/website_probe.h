@@ -273,16 +273,18 @@ inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString 
     }
 }
 
-// Answers the boxes a page's scripts show (alert, confirm), keeping each as
-// "title | text".
+// Answers the boxes a page's scripts show (alert, confirm) as the visitor
+// does, with OK, keeping each as "title | text" and its text alone.
 struct ScriptBoxes {
     QStringList seen;
+    QStringList texts;
     QTimer timer;
     ScriptBoxes()
     {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 seen << box->windowTitle() + QStringLiteral(" | ") + box->text();
+                texts << box->text();
                 box->accept();
             }
         });

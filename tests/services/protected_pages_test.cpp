@@ -589,27 +589,6 @@ TEST_F(ProtectedPagesWideSiteTest, LoginWorksOnTheSiteAndInEveryExportedCopy)
     }
 }
 
-namespace {
-
-// Answers the message boxes a page's script shows (its alerts) as the visitor
-// does, with OK; keeps their texts.
-struct AlertAnswerer {
-    QStringList texts;
-    QTimer timer;
-    AlertAnswerer()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        timer.start(50);
-    }
-};
-
-} // namespace
-
 // Browse mode shows the website confined to its folder: a script of its page
 // reads no file outside it, and the site's own cascade menu, search and login
 // work in that same view.
@@ -676,7 +655,7 @@ TEST_F(ProtectedPagesTest, BrowseModeKeepsTheSitesMenuSearchAndLoginWorkingAndRe
 
     // The login: a wrong password is refused with its message, the right one
     // opens the protected page.
-    AlertAnswerer alerts;
+    test::ScriptBoxes alerts;
     const auto logIn = [&](const QString &user, const QString &pw) {
         for (const auto &[field, typed] : {std::pair{QStringLiteral("input[name=user]"), user},
                                            std::pair{QStringLiteral("input[name=pw]"), pw}}) {
