@@ -384,13 +384,18 @@ std::vector<int> anchorStarts(const QString &text, const QString &anchor)
 QString replaceInTurn(const QString &text, const QList<QPair<QString, QString>> &pairs,
                       const QString &anchor)
 {
-    if (text.isEmpty() || pairs.isEmpty())
+    // A pair that changes nothing is passed over without a look at the text.
+    std::vector<qsizetype> changing;
+    for (qsizetype k = 0; k < pairs.size(); ++k)
+        if (!pairs[k].first.isEmpty() && pairs[k].first != pairs[k].second)
+            changing.push_back(k);
+    if (text.isEmpty() || changing.empty())
         return text;
     PieceText t(text);
     std::vector<std::vector<int>> anchors;
     anchors.push_back(anchorStarts(text, anchor));
     std::vector<int> newSource(size_t(pairs.size()));
-    for (qsizetype k = 0; k < pairs.size(); ++k) {
+    for (const qsizetype k : changing) {
         newSource[size_t(k)] = t.addSource(&pairs[k].second);
         anchors.push_back(anchorStarts(pairs[k].second, anchor));
     }
@@ -398,11 +403,9 @@ QString replaceInTurn(const QString &text, const QList<QPair<QString, QString>> 
     const int A = int(anchor.size());
     const QChar anchorFirst = anchor.isEmpty() ? QChar() : anchor.at(0).toCaseFolded();
 
-    for (qsizetype k = 0; k < pairs.size(); ++k) {
+    for (const qsizetype k : changing) {
         const QString &oldText = pairs[k].first;
         const QString &newText = pairs[k].second;
-        if (oldText.isEmpty() || oldText == newText)
-            continue;
         t.index();
         const int d = A > 0 ? int(oldText.indexOf(anchor, 0, Qt::CaseInsensitive)) : -1;
         if (d < 0) {

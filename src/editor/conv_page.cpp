@@ -70,45 +70,93 @@ bool applies(const Replacement &step, conv::CleanUpSteps which)
     return which == conv::CleanUpSteps::Full || step.inShort;
 }
 
-// Where a step's text is looked for: its first character that markup seldom
-// holds (not a letter, digit, blank, "/" or "="), so that the scan below stops
-// at few places.
-qsizetype anchorOf(QStringView what)
-{
-    for (qsizetype k = 0; k < what.size(); ++k) {
-        const QChar c = what[k];
-        if (!c.isLetterOrNumber() && c != u' ' && c != u'/' && c != u'=')
-            return k;
-    }
-    return 0;
-}
-
 // Index of the first late step of the set whose text occurs, or the count when
 // none does. Steps before it find nothing, so they change nothing and can be
-// skipped.
+// skipped. One pass over the text: each step is tried only where a pair of its
+// characters stands, one that markup seldom holds (not a letter, digit,
+// blank, "/" or "=") and the next (or the one before, at the end).
 size_t firstLateStep(const QString &w, conv::CleanUpSteps which)
 {
-    const auto &steps = lateCleanUp();
-    // The steps by the character they are looked for at.
-    std::vector<std::pair<char16_t, std::vector<size_t>>> byAnchor;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        if (!applies(steps[i], which))
-            continue;
-        const char16_t c = steps[i].what.at(anchorOf(steps[i].what)).unicode();
-        auto same = std::find_if(byAnchor.begin(), byAnchor.end(), [c](const auto &a) { return a.first == c; });
-        if (same == byAnchor.end())
-            same = byAnchor.insert(byAnchor.end(), {c, {}});
-        same->second.push_back(i);
-    }
-    size_t best = steps.size();
-    const QStringView v(w);
-    for (const auto &[c, list] : byAnchor) {
-        for (qsizetype i = v.indexOf(QChar(c)); i >= 0 && best > list.front(); i = v.indexOf(QChar(c), i + 1)) {
-            for (size_t step : list) {
-                const qsizetype at = i - anchorOf(steps[step].what);
-                if (step < best && at >= 0 && v.mid(at).startsWith(steps[step].what))
-                    best = step;
+    struct Probe {
+        size_t step;
+        qsizetype offset; // of the pair in the step's text
+    };
+    struct Table {
+        std::array<std::vector<Probe>, 128> at;           // by the pair's first character
+        std::array<std::pair<char16_t, char16_t>, 8> pairs{}; // every pair, the first again to fill
+        bool blocks = true;                               // whether pairs holds every pair
+        size_t first = 0;                                 // the first step of the set
+    };
+    static const std::array<Table, 2> tables = [] {
+        std::array<Table, 2> t;
+        const auto &steps = lateCleanUp();
+        for (const conv::CleanUpSteps set : {conv::CleanUpSteps::Full, conv::CleanUpSteps::Short}) {
+            Table &table = t[set == conv::CleanUpSteps::Full ? 0 : 1];
+            table.first = steps.size();
+            size_t count = 0;
+            for (size_t i = 0; i < steps.size(); ++i) {
+                if (!applies(steps[i], set))
+                    continue;
+                table.first = std::min(table.first, i);
+                const QString &what = steps[i].what; // ASCII, at least two characters
+                qsizetype k = 0;
+                while (k < what.size() && (what[k].isLetterOrNumber() || what[k] == u' ' || what[k] == u'/'
+                                           || what[k] == u'='))
+                    ++k;
+                if (k == what.size())
+                    k = 0;
+                if (k + 1 == what.size())
+                    --k;
+                table.at[what[k].unicode()].push_back({i, k});
+                const std::pair<char16_t, char16_t> pair{what[k].unicode(), what[k + 1].unicode()};
+                if (std::find(table.pairs.begin(), table.pairs.begin() + qsizetype(count), pair)
+                    != table.pairs.begin() + qsizetype(count))
+                    continue;
+                if (count == table.pairs.size())
+                    table.blocks = false;
+                else
+                    table.pairs[count++] = pair;
             }
+            for (size_t k = count; k < table.pairs.size(); ++k)
+                table.pairs[k] = table.pairs[0];
+        }
+        return t;
+    }();
+    const Table &table = tables[which == conv::CleanUpSteps::Full ? 0 : 1];
+    const auto &steps = lateCleanUp();
+    size_t best = steps.size();
+    const char16_t *text = reinterpret_cast<const char16_t *>(w.constData());
+    const qsizetype n = w.size();
+    // Blocks where none of the pairs begins are passed over whole.
+    constexpr qsizetype kBlock = 64;
+    const auto &[a0, a1, a2, a3, a4, a5, a6, a7] = table.pairs;
+    for (qsizetype i = 0; i < n && best > table.first; ++i) {
+        if (table.blocks && i % kBlock == 0 && i + kBlock < n) {
+            char16_t any = 0;
+            for (qsizetype k = 0; k < kBlock; ++k) {
+                const char16_t c = text[i + k];
+                const char16_t d = text[i + k + 1];
+                any |= char16_t(((c == a0.first) & (d == a0.second)) | ((c == a1.first) & (d == a1.second))
+                                | ((c == a2.first) & (d == a2.second)) | ((c == a3.first) & (d == a3.second))
+                                | ((c == a4.first) & (d == a4.second)) | ((c == a5.first) & (d == a5.second))
+                                | ((c == a6.first) & (d == a6.second)) | ((c == a7.first) & (d == a7.second)));
+            }
+            if (!any) {
+                i += kBlock - 1;
+                continue;
+            }
+        }
+        const char16_t c = text[i];
+        if (c >= 128)
+            continue;
+        for (const Probe &probe : table.at[c]) {
+            if (probe.step >= best)
+                continue;
+            const QString &what = steps[probe.step].what;
+            const qsizetype at = i - probe.offset;
+            if (at >= 0 && at + what.size() <= n
+                && std::equal(what.cbegin(), what.cend(), reinterpret_cast<const QChar *>(text + at)))
+                best = probe.step;
         }
     }
     return best;
@@ -116,10 +164,17 @@ size_t firstLateStep(const QString &w, conv::CleanUpSteps which)
 
 // "ç" and "§" are editing markers in file names, links and sources, but
 // letters where a visitor reads them: in text and in alt and title values they
-// become character references, so that the marker removal leaves them.
+// become character references; everywhere else they are dropped.
 class VisibleLetters {
 public:
-    explicit VisibleLetters(const QString &w) : m_w(w) {}
+    explicit VisibleLetters(const QString &w) : m_w(w)
+    {
+        const QStringView v(w);
+        for (const QChar marker : {QChar(0x00A7), QChar(0x00E7)})
+            for (qsizetype at = v.indexOf(marker); at >= 0; at = v.indexOf(marker, at + 1))
+                m_markers.push_back(at);
+        std::sort(m_markers.begin(), m_markers.end());
+    }
 
     QString run()
     {
@@ -139,28 +194,43 @@ public:
     }
 
 private:
-    static bool isMarker(QChar c) { return c == QChar(0x00E7) || c == QChar(0x00A7); }
+    // The first marker at or after from, when it stands before to; else -1.
+    qsizetype markerIn(qsizetype from, qsizetype to)
+    {
+        while (m_next < m_markers.size() && m_markers[m_next] < from)
+            ++m_next;
+        return m_next < m_markers.size() && m_markers[m_next] < to ? m_markers[m_next] : -1;
+    }
 
     void letters(qsizetype from, qsizetype to)
     {
         qsizetype run = from;
-        for (qsizetype k = from; k < to; ++k) {
-            if (!isMarker(m_w[k]))
-                continue;
-            raw(run, k);
+        for (qsizetype k = markerIn(from, to); k >= 0; k = markerIn(k + 1, to)) {
+            plain(run, k);
             m_out += m_w[k] == QChar(0x00E7) ? QStringLiteral("&#231;") : QStringLiteral("&#167;");
             run = k + 1;
         }
-        raw(run, to);
+        plain(run, to);
     }
-    void raw(qsizetype from, qsizetype to) { m_out += QStringView(m_w).mid(from, to - from); }
+    // A stretch known to hold no marker.
+    void plain(qsizetype from, qsizetype to) { m_out += QStringView(m_w).mid(from, to - from); }
+    // A stretch of markup: copied without its markers.
+    void raw(qsizetype from, qsizetype to)
+    {
+        qsizetype run = from;
+        for (qsizetype k = markerIn(from, to); k >= 0; k = markerIn(k + 1, to)) {
+            plain(run, k);
+            run = k + 1;
+        }
+        plain(run, to);
+    }
 
     // Copies the markup at lt ("<"); answers where the text goes on.
     qsizetype markup(qsizetype lt)
     {
         const qsizetype n = m_w.size();
         const QStringView v(m_w);
-        if (v.mid(lt).startsWith(u"<!--")) {
+        if (lt + 3 < n && m_w[lt + 1] == u'!' && m_w[lt + 2] == u'-' && m_w[lt + 3] == u'-') {
             const qsizetype close = m_w.indexOf(QStringLiteral("-->"), lt + 4);
             const qsizetype end = close < 0 ? n : close + 3;
             raw(lt, end);
@@ -178,11 +248,11 @@ private:
         while (nameEnd < end && m_w[nameEnd].isLetterOrNumber())
             ++nameEnd;
         const QStringView name = v.mid(lt + 1, nameEnd - lt - 1);
-        for (const char16_t *rawElement : {u"script", u"style"}) {
-            if (name.compare(QStringView(rawElement), Qt::CaseInsensitive) != 0)
+        for (const QStringView rawElement : {QStringView(u"script"), QStringView(u"style")}) {
+            if (name.size() != rawElement.size() || name.compare(rawElement, Qt::CaseInsensitive) != 0)
                 continue;
             const qsizetype close =
-                conv::findText(v, QStringLiteral("</") + QString::fromUtf16(rawElement), end, Qt::CaseInsensitive);
+                conv::findText(v, QStringLiteral("</") + rawElement.toString(), end, Qt::CaseInsensitive);
             const qsizetype after = close < 0 ? n : close;
             raw(end, after);
             return after;
@@ -193,9 +263,8 @@ private:
     // A tag as written, with the letters of its alt and title values kept.
     void tag(qsizetype lt, qsizetype end)
     {
-        const QStringView whole = QStringView(m_w).mid(lt, end - lt);
-        if (std::none_of(whole.begin(), whole.end(), isMarker)) {
-            raw(lt, end);
+        if (markerIn(lt, end) < 0) {
+            plain(lt, end);
             return;
         }
         std::vector<std::pair<qsizetype, qsizetype>> values; // [open quote + 1, close quote)
@@ -223,6 +292,8 @@ private:
     }
 
     const QString &m_w;
+    std::vector<qsizetype> m_markers; // where the markers stand, in order
+    size_t m_next = 0;                // the first marker not yet passed
     QString m_out;
 };
 
@@ -230,7 +301,7 @@ private:
 
 QString conv::cleanUp(const QString &html, CleanUpSteps which)
 {
-    // The install path, without case, in one pass.
+    // The install path, without case, becomes "../" in one copy.
     const QString &root = Install_Root;
     QString w;
     w.reserve(html.size());
@@ -238,18 +309,16 @@ QString conv::cleanUp(const QString &html, CleanUpSteps which)
     for (qsizetype at = conv::findText(html, root, 0, Qt::CaseInsensitive); at >= 0;
          at = conv::findText(html, root, from, Qt::CaseInsensitive)) {
         w += QStringView(html).mid(from, at - from);
-        w += QStringLiteral("..\\");
+        w += u"../";
         from = at + root.size();
     }
     w += QStringView(html).mid(from);
-    // Backslashes stand in paths only: jump from one to the next.
-    QChar *text = w.data();
-    for (qsizetype at = QStringView(w).indexOf(u'\\'); at >= 0; at = QStringView(w).indexOf(u'\\', at + 1))
-        text[at] = u'/';
-    if (w.contains(QChar(0x00A7)) || w.contains(QChar(0x00E7)))
+    // Backslashes stand in paths only: every one becomes a slash.
+    char16_t *text = reinterpret_cast<char16_t *>(w.data());
+    for (qsizetype k = 0, n = w.size(); k < n; ++k)
+        text[k] = text[k] == u'\\' ? u'/' : text[k];
+    if (w.contains(QChar(0x00A7)) || w.contains(QChar(0x00E7))) // § ç
         w = VisibleLetters(w).run();
-    w.remove(QChar(0x00A7)); // §
-    w.remove(QChar(0x00E7)); // ç
     const auto &steps = lateCleanUp();
     for (size_t i = firstLateStep(w, which); i < steps.size(); ++i)
         if (applies(steps[i], which))

@@ -85,6 +85,34 @@ TEST(ConvPage, CleanUp)
     });
 }
 
+// Long pages are searched in blocks: a step's text is found wherever it
+// stands, across the edges of the blocks too, and so is a marker.
+TEST(ConvPage, CleanUpFindsEveryStepWhereverItStandsInALongPage)
+{
+    struct Step {
+        const char16_t *what;
+        const char16_t *with;
+        conv::CleanUpSteps which;
+    };
+    const Step steps[] = {
+        {u"A \r", u"A ", conv::CleanUpSteps::Short},
+        {u"'_4", u"_4", conv::CleanUpSteps::Full},
+        {u"file://", u"", conv::CleanUpSteps::Short},
+        {u"ClickArea();", u"ClickArea();\"", conv::CleanUpSteps::Full},
+        {u"\u00a7", u"&#167;", conv::CleanUpSteps::Full},
+    };
+    const QString filler(200, u'x');
+    for (const Step &step : steps) {
+        for (int at = 0; at <= 140; ++at) {
+            const QString before = filler.left(at);
+            const QString after = filler.left(200 - at);
+            EXPECT_EQ(conv::cleanUp(before + QString::fromUtf16(step.what) + after, step.which),
+                      before + QString::fromUtf16(step.with) + after)
+                << QString::fromUtf16(step.what).toStdString() << " at " << at;
+        }
+    }
+}
+
 TEST(ConvPage, ImageCases)
 {
     runCases({

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -195,17 +196,22 @@ bool copyBytes(int in, int out, qint64 size, int &readError)
 // Closes descriptors on a thread of its own. A file replaced by a rename is
 // freed when its last descriptor closes, and freeing may wait for the disk
 // (one mounted with discard waits for the device): the writer need not wait.
+// The thread is woken when it sleeps; descriptors handed over while it is
+// awake are gathered for a moment, so that a run of saves wakes it once.
 class LateRelease {
 public:
     static void close(int fd)
     {
         LateRelease &queue = instance();
+        bool wake = false;
         {
             std::lock_guard guard(queue.m_lock);
             queue.m_fds.push_back(fd);
             ++queue.m_pending;
+            wake = queue.m_asleep || queue.m_fds.size() >= kBatch;
         }
-        queue.m_wake.notify_one();
+        if (wake)
+            queue.m_wake.notify_one();
     }
 
     // Returns once every descriptor handed over so far is closed.
@@ -213,10 +219,16 @@ public:
     {
         LateRelease &queue = instance();
         std::unique_lock hold(queue.m_lock);
+        ++queue.m_settling;
+        queue.m_wake.notify_one();
         queue.m_idle.wait(hold, [&] { return queue.m_pending == 0; });
+        --queue.m_settling;
     }
 
 private:
+    static constexpr size_t kBatch = 256;
+    static constexpr std::chrono::milliseconds kGather{20};
+
     static LateRelease &instance()
     {
         static LateRelease *queue = new LateRelease; // never destroyed: its thread outlives main
@@ -230,7 +242,10 @@ private:
                 std::vector<int> batch;
                 {
                     std::unique_lock hold(m_lock);
+                    m_asleep = true;
                     m_wake.wait(hold, [this] { return !m_fds.empty(); });
+                    m_asleep = false;
+                    m_wake.wait_for(hold, kGather, [this] { return m_fds.size() >= kBatch || m_settling > 0; });
                     batch.swap(m_fds);
                 }
                 for (const int fd : batch)
@@ -249,6 +264,8 @@ private:
     std::condition_variable m_idle;
     std::vector<int> m_fds;
     size_t m_pending = 0;
+    int m_settling = 0;  // callers waiting in settle()
+    bool m_asleep = false; // the thread waits for a first descriptor
 };
 
 // Checks that a file may be (re)written at host: not a folder, not read-only,

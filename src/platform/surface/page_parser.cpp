@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
@@ -640,21 +642,36 @@ ParsedPage readPage(const QString &html, PageReading reading, unsigned &flags)
 
 namespace {
 
-// Reading and writing a page takes blocks of up to tens of megabytes (the
-// page's text, its tree, the text written back) and frees them together. By
-// default the allocator hands such blocks back to the system at once, so the
-// next page has its memory mapped in afresh, one page fault at a time: blocks
-// up to 32 MB come from the heap instead, and up to 64 MB of free heap is kept
-// for the next page.
-void keepPageSizedBlocks()
+// Reading and writing a page takes blocks of up to several times its size (its
+// text, its tree's text, the text written back, its bytes) and frees them
+// together. By default the allocator hands such blocks back to the system at
+// once, so the next page has its memory mapped in afresh, one page fault at a
+// time. Blocks up to 32 MB (the most the allocator lets come from the heap by
+// size) come from the heap instead; once a page's text is larger than that,
+// every block does. The heap keeps enough free memory to read the largest page
+// read so far again (at least 64 MB).
+void keepPageSizedBlocks(qsizetype chars)
 {
 #ifdef __GLIBC__
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    (void)kept;
+    static std::mutex lock;
+    static size_t keptFree = 0;
+    static bool heapOnly = false;
+    constexpr size_t kLargestHeapBlock = size_t(32) << 20;
+    const size_t textBytes = size_t(chars) * sizeof(QChar);
+    const size_t wanted = std::min(std::max(size_t(64) << 20, 4 * textBytes), size_t(INT_MAX));
+    const std::lock_guard<std::mutex> hold(lock);
+    if (keptFree == 0)
+        mallopt(M_MMAP_THRESHOLD, int(kLargestHeapBlock));
+    if (!heapOnly && textBytes > kLargestHeapBlock) {
+        mallopt(M_MMAP_MAX, 0);
+        heapOnly = true;
+    }
+    if (wanted > keptFree) {
+        mallopt(M_TRIM_THRESHOLD, int(wanted));
+        keptFree = wanted;
+    }
+#else
+    (void)chars;
 #endif
 }
 
@@ -672,7 +689,7 @@ int deepestNesting(const Node &n)
 
 ParsedPage parsePage(const QString &html, PageReading reading)
 {
-    keepPageSizedBlocks();
+    keepPageSizedBlocks(html.size());
     if (reading == PageReading::Quick) {
         ParsedPage plain;
         if (readPlainPage(html, plain))
