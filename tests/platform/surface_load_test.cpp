@@ -170,8 +170,10 @@ TEST(SurfaceLoad, ReadingAPageAgainTakesNoFreshMemoryFromTheSystem)
              return t + QStringLiteral("</BODY></HTML>");
          }()},
         {"one long text", QStringLiteral("<HTML><BODY><P>") + QString(3 << 20, u'x') + QStringLiteral("</P></BODY></HTML>")},
-        // Its text just below the size that is always mapped afresh.
+        // Its text just below the size the allocator maps afresh by default.
         {"one text of 10M characters", QStringLiteral("<HTML><BODY><P>") + QString(10 << 20, u'x') + QStringLiteral("</P></BODY></HTML>")},
+        // And above it.
+        {"one text of 20M characters", QStringLiteral("<HTML><BODY><P>") + QString(20 << 20, u'x') + QStringLiteral("</P></BODY></HTML>")},
     };
     auto faults = [] {
         rusage u{};
@@ -193,13 +195,4 @@ TEST(SurfaceLoad, ReadingAPageAgainTakesNoFreshMemoryFromTheSystem)
         // The page's own text alone takes more than four times this.
         EXPECT_LT(taken, long(html.size()) * 2 / 4096 / 4) << what;
     }
-    // Text too large to be kept for the next read: its copies are mapped in
-    // afresh every time, so no more of them than the tree's text and the text
-    // written back.
-    const QString large = QStringLiteral("<HTML><BODY><P>") + QString(20 << 20, u'x') + QStringLiteral("</P></BODY></HTML>");
-    const size_t first = qHash(roundTrip(large));
-    const long before = faults();
-    EXPECT_EQ(qHash(roundTrip(large)), first);
-    const long copies = (faults() - before) / (long(large.size()) * 2 / 4096);
-    EXPECT_LE(copies, 2);
 }
