@@ -478,6 +478,17 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     const int oldStart = linked ? r.linkStart : r.imageStart;
     const int oldEnd = r.linkEnd != 0 ? r.linkEnd : r.tagEnd;
     const QString oldText = cutMid(w, oldStart, oldEnd - oldStart + 1, linked ? kBadLink : kBadStyle);
+
+    dropDuplicateSize(tail, QStringLiteral("HEIGHT"), QStringLiteral("height="));
+    dropDuplicateSize(tail, QStringLiteral("WIDTH"), QStringLiteral("width="));
+
+    // Fixed elements keep their published form. The pieces the other forms
+    // take below lie within the tag and link the scan found, so cutting them
+    // cannot fail: leaving them out for a fixed element changes no outcome.
+    if (holdsNameOf(tail, {u"HOMExPAGE", u"mc", u"Argomento", u"pa", u"pu", u"mr", u"ps", u"rr", u"Tasto_Stampa",
+                           u"sr", u"Subject"}))
+        return {oldText, oldText};
+
     const QString reopen = linked && r.linkEnd == 0
         ? cutMid(w, r.linkStart, r.linkTagEnd - r.linkStart + 1, kBadLink)
         : QString();
@@ -486,17 +497,9 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     const QString linkClose = linked ? QStringLiteral("</A>") : QString();
     const QString widthText =
         r.widthAttr != 0 ? cutMid(w, r.widthAttr, r.tagEnd - r.widthAttr, kBadStyle) : QString();
-
-    dropDuplicateSize(tail, QStringLiteral("HEIGHT"), QStringLiteral("height="));
-    dropDuplicateSize(tail, QStringLiteral("WIDTH"), QStringLiteral("width="));
     const QString sizeW = sizeAttribute(tail, {u"WIDTH=", u"WIDTH:", u"width:", u"width="});
     const QString sizeH = sizeAttribute(tail, {u"HEIGHT=", u"HEIGHT:", u"height:", u"height="});
     const int altPos = conv::findAttribute(tail, 1, u"alt");
-
-    // Fixed elements keep their published form.
-    if (holdsNameOf(tail, {u"HOMExPAGE", u"mc", u"Argomento", u"pa", u"pu", u"mr", u"ps", u"rr", u"Tasto_Stampa",
-                           u"sr", u"Subject"}))
-        return {oldText, oldText};
 
     const QString spanOpen = QStringLiteral("<SPAN ") + idText;
     const QString spanClose = linkClose + QStringLiteral("</SPAN>") + reopen;
