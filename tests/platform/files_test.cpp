@@ -20,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,46 @@ TEST(Files, TwinLandsUnderTheDriveRootAndReadsUnderAnyCase)
     EXPECT_EQ(rawNames(hostFolder), QList<QByteArray>{QByteArray("\xC2\xA7_4_Products.htm")});
     EXPECT_EQ(drive.bytes(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Shop\\§_4_Products.htm")),
               QByteArray("x"));
+}
+
+// A file that already holds the bytes is left as it is (its date too, so an
+// Update does not send it); anything else standing there is replaced, a pipe
+// included, without waiting on it.
+TEST(Files, WriteIfChangedLeavesOnlyTheSameBytesAlone)
+{
+    test::TempDrive drive;
+    makeFolders(QStringLiteral("C:\\Shop"));
+    const QString path = QStringLiteral("C:\\Shop\\Łódź.htm");
+    const QByteArray hostPath = QFile::encodeName(drive.root() + QStringLiteral("/C/Shop/Łódź.htm"));
+    auto inode = [&] {
+        struct stat st {};
+        return ::lstat(hostPath.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> before; // what stands at the path
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", [&] { ::unlink(hostPath.constData()); }, true},
+        {"the same bytes", [&] { files::writeAllBytes(path, QByteArray("<P>a\r\n")); }, false},
+        {"other bytes of the same length", [&] { files::writeAllBytes(path, QByteArray("<P>b\r\n")); }, true},
+        {"a longer file", [&] { files::writeAllBytes(path, QByteArray("<P>a\r\n<P>b\r\n")); }, true},
+        {"a shorter file", [&] { files::writeAllBytes(path, QByteArray("<P>")); }, true},
+        {"a pipe", [&] {
+             ::unlink(hostPath.constData());
+             ASSERT_EQ(::mkfifo(hostPath.constData(), 0644), 0);
+         }, true},
+    };
+    for (const Case &c : cases) {
+        c.before();
+        const ino_t old = inode();
+        EXPECT_EQ(files::writeTextIfChanged(path, QStringLiteral("<P>a")), c.written) << c.what;
+        EXPECT_EQ(drive.bytes(path), QByteArray("<P>a\r\n")) << c.what;
+        EXPECT_EQ(inode() == old, !c.written) << c.what;
+    }
+    files::makeFolder(QStringLiteral("C:\\Shop\\Folder.htm"));
+    EXPECT_THROW(files::writeTextIfChanged(QStringLiteral("C:\\Shop\\Folder.htm"), QStringLiteral("x")), FileError);
 }
 
 TEST(Files, ErrorNumbers)

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -585,7 +586,7 @@ QByteArray readAllBytes(const QString &path)
 {
     struct stat st;
     const QString host = existingFile(path, st);
-    Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         failErrno(errno, host, path);
     QByteArray bytes;
@@ -651,23 +652,42 @@ namespace {
 
 // Whether the file at path holds exactly these bytes; false for no file or one
 // that cannot be read. A file of another size is not read.
+// Whether the regular file at host holds exactly bytes: one open, its size,
+// then its bytes compared as they are read. (Opened without waiting, so that a
+// pipe standing there is answered, not waited on.)
+bool hostHoldsBytes(const QString &host, const QByteArray &bytes)
+{
+    Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || qint64(st.st_size) != bytes.size())
+        return false;
+    char buffer[65536];
+    qsizetype at = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || at + n > bytes.size())
+            return false;
+        if (n == 0)
+            return at == bytes.size();
+        if (std::memcmp(buffer, bytes.constData() + at, size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+}
+
 bool holdsBytes(const QString &path, const QByteArray &bytes)
 {
-    struct stat st;
-    if (!statHost(drives::toHostPath(path), st) || !S_ISREG(st.st_mode) || qint64(st.st_size) != bytes.size())
-        return false;
-    try {
-        return readAllBytes(path) == bytes;
-    } catch (const FileError &) {
-        return false;
-    }
+    return hostHoldsBytes(drives::toHostPath(path), bytes);
 }
 
 bool writeBytesIfChanged(const QString &path, const QByteArray &bytes)
 {
-    if (holdsBytes(path, bytes))
+    const QString host = drives::toHostPath(path);
+    if (hostHoldsBytes(host, bytes))
         return false;
-    writeBytes(path, bytes);
+    replaceFileAt(host, path, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); }, -1);
     return true;
 }
 
@@ -736,7 +756,7 @@ void copyFile(const QString &source, const QString &target, bool archiveOnly)
         && targetStat.st_ino == sourceStat.st_ino)
         fail(FileError::PermissionDenied, target); // a file cannot be copied onto itself
 
-    Fd in(::open(native(sourceHost).constData(), O_RDONLY | O_CLOEXEC));
+    Fd in(::open(native(sourceHost).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0)
         failErrno(errno, sourceHost, source);
     int readError = 0;
@@ -859,7 +879,7 @@ bool FolderCopy::makeNew(const QString &targetName, int mode, Producer produce)
 void FolderCopy::copy(const QString &name, const QString &targetName, bool archiveOnly)
 {
     if (m_sourceFd >= 0 && m_targetFd >= 0 && !name.contains(u'\\')) {
-        Fd in(::openat(m_sourceFd, native(name).constData(), O_RDONLY | O_CLOEXEC));
+        Fd in(::openat(m_sourceFd, native(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         struct stat st;
         if (in.get() >= 0 && ::fstat(in.get(), &st) == 0 && S_ISREG(st.st_mode)) {
             const int mode = int(st.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0);

@@ -188,15 +188,11 @@ EditingSurface::DiskState EditingSurface::diskState() const
 {
     if (m_path.isEmpty() || !m_diskKnown)
         return DiskState::Same;
+    // Compared as they stand: no digest to make of either side.
     try {
-        if (!files::fileExists(m_path))
-            return DiskState::Missing;
-        // Compared as they stand: no digest to make of either side.
-        return files::fileSize(m_path) != m_diskBytes.size() || files::readAllBytes(m_path) != m_diskBytes
-                   ? DiskState::Changed
-                   : DiskState::Same;
+        return files::readAllBytes(m_path) != m_diskBytes ? DiskState::Changed : DiskState::Same;
     } catch (const FileError &) {
-        return DiskState::Same;
+        return files::fileExists(m_path) ? DiskState::Same : DiskState::Missing;
     }
 }
 
