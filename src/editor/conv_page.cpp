@@ -174,14 +174,16 @@ public:
             for (qsizetype at = v.indexOf(marker); at >= 0; at = v.indexOf(marker, at + 1))
                 m_markers.push_back(at);
         std::sort(m_markers.begin(), m_markers.end());
+        m_visible.assign(m_markers.size(), false);
     }
 
     QString run()
     {
+        // The markup is walked only as far as the last marker, to tell where
+        // each one stands; the text is then copied once around them.
         const qsizetype n = m_w.size();
-        m_out.reserve(n + 64);
         qsizetype i = 0;
-        while (i < n) {
+        while (i < n && m_next < m_markers.size()) {
             const qsizetype lt = m_w.indexOf(u'<', i);
             if (lt < 0) {
                 letters(i, n);
@@ -190,42 +192,39 @@ public:
             letters(i, lt);
             i = markup(lt);
         }
-        return m_out;
+        QString out;
+        out.reserve(n + 5 * qsizetype(m_markers.size()));
+        qsizetype from = 0;
+        for (size_t k = 0; k < m_markers.size(); ++k) {
+            const qsizetype at = m_markers[k];
+            out += QStringView(m_w).mid(from, at - from);
+            if (m_visible[k])
+                out += m_w[at] == QChar(0x00E7) ? u"&#231;" : u"&#167;";
+            from = at + 1;
+        }
+        out += QStringView(m_w).mid(from);
+        return out;
     }
 
 private:
-    // The first marker at or after from, when it stands before to; else -1.
-    qsizetype markerIn(qsizetype from, qsizetype to)
+    // Whether a marker stands in [from, to).
+    bool markerIn(qsizetype from, qsizetype to)
     {
         while (m_next < m_markers.size() && m_markers[m_next] < from)
             ++m_next;
-        return m_next < m_markers.size() && m_markers[m_next] < to ? m_markers[m_next] : -1;
+        return m_next < m_markers.size() && m_markers[m_next] < to;
     }
-
-    void letters(qsizetype from, qsizetype to)
+    // The markers in [from, to) are kept as letters or dropped.
+    void mark(qsizetype from, qsizetype to, bool visible)
     {
-        qsizetype run = from;
-        for (qsizetype k = markerIn(from, to); k >= 0; k = markerIn(k + 1, to)) {
-            plain(run, k);
-            m_out += m_w[k] == QChar(0x00E7) ? QStringLiteral("&#231;") : QStringLiteral("&#167;");
-            run = k + 1;
-        }
-        plain(run, to);
+        markerIn(from, to);
+        while (m_next < m_markers.size() && m_markers[m_next] < to)
+            m_visible[m_next++] = visible;
     }
-    // A stretch known to hold no marker.
-    void plain(qsizetype from, qsizetype to) { m_out += QStringView(m_w).mid(from, to - from); }
-    // A stretch of markup: copied without its markers.
-    void raw(qsizetype from, qsizetype to)
-    {
-        qsizetype run = from;
-        for (qsizetype k = markerIn(from, to); k >= 0; k = markerIn(k + 1, to)) {
-            plain(run, k);
-            run = k + 1;
-        }
-        plain(run, to);
-    }
+    void letters(qsizetype from, qsizetype to) { mark(from, to, true); }
+    void raw(qsizetype from, qsizetype to) { mark(from, to, false); }
 
-    // Copies the markup at lt ("<"); answers where the text goes on.
+    // Walks the markup at lt ("<"); answers where the text goes on.
     qsizetype markup(qsizetype lt)
     {
         const qsizetype n = m_w.size();
@@ -236,10 +235,8 @@ private:
             raw(lt, end);
             return end;
         }
-        if (lt + 1 >= n || !(m_w[lt + 1].isLetter() || m_w[lt + 1] == u'/' || m_w[lt + 1] == u'!')) {
-            m_out += u'<';
+        if (lt + 1 >= n || !(m_w[lt + 1].isLetter() || m_w[lt + 1] == u'/' || m_w[lt + 1] == u'!'))
             return lt + 1;
-        }
         const int te = conv::tagEnd(m_w, int(lt) + 1);
         const qsizetype end = te == 0 ? n : te; // just after the ">"
         tag(lt, end);
@@ -263,10 +260,8 @@ private:
     // A tag as written, with the letters of its alt and title values kept.
     void tag(qsizetype lt, qsizetype end)
     {
-        if (markerIn(lt, end) < 0) {
-            plain(lt, end);
+        if (!markerIn(lt, end))
             return;
-        }
         std::vector<std::pair<qsizetype, qsizetype>> values; // [open quote + 1, close quote)
         for (const QStringView visible : {QStringView(u"alt"), QStringView(u"title")}) {
             const int at = conv::findAttribute(m_w, int(lt) + 2, visible);
@@ -293,8 +288,8 @@ private:
 
     const QString &m_w;
     std::vector<qsizetype> m_markers; // where the markers stand, in order
-    size_t m_next = 0;                // the first marker not yet passed
-    QString m_out;
+    std::vector<bool> m_visible;      // for each marker: kept as a letter
+    size_t m_next = 0;                // the first marker not yet placed
 };
 
 } // namespace
