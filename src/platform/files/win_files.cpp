@@ -586,7 +586,7 @@ QByteArray readAllBytes(const QString &path)
 {
     struct stat st;
     const QString host = existingFile(path, st);
-    Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         failErrno(errno, host, path);
     QByteArray bytes;
@@ -650,8 +650,6 @@ void writeAllBytes(const QString &path, const QByteArray &bytes)
 
 namespace {
 
-// Whether the file at path holds exactly these bytes; false for no file or one
-// that cannot be read. A file of another size is not read.
 // Whether the regular file at host holds exactly bytes: one open, its size,
 // then its bytes compared as they are read. (Opened without waiting, so that a
 // pipe standing there is answered, not waited on.)
@@ -756,7 +754,7 @@ void copyFile(const QString &source, const QString &target, bool archiveOnly)
         && targetStat.st_ino == sourceStat.st_ino)
         fail(FileError::PermissionDenied, target); // a file cannot be copied onto itself
 
-    Fd in(::open(native(sourceHost).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd in(::open(native(sourceHost).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         failErrno(errno, sourceHost, source);
     int readError = 0;
@@ -879,7 +877,7 @@ bool FolderCopy::makeNew(const QString &targetName, int mode, Producer produce)
 void FolderCopy::copy(const QString &name, const QString &targetName, bool archiveOnly)
 {
     if (m_sourceFd >= 0 && m_targetFd >= 0 && !name.contains(u'\\')) {
-        Fd in(::openat(m_sourceFd, native(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        Fd in(::openat(m_sourceFd, native(name).constData(), O_RDONLY | O_CLOEXEC));
         struct stat st;
         if (in.get() >= 0 && ::fstat(in.get(), &st) == 0 && S_ISREG(st.st_mode)) {
             const int mode = int(st.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0);
