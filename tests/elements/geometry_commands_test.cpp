@@ -7,6 +7,7 @@
 #include "common/frm_progress.h"
 #include "editor/page_save.h"
 #include "support/small_disk.h"
+#include "support/picture_dialogs_answer.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -43,16 +44,7 @@ protected:
             return int(QDialog::Accepted);
         });
     }
-    void answerPosition(const QString &left, const QString &top)
-    {
-        ui->onModal(QStringLiteral("Frm_Pos_Imm"), [left, top](QDialog *d) {
-            auto *dialog = static_cast<Frm_Pos_Imm *>(d);
-            dialog->txtOrizzantale->setText(left);
-            dialog->txtVerticale->setText(top);
-            dialog->cmd_Ok_Click();
-            return dialog->result();
-        });
-    }
+    void answerPosition(const QString &left, const QString &top) { test::answerImagePosition(*ui, left, top); }
 };
 
 TEST_F(GeometryCommandTest, PositionAndSizeLandInTheTwinAndThePublishedCopy)
@@ -65,12 +57,7 @@ TEST_F(GeometryCommandTest, PositionAndSizeLandInTheTwinAndThePublishedCopy)
     EXPECT_EQ(picture().offsetTop(), 220);
 
     ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
-    ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
-        auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
-        dialog->txtLarghezza->setText(QStringLiteral("128")); // kept in proportion: 96 high
-        dialog->cmd_Ok_Click();
-        return dialog->result();
-    });
+    test::answerImageSize(*ui, QStringLiteral("128")); // kept in proportion: 96 high
     mnu_dim_imm_Click();
     EXPECT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
     ASSERT_FALSE(picture().isNull());

@@ -6,6 +6,7 @@
 #include "elements/geometry_commands.h"
 #include "elements/image_inserts.h"
 #include "platform/web_view_test_support.h"
+#include "support/picture_dialogs_answer.h"
 
 #include <QLineEdit>
 
@@ -58,21 +59,10 @@ TEST_F(GeometryViewTest, PositionSizeAndPageBackgroundInThePublishedCopy)
     choosePicture(QStringLiteral("C:\\pics\\Red Photo.png"));
     mnu_ins_marchio_Click();
     ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
-    ui->onModal(QStringLiteral("Frm_Pos_Imm"), [](QDialog *d) {
-        auto *dialog = static_cast<Frm_Pos_Imm *>(d);
-        dialog->txtOrizzantale->setText(QStringLiteral("300"));
-        dialog->txtVerticale->setText(QStringLiteral("220"));
-        dialog->cmd_Ok_Click();
-        return dialog->result();
-    });
+    test::answerImagePosition(*ui, QStringLiteral("300"), QStringLiteral("220"));
     mnu_pos_imm_Click();
     ASSERT_TRUE(form.DHTMLEdit1->selectElementByName(QStringLiteral("mc1")));
-    ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
-        auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
-        dialog->txtLarghezza->setText(QStringLiteral("128"));
-        dialog->cmd_Ok_Click();
-        return dialog->result();
-    });
+    test::answerImageSize(*ui, QStringLiteral("128"));
     mnu_dim_imm_Click();
 
     putPicture(QStringLiteral("C:\\pics\\Łódź tło.png"), 24, 24, Qt::blue, "PNG");

@@ -4,8 +4,7 @@
 #include "editor/editing_view_fixture.h"
 
 #include "editor/menu_state.h"
-#include "elements/frm_did_imm.h"
-#include "elements/frm_pos_imm.h"
+#include "support/picture_dialogs_answer.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -55,23 +54,12 @@ protected:
     // Edit > Image Size with the width typed (the height keeps the proportion).
     void imageSize(const QString &width)
     {
-        ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [width](QDialog *d) {
-            auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
-            dialog->txtLarghezza->setText(width);
-            dialog->cmd_Ok_Click();
-            return dialog->result();
-        });
+        test::answerImageSize(*ui, width);
         menuItem(form.mnu_dim_imm);
     }
     void imagePosition(const QString &left, const QString &top)
     {
-        ui->onModal(QStringLiteral("Frm_Pos_Imm"), [left, top](QDialog *d) {
-            auto *dialog = static_cast<Frm_Pos_Imm *>(d);
-            dialog->txtOrizzantale->setText(left);
-            dialog->txtVerticale->setText(top);
-            dialog->cmd_Ok_Click();
-            return dialog->result();
-        });
+        test::answerImagePosition(*ui, left, top);
         menuItem(form.mnu_pos_imm);
     }
     // The Edit menu opened, then the item clicked.

@@ -1,7 +1,6 @@
 #include "elements_fixture.h"
 
 #include "common/frm_progress.h"
-#include "elements/frm_pos_imm.h"
 #include "editor/page_save.h"
 #include "elements/element_snippets.h"
 #include "elements/geometry_commands.h"
@@ -13,6 +12,7 @@
 #include "platform/surface/decmd.h"
 #include "platform/web_view_test_support.h"
 #include "support/small_disk.h"
+#include "support/picture_dialogs_answer.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -220,13 +220,7 @@ TEST_F(RepeatedSiteTest, LogoReproducedMovedAndDeletedOnEveryPage)
     // Move: the new place reaches every copy, and a page that lost its copy gets it back.
     page(site + QStringLiteral("§_4_Page2.htm"), QStringLiteral("<HTML><BODY><P>Emptied</P></BODY></HTML>"));
     select(QStringLiteral("mr1"));
-    ui->onModal(QStringLiteral("Frm_Pos_Imm"), [](QDialog *d) {
-        auto *dialog = static_cast<Frm_Pos_Imm *>(d);
-        dialog->txtOrizzantale->setText(QStringLiteral("333"));
-        dialog->txtVerticale->setText(QStringLiteral("44"));
-        dialog->cmd_Ok_Click();
-        return dialog->result();
-    });
+    test::answerImagePosition(*ui, QStringLiteral("333"), QStringLiteral("44"));
     mnu_pos_imm_Click();
     select(QStringLiteral("mr1"));
     ui->answer(mb::Yes);

@@ -4,7 +4,6 @@
 #include "common/frm_progress.h"
 #include "editor/modes.h"
 #include "editor/page_save.h"
-#include "elements/frm_did_imm.h"
 #include "elements/geometry_commands.h"
 #include "elements/positioned_elements.h"
 #include "elements/text_inserts.h"
@@ -12,6 +11,7 @@
 #include "search_visitor.h"
 #include "services/search_engine.h"
 #include "support/page_picker_answer.h"
+#include "support/picture_dialogs_answer.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -159,12 +159,7 @@ TEST_F(SearchWordsViewTest, TheVisitorsSearchFindsEveryWordShownAndNoWordOfAScri
 
     // A caption for the picture.
     ASSERT_TRUE(surface()->selectElementByName(QStringLiteral("mc1")));
-    ui->onModal(QStringLiteral("Frm_Did_Imm"), [](QDialog *d) {
-        auto *dialog = static_cast<Frm_Did_Imm *>(d);
-        dialog->txtDidascalia->setPlainText(QStringLiteral("Seagulls over the pier"));
-        dialog->cmd_Ok_Click();
-        return dialog->result();
-    });
+    test::answerImageCaption(*ui, QStringLiteral("Seagulls over the pier"));
     mnu_didascalia_Click();
     ASSERT_TRUE(holds(QStringLiteral("Seagulls over the pier")));
 
