@@ -6,6 +6,7 @@
 #include "common/page_title.h"
 #include "common/registry.h"
 #include "platform/files/win_files.h"
+#include "transfer/font_families.h"
 
 #include <stdexcept>
 
@@ -299,7 +300,6 @@ ExportVariant ExportVariant::releaseFolder()
     v.kind = ExportKind::ReleaseFolder;
     v.markerWord = releaseMarkerWord();
     v.lastKindCode = 1000;
-    v.externalHtmlBlocks = false;
     v.pathsTwice = true;
     v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
                          QStringLiteral("_y_")};
@@ -313,7 +313,6 @@ ExportVariant ExportVariant::cdImage()
     v.homeMarkerBlock = false;
     v.lastKindCode = 1000;
     v.popupCodeBeforeLinks = true;
-    v.externalHtmlBlocks = false;
     v.searchFileCodes = {QStringLiteral("_4_"), QStringLiteral("_2_"), QStringLiteral("_0_"),
                          QStringLiteral("_y_")};
     return v;
@@ -488,6 +487,7 @@ QString exportPageText(const QString &source, const QString &targetName, bool is
     });
     if (variant.pathsTwice)
         installPaths(text, context.siteName);
+    text = withGenericFontFamilies(text);
     if (variant.externalHtmlBlocks && !context.blockFiles.isEmpty()) {
         const QString prefix = QStringLiteral("External_HTML_") + exportPageKey(targetName);
         for (const QString &name : context.blockFiles) {

@@ -19,7 +19,7 @@ struct ExportVariant {
     QString markerWord;             // its word
     int lastKindCode = 100;         // "_1_" to "_<n>_" are removed
     bool popupCodeBeforeLinks = false; // "_x_" removed before the link pass
-    bool externalHtmlBlocks = true; // blocks of the user's own HTML put in place
+    bool externalHtmlBlocks = true; // blocks of the user's own HTML put in place (every copy for visitors)
     bool pathsTwice = false;        // install and website paths cut again at the end
     QStringList searchFileCodes;    // codes removed from SearchEngine.js
 

@@ -11,6 +11,7 @@
 #include "platform/surface/page_writer.h"
 #include "services/access_file.h"
 #include "services/script_data_block.h"
+#include "transfer/font_families.h"
 
 #include <QSet>
 
@@ -132,6 +133,15 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
             }
         }
         const QString img = target + QStringLiteral("media\\img\\");
+        for (const QString &name : files::list(img)) {
+            if (!name.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive))
+                continue;
+            current = QStringLiteral("media\\img\\") + name;
+            const QString css = files::readAllText(img + name);
+            const QString named = styleSheetWithGenericFontFamilies(css);
+            if (named != css)
+                files::writeAllText(img + name, named);
+        }
         if (copiedScript(img, kAccessFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kAccessFile;

@@ -103,3 +103,33 @@ TEST(ExportConversion, KindCodeRangeAndPopupOrderByVariant)
     const QString once = exported(text, ExportVariant::publishing(false));
     EXPECT_EQ(exported(once, ExportVariant::publishing(false)), once);
 }
+
+// A face Linux lacks gets its generic family after it in every copy for
+// visitors, so a browser without it shows the same kind of face as the editor.
+TEST(ExportConversion, FacesLinuxLacksNameTheirGenericFamily)
+{
+    struct Case {
+        const char *name, *source, *expected;
+    };
+    const Case cases[] = {
+        {"font tag", "<FONT face=Verdana size=2>a</FONT>", R"~(<FONT face="Verdana, sans-serif" size=2>a</FONT>)~"},
+        {"quoted list", R"~(<FONT color=red face="Georgia, Book Antiqua">a</FONT>)~",
+         R"~(<FONT color=red face="Georgia, Book Antiqua, serif">a</FONT>)~"},
+        {"style attribute", R"~(<DIV style="FONT-FAMILY: Verdana; COLOR: red">a</DIV>)~",
+         R"~(<DIV style="FONT-FAMILY: Verdana, sans-serif; COLOR: red">a</DIV>)~"},
+        {"shorthand", R"~(<INPUT style="FONT: 10pt Lucida Console">)~", R"~(<INPUT style="FONT: 10pt Lucida Console, monospace">)~"},
+        {"style element", "<STYLE>.m { font-family: 'Trebuchet MS' }</STYLE>",
+         "<STYLE>.m { font-family: 'Trebuchet MS', sans-serif }</STYLE>"},
+        {"a generic already named", R"~(<DIV style="FONT: 10pt verdana, arial, sans-serif">)~",
+         R"~(<DIV style="FONT: 10pt verdana, arial, sans-serif">)~"},
+        {"faces every computer shows alike", "<FONT face=Arial>a</FONT><FONT face=\"Times New Roman\">b</FONT>",
+         "<FONT face=Arial>a</FONT><FONT face=\"Times New Roman\">b</FONT>"},
+        {"scripts and words stay", "<SCRIPT>document.write(\"<FONT face=Verdana>\");</SCRIPT><P>face=Verdana</P>",
+         "<SCRIPT>document.write(\"<FONT face=Verdana>\");</SCRIPT><DIV>face=Verdana</DIV>"},
+        {"important stays last", R"~(<DIV style="font-family: Tahoma !important">)~",
+         R"~(<DIV style="font-family: Tahoma !important">)~"},
+    };
+    for (const ExportVariant &v : {ExportVariant::publishing(false), ExportVariant::releaseFolder(), ExportVariant::cdImage()})
+        for (const Case &c : cases)
+            EXPECT_EQ(exported(QString::fromUtf8(c.source), v), QString::fromUtf8(c.expected)) << c.name;
+}

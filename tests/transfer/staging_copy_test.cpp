@@ -246,6 +246,9 @@ TEST_F(StagingTest, ADamagedUserFileFailsTheCopyAndLeavesNoClearCopy)
 TEST_F(StagingTest, EveryExportedCopyWorksForAVisitor)
 {
     test::prepareWebEngine();
+    // The cascade menu's style sheet, in the face the menu dialog offers first.
+    drive.putText(site + QStringLiteral("media\\img\\vant.css"),
+                  QStringLiteral(".vm-bar { DISPLAY: inline-block; FONT-FAMILY: Verdana; FONT-SIZE: 11px }"));
     const QString copies[] = {
         test::stagingCopy(site, name),
         test::exportCopy(site, name, ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop")),
@@ -261,6 +264,9 @@ TEST_F(StagingTest, EveryExportedCopyWorksForAVisitor)
 
         ASSERT_TRUE(open(QStringLiteral("index.htm")));
         EXPECT_TRUE(waitFor([&] { return run(QStringLiteral("document.getElementById('ph').naturalWidth")).toInt() == 40; }));
+        // Where the visitor lacks the face, the menu keeps a sans-serif one.
+        EXPECT_TRUE(files::readAllText(copy + QStringLiteral("media\\img\\vant.css"))
+                        .contains(QStringLiteral("FONT-FAMILY: Verdana, sans-serif; FONT-SIZE: 11px")));
 
         // A wrong password stays; the right one opens the protected page, which lets the visitor in.
         run(QStringLiteral("document.forms.form2.user.value='annette';document.forms.form2.pw.value='wrong';ClickArea();"));

@@ -10,29 +10,37 @@ namespace veld {
 
 const FontAlias kFontAliases[] = {
     // Same metrics: the text takes the room it takes on the visitor's screen.
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+    {"Arial", "Liberation Sans", ""},
+    {"Helvetica", "Liberation Sans", ""},
+    {"Times New Roman", "Liberation Serif", ""},
+    {"Times", "Liberation Serif", ""},
+    {"Courier New", "Liberation Mono", ""},
+    {"Courier", "Liberation Mono", ""},
     // The same kind of face.
-    {"Verdana", "DejaVu Sans"},
-    {"Tahoma", "DejaVu Sans"},
-    {"Trebuchet MS", "DejaVu Sans"},
-    {"Geneva", "DejaVu Sans"},
-    {"Century Gothic", "DejaVu Sans"},
-    {"Lucida Sans Unicode", "DejaVu Sans"},
-    {"MS Sans Serif", "DejaVu Sans"},
-    {"Segoe UI", "DejaVu Sans"},
-    {"Comic Sans MS", "DejaVu Sans"},
-    {"Georgia", "DejaVu Serif"},
-    {"Book Antiqua", "DejaVu Serif"},
-    {"Palatino Linotype", "DejaVu Serif"},
-    {"Garamond", "DejaVu Serif"},
-    {"Lucida Console", "DejaVu Sans Mono"},
+    {"Verdana", "DejaVu Sans", "sans-serif"},
+    {"Tahoma", "DejaVu Sans", "sans-serif"},
+    {"Trebuchet MS", "DejaVu Sans", "sans-serif"},
+    {"Geneva", "DejaVu Sans", "sans-serif"},
+    {"Century Gothic", "DejaVu Sans", "sans-serif"},
+    {"Lucida Sans Unicode", "DejaVu Sans", "sans-serif"},
+    {"MS Sans Serif", "DejaVu Sans", "sans-serif"},
+    {"Segoe UI", "DejaVu Sans", "sans-serif"},
+    {"Comic Sans MS", "DejaVu Sans", "sans-serif"},
+    {"Georgia", "DejaVu Serif", "serif"},
+    {"Book Antiqua", "DejaVu Serif", "serif"},
+    {"Palatino Linotype", "DejaVu Serif", "serif"},
+    {"Garamond", "DejaVu Serif", "serif"},
+    {"Lucida Console", "DejaVu Sans Mono", "monospace"},
 };
 const int kFontAliasCount = int(std::size(kFontAliases));
+
+QString genericFamilyFor(const QString &family)
+{
+    for (const FontAlias &alias : kFontAliases)
+        if (family.compare(QLatin1String(alias.family), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(alias.generic);
+    return {};
+}
 
 QString fontAliasConfig(const QString &base)
 {

@@ -12,9 +12,17 @@ namespace veld {
 struct FontAlias {
     const char *family;
     const char *face;
+    // The kind of face a visitor's browser must fall back to where the family
+    // is missing ("sans-serif"...); "" where an installed face of the same
+    // metrics stands in for it anyway.
+    const char *generic;
 };
 extern const FontAlias kFontAliases[];
 extern const int kFontAliasCount;
+
+// The generic family that keeps the look of a family a page names where
+// Linux lacks it ("Verdana" gives "sans-serif"); "" for any other name.
+QString genericFamilyFor(const QString &family);
 
 // The configuration text: the one in effect (the file `base`) included, then
 // the aliases.
