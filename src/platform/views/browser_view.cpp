@@ -1,6 +1,7 @@
 #include "platform/views/browser_view.h"
 
 #include "platform/browser/web_browser.h"
+#include "platform/views/paragraph_look.h"
 #include "platform/views/popup_window.h"
 #include "platform/views/website_confinement.h"
 #include "platform/views/veld_scheme.h"
@@ -33,6 +34,7 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
         "if (document.contentType && document.contentType.indexOf('image/') === 0 && document.body)"
         " document.body.style.background = '#ffffff';"));
     page()->scripts().insert(ground);
+    showParagraphsAsPublished(page());
     // A popup the page asks for opens as a visitor's browser opens it; the
     // handlers of the model decide on each page it is to show.
     openPopupsIn(page(), this, [this](const QUrl &url) {

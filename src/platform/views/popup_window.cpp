@@ -1,5 +1,7 @@
 #include "platform/views/popup_window.h"
 
+#include <QWebEngineScriptCollection>
+
 #include "platform/views/web_engine_start.h"
 #include "platform/views/website_confinement.h"
 
@@ -68,13 +70,15 @@ PopupWindow::PopupWindow(QWidget *owner, PopupVet vet) : QWebEngineView(owner), 
 }
 
 PopupWindow *PopupWindow::open(QWebEngineNewWindowRequest &request, QWebEngineProfile *profile,
-                               QWidget *owner, const PopupVet &vet, const QString &website)
+                               QWidget *owner, const PopupVet &vet, const QString &website,
+                               const QList<QWebEngineScript> &scripts)
 {
     auto *window = new PopupWindow(owner, vet);
     auto *page = new VettedPage(profile, window, [window](const QUrl &url, QWebEnginePage::NavigationType type) {
         return window->vet(url, type);
     });
     confineLocalPages(page, website);
+    page->scripts().insert(scripts);
     window->setPage(page);
     reportWebEngineFailures(page);
     openPopupsIn(page, window, vet);
@@ -140,7 +144,9 @@ void openPopupsIn(QWebEnginePage *page, QWidget *owner, const PopupVet &vet)
 {
     QObject::connect(page, &QWebEnginePage::newWindowRequested, owner,
                      [page, owner, vet](QWebEngineNewWindowRequest &request) {
-                         PopupWindow::open(request, page->profile(), owner, vet, confinedWebsite(page));
+                         // The popup shows its pages as the opener shows its own.
+                         PopupWindow::open(request, page->profile(), owner, vet, confinedWebsite(page),
+                                           page->scripts().toList());
                      });
 }
 

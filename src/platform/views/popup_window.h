@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <functional>
@@ -54,8 +55,10 @@ public:
     // Answers a page's request for a new window: a popup window kept in
     // website takes it. It shows only once a page was let in (by the website's
     // rule, then by the vet when there is one); one refused is closed unseen.
+    // scripts: the view's own scripts, run in the popup's pages too.
     static PopupWindow *open(QWebEngineNewWindowRequest &request, QWebEngineProfile *profile,
-                             QWidget *owner, const PopupVet &vet, const QString &website);
+                             QWidget *owner, const PopupVet &vet, const QString &website,
+                             const QList<QWebEngineScript> &scripts = {});
 
 private:
     // A main-frame navigation of the window's page; true lets it go on.

@@ -5,6 +5,7 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/surface/page_dom.h"
 #include "platform/surface/surface_tree_ops.h"
+#include "platform/views/paragraph_look.h"
 #include "platform/views/veld_scheme.h"
 #include "platform/views/web_engine_start.h"
 #include "platform/views/website_confinement.h"
@@ -524,6 +525,7 @@ SurfaceView::SurfaceView(QWidget *parent)
     script.setRunsOnSubFrames(false);
     script.setSourceCode(QString::fromUtf8(channelScript.readAll() + surfaceScript.readAll()));
     page->scripts().insert(script);
+    showParagraphsAsPublished(page);
 
     reportWebEngineFailures(page);
     // A page whose renderer went away comes back empty and is built again.
