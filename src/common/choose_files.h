@@ -36,11 +36,12 @@ inline int nPrimoUsoFlashAudio = 0;
 inline const QString kDefaultImageFilter = QStringLiteral(
     "Images (PNG, JPEG, GIF)|*.png;*.jpg;*.jpeg;*.gif|PNG Image|*.png|Jpeg Image|*.jpg;*.jpeg|Gif Image|*.gif");
 inline const QString kVideoFilter = QStringLiteral(
-    "Video Files (AVI, MPEG, MOV)|*.m4v;*.mpeg;*.mpg;*.avi;*.mov;*.wmv;*.wm;*.wma;*wmd;*.asf|"
+    "Video Files (WebM, Ogg, MP4, AVI, MPEG, MOV)|*.webm;*.ogv;*.mp4;*.m4v;*.mpeg;*.mpg;*.avi;*.mov;*.wmv;*.wm;*.wma;*wmd;*.asf|"
+    "WebM and Ogg Video (play in every browser)|*.webm;*.ogv|"
     "MPEG|*.mpeg;*.mpg;*.m1v;*.mp2;*.mpa;*.mpe|AVI|*.avi|QuickTime Video|*.mov|");
 inline const QString kFlashFilter = QStringLiteral("Flash Files (*.swf)|*.swf");
 inline const QString kAudioFilter = QStringLiteral(
-    "Audio Files (*.mp3)|*.mp3;*.wav;*.snd;*.au;*.aif;*.aifc;*.aiff;*.wma|Audio Wave|*.wav|"
+    "Audio Files (*.mp3)|*.mp3;*.ogg;*.oga;*.opus;*.flac;*.wav;*.snd;*.au;*.aif;*.aifc;*.aiff;*.wma|Audio Wave|*.wav|"
     "Midi Files|*.mid;*.rmi;*.midi");
 
 

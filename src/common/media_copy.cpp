@@ -29,10 +29,10 @@ bool isOneOf(const QString &ext, std::initializer_list<const char16_t *> list)
 QString mediaSubFolder(const QString &extension)
 {
     if (isOneOf(extension, {u"MPG", u"MPEG", u"MOV", u"M4V", u"AVI", u"PEG", u"WMV", u"WM",
-                            u"WMD", u"ASF", u"M1V", u"MP2", u"MPA", u"MPE", u"SWF"}))
+                            u"WMD", u"ASF", u"M1V", u"MP2", u"MPA", u"MPE", u"SWF", u"WEBM", u"OGV", u"MP4"}))
         return QStringLiteral("media\\video\\");
     if (isOneOf(extension, {u"WAV", u"MP3", u"SND", u"AU", u"AIF", u"AIFC", u"AIFF", u"WMA",
-                            u"MID", u"RMI", u"MIDI"}))
+                            u"MID", u"RMI", u"MIDI", u"OGG", u"OGA", u"OPUS", u"FLAC"}))
         return QStringLiteral("media\\audio\\");
     return QStringLiteral("media\\img\\");
 }
@@ -46,6 +46,13 @@ bool isSameFile(const QString &source, const QString &target)
 }
 
 } // namespace
+
+bool browsersPlay(const QString &extension)
+{
+    // The formats the web engine and today's browsers play without a plug-in;
+    // H.264 films (.mov, .mp4), Windows media and MIDI they do not.
+    return isOneOf(extension.toUpper(), {u"WEBM", u"OGV", u"MP3", u"WAV", u"OGG", u"OGA", u"OPUS", u"FLAC"});
+}
 
 QString mediaSiteName(const QString &fileName)
 {

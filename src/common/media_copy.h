@@ -24,6 +24,10 @@ QString mediaSiteName(const QString &fileName);
 // the cleaned-up lower-case name.
 QString mediaTargetPath(const QString &sourcePath);
 
+// Whether web browsers play a film or sound of this extension ("webm", "MP3")
+// in their own player.
+bool browsersPlay(const QString &extension);
+
 // Copies several files as one step: the copies' paths in order, or an empty list
 // after the first failure (already reported), when the copies this call made
 // anew are removed again so that a refused insert leaves nothing behind.

@@ -452,31 +452,4 @@ QString replaceInTurn(const QString &text, const QList<QPair<QString, QString>> 
     return t.materialize();
 }
 
-void moveOffPage(QString &m)
-{
-    const QString lower = m.toLower();
-    int k = txt::InStr(lower, QStringLiteral("left:"));
-    if (k == 0)
-        k = txt::InStr(lower, QStringLiteral("left="));
-    if (k == 0)
-        return;
-    const int e = txt::InStr(k + 5, lower, QStringLiteral(";"));
-    if (e == 0)
-        return;
-    const QString value = txt::Mid(lower, k + 5, e - (k + 5));
-    QString number = value;
-    number.remove(u' ');
-    number.remove(QStringLiteral("px"));
-    number.remove(u'p');
-    number.remove(u'x');
-    number.remove(u';');
-    if (number.isEmpty())
-        return;
-    m = lower;
-    if (value.contains(QStringLiteral("px")))
-        m.replace(value, QStringLiteral(" -400px"));
-    else
-        m.replace(number, QStringLiteral(" -400"));
-}
-
 } // namespace veld::conv

@@ -115,11 +115,6 @@ struct SizePiece {
 };
 SizePiece findSizePiece(const QString &text, std::initializer_list<const char16_t *> keys);
 
-// Moves a sound player 400 pixels left of the page through the "left" of its
-// style: the style comes back lower-cased with the value replaced, or as it was
-// when it holds no "left:"/"left=" followed by a number and a ";".
-void moveOffPage(QString &style);
-
 // Every start of a pattern in a text, found once; then answered by binary search.
 class Occurrences {
 public:

@@ -29,7 +29,8 @@ const QStringList &videoExtensions()
         QStringLiteral("mov"), QStringLiteral("mpeg"), QStringLiteral("avi"), QStringLiteral("mpg"),
         QStringLiteral("wmv"), QStringLiteral("wma"), QStringLiteral("wmd"), QStringLiteral("wm"),
         QStringLiteral("asf"), QStringLiteral("m1v"), QStringLiteral("mp2"), QStringLiteral("mpa"),
-        QStringLiteral("mpe"), QStringLiteral("m4v")};
+        QStringLiteral("mpe"), QStringLiteral("m4v"), QStringLiteral("webm"), QStringLiteral("ogv"),
+        QStringLiteral("mp4")};
     return list;
 }
 
@@ -38,7 +39,8 @@ const QStringList &audioExtensions()
     static const QStringList list{
         QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("snd"), QStringLiteral("au"),
         QStringLiteral("aifc"), QStringLiteral("aiff"), QStringLiteral("aif"), QStringLiteral("wma"),
-        QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("rmi")};
+        QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("rmi"), QStringLiteral("ogg"),
+        QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("flac")};
     return list;
 }
 
@@ -151,13 +153,6 @@ std::array<QString, 3> playerFlags(const QString &m)
     return flags;
 }
 
-void putFlags(QString &m, const std::array<QString, 3> &flags)
-{
-    m.replace(QStringLiteral("autoplay=\"true\""), QStringLiteral("autoplay=\"") + flags[0] + QStringLiteral("\" "));
-    m.replace(QStringLiteral("controller=\"false\""), QStringLiteral("controller=\"") + flags[1] + QStringLiteral("\" "));
-    m.replace(QStringLiteral("loop=\"true\""), QStringLiteral("loop=\"") + flags[2] + QStringLiteral("\" "));
-}
-
 bool holdsSize(const QString &m)
 {
     const QString upper = m.toUpper();
@@ -210,71 +205,68 @@ std::optional<QString> flashMarkup(const QString &t, const QString &old, int hit
     return m;
 }
 
-std::optional<QString> videoMarkup(const QString &old, const QString &titolo)
+// The media file a placeholder picture stands for: "320x240webmclip.jpg"
+// gives "clip.webm"; "" when its type word is none of the list.
+QString mediaFileOf(const QString &picture, const QStringList &extensions)
 {
-    QString m = old;
-    m.replace(QStringLiteral("<IMG"), QStringLiteral("<EMBED"));
-    m.remove(QStringLiteral("../"));
-    QString site = sPercorsoSito;
-    if (site.endsWith(u'\\'))
-        site.chop(1);
-    // Only the website's folder of the path: a film or a style may hold the name too.
-    // The page holds the names as the page writer stores them ("Łódź" as references).
-    if (!titolo.isEmpty())
-        m.replace(pageTextForm(titolo) + QStringLiteral("/media/video/"),
-                  pageTextForm(site) + QStringLiteral("/media/video/"));
-    m.replace(u'/', u'\\');
-    for (const QString &ext : videoExtensions()) {
-        if (m.contains(QStringLiteral("480") + ext) || m.contains(QStringLiteral("240") + ext)
-            || m.contains(QStringLiteral("100") + ext)) {
-            m.replace(QStringLiteral(".jpg"), u'.' + ext);
-            break;
-        }
+    const qsizetype x = picture.indexOf(u'x');
+    if (x <= 0 || x + 4 > picture.size())
+        return {};
+    // The size picture's name: digits, "x", three digits.
+    qsizetype at = x + 1;
+    while (at < picture.size() && picture.at(at).isDigit() && at < x + 4)
+        ++at;
+    if (at != x + 4)
+        return {};
+    const QString rest = picture.mid(at);
+    for (const QString &ext : extensions) {
+        if (rest.startsWith(ext) && rest.endsWith(QStringLiteral(".jpg")) && rest.size() > ext.size() + 4)
+            return rest.mid(ext.size(), rest.size() - ext.size() - 3) + ext;
     }
-    for (const char *size : {"100x100", "640x480", "320x240"})
-        for (const QString &ext : videoExtensions())
-            m.remove(QString::fromLatin1(size) + ext);
-    if (!m.contains(QStringLiteral("<EMBED")))
-        return std::nullopt;
-    m = m.left(m.size() - 1) + u' ' + TAG_MOV;
-    const auto flags = playerFlags(m);
-    if (!holdsSize(m))
-        m.replace(QStringLiteral("<EMBED"), QStringLiteral("<EMBED height=\"240\" width=\"320\" "));
-    putFlags(m, flags);
-    return m;
+    return {};
 }
 
-QString audioMarkup(const QString &old, const QString &titolo)
+// The player of a film or sound as today's browsers show it: the element with
+// its controls, so a visitor can always start and stop it, playing by itself
+// only when "Start Automatically" was ticked. Its address is relative to the
+// page, which stands in the website folder beside media\video and media\audio,
+// so Browse mode, the player and every copy find the file. A placeholder that
+// names no file of a kind the list knows stays the picture it is; nullopt for
+// one that is no IMG tag.
+std::optional<QString> playerMarkup(const QString &old, Kind kind)
 {
-    QString m = old;
-    m.remove(QStringLiteral("../"));
-    // Only the website's folder of the path ("dio/" also ends "audio/").
-    if (!titolo.isEmpty())
-        m.replace(pageTextForm(titolo) + QStringLiteral("/media/audio/"), QStringLiteral("media/audio/"));
-    m.replace(u'/', u'\\');
-    for (const QString &ext : audioExtensions()) {
-        if (m.contains(QStringLiteral("100x100") + ext)) {
-            m.replace(QStringLiteral("100x100") + ext, QStringLiteral("100x100"));
-            m.replace(QStringLiteral(".jpg"), u'.' + ext);
-            m.replace(QStringLiteral("<IMG"), QStringLiteral("<EMBED"));
-            break;
-        }
-    }
-    m.remove(QStringLiteral("100x100"));
-    m = m.left(m.size() - 1) + u' ' + TAG_MOV;
-    const auto flags = playerFlags(m);
-    if (m.contains(QStringLiteral("media\\audio\\"))) {
-        if (flags[1] == QStringLiteral("true")) {
-            if (!holdsSize(m))
-                m.replace(QStringLiteral("<EMBED"), QStringLiteral("<EMBED height=\"46\" width=\"286\" "));
-        } else {
-            conv::moveOffPage(m);
-        }
-    }
-    putFlags(m, flags);
-    if (!m.toLower().contains(QStringLiteral("<embed")))
-        return old; // not a sound we know: it stays a picture
-    return m;
+    const QString tag = kind == Kind::Video ? QStringLiteral("VIDEO") : QStringLiteral("AUDIO");
+    const QString folder = kind == Kind::Video ? QStringLiteral("media/video/") : QStringLiteral("media/audio/");
+    const QString src = QStringLiteral("src=\"");
+    const int srcAt = InStr(old, src, Qt::CaseInsensitive);
+    const int srcEnd = srcAt ? InStr(srcAt + int(src.size()), old, Q) : 0;
+    if (!old.startsWith(QStringLiteral("<IMG")) || srcEnd == 0)
+        return std::nullopt;
+    const QString address = Mid(old, srcAt + int(src.size()), srcEnd - srcAt - int(src.size()));
+    const QString picture = address.mid(qMax(address.lastIndexOf(u'/'), address.lastIndexOf(u'\\')) + 1);
+    const QString file = mediaFileOf(picture, kind == Kind::Video ? videoExtensions() : audioExtensions());
+    if (file.isEmpty())
+        return old;
+    // The placeholder's other attributes (its own style, name=S..., sizes) stay.
+    const QString before = Mid(old, 5, srcAt - 5).trimmed();
+    QString after = Mid(old, srcEnd + 1);
+    after.chop(1);
+    after = after.trimmed();
+    QString m = u'<' + tag + u' ';
+    if (!before.isEmpty())
+        m += before + u' ';
+    m += QStringLiteral("src=\"") + folder + file + u'"';
+    if (!after.isEmpty())
+        m += u' ' + after;
+    const auto flags = playerFlags(old);
+    if (kind == Kind::Video && !holdsSize(old))
+        m += QStringLiteral(" width=320 height=240");
+    m += QStringLiteral(" controls");
+    if (flags[0] == QStringLiteral("true"))
+        m += QStringLiteral(" autoplay");
+    if (flags[2] == QStringLiteral("true"))
+        m += QStringLiteral(" loop");
+    return m + QStringLiteral("></") + tag + u'>';
 }
 
 QString convertMedia(const QString &t, Kind kind, const QString &titolo, ConvProgress *progress)
@@ -296,10 +288,11 @@ QString convertMedia(const QString &t, Kind kind, const QString &titolo, ConvPro
             markup = flashMarkup(t, old, hits.nth(int(j) + 1), spans);
             break;
         case Kind::Video:
-            markup = videoMarkup(old, titolo);
+            markup = playerMarkup(old, kind);
             break;
         case Kind::Audio:
-            markup = audioMarkup(old, titolo);
+            // A sound placeholder that is no IMG stays as it is; the others go on.
+            markup = playerMarkup(old, kind).value_or(old);
             break;
         }
         if (!markup)

@@ -532,13 +532,9 @@ QPair<QString, QString> buildImage(const QString &w, const ImageRecord &r)
     }
 
     const QString tail2 = cutMid(w, r.styleStart, r.tagEnd - r.styleStart, kBadStyle) + u'>';
-    QString geometry = Style_Geometry(tail2);
-
-    // A sound player without its panel goes off the page.
-    if (holdsNameOf(tail2, {u"S001", u"S100", u"S101", u"S000"})
-        && !tail2.contains(QStringLiteral("640x480")) && !tail2.contains(QStringLiteral("320x240"))) {
-        conv::moveOffPage(geometry);
-    }
+    // A sound's player stays where the user put it, even without its panel
+    // ticked: its controls are the only way to start and stop it.
+    const QString geometry = Style_Geometry(tail2);
 
     QString videoSize;
     const int src2 = conv::findAttribute(tail2, 1, u"src");

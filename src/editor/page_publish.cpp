@@ -58,11 +58,39 @@ QString shortConversion(const QString &html, const QString &siteName, ConvProgre
     return t;
 }
 
+// The picture that stands for a block of the user's own HTML (or a cart
+// button) in the editor stays a picture in Browse mode; its tip says where the
+// block itself shows. Every copy for visitors puts the block in its place.
+QString withBlockTips(const QString &text)
+{
+    static const QString tip = QStringLiteral(
+        " title=\"Your own HTML: the release folder, the CD and the published website show it here\"");
+    const QString key = QStringLiteral("name=html_ext");
+    qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text;
+    QString out = text;
+    qsizetype shift = 0;
+    for (; at >= 0; at = text.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype img = text.lastIndexOf(QStringLiteral("<IMG"), at, Qt::CaseInsensitive);
+        const qsizetype end = text.indexOf(u'>', at);
+        if (img < 0 || end < 0 || text.lastIndexOf(u'>', at) > img)
+            continue;
+        const QString tag = text.mid(img, end - img);
+        if ((!tag.contains(QStringLiteral("EXT_HTML")) && !tag.contains(QStringLiteral("cart.gif")))
+            || tag.contains(QStringLiteral(" title="), Qt::CaseInsensitive))
+            continue;
+        out.insert(img + 4 + shift, tip);
+        shift += tip.size();
+    }
+    return out;
+}
+
 template <typename Convert>
 Publication attempt(Convert convert)
 {
     try {
-        return {convert(), QString()};
+        return {withBlockTips(convert()), QString()};
     } catch (...) {
         return {QString(), conv::failureText()};
     }

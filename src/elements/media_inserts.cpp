@@ -50,9 +50,10 @@ const QString kFlashDummyPath = QStringLiteral("C:\\Vantomar\\Vantomar_System\\m
 
 namespace {
 
-const char *const kAudioTypes[] = {"MP3", "WAV", "SND", "AU", "AIF", "AIFC", "AIFF", "WMA", "MID", "RMI", "MIDI"};
-const char *const kVideoTypes[] = {"MPEG", "MOV", "AVI", "MPG", "WMV", "WM", "WMA",
-                                   "WMD",  "ASF", "M1V", "MP2", "MPA", "MPE", "M4V"};
+const char *const kAudioTypes[] = {"MP3", "WAV", "SND", "AU",  "AIF", "AIFC", "AIFF", "WMA",
+                                   "MID", "RMI", "MIDI", "OGG", "OGA", "OPUS", "FLAC"};
+const char *const kVideoTypes[] = {"MPEG", "MOV", "AVI", "MPG", "WMV", "WM",  "WMA",  "WMD",
+                                   "ASF",  "M1V", "MP2", "MPA", "MPE", "M4V", "WEBM", "OGV", "MP4"};
 
 QString extensionOf(const QString &fileName)
 {
@@ -152,6 +153,22 @@ bool copyMedia(MediaKind kind, MediaCopy &copy, QString &siteName)
     return true;
 }
 
+// A film or sound of a kind web browsers do not play: the user is told before
+// choosing how it plays.
+void tellWhenBrowsersCannotPlay(MediaKind kind, const QString &siteName)
+{
+    const QString ext = extensionOf(siteName);
+    if (browsersPlay(ext))
+        return;
+    const bool video = kind == MediaKind::Video;
+    MsgBox(QStringLiteral("Browse mode and many web browsers cannot play a %1 of this kind (%2): its player will show on "
+                          "the page, but the %1 may not start.\r\nSave the %1 as %3 and insert that file to have it play "
+                          "everywhere.")
+               .arg(video ? QStringLiteral("film") : QStringLiteral("sound"), ext.toUpper(),
+                    video ? QStringLiteral("WebM or Ogg video") : QStringLiteral("MP3, Ogg or WAV")),
+           mb::OKOnly | mb::Exclamation);
+}
+
 bool askPlayOptions(const QString &caption, bool panelShown)
 {
     frm_video dialog(&mainForm());
@@ -191,6 +208,7 @@ void insertPlayedMedia(MediaKind kind)
     QString siteName;
     if (!copyMedia(kind, copy, siteName))
         return;
+    tellWhenBrowsersCannotPlay(kind, siteName);
     const bool audio = kind == MediaKind::Audio;
     const bool panelShown = audio || siteName.endsWith(QStringLiteral(".MOV")) || siteName.endsWith(QStringLiteral(".Mov"))
                             || siteName.endsWith(QStringLiteral(".mov"));

@@ -12,11 +12,6 @@ using namespace veld;
 namespace {
 
 const QString kSite = QStringLiteral("Shop");
-const QString kMovTail = QStringLiteral(
-    "autoplay=\"%1\" scale=\"TOFIT\" loop=\"%3\"   \r\n"
-    "bgcolor=\"BLACK\" cache=\"TRUE\" \r\n"
-    "controller=\"%2\"  \r\n"
-    "pluginspage=\"http://www.apple.com/quicktime/download/\">\r\n");
 
 class ConvMedia : public ::testing::Test {
 protected:
@@ -93,25 +88,23 @@ TEST_F(ConvMedia, VideoOnAConvertedPage)
         "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\640x480movholiday.jpg\" name=S101></BODY>");
     EXPECT_EQ(Conv_Page(twin, kSite),
               QStringLiteral("<BODY><SPAN style=\"LEFT: 144px; POSITION: absolute; TOP: 88px; Z-INDEX: 3; \">"
-                             "<EMBED src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\holiday.mov\" name=S101 "
-                             "WIDTH=640 HEIGHT=480 ")
-                  + kMovTail.arg(QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("true"))
-                  + QStringLiteral(" </SPAN></BODY>"));
+                             "<VIDEO src=\"media/video/holiday.mov\" name=S101 WIDTH=640 HEIGHT=480 controls autoplay loop>"
+                             "</VIDEO> </SPAN></BODY>"));
 }
 
+// Players for today's browsers: the element with its controls, playing by
+// itself only when its first option says so, named beside the page.
 TEST_F(ConvMedia, VideoWithItsOwnStyleGetsTheDefaultSize)
 {
     const QString style = QStringLiteral("style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\"");
     EXPECT_EQ(Conv_Mov(QStringLiteral("<P><IMG ") + style
                            + QStringLiteral(" src=\"../Shop/media/video/640x480mpegclip.jpg\" name=S010></P>"),
                        kSite),
-              QStringLiteral("<P><EMBED height=\"240\" width=\"320\"  ") + style
-                  + QStringLiteral(" src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\clip.mpeg\" name=S010 ")
-                  + kMovTail.arg(QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false"))
-                  + QStringLiteral("</P>"));
-    // No name=S: every flag is false. A text without video comes back as it was.
-    EXPECT_TRUE(Conv_Mov(QStringLiteral("<IMG src=\"../Shop/media/video/320x240avix.jpg\">"), kSite)
-                    .contains(kMovTail.arg(QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"))));
+              QStringLiteral("<P><VIDEO ") + style
+                  + QStringLiteral(" src=\"media/video/clip.mpeg\" name=S010 width=320 height=240 controls></VIDEO></P>"));
+    // No name=S: it shows its controls and waits.
+    EXPECT_EQ(Conv_Mov(QStringLiteral("<IMG src=\"../Shop/media/video/320x240webmx.jpg\">"), kSite),
+              QStringLiteral("<VIDEO src=\"media/video/x.webm\" width=320 height=240 controls></VIDEO>"));
     EXPECT_EQ(Conv_Mov(QStringLiteral("<P>nothing</P>"), kSite), QStringLiteral("<P>nothing</P>"));
     // A placeholder that is no "<IMG" stops the whole conversion.
     const QString lower = QStringLiteral("<img src=\"../Shop/media/video/640x480movx.jpg\">"
@@ -122,21 +115,22 @@ TEST_F(ConvMedia, VideoWithItsOwnStyleGetsTheDefaultSize)
 TEST_F(ConvMedia, SoundPlayers)
 {
     const QString style = QStringLiteral("style=\"Z-INDEX: 4; LEFT: 144px; POSITION: absolute; TOP: 88px\"");
-    // With its control panel: a default size.
-    EXPECT_EQ(Conv_Audio(QStringLiteral("<IMG ") + style
-                             + QStringLiteral(" src=\"../Shop/media/audio/100x100mp3song.jpg\" name=S110>"),
-                         kSite),
-              QStringLiteral("<EMBED height=\"46\" width=\"286\"  ") + style
-                  + QStringLiteral(" src=\"media\\audio\\song.mp3\" name=S110 ")
-                  + kMovTail.arg(QStringLiteral("true"), QStringLiteral("true"), QStringLiteral("false")));
-    // Without it: the markup is lower-cased and the player goes 400 pixels left.
-    EXPECT_EQ(Conv_Audio(QStringLiteral("<IMG ") + style
-                             + QStringLiteral(" src=\"../Shop/media/audio/100x100mp3song.jpg\" name=S100>"),
-                         kSite),
-              QStringLiteral("<embed style=\"z-index: 4; left: -400px; position: absolute; top: 88px\" "
-                             "src=\"media\\audio\\song.mp3\" name=s100 autoplay=\"true\" scale=\"tofit\" "
-                             "loop=\"false\"   \r\nbgcolor=\"black\" cache=\"true\" \r\ncontroller=\"false\"  \r\n"
-                             "pluginspage=\"http://www.apple.com/quicktime/download/\">\r\n"));
+    struct Case {
+        const char *name, *expected;
+    };
+    // Start, control panel, loop: the player always shows (a hidden one could
+    // neither be started nor stopped) and stays where the user put it.
+    for (const Case &c : {Case{"S110", "controls autoplay"}, Case{"S100", "controls autoplay"},
+                          Case{"S010", "controls"}, Case{"S011", "controls loop"}}) {
+        EXPECT_EQ(Conv_Audio(QStringLiteral("<IMG ") + style
+                                 + QStringLiteral(" src=\"../Shop/media/audio/100x100mp3song.jpg\" name=%1>")
+                                       .arg(QString::fromLatin1(c.name)),
+                             kSite),
+                  QStringLiteral("<AUDIO ") + style
+                      + QStringLiteral(" src=\"media/audio/song.mp3\" name=%1 %2></AUDIO>")
+                            .arg(QString::fromLatin1(c.name), QString::fromLatin1(c.expected)))
+            << c.name;
+    }
 
     struct Sound {
         const char *picture;
@@ -144,33 +138,29 @@ TEST_F(ConvMedia, SoundPlayers)
     };
     for (const Sound &s : {Sound{"100x100aifcsong.jpg", "song.aifc"}, Sound{"100x100aiffsong.jpg", "song.aiff"},
                            Sound{"100x100midisong.jpg", "song.midi"}, Sound{"100x100ausong.jpg", "song.au"},
-                           Sound{"100x100wavsong.jpg", "song.wav"}}) {
+                           Sound{"100x100wavsong.jpg", "song.wav"}, Sound{"100x100oggsong.jpg", "song.ogg"}}) {
         const QString out = Conv_Audio(QStringLiteral("<IMG src=\"../Shop/media/audio/%1\" name=S110>")
                                            .arg(QString::fromLatin1(s.picture)),
                                        kSite);
-        EXPECT_TRUE(out.startsWith(QStringLiteral("<EMBED height=\"46\" width=\"286\"  src=\"media\\audio\\%1\"")
-                                       .arg(QString::fromLatin1(s.file))))
+        EXPECT_TRUE(out.startsWith(QStringLiteral("<AUDIO src=\"media/audio/%1\"").arg(QString::fromLatin1(s.file))))
             << s.picture << ": " << out.toStdString();
     }
     // An unknown sound stays a picture; the others on the page are converted.
-    const QString ogg = QStringLiteral("<IMG src=\"../Shop/media/audio/100x100oggsong.jpg\" name=S110>");
-    const QString out = Conv_Audio(ogg + QStringLiteral("<IMG src=\"../Shop/media/audio/100x100mp3b.jpg\" name=S110>"),
+    const QString ram = QStringLiteral("<IMG src=\"../Shop/media/audio/100x100ramsong.jpg\" name=S110>");
+    const QString out = Conv_Audio(ram + QStringLiteral("<IMG src=\"../Shop/media/audio/100x100mp3b.jpg\" name=S110>"),
                                    kSite);
-    EXPECT_TRUE(out.startsWith(ogg));
-    EXPECT_TRUE(out.contains(QStringLiteral("src=\"media\\audio\\b.mp3\"")));
+    EXPECT_TRUE(out.startsWith(ram));
+    EXPECT_TRUE(out.contains(QStringLiteral("src=\"media/audio/b.mp3\"")));
 }
 
-TEST_F(ConvMedia, OnlyTheWebsitesFolderOfAMediaPathIsRewritten)
+TEST_F(ConvMedia, APlayerNamesItsFileBesideThePage)
 {
     // The website's name also stands in the film's name, or inside "audio/".
     const QString film = Conv_Mov(QStringLiteral("<IMG src=\"../Shop/media/video/640x480movShopping.jpg\" name=S000>"), kSite);
-    EXPECT_TRUE(film.startsWith(QStringLiteral(
-        "<EMBED height=\"240\" width=\"320\"  src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\Shopping.mov\" ")))
-        << film.toStdString();
+    EXPECT_EQ(film, QStringLiteral("<VIDEO src=\"media/video/Shopping.mov\" name=S000 width=320 height=240 controls></VIDEO>"));
     const QString sound = Conv_Audio(QStringLiteral("<IMG src=\"../dio/media/audio/100x100mp3dio.jpg\" name=S110>"),
                                      QStringLiteral("dio"));
-    EXPECT_TRUE(sound.startsWith(QStringLiteral("<EMBED height=\"46\" width=\"286\"  src=\"media\\audio\\dio.mp3\" ")))
-        << sound.toStdString();
+    EXPECT_EQ(sound, QStringLiteral("<AUDIO src=\"media/audio/dio.mp3\" name=S110 controls autoplay></AUDIO>"));
 }
 
 TEST_F(ConvMedia, IdenticalPlaceholdersBothConvert)

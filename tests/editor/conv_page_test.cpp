@@ -166,10 +166,10 @@ TEST(ConvPage, ImageCases)
          "<IMG style=\"Z-INDEX: 3; LEFT: 0px; POSITION: absolute; TOP: 0px\" alt=\"\" src=\"clips\\video\\640x480a.jpg\">",
          "<SPAN style=\"LEFT: 0px; POSITION: absolute; TOP: 0px; Z-INDEX: 3; \"><IMG alt=\"\" "
          "src=\"clips/video/640x480a.jpg\"  ></SPAN>"},
-        {"sound player without panel goes 400 pixels off the page (left and an equal top)",
+        {"a sound player without its panel ticked stays where it was put: its controls start and stop it",
          "<IMG style=\"Z-INDEX: 6; LEFT: 144px; POSITION: absolute; TOP: 144px\" src=\"sounds\\100x100mp3song.jpg\" "
          "name=S100>",
-         "<SPAN style=\"left: -400px; position: absolute; top: -400px; z-index: 6; \"><IMG "
+         "<SPAN style=\"LEFT: 144px; POSITION: absolute; TOP: 144px; Z-INDEX: 6; \"><IMG "
          "src=\"sounds/100x100mp3song.jpg\" name=S100 > </SPAN>"},
         {"an image in a link: the link moves into the SPAN, text after the image stays linked",
          "<A href=\"\xC2\xA7_4_P.htm\"><IMG style=\"Z-INDEX: 2; LEFT: 7px; POSITION: absolute; TOP: 8px\" alt=\"\" "

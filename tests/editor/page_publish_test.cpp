@@ -128,7 +128,7 @@ TEST(PagePublish, PlayersShowTheirProgressOnEveryKindOfPage)
     for (const auto &c : cases) {
         Recorder recorder;
         const Publication p = publishPage(c.twin, c.text, QStringLiteral("Shop"), &recorder);
-        EXPECT_TRUE(p.text.contains(QStringLiteral("<EMBED"))) << c.twin.toStdString();
+        EXPECT_TRUE(p.text.contains(QStringLiteral("<AUDIO"))) << c.twin.toStdString();
         EXPECT_EQ(recorder.log, c.log) << c.twin.toStdString();
     }
 }

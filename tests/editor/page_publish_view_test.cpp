@@ -175,12 +175,12 @@ TEST_F(PublishedViewTest, WebsiteNamedMaltaKeepsItsPicturesAndPlayers)
         << text(published).toStdString();
     const QJsonArray players =
         shownInBrowser(drive.host(published),
-                       QStringLiteral("Array.from(document.querySelectorAll('embed')).map(function (e) {"
+                       QStringLiteral("Array.from(document.querySelectorAll('audio, video')).map(function (e) {"
                                       "  return e.getAttribute('src'); })"))
             .toArray();
     ASSERT_EQ(players.size(), 2) << text(published).toStdString();
-    EXPECT_EQ(players[0].toString(), QStringLiteral("media\\audio\\song.mp3"));
-    EXPECT_EQ(players[1].toString(), media + QStringLiteral("video\\holiday.mov"));
+    EXPECT_EQ(players[0].toString(), QStringLiteral("media/audio/song.mp3"));
+    EXPECT_EQ(players[1].toString(), QStringLiteral("media/video/holiday.mov"));
 }
 
 TEST_F(PublishedViewTest, BrowserShowsTheImagesWhereTheEditorPlacedThem)

@@ -159,12 +159,12 @@ TEST_F(PageSaveTest, ShortConversionMakesThePlayersWithTheirOwnStyle)
         const QString out = text(publishedPath);
         EXPECT_FALSE(out.contains(QStringLiteral("<SPAN"))) << path.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral(
-            "<EMBED height=\"46\" width=\"286\"  style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\" "
-            "src=\"media\\audio\\song.mp3\" name=S110 autoplay=\"true\" ")))
+            "<AUDIO style=\"Z-INDEX: 3; LEFT: 144px; POSITION: absolute; TOP: 88px\" "
+            "src=\"media/audio/song.mp3\" name=S110 controls autoplay></AUDIO>")))
             << out.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral(
-            "<EMBED height=\"240\" width=\"320\"  style=\"Z-INDEX: 4; LEFT: 10px; POSITION: absolute; TOP: 20px\" "
-            "src=\"C:\\Vantomar_Folder\\Vantomar\\Shop\\media\\video\\holiday.mov\" name=S101 autoplay=\"true\" ")))
+            "<VIDEO style=\"Z-INDEX: 4; LEFT: 10px; POSITION: absolute; TOP: 20px\" "
+            "src=\"media/video/holiday.mov\" name=S101 width=320 height=240 controls autoplay loop></VIDEO>")))
             << out.toStdString();
     }
     EXPECT_TRUE(ui->boxes().isEmpty());

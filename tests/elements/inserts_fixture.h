@@ -34,6 +34,8 @@ protected:
         drive.put(QStringLiteral("C:\\files\\talk.mov"), QByteArray("moov film"));
         drive.put(QStringLiteral("C:\\files\\intro.swf"), QByteArray("FWS flash"));
         drive.put(QStringLiteral("C:\\files\\tune.ogg"), QByteArray("OggS sound"));
+        drive.put(QStringLiteral("C:\\files\\tune.ra"), QByteArray(".ra sound"));
+        drive.put(QStringLiteral("C:\\files\\clip.webm"), QByteArray("\x1a\x45\xdf\xa3 film"));
     }
 
     // Inserts the sound and the film offered, with their play options as offered.
@@ -46,7 +48,7 @@ protected:
         });
         ui->answerOpenFile(QStringLiteral("C:\\files\\song.mp3"));
         Ins_Audio_Click();
-        ui->answerOpenFile(QStringLiteral("C:\\files\\clip.avi"));
+        ui->answerOpenFile(QStringLiteral("C:\\files\\clip.webm"));
         Ins_Video_Internet_Click();
     }
 

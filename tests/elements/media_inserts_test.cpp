@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 
 using namespace veld;
@@ -31,7 +32,9 @@ TEST(MediaPlaceholder, PictureNamesCarryTheKindAndTheFileName)
         {"160x160.JPG", MediaKind::Flash, "intro.swf", "160x160flashintro.jpg"},
         // Two dots in a row: the extension is still the text after the last one.
         {"100x100.JPG", MediaKind::Audio, "a..mp3", "100x100mp3a..jpg"},
-        {"100x100.JPG", MediaKind::Audio, "tune.ogg", ""},
+        {"100x100.JPG", MediaKind::Audio, "tune.ogg", "100x100oggtune.jpg"},
+        {"320x240.JPG", MediaKind::Video, "clip.webm", "320x240webmclip.jpg"},
+        {"100x100.JPG", MediaKind::Audio, "tune.ra", ""},
         {"320x240.JPG", MediaKind::Video, "clip.peg", ""},
         {"320x240.JPG", MediaKind::Video, "voice.wma", ""}, // filed with the sounds
         {"160x160.JPG", MediaKind::Flash, "intro.fla", ""},
@@ -93,10 +96,9 @@ TEST_F(MediaInsertsTest, SoundBecomesItsPlayerInThePublishedCopy)
     EXPECT_TRUE(placeholder.contains(QStringLiteral("Z-INDEX: 12001; LEFT: 144px; POSITION: absolute; TOP: 88px")));
 
     const QString player = tagWith(published(), QStringLiteral("song.mp3"));
-    EXPECT_TRUE(player.startsWith(QStringLiteral("<EMBED"), Qt::CaseInsensitive)) << published().toStdString();
-    EXPECT_TRUE(player.contains(QStringLiteral("media/audio/song.mp3\""))) << player.toStdString();
-    EXPECT_TRUE(player.contains(QStringLiteral("autoplay=\"true\""))) << player.toStdString();
-    EXPECT_TRUE(player.contains(QStringLiteral("loop=\"true\"")));
+    EXPECT_TRUE(player.startsWith(QStringLiteral("<AUDIO"))) << published().toStdString();
+    EXPECT_TRUE(player.contains(QStringLiteral("src=\"media/audio/song.mp3\""))) << player.toStdString();
+    EXPECT_TRUE(player.endsWith(QStringLiteral(" controls autoplay loop>"))) << player.toStdString();
     EXPECT_FALSE(published().contains(QStringLiteral("100x100")));
     // The editing twin keeps the placeholder; the page reopens with it.
     open(products);
@@ -112,25 +114,36 @@ TEST_F(MediaInsertsTest, FilmsKeepTheirSizeAndOnlyMovShowsThePanelBox)
         const char *film;
         bool panelShown;
         const char *name;
+        const char *notPlayed; // the kind named in the notice, "" when none
     };
     const Case cases[] = {
-        {Ins_Video_Internet_Click, "C:\\files\\clip.avi", "320x240aviclip.jpg", "clip.avi", false, "S110"},
-        {Ins_Video_Cd_Click, "C:\\files\\talk.mov", "640x480movtalk.jpg", "talk.mov", true, "S100"},
+        {Ins_Video_Internet_Click, "C:\\files\\clip.webm", "320x240webmclip.jpg", "clip.webm", false, "S110", ""},
+        {Ins_Video_Cd_Click, "C:\\files\\talk.mov", "640x480movtalk.jpg", "talk.mov", true, "S100", "MOV"},
+        {Ins_Video_Internet_Click, "C:\\files\\clip.avi", "320x240aviclip.jpg", "clip.avi", false, "S110", "AVI"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         bool panelShown = false;
         ui->answerOpenFile(QString::fromUtf8(c.file));
         playOptions(true, false, false, &panelShown);
+        const qsizetype before = ui->boxes().size();
         c.command();
-        ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+        // A film browsers do not play is inserted, and the user is told so.
+        if (*c.notPlayed)
+            EXPECT_EQ(ui->boxTexts().mid(before),
+                      QStringList{QStringLiteral("Browse mode and many web browsers cannot play a film of this kind (%1): its "
+                                                 "player will show on the page, but the film may not start.\r\nSave the film "
+                                                 "as WebM or Ogg video and insert that file to have it play everywhere.")
+                                      .arg(QString::fromLatin1(c.notPlayed))});
+        else
+            EXPECT_EQ(ui->boxes().size(), before) << ui->boxTexts().join(u'|').toStdString();
         EXPECT_EQ(panelShown, c.panelShown);
 
         EXPECT_TRUE(files::fileExists(video() + QString::fromUtf8(c.placeholder)));
         const QString placeholder = tagWith(text(products), QString::fromUtf8(c.placeholder));
         EXPECT_TRUE(placeholder.contains(QStringLiteral("name=") + QString::fromUtf8(c.name))) << placeholder.toStdString();
-        const QString player = tagWith(published(), QStringLiteral("media/video/") + QString::fromUtf8(c.film) + u'"');
-        EXPECT_TRUE(player.startsWith(QStringLiteral("<EMBED"), Qt::CaseInsensitive)) << published().toStdString();
+        const QString player = tagWith(published(), QStringLiteral("src=\"media/video/") + QString::fromUtf8(c.film) + u'"');
+        EXPECT_TRUE(player.startsWith(QStringLiteral("<VIDEO"))) << published().toStdString();
     }
     EXPECT_FALSE(published().contains(QStringLiteral("x240")));
     EXPECT_FALSE(published().contains(QStringLiteral("x480")));
@@ -179,16 +192,16 @@ TEST_F(MediaInsertsTest, RefusedOrCancelledInsertsLeaveTheWebsiteAsItWas)
     ASSERT_TRUE(Salvataggio_Doc_Cor());
     const auto before = snapshot();
     // A file the player cannot take.
-    ui->answerOpenFile(QStringLiteral("C:\\files\\tune.ogg"));
+    ui->answerOpenFile(QStringLiteral("C:\\files\\tune.ra"));
     Ins_Audio_Click();
     ASSERT_EQ(ui->boxTexts().size(), 1);
-    EXPECT_TRUE(ui->boxTexts().first().startsWith(QStringLiteral("This file cannot be inserted here: tune.ogg")));
+    EXPECT_TRUE(ui->boxTexts().first().startsWith(QStringLiteral("This file cannot be inserted here: tune.ra")));
     // The play options cancelled: what the command copied goes again.
     ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
         static_cast<frm_video *>(d)->CancelButton_Click();
         return int(QDialog::Rejected);
     });
-    ui->answerOpenFile(QStringLiteral("C:\\files\\clip.avi"));
+    ui->answerOpenFile(QStringLiteral("C:\\files\\clip.webm"));
     Ins_Video_Internet_Click();
     // No file chosen.
     Ins_Audio_Click();
@@ -234,13 +247,13 @@ TEST_F(MediaInsertsNonLatinSiteTest, PlayersOfThePublishedCopyFindTheirFiles)
     // Every player's file, its address read as a browser reads it.
     const QString pub = text(site + QStringLiteral("_4_Products.htm"));
     int players = 0;
-    for (qsizetype at = pub.indexOf(QStringLiteral("<EMBED"), 0, Qt::CaseInsensitive); at >= 0;
-         at = pub.indexOf(QStringLiteral("<EMBED"), at + 1, Qt::CaseInsensitive)) {
+    static const QRegularExpression playerTag(QStringLiteral("<(EMBED|VIDEO|AUDIO)\\b"));
+    for (auto it = playerTag.globalMatch(pub); it.hasNext();) {
+        const qsizetype at = it.next().capturedStart();
         const qsizetype src = pub.indexOf(QStringLiteral("src=\""), at);
         ASSERT_GT(src, at);
         QString address = pub.mid(src + 5, pub.indexOf(u'"', src + 5) - src - 5);
         address = QTextDocumentFragment::fromHtml(address).toPlainText();
-        // Films are played from the website's folder on this computer.
         const QString file = address.startsWith(QStringLiteral("C:"))
             ? drive.host(address)
             : QDir(drive.host(site)).absoluteFilePath(QString(address).replace(u'\\', u'/'));

@@ -136,10 +136,10 @@ void TextInsertsViewTest::visitorSeesEveryInsert()
 
     // The players stand in the page, naming their files.
     const QStringList players = runScript(p, QStringLiteral(
-        "Array.from(document.querySelectorAll('embed')).map(function(e){return e.getAttribute('src');})")).toStringList();
+        "Array.from(document.querySelectorAll('embed, video, audio')).map(function(e){return e.getAttribute('src');})")).toStringList();
     const QString all = players.join(u'|').replace(u'\\', u'/');
     EXPECT_TRUE(all.contains(QStringLiteral("media/audio/song.mp3"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("media/video/clip.avi"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("media/video/clip.webm"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("media/video/intro.swf"))) << all.toStdString();
 
     // A click on the mail link asks for the address with the subject and message as typed.

@@ -156,7 +156,7 @@ const Kind kKinds[] = {
     {"search box", "DIV", "form1", {880, 260}, Grab::Body, "", "Search the word", "DIV", 21},
     {"login area", "DIV", "form2", {600, 330}, Grab::Body, "", "Reserved Area", "DIV", 21},
     {"audio", "IMG", "mp3song", {20, 480}},
-    {"video", "IMG", "aviclip", {180, 480}},
+    {"video", "IMG", "webmclip", {180, 480}},
     {"flash", "IMG", "flashintro", {560, 480}},
     // Its text lies over its picture: the user takes the text.
     {"button with name", "DIV", "Cambia_Imm(", {640, 20}, Grab::Body, "", "name=pu1"},

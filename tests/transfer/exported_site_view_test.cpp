@@ -12,13 +12,73 @@
 #include "services/protected_pages.h"
 #include "services/search_engine.h"
 #include "exported_copy_support.h"
+#include "editor/modes.h"
+#include "platform/views/browser_view.h"
 
 #include <QPlainTextEdit>
+
+#include <cmath>
+#include <memory>
 
 using namespace veld;
 using test::waitFor;
 
 namespace {
+
+// A small WebM film made by the web engine itself: a canvas whose colours
+// change, recorded for about a second. Empty when the engine could not.
+QByteArray recordedFilm()
+{
+    test::OffscreenBrowser browser;
+    QSignalSpy loaded(&browser.view, &QWebEngineView::loadFinished);
+    browser.view.setHtml(QStringLiteral("<html><body><canvas id=c width=64 height=48></canvas></body></html>"));
+    if (!waitFor([&] { return !loaded.isEmpty(); }))
+        return {};
+    test::runScript(browser.page(), QStringLiteral(
+        "(function () {"
+        "  var c = document.getElementById('c'), g = c.getContext('2d'), parts = [], n = 0;"
+        "  var r = new MediaRecorder(c.captureStream(25), {mimeType: 'video/webm;codecs=vp8'});"
+        "  r.ondataavailable = function (e) { parts.push(e.data); };"
+        "  r.onstop = function () {"
+        "    var f = new FileReader();"
+        "    f.onload = function () { window.film = f.result.split(',')[1]; };"
+        "    f.readAsDataURL(new Blob(parts, {type: 'video/webm'}));"
+        "  };"
+        "  var t = setInterval(function () {"
+        "    g.fillStyle = 'hsl(' + (n * 37 % 360) + ',80%,50%)'; g.fillRect(0, 0, 64, 48);"
+        "    g.fillStyle = '#000'; g.fillRect(n % 56, 0, 8, 48);"
+        "    if (++n > 40) { clearInterval(t); r.stop(); }"
+        "  }, 40);"
+        "  r.start(100);"
+        "})()"), QWebEngineScript::MainWorld);
+    QString film;
+    waitFor([&] {
+        film = test::runScript(browser.page(), QStringLiteral("window.film || ''"), QWebEngineScript::MainWorld).toString();
+        return !film.isEmpty();
+    });
+    return QByteArray::fromBase64(film.toLatin1());
+}
+
+// A second of a 440 Hz tone, as a WAV file.
+QByteArray toneWav()
+{
+    const int rate = 8000;
+    QByteArray samples;
+    for (int i = 0; i < rate; ++i) {
+        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        samples.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+    }
+    QByteArray wav;
+    const auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xff)); };
+    const auto u16 = [&](quint16 v) { wav.append(char(v & 0xff)).append(char(v >> 8)); };
+    wav.append("RIFF");
+    u32(quint32(36 + samples.size()));
+    wav.append("WAVEfmt ");
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    wav.append("data");
+    u32(quint32(samples.size()));
+    return wav + samples;
+}
 
 // A website "My Shop" (a blank in its name, as users write them) whose pages
 // are written and published by the editor; each test exports it and opens the
@@ -51,7 +111,63 @@ protected:
     {
         return exportCopy(ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop"));
     }
+    QString cdImageSite() { return exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop")); }
+
+    // Browse mode on the open page, as the Browse button shows it.
+    std::unique_ptr<BrowserView> browse(const QString &published = QStringLiteral("_4_Products.htm"))
+    {
+        auto browser = std::make_unique<BrowserView>();
+        browser->resize(1000, 800);
+        browser->show();
+        browser->attach(form.WebBrowser1);
+        pBrowse_Click();
+        EXPECT_TRUE(waitFor([&] {
+            return browser->url().fileName() == published
+                && test::runScript(browser->page(), QStringLiteral("document.readyState")).toString() == QStringLiteral("complete");
+        })) << browser->url().toString().toStdString();
+        return browser;
+    }
 };
+
+// What a visitor meets of the page's film and sound in a view: the film shows
+// at its place with its controls and plays on a click; the sound waits for its
+// play button, then plays.
+void expectFilmAndSoundPlayOnRequest(QWebEngineView &view, quint32 world)
+{
+    QWebEnginePage *page = view.page();
+    const auto js = [&](const QString &script) { return test::runScript(page, script, world); };
+    ASSERT_TRUE(waitFor([&] { return js(QStringLiteral("(function(){var v=document.querySelector('video');"
+                                                       "return v ? v.readyState >= 2 && v.videoWidth : 0;})()")).toInt() == 64; }))
+        << "the film did not load: "
+        << js(QStringLiteral("document.body.innerHTML")).toString().toStdString();
+    EXPECT_TRUE(js(QStringLiteral("document.querySelector('video').controls")).toBool());
+    EXPECT_EQ(test::elementRect(page, QStringLiteral("video"), world), QRect(144, 88, 320, 240));
+    const QString soundState = QStringLiteral("(function(){var a=document.querySelector('audio');"
+                                              "return a ? [a.paused, a.currentTime, a.controls] : [];})()");
+    ASSERT_TRUE(waitFor([&] { return js(QStringLiteral("document.querySelector('audio') && document.querySelector('audio').readyState")).toInt() >= 1; }));
+    QTest::qWait(600);
+    // Nothing plays by itself.
+    EXPECT_TRUE(js(QStringLiteral("document.querySelector('video').paused")).toBool());
+    EXPECT_EQ(js(soundState).toList(), (QVariantList{true, 0, true}));
+
+    // The film's own play button, at the left of its control bar.
+    const QRect film = test::elementRect(page, QStringLiteral("video"), world);
+    const QPoint play(film.left() + 24, film.bottom() - 30);
+    QTest::mouseMove(view.focusProxy(), play);
+    QTest::qWait(300); // the bar shows under the pointer
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, play);
+    EXPECT_TRUE(waitFor([&] { return js(QStringLiteral("document.querySelector('video').currentTime")).toDouble() > 0.2; }))
+        << "the film does not play";
+    // The sound's own button starts it, and stops it again.
+    const QRect sound = test::elementRect(page, QStringLiteral("audio"), world);
+    const QPoint button(sound.left() + 20, sound.center().y());
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(waitFor([&] { return js(QStringLiteral("document.querySelector('audio').currentTime")).toDouble() > 0.1; }))
+        << "the sound does not play";
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(waitFor([&] { return js(QStringLiteral("document.querySelector('audio').paused")).toBool(); }))
+        << "the sound does not stop";
+}
 
 TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAndOpensThem)
 {
@@ -231,7 +347,7 @@ TEST_F(ExportedSiteTest, SearchAndLoginOnOnePageBothWorkWhicheverScriptLoadsFirs
     }
 }
 
-TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndSendNothingByThemselves)
+TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInEveryCopyForVisitorsAndSendNothingByThemselves)
 {
     for (const char *name : {"EXT_HTML.JPG", "cart.gif", "add-to-cart.gif"})
         drive.put(Vantomar_System + QStringLiteral("media\\img\\") + QString::fromLatin1(name),
@@ -263,38 +379,87 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInThePublishedCopyAndS
     });
     form.mnu_ecommerce->trigger();
     ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    {
+        // Browse mode shows the pictures, and says where the buttons show.
+        const std::unique_ptr<BrowserView> browser = browse(QStringLiteral("_4_Next.htm"));
+        EXPECT_EQ(test::runScript(browser->page(), QStringLiteral(
+                      "Array.from(document.querySelectorAll('img')).map(function(i){return i.title;}).join('|')")).toString(),
+                  QStringLiteral("Your own HTML: the release folder, the CD and the published website show it here|"
+                                 "Your own HTML: the release folder, the CD and the published website show it here"));
+    }
 
-    const QString copy = stagingCopy();
-    ASSERT_FALSE(copy.isEmpty());
-    test::CopyVisitor visitor(drive.host(copy));
-    ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
-    const QVariantList own = visitor.js(QStringLiteral(
-        "(function(){var e=document.getElementById('own'); if(!e) return [];"
-        "return [getComputedStyle(e).backgroundColor, e.textContent, e.getAttribute('data-ran')];})()")).toList();
-    ASSERT_EQ(own.size(), 3) << files::readAllText(copy + QStringLiteral("Products.htm")).toStdString();
-    EXPECT_EQ(visitor.rectOf(QStringLiteral("#own")), QRect(470, 335, 120, 30));
-    EXPECT_EQ(own[0].toString(), QStringLiteral("rgb(0, 128, 0)"));
-    EXPECT_EQ(own[1].toString(), QStringLiteral("Map & widget"));
-    EXPECT_EQ(own[2].toString(), QStringLiteral("yes"));
-    EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
+    // Every copy meant for visitors: the server's, the release folder a user
+    // uploads by hand, and the CD image's website.
+    const QString copies[] = {stagingCopy(), releaseFolder(),
+                              exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop"))};
+    for (const QString &copy : copies) {
+        SCOPED_TRACE(copy.toStdString());
+        ASSERT_FALSE(copy.isEmpty());
+        test::CopyVisitor visitor(drive.host(copy));
+        ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
+        const QVariantList own = visitor.js(QStringLiteral(
+            "(function(){var e=document.getElementById('own'); if(!e) return [];"
+            "return [getComputedStyle(e).backgroundColor, e.textContent, e.getAttribute('data-ran')];})()")).toList();
+        ASSERT_EQ(own.size(), 3) << files::readAllText(copy + QStringLiteral("Products.htm")).toStdString();
+        EXPECT_EQ(visitor.rectOf(QStringLiteral("#own")), QRect(470, 335, 120, 30));
+        EXPECT_EQ(own[0].toString(), QStringLiteral("rgb(0, 128, 0)"));
+        EXPECT_EQ(own[1].toString(), QStringLiteral("Map & widget"));
+        EXPECT_EQ(own[2].toString(), QStringLiteral("yes"));
+        EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
 
-    ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Next.htm"))));
-    const QRect add = visitor.rectOf(QStringLiteral("#addbutton"));
-    const QRect view = visitor.rectOf(QStringLiteral("#view"));
-    ASSERT_FALSE(add.isEmpty()) << files::readAllText(copy + QStringLiteral("Next.htm")).toStdString();
-    ASSERT_FALSE(view.isEmpty());
-    EXPECT_EQ(add.topLeft(), QPoint(470, 335));
-    EXPECT_EQ(view.topLeft(), QPoint(270, 235));
-    // The buttons keep their targets as pasted; nothing was fetched to show them.
-    EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').action")).toString(), action);
-    EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').target")).toString(), QStringLiteral("paypal"));
-    EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').item_name.value")).toString(), QStringLiteral("Blue_4_Mug"));
-    EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('view').href")).toString(), action + QStringLiteral("?cmd=_cart&display=1"));
-    EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
-    // A press on the button goes to the service only (and is stopped there).
-    QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, add.center());
-    ASSERT_TRUE(waitFor([&] { return !visitor.guard.blocked.isEmpty(); }));
-    EXPECT_EQ(visitor.guard.blocked, QStringList{action});
+        ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Next.htm"))));
+        const QRect add = visitor.rectOf(QStringLiteral("#addbutton"));
+        const QRect view = visitor.rectOf(QStringLiteral("#view"));
+        ASSERT_FALSE(add.isEmpty()) << files::readAllText(copy + QStringLiteral("Next.htm")).toStdString();
+        ASSERT_FALSE(view.isEmpty());
+        EXPECT_EQ(add.topLeft(), QPoint(470, 335));
+        EXPECT_EQ(view.topLeft(), QPoint(270, 235));
+        // The buttons keep their targets as pasted; nothing was fetched to show them.
+        EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').action")).toString(), action);
+        EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').target")).toString(), QStringLiteral("paypal"));
+        EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('add').item_name.value")).toString(), QStringLiteral("Blue_4_Mug"));
+        EXPECT_EQ(visitor.js(QStringLiteral("document.getElementById('view').href")).toString(), action + QStringLiteral("?cmd=_cart&display=1"));
+        EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
+        // A press on the button goes to the service only (and is stopped there).
+        QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, add.center());
+        ASSERT_TRUE(waitFor([&] { return !visitor.guard.blocked.isEmpty(); }));
+        EXPECT_EQ(visitor.guard.blocked, QStringList{action});
+    }
+}
+
+// A film and a sound inserted with their options as offered: in Browse mode,
+// in the release folder and in the CD image's website they show their players,
+// wait for the visitor and play.
+TEST_F(ExportedSiteTest, AFilmAndASoundShowTheirPlayersAndPlayOnlyWhenAskedInEveryView)
+{
+    const QByteArray film = recordedFilm();
+    ASSERT_GT(film.size(), 1000) << "the engine made no film";
+    drive.put(QStringLiteral("C:\\files\\clip.webm"), film);
+    drive.put(QStringLiteral("C:\\files\\tone.wav"), toneWav());
+    ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
+        auto *dialog = static_cast<frm_video *>(d);
+        dialog->OKButton_Click();
+        return dialog->result();
+    });
+    ui->answerOpenFile(QStringLiteral("C:\\files\\clip.webm"));
+    Ins_Video_Internet_Click();
+    ui->answerOpenFile(QStringLiteral("C:\\files\\tone.wav"));
+    Ins_Audio_Click();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+
+    {
+        SCOPED_TRACE("Browse mode");
+        const std::unique_ptr<BrowserView> browser = browse();
+        expectFilmAndSoundPlayOnRequest(*browser, QWebEngineScript::ApplicationWorld);
+    }
+    for (const QString &copy : {releaseFolder(), cdImageSite()}) {
+        SCOPED_TRACE(copy.toStdString());
+        ASSERT_FALSE(copy.isEmpty());
+        test::CopyVisitor visitor(drive.host(copy));
+        ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
+        expectFilmAndSoundPlayOnRequest(visitor.view, QWebEngineScript::MainWorld);
+        EXPECT_TRUE(visitor.guard.blocked.isEmpty()) << visitor.guard.blocked.join(u' ').toStdString();
+    }
 }
 
 TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
@@ -312,9 +477,11 @@ TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
     });
     ui->answerOpenFile(QStringLiteral("C:\\files\\intro.swf"));
     mnu_flash_Click();
-    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
-    // The editor's own copy plays the film from the website folder.
-    ASSERT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(site + QStringLiteral("media\\video\\talk.mov")));
+    // Only the notice that browsers may not play the film.
+    ASSERT_EQ(ui->boxes().size(), 1) << ui->boxTexts().join(u'|').toStdString();
+    ASSERT_TRUE(ui->boxTexts().first().contains(QStringLiteral("(MOV)")));
+    // The editor's own copy names the film beside it, as every copy does.
+    ASSERT_TRUE(text(site + QStringLiteral("_4_Products.htm")).contains(QStringLiteral("src=\"media/video/talk.mov\"")));
 
     const QString copies[] = {stagingCopy(), releaseFolder()};
     for (const QString &copy : copies) {
@@ -326,7 +493,7 @@ TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
         test::CopyVisitor visitor(drive.host(copy));
         ASSERT_TRUE(visitor.open(drive.host(copy + QStringLiteral("Products.htm"))));
         const QStringList sources = visitor.js(QStringLiteral(
-            "Array.from(document.querySelectorAll('embed')).map(function(e){return e.src;})")).toStringList();
+            "Array.from(document.querySelectorAll('embed, video')).map(function(e){return e.src;})")).toStringList();
         QStringList found;
         for (const QString &source : sources)
             found << QDir(drive.host(copy)).relativeFilePath(QUrl(source).toLocalFile());
