@@ -38,14 +38,20 @@ protected:
         drive.put(QStringLiteral("C:\\files\\clip.webm"), QByteArray("\x1a\x45\xdf\xa3 film"));
     }
 
-    // Inserts the sound and the film offered, with their play options as offered.
-    void insertSoundAndFilm()
+    // The play options of the sounds and films inserted next taken as offered.
+    void acceptPlayOptions()
     {
         ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
             auto *dialog = static_cast<frm_video *>(d);
             dialog->OKButton_Click();
             return dialog->result();
         });
+    }
+
+    // Inserts the sound and the film offered, with their play options as offered.
+    void insertSoundAndFilm()
+    {
+        acceptPlayOptions();
         ui->answerOpenFile(QStringLiteral("C:\\files\\song.mp3"));
         Ins_Audio_Click();
         ui->answerOpenFile(QStringLiteral("C:\\files\\clip.webm"));

@@ -112,6 +112,9 @@ protected:
         return exportCopy(ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_My_Shop"));
     }
     QString cdImageSite() { return exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop")); }
+    // Every copy meant for visitors: the server's, the release folder a user
+    // uploads by hand, and the CD image's website.
+    QStringList visitorCopies() { return {stagingCopy(), releaseFolder(), cdImageSite()}; }
 
     // Browse mode on the open page, as the Browse button shows it.
     std::unique_ptr<BrowserView> browse(const QString &published = QStringLiteral("_4_Products.htm"))
@@ -206,9 +209,7 @@ TEST_F(ExportedSiteTest, TheSearchOfAnExportedCopyListsThePagesHoldingTheWordAnd
         {QStringLiteral("EVEN"), even},
         {QStringLiteral("nowhere"), {}},
     };
-    const QString copies[] = {stagingCopy(), releaseFolder(),
-                              exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop"))};
-    for (const QString &copy : copies) {
+    for (const QString &copy : visitorCopies()) {
         SCOPED_TRACE(copy.toStdString());
         ASSERT_FALSE(copy.isEmpty());
         test::CopyVisitor visitor(drive.host(copy));
@@ -388,11 +389,7 @@ TEST_F(ExportedSiteTest, TheUsersOwnHtmlAndCartButtonsWorkInEveryCopyForVisitors
                                  "Your own HTML: the release folder, the CD and the published website show it here"));
     }
 
-    // Every copy meant for visitors: the server's, the release folder a user
-    // uploads by hand, and the CD image's website.
-    const QString copies[] = {stagingCopy(), releaseFolder(),
-                              exportCopy(ExportVariant::cdImage(), QStringLiteral("C:\\Vantomar_Folder\\CD_My_Shop"))};
-    for (const QString &copy : copies) {
+    for (const QString &copy : visitorCopies()) {
         SCOPED_TRACE(copy.toStdString());
         ASSERT_FALSE(copy.isEmpty());
         test::CopyVisitor visitor(drive.host(copy));
@@ -436,11 +433,7 @@ TEST_F(ExportedSiteTest, AFilmAndASoundShowTheirPlayersAndPlayOnlyWhenAskedInEve
     ASSERT_GT(film.size(), 1000) << "the engine made no film";
     drive.put(QStringLiteral("C:\\files\\clip.webm"), film);
     drive.put(QStringLiteral("C:\\files\\tone.wav"), toneWav());
-    ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
-        auto *dialog = static_cast<frm_video *>(d);
-        dialog->OKButton_Click();
-        return dialog->result();
-    });
+    acceptPlayOptions();
     ui->answerOpenFile(QStringLiteral("C:\\files\\clip.webm"));
     Ins_Video_Internet_Click();
     ui->answerOpenFile(QStringLiteral("C:\\files\\tone.wav"));
@@ -464,11 +457,7 @@ TEST_F(ExportedSiteTest, AFilmAndASoundShowTheirPlayersAndPlayOnlyWhenAskedInEve
 
 TEST_F(ExportedSiteTest, FilmsOfAnExportedCopyPlayFromTheCopysOwnMediaFolder)
 {
-    ui->onModal(QStringLiteral("frm_video"), [](QDialog *d) {
-        auto *dialog = static_cast<frm_video *>(d);
-        dialog->OKButton_Click();
-        return dialog->result();
-    });
+    acceptPlayOptions();
     ui->answerOpenFile(QStringLiteral("C:\\files\\talk.mov"));
     Ins_Video_Cd_Click();
     ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [](QDialog *d) {
