@@ -1,7 +1,9 @@
 // The search index of a website of 250, 1000 and 4000 published pages, each
 // with some fifty words in a few FONT runs: listing, reading and taking apart
 // every page and writing the script. 1000 pages must take less than 2 s, and
-// the time must grow in step with the number of pages.
+// the time must grow in step with the number of pages. With "--paired PAGES
+// ROUNDS" it times the build against Xapian's omindex of the same website
+// folder (a fresh database each round), interleaved, and prints the median ratio.
 #include "bench_support.h"
 #include "common/frm_progress.h"
 #include "services/script_data_block.h"
@@ -10,6 +12,21 @@
 namespace {
 
 using namespace veld;
+
+// The number of entries of the index: the digits after "Conta = ", however
+// many (4000 pages hold some 88,000 entries); -1 when there is no count.
+qint64 entryCount(const QString &script)
+{
+    const QString prefix = QString::fromLatin1(scriptdata::kCountPrefix);
+    const qsizetype at = script.indexOf(prefix);
+    if (at < 0)
+        return -1;
+    const qsizetype digitsAt = at + prefix.size();
+    const qsizetype end = script.indexOf(u';', digitsAt);
+    bool ok = false;
+    const qint64 count = QStringView(script).mid(digitsAt, end < 0 ? -1 : end - digitsAt).toLongLong(&ok);
+    return ok ? count : -1;
+}
 
 struct SearchSite : bench::BenchDrive {
     QString templateText;
@@ -44,7 +61,7 @@ void BM_SearchIndex(benchmark::State &state)
     for (auto _ : state)
         Build_Search_Index(site.templateText);
     const QString script = files::readAllText(site.folder + QStringLiteral("media\\img\\SearchEngine.js"));
-    if (nTentativiIndice() != 0 || scriptdata::readCount(script).value_or(0) < state.range(0))
+    if (nTentativiIndice() != 0 || entryCount(script) < state.range(0))
         state.SkipWithError("the index was not built");
     frmProgress::unload();
     state.SetComplexityN(state.range(0));
@@ -52,9 +69,41 @@ void BM_SearchIndex(benchmark::State &state)
 
 BENCHMARK(BM_SearchIndex)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+int paired(int pages, int rounds)
+{
+    SearchSite &site = bench::cachedSite<SearchSite>(pages);
+    const QString host = drives::toHostPath(site.folder);
+    const QString database = site.root.path() + QStringLiteral("/omindex-db");
+    qint64 entries = -1;
+    const auto ours = [&] {
+        const bench::Timing t = bench::timeWork([&] { Build_Search_Index(site.templateText); });
+        entries = entryCount(files::readAllText(site.folder + QStringLiteral("media\\img\\SearchEngine.js")));
+        return t;
+    };
+    const auto theirs = [&] {
+        QDir(database).removeRecursively();
+        return bench::timeProgram(QStringLiteral("omindex"), {QStringLiteral("--quiet"), QStringLiteral("--db"), database,
+                                                             QStringLiteral("--url"), QStringLiteral("/"), host});
+    };
+    bench::pairedRatio(QStringLiteral("search index, %1 pages").arg(pages), rounds, ours, QStringLiteral("omindex"), theirs);
+    frmProgress::unload();
+    if (nTentativiIndice() != 0 || entries < pages) {
+        std::fprintf(stderr, "the index was not built (%lld entries)\n", static_cast<long long>(entries));
+        return 1;
+    }
+    std::printf("search index, %d pages: %lld entries\n", pages, static_cast<long long>(entries));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && QByteArray(argv[1]) == "--paired") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        installQtUi();
+        return paired(argc > 2 ? std::atoi(argv[2]) : 4000, argc > 3 ? std::atoi(argv[3]) : 5);
+    }
     return veld::bench::runBenchmarks(argc, argv);
 }
