@@ -300,6 +300,36 @@ TEST(Files, ListingOrderHiddenFilesAndPatterns)
     EXPECT_FALSE(files::exists(QStringLiteral("Q:\\Site")));
 }
 
+// Names are ordered without regard to case the way Unicode folds it (not only
+// A to Z), and names equal but for case in code order.
+TEST(Files, ListingOrderFoldsCaseBeyondAscii)
+{
+    test::TempDrive drive;
+    const QStringList ordered{
+        QStringLiteral("[x].htm"),          QStringLiteral("_4_Page.htm"),    QStringLiteral("apfel.htm"),
+        QStringLiteral("k.htm"),            QStringLiteral("\u212A.htm"),     QStringLiteral("Zeta.htm"),
+        QStringLiteral("\u00A7_4_Page.htm"), QStringLiteral("\u00C4pfel.htm"), QStringLiteral("\u00E4pfel.htm"),
+        QStringLiteral("\u00E7index.htm"),  QStringLiteral("\u00C7index2.htm"), QStringLiteral("\u03A9mega.htm"),
+        QStringLiteral("\u03C9mega2.htm"),  QString::fromUtf8("\U00010400.htm"), QString::fromUtf8("\U00010428x.htm"),
+        QStringLiteral("\uFB00.htm"),
+    };
+    drive.put(QStringLiteral("C:\\Site\\first.gif"), "x");
+    const QString host = drive.host(QStringLiteral("C:\\Site"));
+    ASSERT_TRUE(QFile::remove(host + QStringLiteral("/first.gif")));
+    // Made on the host, in an order of their own: names equal but for case are
+    // different files there.
+    for (qsizetype i = ordered.size() - 1; i >= 0; i -= 2) {
+        QFile f(host + u'/' + ordered.at(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ordered.at(i).toStdString();
+    }
+    for (qsizetype i = ordered.size() - 2; i >= 0; i -= 2) {
+        QFile f(host + u'/' + ordered.at(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ordered.at(i).toStdString();
+    }
+    EXPECT_EQ(files::list(QStringLiteral("C:\\Site")), ordered);
+    EXPECT_EQ(files::listFolder(QStringLiteral("C:\\Site")).plainFiles, ordered);
+}
+
 TEST(Files, ReadOnlyAndArchiveOnly)
 {
     test::TempDrive drive;

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include <dirent.h>
@@ -390,10 +391,53 @@ bool wildcardMatch(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-bool lessForListing(const QString &a, const QString &b)
+// Sorts names without regard to case, then exactly (as compare() with
+// Qt::CaseInsensitive, then operator<). Each name is folded once, not at every
+// comparison: a folder of thousands of names is sorted in a fraction of the time.
+void sortForListing(QStringList &names)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
+    const qsizetype count = names.size();
+    if (count < 2)
+        return;
+    // The folded names one after the other; each unit is folded as the
+    // case-insensitive compare folds it (a low surrogate after a high one as
+    // its whole character).
+    std::vector<char32_t> folded;
+    std::vector<qsizetype> start(size_t(count) + 1);
+    for (qsizetype i = 0; i < count; ++i) {
+        start[size_t(i)] = qsizetype(folded.size());
+        const QString &name = names.at(i);
+        const char16_t *units = reinterpret_cast<const char16_t *>(name.constData());
+        char16_t last = 0;
+        for (qsizetype k = 0; k < name.size(); ++k) {
+            const char16_t unit = units[k];
+            if (unit < 0x80) {
+                folded.push_back(unit >= u'A' && unit <= u'Z' ? char32_t(unit + 32) : char32_t(unit));
+            } else {
+                char32_t c = unit;
+                if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                    c = QChar::surrogateToUcs4(last, unit);
+                folded.push_back(QChar::toCaseFolded(c));
+            }
+            last = unit;
+        }
+    }
+    start[size_t(count)] = qsizetype(folded.size());
+    const auto key = [&](qsizetype i) {
+        return std::u32string_view(folded.data() + start[size_t(i)], size_t(start[size_t(i) + 1] - start[size_t(i)]));
+    };
+    std::vector<qsizetype> order(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[size_t(i)] = i;
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int c = key(a).compare(key(b));
+        return c != 0 ? c < 0 : names.at(a) < names.at(b);
+    });
+    QStringList sorted;
+    sorted.reserve(count);
+    for (const qsizetype i : order)
+        sorted.append(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 } // namespace
@@ -531,7 +575,7 @@ QStringList list(const QString &folder, ListKind kind)
         if (wanted)
             names.append(name);
     }
-    std::sort(names.begin(), names.end(), lessForListing);
+    sortForListing(names);
     return names;
 }
 
@@ -577,8 +621,8 @@ FolderListing listFolder(const QString &folder)
         }
     }
     ::closedir(dir);
-    std::sort(out.plainFiles.begin(), out.plainFiles.end(), lessForListing);
-    std::sort(out.links.begin(), out.links.end(), lessForListing);
+    sortForListing(out.plainFiles);
+    sortForListing(out.links);
     return out;
 }
 
