@@ -8,7 +8,13 @@
 #include "platform/files/win_files.h"
 #include "transfer/font_families.h"
 
+#include <QStringMatcher>
+
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace veld {
 
@@ -27,30 +33,46 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// Where the two characters first + second stand at or after from, -1 when
+// nowhere: a search for one character (many at a time), then a look at the next.
+qsizetype indexOfPair(QStringView text, qsizetype from, char16_t first, char16_t second)
+{
+    for (qsizetype at = text.indexOf(QChar(first), from); at >= 0; at = text.indexOf(QChar(first), at + 1)) {
+        if (at + 1 < text.size() && text.at(at + 1) == QChar(second))
+            return at;
+    }
+    return -1;
+}
+
 // Applies fn to everything of a page that is not visible text (tags, comments,
 // the content of scripts and styles), so that rewrites of script references and
-// link values never change what a visitor reads.
+// link values never change what a visitor reads. fn(code) gives the rewritten
+// code, or nothing when it stays as it is; the text is copied only from the
+// first code that changes.
 template <typename Fn>
-QString rewriteOutsideText(const QString &text, Fn fn)
+void rewriteOutsideText(QString &text, Fn fn)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 16);
+    static const QString rawTags[] = {QStringLiteral("script"), QStringLiteral("style")};
+    static const QString rawEnds[] = {QStringLiteral("</script"), QStringLiteral("</style")};
+    const QStringView view(text);
     const qsizetype n = text.size();
+    QString out;
+    qsizetype copied = 0;
+    bool changed = false;
+    const auto code = [&](qsizetype start, qsizetype end) {
+        const std::optional<QString> rewritten = fn(view.mid(start, end - start));
+        if (!rewritten)
+            return;
+        if (!changed)
+            out.reserve(n + n / 16);
+        changed = true;
+        out += view.mid(copied, start - copied);
+        out += *rewritten;
+        copied = end;
+    };
     qsizetype codeStart = -1;
     qsizetype textStart = 0;
     qsizetype i = 0;
-    auto flushText = [&](qsizetype end) {
-        if (end > textStart)
-            out += QStringView(text).mid(textStart, end - textStart);
-    };
-    auto flushCode = [&](qsizetype end) {
-        if (codeStart < 0)
-            return;
-        QString code = text.mid(codeStart, end - codeStart);
-        fn(code);
-        out += code;
-        codeStart = -1;
-    };
     while (i < n) {
         const qsizetype lt = text.indexOf(u'<', i);
         if (lt < 0 || lt + 1 >= n)
@@ -61,7 +83,7 @@ QString rewriteOutsideText(const QString &text, Fn fn)
             continue;
         }
         qsizetype end;
-        if (text.mid(lt, 4) == QStringLiteral("<!--")) {
+        if (view.mid(lt, 4) == u"<!--") {
             const qsizetype close = text.indexOf(QStringLiteral("-->"), lt + 4);
             end = close < 0 ? n : close + 3;
         } else {
@@ -74,31 +96,32 @@ QString rewriteOutsideText(const QString &text, Fn fn)
             }
             end = end < n ? end + 1 : n;
             // Script and style contents are code up to their closing tag.
-            for (const QString &raw : {QStringLiteral("script"), QStringLiteral("style")}) {
-                if (text.mid(lt + 1, raw.size()).compare(raw, Qt::CaseInsensitive) == 0
+            for (int r = 0; r < 2; ++r) {
+                const QString &raw = rawTags[r];
+                if (view.mid(lt + 1, raw.size()).compare(raw, Qt::CaseInsensitive) == 0
                     && (lt + 1 + raw.size() >= n || !isAsciiLetter(text.at(lt + 1 + raw.size())))) {
-                    const qsizetype close = text.indexOf(QStringLiteral("</") + raw, end, Qt::CaseInsensitive);
+                    const qsizetype close = text.indexOf(rawEnds[r], end, Qt::CaseInsensitive);
                     end = close < 0 ? n : close;
                 }
             }
         }
-        if (codeStart < 0) {
-            if (lt > textStart) {
-                flushText(lt);
-            }
-            codeStart = lt;
-        } else if (lt > textStart) {
-            flushCode(textStart);
-            flushText(lt);
-            codeStart = lt;
+        // Tags that follow each other without text between are one piece of code.
+        if (codeStart >= 0 && lt > textStart) {
+            code(codeStart, textStart);
+            codeStart = -1;
         }
+        if (codeStart < 0)
+            codeStart = lt;
         textStart = end;
         i = end;
     }
     // The rest after the last tag is text.
-    flushCode(textStart);
-    flushText(n);
-    return out;
+    if (codeStart >= 0)
+        code(codeStart, textStart);
+    if (!changed)
+        return;
+    out += view.sliced(copied);
+    text = std::move(out);
 }
 
 // "'Document.pa3.Document.pa3'" and the like become "'document.pa3'", for the
@@ -181,8 +204,14 @@ void removeKindCodes(QString &code, int last)
     code = out;
 }
 
-void scriptReferences(QString &code)
+// The code with its references to page elements as scripts name them.
+std::optional<QString> scriptReferences(QStringView view)
 {
+    // Every rewrite below needs one of these: most tags hold none.
+    if (!view.contains(u'.')
+        || (!view.contains(u"ocument.") && !view.contains(u".subjectx") && !view.contains(u"t.home")))
+        return std::nullopt;
+    QString code = view.toString();
     code.replace(QStringLiteral("document."), QStringLiteral("Document."));
     code.replace(QStringLiteral(".subjectx"), QStringLiteral(".Subjectx"));
     code.replace(QStringLiteral("t.home"), QStringLiteral("t.HOME"));
@@ -191,21 +220,145 @@ void scriptReferences(QString &code)
     code.replace(QStringLiteral("'Document.HOMExPAGE.Document.HOMExPAGE'"),
                  QStringLiteral("'document.HOMExPAGE'"));
     code.replace(QStringLiteral("Document."), QStringLiteral("document."));
+    return code;
 }
 
-void installPaths(QString &text, const QString &siteName)
-{
-    text.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
-                 Qt::CaseInsensitive);
-    // Pages hold a name outside the code page ("Łódź") as character references.
-    QStringList forms{siteName, siteName.toLower()};
-    for (const QString &form : QStringList(forms))
-        forms << pageTextForm(form);
-    forms.removeDuplicates();
-    for (const QString &form : forms) {
-        text.remove(QStringLiteral("../") + form + u'/');
-        text.remove(QStringLiteral("..\\") + form + u'\\');
+// The website's own folder as a page's paths name it, relative to the install
+// folder: "../" + name + "/" and "..\\" + name + "\\", for the name as the
+// editor shows it and in lower case, each also as a page writes it ("Łódź"
+// with character references), in the order they are removed.
+struct SitePaths {
+    QStringList patterns;
+    qsizetype longest = 0;
+    bool oneScan = true; // no name holds a dot or a slash (see removeSitePaths)
+
+    explicit SitePaths(const QString &siteName)
+    {
+        QStringList forms{siteName, siteName.toLower()};
+        for (const QString &form : QStringList(forms))
+            forms << pageTextForm(form);
+        forms.removeDuplicates();
+        for (const QString &form : forms) {
+            patterns << QStringLiteral("../") + form + u'/' << QStringLiteral("..\\") + form + u'\\';
+            oneScan = oneScan && !form.contains(u'.') && !form.contains(u'/') && !form.contains(u'\\');
+        }
+        for (const QString &p : std::as_const(patterns))
+            longest = std::max(longest, p.size());
     }
+};
+
+// Removes every pattern, one after the other, as QString::remove would. When
+// no name holds a dot or a slash, no two places of the patterns overlap (each
+// holds its two dots only at its start), so one pass takes all the places
+// that the removals one after the other take, unless a removal brings text
+// together into a new place: that needs two dots within a pattern's length
+// of where text was removed, and then the removals run one after the other.
+void removeSitePaths(QString &text, const SitePaths &paths)
+{
+    qsizetype at = indexOfPair(text, 0, u'.', u'.');
+    if (at < 0)
+        return;
+    const auto oneAfterTheOther = [&] {
+        for (const QString &p : paths.patterns)
+            text.remove(p);
+    };
+    if (!paths.oneScan)
+        return oneAfterTheOther();
+    QString out;
+    std::vector<qsizetype> joins; // where text was removed, in out
+    qsizetype copied = 0;
+    while (at >= 0) {
+        qsizetype length = 0;
+        for (const QString &p : paths.patterns) {
+            if (QStringView(text).sliced(at).startsWith(p)) {
+                length = p.size();
+                break;
+            }
+        }
+        if (length == 0) {
+            at = indexOfPair(text, at + 1, u'.', u'.');
+            continue;
+        }
+        if (joins.empty())
+            out.reserve(text.size());
+        out += QStringView(text).mid(copied, at - copied);
+        joins.push_back(out.size());
+        copied = at + length;
+        at = indexOfPair(text, copied, u'.', u'.');
+    }
+    if (joins.empty())
+        return;
+    out += QStringView(text).sliced(copied);
+    for (const qsizetype join : joins) {
+        for (qsizetype q = std::max<qsizetype>(0, join - paths.longest + 1); q <= join; ++q) {
+            if (out.at(q) == u'.' && q + 1 < out.size() && out.at(q + 1) == u'.')
+                return oneAfterTheOther();
+        }
+    }
+    text = std::move(out);
+}
+
+void installPaths(QString &text, const SitePaths &paths)
+{
+    // The install folder always holds ":\\" (no other letter folds to either).
+    if (indexOfPair(text, 0, u':', u'\\') >= 0)
+        text.replace(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\"), QStringLiteral("..\\"),
+                     Qt::CaseInsensitive);
+    removeSitePaths(text, paths);
+}
+
+// "media\\audio\\", "media\\img\\" and "media\\video\\" with forward slashes, in
+// one pass and in place (the patterns cannot overlap, and a slash starts none).
+void mediaSlashes(QString &text)
+{
+    static const QString folder = QStringLiteral("media\\");
+    static const QStringMatcher matcher(folder);
+    for (qsizetype at = matcher.indexIn(text); at >= 0; at = matcher.indexIn(text, at + 1)) {
+        const QStringView rest = QStringView(text).sliced(at + folder.size());
+        for (const QStringView sub : {u"audio\\", u"img\\", u"video\\"}) {
+            if (rest.startsWith(sub)) {
+                QChar *data = text.data();
+                data[at + folder.size() - 1] = u'/';
+                data[at + folder.size() + sub.size() - 1] = u'/';
+                at += folder.size() + sub.size() - 1;
+                break;
+            }
+        }
+    }
+}
+
+// Paragraphs to blocks: "<P ", "<P>" and "</P>", in either case, become DIV
+// tags. One pass: each pattern holds "<" only at its start and the DIV tags
+// begin no pattern, so no replacement makes or hides another.
+void paragraphsToBlocks(QString &text)
+{
+    qsizetype at = text.indexOf(u'<');
+    if (at < 0)
+        return;
+    QString out;
+    qsizetype copied = 0;
+    const qsizetype n = text.size();
+    for (; at >= 0; at = text.indexOf(u'<', at + 1)) {
+        qsizetype p = at + 1;
+        const bool closing = p < n && text.at(p) == u'/';
+        if (closing)
+            ++p;
+        if (p + 1 >= n || (text.at(p) != u'P' && text.at(p) != u'p'))
+            continue;
+        const QChar after = text.at(p + 1);
+        if (after != u'>' && (closing || after != u' '))
+            continue;
+        if (copied == 0)
+            out.reserve(text.size() + text.size() / 32);
+        out += QStringView(text).mid(copied, at - copied);
+        out += closing ? QStringView(u"</DIV") : QStringView(u"<DIV");
+        copied = p + 1;
+        at = p;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(text).sliced(copied);
+    text = std::move(out);
 }
 
 // Rewrites the double-quoted values of one attribute (href="..." or src="...").
@@ -213,22 +366,31 @@ template <typename Map>
 void attributeValues(QString &text, const QString &attribute, Map map)
 {
     const QString opening = attribute + QStringLiteral("=\"");
-    qsizetype at = text.indexOf(opening);
+    const QStringMatcher matcher(opening);
+    qsizetype at = matcher.indexIn(text);
     if (at < 0)
         return;
+    // The text is copied only from the first value that changes.
     QString out;
-    out.reserve(text.size());
     qsizetype copied = 0;
     while (at >= 0) {
         const qsizetype valueAt = at + opening.size();
         const qsizetype close = text.indexOf(u'"', valueAt);
         if (close < 0)
             break;
-        out += QStringView(text).mid(copied, valueAt - copied);
-        out += map(text.mid(valueAt, close - valueAt));
-        copied = close;
-        at = text.indexOf(opening, close + 1);
+        const QString value = text.mid(valueAt, close - valueAt);
+        const QString mapped = map(value);
+        if (mapped != value) {
+            if (copied == 0)
+                out.reserve(text.size() + text.size() / 16);
+            out += QStringView(text).mid(copied, valueAt - copied);
+            out += mapped;
+            copied = close;
+        }
+        at = matcher.indexIn(text, close + 1);
     }
+    if (copied == 0)
+        return;
     out += QStringView(text).mid(copied);
     text = out;
 }
@@ -464,29 +626,31 @@ QString exportPageText(const QString &source, const QString &targetName, bool is
         text.replace(QStringLiteral("</TITLE>"),
                      QStringLiteral("</TITLE>") + kCrLf + kProtectedPageRedirectScript);
     }
-    installPaths(text, context.siteName);
-    text.replace(QStringLiteral("media\\audio\\"), QStringLiteral("media/audio/"));
-    text.replace(QStringLiteral("media\\img\\"), QStringLiteral("media/img/"));
-    text.replace(QStringLiteral("media\\video\\"), QStringLiteral("media/video/"));
-    text = rewriteOutsideText(text, scriptReferences);
-    // Paragraphs to blocks.
-    text.replace(QStringLiteral("<P "), QStringLiteral("<DIV "));
-    text.replace(QStringLiteral("<P>"), QStringLiteral("<DIV>"));
-    text.replace(QStringLiteral("</P>"), QStringLiteral("</DIV>"));
-    text.replace(QStringLiteral("<p "), QStringLiteral("<DIV "));
-    text.replace(QStringLiteral("<p>"), QStringLiteral("<DIV>"));
-    text.replace(QStringLiteral("</p>"), QStringLiteral("</DIV>"));
+    const SitePaths sitePaths(context.siteName);
+    installPaths(text, sitePaths);
+    mediaSlashes(text);
+    rewriteOutsideText(text, scriptReferences);
+    paragraphsToBlocks(text);
     if (variant.popupCodeBeforeLinks)
-        text = rewriteOutsideText(text, [](QString &code) { code.remove(QStringLiteral("_x_")); });
+        rewriteOutsideText(text, [](QStringView code) -> std::optional<QString> {
+            if (!code.contains(u"_x_"))
+                return std::nullopt;
+            return code.toString().remove(QStringLiteral("_x_"));
+        });
     attributeValues(text, QStringLiteral("href"), exportLinkValue);
     attributeValues(text, QStringLiteral("src"), mediaValue);
-    text = rewriteOutsideText(text, [&](QString &code) {
+    rewriteOutsideText(text, [&](QStringView view) -> std::optional<QString> {
+        // Kind codes and "_x_" all hold an underscore.
+        if (!view.contains(u'_'))
+            return std::nullopt;
+        QString code = view.toString();
         removeKindCodes(code, variant.lastKindCode);
         if (!variant.popupCodeBeforeLinks)
             code.remove(QStringLiteral("_x_"));
+        return code;
     });
     if (variant.pathsTwice)
-        installPaths(text, context.siteName);
+        installPaths(text, sitePaths);
     text = withGenericFontFamilies(text);
     if (variant.externalHtmlBlocks && !context.blockFiles.isEmpty()) {
         const QString prefix = QStringLiteral("External_HTML_") + exportPageKey(targetName);
