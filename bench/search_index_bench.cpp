@@ -82,8 +82,10 @@ int paired(int pages, int rounds)
     };
     const auto theirs = [&] {
         QDir(database).removeRecursively();
-        return bench::timeProgram(QStringLiteral("omindex"), {QStringLiteral("--quiet"), QStringLiteral("--db"), database,
-                                                             QStringLiteral("--url"), QStringLiteral("/"), host});
+        // Its report of each file goes nowhere.
+        return bench::timeProgram(QStringLiteral("sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("exec omindex --db \"$0\" --url / \"$1\" >/dev/null"),
+                                   database, host});
     };
     bench::pairedRatio(QStringLiteral("search index, %1 pages").arg(pages), rounds, ours, QStringLiteral("omindex"), theirs);
     frmProgress::unload();
