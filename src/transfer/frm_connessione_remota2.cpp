@@ -64,12 +64,14 @@ QString folderName(const QStringList &entries, const QString &folder)
     return folder;
 }
 
-// Bytes a listing may take on the wire, per entry allowed.
-constexpr qint64 kListingBytesPerEntry = 1024;
-
 QString sizeText(qint64 bytes)
 {
     return QLocale::c().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
+}
+
+QString secondsText(int seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 second") : QString::number(seconds) + QStringLiteral(" seconds");
 }
 
 const QString kNothingKept = QStringLiteral(" The download was stopped and nothing of it was kept.");
@@ -282,8 +284,10 @@ void Frm_Connessione_Remota2::riempi_lista(const QString &strData)
             entries << line;
     if (!withinEntryLimit(entries.size()))
         return;
+    m_listing = entries;
     Remoto->clear();
-    Remoto->addItems(entries);
+    for (const QString &entry : entries)
+        Remoto->addItem(ftp::shownRemoteName(entry));
 
     const QString root = Install_Root + Website + QLatin1Char('\\');
     QList<Command> next;
@@ -340,9 +344,7 @@ void Frm_Connessione_Remota2::cmdSel_Click()
 
 void Frm_Connessione_Remota2::Receive_Website()
 {
-    QStringList entries;
-    for (int i = 0; i < Remoto->count(); ++i)
-        entries << Remoto->item(i)->text();
+    const QStringList entries = m_listing;
     bRicevoPag = true;
     QList<Command> next = ricevo_cartella(entries, Install_Root + Website + QLatin1Char('\\'));
     if (!withinFileLimit(next.size()))
@@ -366,11 +368,17 @@ void Frm_Connessione_Remota2::Timer2_Timer()
     } else {
         ++Stall_Seconds;
     }
+    // Words, or nothing while things arrive.
     if (hasMainForm())
-        mainForm().StatusBar1->setPanelText(1, QString::number(Stall_Seconds));
+        mainForm().StatusBar1->setPanelText(
+            1, Stall_Seconds == 0 ? QString()
+                                  : QStringLiteral("Nothing has arrived from the template server for ")
+                                        + secondsText(Stall_Seconds) + u'.');
     if (Stall_Seconds >= stallLimit) {
         Stall_Seconds = 0;
-        finish(false);
+        // Said as it is; trying again soon may well mend it.
+        reportUnreachable(QStringLiteral("The template server stopped sending: nothing arrived for ")
+                          + secondsText(stallLimit) + u'.');
     }
 }
 
@@ -494,6 +502,7 @@ bool Frm_Connessione_Remota2::mayPassOnRetry(ftp::TransferControl::Failure failu
     switch (failure) {
     case F::NotAnswering:
     case F::ConnectionLost:
+    case F::ServerUnavailable:
         return true;
     case F::Other:
         // FTP's 4xx replies say that the same request may succeed later; with

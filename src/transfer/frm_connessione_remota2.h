@@ -2,6 +2,7 @@
 
 #include "common/veld_dialog.h"
 #include "platform/ftp/transfer_control.h"
+#include "transfer/ftp_command_stack.h"
 #include "transfer/web_space_account.h"
 
 #include <QList>
@@ -57,7 +58,7 @@ public:
     // fetched (also the entries of one listing).
     qint64 maxFileBytes = qint64(64) << 20;
     qint64 maxTotalBytes = qint64(256) << 20;
-    int maxEntries = 5000;
+    int maxEntries = kListingEntryLimit;
     QString percorso_PRJ; // the website the release folder is made of
 
     // Writes the release folder of percorso_PRJ for the user's own FTP program
@@ -70,7 +71,7 @@ public:
     QComboBox *Nome_Host;
     QLineEdit *user_id;
     QLineEdit *password;
-    QListWidget *Remoto;   // the last listing received
+    QListWidget *Remoto;   // the last listing received, as it may be shown
     QLabel *Info;          // the connection's state text
     QLabel *lblSecurity;   // encrypted, or the warning that it is not
     QLabel *lblProgress;   // the command in flight
@@ -138,6 +139,7 @@ private:
     void unloadState();
 
     ftp::FtpTransfer *m_inet;
+    QStringList m_listing;  // the entries of the last listing received
     QList<Command> m_queue; // next command first
     Command m_current;
     bool m_running = false;

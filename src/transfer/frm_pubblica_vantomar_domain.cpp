@@ -168,7 +168,8 @@ void frm_Pubblica_Vantomar_Domain::refresh()
 {
     Info->setPlainText(stack.shownInfo());
     Remoto->clear();
-    Remoto->addItems(stack.Remoto);
+    for (const QString &entry : std::as_const(stack.Remoto))
+        Remoto->addItem(ftp::shownRemoteName(entry));
     lblProgress->setText(stack.lblProgress);
     Prog_Etichetta->setText(stack.Prog_Etichetta);
     Prog_Etichetta->setVisible(!stack.Prog_Etichetta.isEmpty());

@@ -21,7 +21,23 @@ bool losesTheConnection(ftp::TransferControl::Failure failure)
 {
     using F = ftp::TransferControl::Failure;
     return failure == F::ConnectionLost || failure == F::NotAnswering || failure == F::ConnectionRefused
-        || failure == F::HostNotFound;
+        || failure == F::HostNotFound || failure == F::ServerUnavailable;
+}
+
+// A refusal to enter a folder that says the folder is not there.
+bool saysMissing(const QString &reply)
+{
+    const QString r = reply.toLower();
+    for (const char *words : {"no such", "not found", "not exist", "doesn't exist", "not a directory"})
+        if (r.contains(QLatin1String(words)))
+            return true;
+    return false;
+}
+
+// A sentence of a cause carried on after a colon.
+QString carriedOn(const QString &cause)
+{
+    return cause.isEmpty() ? cause : cause.at(0).toLower() + cause.mid(1);
 }
 
 bool isMediaFolderEntry(const QString &entry)
@@ -55,6 +71,7 @@ void FtpCommandStack::connetti(const QString &host, const QString &user, const Q
     m_chainFailed = false;
     m_lost = false;
     m_chainCause.clear();
+    m_siteFolder = folder;
     m_remotePath.clear();
     m_groupDepth.clear();
     Cause.clear();
@@ -87,9 +104,12 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
     case F::LoginRefused:
         return QStringLiteral("The user name or password was refused.");
     case F::FolderMissing:
-        return command.startsWith(QStringLiteral("CD "))
-                   ? QStringLiteral("The folder \"") + afterWord(command) + QStringLiteral("\" does not exist on the server.")
-                   : QStringLiteral("A folder on the server could not be entered.");
+        if (!command.startsWith(QStringLiteral("CD ")))
+            return QStringLiteral("A folder on the server could not be entered.");
+        if (serverReply.isEmpty() || saysMissing(serverReply))
+            return QStringLiteral("The folder \"") + afterWord(command) + QStringLiteral("\" does not exist on the server.");
+        return QStringLiteral("The folder \"") + afterWord(command) + QStringLiteral("\" could not be entered: the server answered \"")
+             + serverReply + u'"';
     case F::NoEncryption:
         return QStringLiteral("The server offers no encryption (TLS).");
     case F::CertificateRefused:
@@ -125,6 +145,9 @@ QString FtpCommandStack::causeOf(ftp::TransferControl::Failure failure, const QS
              + (serverReply.isEmpty() ? QString() : QStringLiteral(" It answered: \"") + serverReply + u'"');
     case F::LocalWriteFailed:
         return kNotWrittenHere + u'.';
+    case F::ServerUnavailable:
+        return QStringLiteral("The server is not available now and closed the connection: it answered \"") + serverReply
+             + QStringLiteral("\". Try again later.");
     case F::None:
     case F::Other:
         break;
@@ -279,7 +302,7 @@ void FtpCommandStack::Build_Delete_Commands(const QString &listing)
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString name = folders.at(i).chopped(1);
         const int group = ++m_nextGroup;
-        push({QStringLiteral("RMDIR ") + name, Kind::Rmdir, group});
+        push({QStringLiteral("RMDIR ") + name, Kind::Rmdir, group, SiteFolder::Top, {}, current});
         push({QStringLiteral("CDUP"), Kind::Cdup, group});
         push({QStringLiteral("DIR"), Kind::Listing, group});
         push({QStringLiteral("CD ") + name, Kind::Cd, group});
@@ -292,7 +315,7 @@ void FtpCommandStack::Push_Listing_Entry(const QString &entry)
 {
     if (entry.contains(u' ') || entry == QStringLiteral("domain.txt") || entry == QStringLiteral("dominio.txt"))
         return;
-    push({QStringLiteral("DELETE ") + entry, Kind::Delete, 0});
+    push({QStringLiteral("DELETE ") + entry, Kind::Delete, 0, SiteFolder::Top, {}, m_remotePath.join(u'/')});
 }
 
 QStringList FtpCommandStack::listingLines(const QString &reply)
@@ -339,6 +362,8 @@ void FtpCommandStack::Aggiorna_Contatore()
     if (Command_Stack.size() >= 10)
         Prog_Etichetta = QStringLiteral("Please wait..");
     m_current = c;
+    // Only a listing takes bytes in; it may take what its entries may.
+    m_control.setReplyLimit(c.kind == Kind::Listing ? qint64(maxEntries) * kListingBytesPerEntry : -1);
     m_running = m_control.Execute(c.text);
     if (!m_running) {
         // The connection is gone: nothing more of this chain can run.
@@ -350,20 +375,20 @@ void FtpCommandStack::Aggiorna_Contatore()
     emit changed();
 }
 
-void FtpCommandStack::commandFailed()
+bool FtpCommandStack::commandFailed()
 {
     const Command c = m_current;
     switch (c.kind) {
     case Kind::Mkdir:
     case Kind::Plain:
-        return; // a folder that exists already; the CD into it decides
+        return false; // a folder that exists already; the CD into it decides
     case Kind::Listing:
         if (bCancellaSito) {
             m_failures << QStringLiteral("DIR ") + m_remotePath.join(u'/');
             m_notDeleted << here(QString()) + QStringLiteral(" (its content could not be listed)");
             m_chainFailed = true;
         }
-        return;
+        return bCancellaSito;
     case Kind::Send:
     case Kind::Delete:
     case Kind::Rmdir:
@@ -371,9 +396,9 @@ void FtpCommandStack::commandFailed()
         if (c.kind == Kind::Send)
             m_missing << remotePath(c);
         else
-            m_notDeleted << here(afterWord(c.text)) + (c.kind == Kind::Rmdir ? QStringLiteral("/") : QString());
+            m_notDeleted << removedBy(c);
         m_chainFailed = true;
-        return;
+        return true;
     case Kind::Cd:
     case Kind::Cdup:
         break;
@@ -385,7 +410,7 @@ void FtpCommandStack::commandFailed()
     m_chainFailed = true;
     if (c.kind == Kind::Cdup || c.group == 0) {
         dropWaiting();
-        return;
+        return true;
     }
     QVector<Command> kept;
     for (const Command &left : std::as_const(Command_Stack)) {
@@ -394,19 +419,27 @@ void FtpCommandStack::commandFailed()
         } else if (left.kind == Kind::Send) {
             m_failures << QStringLiteral("SEND ") + left.text.section(u' ', -1);
             m_missing << remotePath(left);
+        } else if (left.kind == Kind::Rmdir) {
+            // The folder that could not be entered stays, with what it holds.
+            m_failures << left.text;
+            m_notDeleted << removedBy(left);
         }
     }
     Command_Stack = kept;
     for (int i = m_groupDepth.value(c.group); i > 0; --i)
         push({QStringLiteral("CDUP"), Kind::Cdup, -1});
     m_groupDepth.remove(c.group);
+    return true;
 }
 
 QString FtpCommandStack::uploadFailureText() const
 {
     constexpr qsizetype kShown = 20;
     const QString nl = QStringLiteral("\r\n");
-    QString text = m_lost ? QStringLiteral("The publication was not completed: the connection to the server was lost.")
+    // A chain given up is told by the cause that ended it, as the window showed it.
+    QString text = m_lost ? QStringLiteral("The publication was not completed: ")
+                                + carriedOn(m_chainCause.isEmpty() ? causeOf(ftp::TransferControl::Failure::ConnectionLost, QString())
+                                                                   : m_chainCause)
                           : QStringLiteral("The publication was not completed.");
     if (m_missing.isEmpty()) {
         text += QStringLiteral(" Every file reached the server, but the server refused to change folder afterwards.");
@@ -428,12 +461,12 @@ void FtpCommandStack::dropWaiting()
     // Taken in running order (the stack runs from its end).
     for (qsizetype i = Command_Stack.size() - 1; i >= 0; --i) {
         const Command &left = Command_Stack.at(i);
-        if (left.kind == Kind::Send || left.kind == Kind::Delete)
+        if (left.kind == Kind::Send || left.kind == Kind::Delete || left.kind == Kind::Rmdir)
             m_failures << left.text.section(u' ', 0, 0) + u' ' + left.text.section(u' ', -1);
         if (left.kind == Kind::Send)
             m_missing << remotePath(left);
-        else if (left.kind == Kind::Delete)
-            m_notDeleted << here(afterWord(left.text));
+        else if (left.kind == Kind::Delete || left.kind == Kind::Rmdir)
+            m_notDeleted << removedBy(left);
     }
     Command_Stack.clear();
 }
@@ -461,16 +494,40 @@ QString FtpCommandStack::here(const QString &name) const
     return parts.isEmpty() ? QStringLiteral("the website's folder") : parts.join(u'/');
 }
 
+QString FtpCommandStack::removedBy(const Command &command)
+{
+    const QString name = afterWord(command.text) + (command.kind == Kind::Rmdir ? QStringLiteral("/") : QString());
+    return command.at.isEmpty() ? name : command.at + u'/' + name;
+}
+
+QString FtpCommandStack::listingTooLong() const
+{
+    QStringList parts = m_remotePath;
+    if (!m_siteFolder.isEmpty())
+        parts.prepend(m_siteFolder);
+    const QString folder = parts.isEmpty() ? QStringLiteral("the login folder")
+                                           : QStringLiteral("the folder \"") + parts.join(u'/') + u'"';
+    return QStringLiteral("The server's listing of ") + folder + QStringLiteral(" is longer than ")
+         + QString::number(maxEntries) + QStringLiteral(" entries: no website holds that many files, and it was not read.");
+}
+
 QString FtpCommandStack::deleteFailureText() const
 {
     const QString nl = QStringLiteral("\r\n");
-    if (m_lost && m_notDeleted.isEmpty())
-        return QStringLiteral("The connection to the server was lost before the whole website was deleted. Connect "
-                              "again and delete it again.");
-    QString text = m_lost ? QStringLiteral("The connection to the server was lost: some files could not be deleted "
-                                           "from the server:")
-                          : QStringLiteral("Some files could not be deleted from the server:");
-    text += nl + m_notDeleted.join(nl);
+    QString text;
+    if (m_lost) {
+        // Told by the cause that ended the pass, as the window showed it.
+        text = QStringLiteral("The website was not deleted whole: ")
+             + carriedOn(m_chainCause.isEmpty() ? causeOf(ftp::TransferControl::Failure::ConnectionLost, QString())
+                                                : m_chainCause);
+        if (m_notDeleted.isEmpty())
+            return text + QStringLiteral(" Connect again and delete it again.");
+        text += nl;
+    }
+    if (m_notDeleted.isEmpty())
+        text += QStringLiteral("The website could not be deleted whole from the server.");
+    else
+        text += QStringLiteral("Some files could not be deleted from the server:") + nl + m_notDeleted.join(nl);
     if (!m_lost && !m_chainCause.isEmpty())
         text += nl + m_chainCause;
     return text;
@@ -519,24 +576,11 @@ void FtpCommandStack::onStateChanged(int state)
         m_remotePath.clear();
         break;
     case 11:
-        Info = kServerError;
-        noteCause(causeOf(m_control, m_current.text));
         m_running = false;
-        if (m_connecting)
-            m_chainFailed = true;
-        commandFailed();
-        if (!m_connecting && losesTheConnection(m_control.lastFailure())) {
-            // Nothing more reaches the server: the rest is given up at once
-            // instead of each command waiting for a connection of its own.
-            giveUpLostChain();
-            break;
-        }
-        if (m_current.kind == Kind::Cd && m_current.group == 0) {
-            // Not even the site's folder: the connection is of no use.
-            endChain();
-            break;
-        }
-        Aggiorna_Contatore();
+        failed(m_control.lastFailure() == ftp::TransferControl::Failure::TooLarge && m_current.kind == Kind::Listing
+                   ? listingTooLong()
+                   : causeOf(m_control, m_current.text),
+               m_control.lastFailure());
         return;
     case 12: {
         m_running = false;
@@ -569,6 +613,11 @@ void FtpCommandStack::onStateChanged(int state)
         cmdSelEnabled = true;
         cmdDeselEnabled = true;
         if (c.kind == Kind::Listing) {
+            if (listingLines(reply).size() > maxEntries) {
+                // Read no further than a listing may go, as when its bytes are too many.
+                failed(listingTooLong(), ftp::TransferControl::Failure::TooLarge);
+                return;
+            }
             if (bCancellaSito && !reply.isEmpty())
                 Build_Delete_Commands(reply);
             riempi_lista(reply);
@@ -580,6 +629,32 @@ void FtpCommandStack::onStateChanged(int state)
         break;
     }
     emit changed();
+}
+
+void FtpCommandStack::failed(const QString &cause, ftp::TransferControl::Failure failure)
+{
+    Info = kServerError;
+    Cause = cause;
+    if (m_connecting)
+        m_chainFailed = true;
+    const bool counts = commandFailed();
+    const bool lost = !m_connecting && losesTheConnection(failure);
+    // The chain's cause is that of a failure that counts, not of a folder
+    // made before that was there already.
+    if ((counts || lost) && m_chainCause.isEmpty())
+        m_chainCause = cause;
+    if (lost) {
+        // Nothing more reaches the server: the rest is given up at once
+        // instead of each command waiting for a connection of its own.
+        giveUpLostChain();
+        return;
+    }
+    if (m_current.kind == Kind::Cd && m_current.group == 0) {
+        // Not even the site's folder: the connection is of no use.
+        endChain();
+        return;
+    }
+    Aggiorna_Contatore();
 }
 
 void FtpCommandStack::endChain()

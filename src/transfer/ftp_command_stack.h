@@ -17,10 +17,19 @@
 // so that it can be tested without the window.
 namespace veld {
 
+// The most entries a listing may hold, and the bytes it may take on the wire
+// for each: far above any website, so that a server cannot make the program
+// read without end.
+inline constexpr int kListingEntryLimit = 5000;
+inline constexpr qint64 kListingBytesPerEntry = 1024;
+
 class FtpCommandStack : public QObject {
     Q_OBJECT
 public:
     explicit FtpCommandStack(ftp::TransferControl &control, QObject *parent = nullptr);
+
+    // The most entries a listing may hold; a longer one is not read and is told.
+    int maxEntries = kListingEntryLimit;
 
     // What the window shows.
     QString Info = QStringLiteral("Inactive link.");
@@ -101,6 +110,7 @@ private:
         int group = 0;               // commands of one folder, aborted together
         SiteFolder folder = SiteFolder::Top;
         QString indexName = {};      // SEND: the file as the index records it
+        QString at = {};             // DELETE, RMDIR: the folder it runs in, below the site's folder
     };
 
     void push(const Command &command) { Command_Stack.append(command); }
@@ -111,7 +121,11 @@ private:
     void Aggiorna_Contatore();
     void riempi_lista(const QString &strData);
     void onStateChanged(int state);
-    void commandFailed();
+    // The command under way failed for cause: recorded, and the chain goes on
+    // or ends as the failure asks.
+    void failed(const QString &cause, ftp::TransferControl::Failure failure);
+    // Records what the failed command leaves undone; true when that fails the chain.
+    bool commandFailed();
     // Gives up every command still waiting, recording the files they would have sent.
     void dropWaiting();
     // The connection is gone: what waits is given up and the chain ends.
@@ -121,6 +135,10 @@ private:
     static QString remotePath(const Command &send);
     // A name in the remote folder the chain is in, as a path below the site's folder.
     QString here(const QString &name) const;
+    // What a DELETE or RMDIR would have removed, as a path below the site's folder.
+    static QString removedBy(const Command &command);
+    // The cause told for a listing longer than maxEntries.
+    QString listingTooLong() const;
     void endChain();
 
     ftp::TransferControl &m_control;
@@ -138,7 +156,8 @@ private:
     QStringList m_notDeleted; // delete pass: paths below the site's folder, folders ending in "/"
     bool m_lost = false;      // the last upload or delete pass ended with the connection lost
     QString m_chainCause;     // the cause of the chain's first failed command
-    QStringList m_remotePath;     // folders entered below public_html
+    QString m_siteFolder;         // the site's folder as connetti was given it
+    QStringList m_remotePath;     // folders entered below the site's folder
     QHash<int, int> m_groupDepth; // folders a group went into
     int m_nextGroup = 100;        // delete pass: one group per folder entered
     QSet<QString> m_tried;        // delete pass: remote paths already given a command

@@ -207,7 +207,13 @@ TEST_F(FtpFaults, StatesThatCameWhileTheProgramWasBusyArriveInOneWakeUp)
     } counter;
     control->installEventFilter(&counter);
     ASSERT_TRUE(control->Execute(QStringLiteral("CD public_html")));
-    QThread::msleep(1500); // busy: the whole login and change of folder end meanwhile
+    // Busy, taking no events, until the whole login and change of folder have
+    // been handed back, however long they take on this machine.
+    QElapsedTimer clock;
+    clock.start();
+    while (control->handedBackWaiting() < kFirstRequest.size() && clock.elapsed() < kPatienceMs)
+        QThread::msleep(5);
+    ASSERT_EQ(control->handedBackWaiting(), kFirstRequest.size());
     EXPECT_EQ(rec->next(), kFirstRequest);
     EXPECT_EQ(counter.calls, 1);
 }

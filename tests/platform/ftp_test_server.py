@@ -31,7 +31,11 @@ def main():
     parser.add_argument("--quit-after-upload", type=int, default=0,
                         help="the server goes away right after the n-th upload has completed (0: never)")
     parser.add_argument("--refuse", action="append", default=[],
-                        help="a command (e.g. LIST) the server refuses with a 550 reply")
+                        help="a command (e.g. LIST) the server refuses with a 550 reply; "
+                             "\"CWD media\": only when it names that folder or file")
+    parser.add_argument("--refuse-after-data",
+                        help="NAME: the first upload of that file is taken whole, then refused with a 550 "
+                             "reply and not kept")
     parser.add_argument("--answer", action="append", default=[],
                         help="COMMAND=REPLY: the server answers the command with that line, as it is")
     parser.add_argument("--greeting", help="the line sent instead of the FTP greeting")
@@ -109,11 +113,35 @@ def main():
 
         handler.on_file_received = on_file_received
 
-    for command in args.refuse:
-        def refuse(self, *_args, _command=command):
+    for refused in args.refuse:
+        command, _, only = refused.partition(" ")
+
+        def refuse(self, *rest, _command=command, _only=only, _run=getattr(handler, "ftp_" + command.upper(), None)):
+            if _only and (not rest or os.path.basename(str(rest[0]).rstrip("/")) != _only):
+                return _run(self, *rest)
             self.respond("550 %s not allowed here by the host." % _command)
 
         setattr(handler, "ftp_" + command.upper(), refuse)
+
+    if args.refuse_after_data:
+        refused_once = [False]
+
+        class RefusingDtp(handler.dtp_handler):
+            # The host looks at the file it received and does not keep it.
+            def close(self):
+                if (not self._closed and self.receive and self.transfer_finished and not refused_once[0]
+                        and self.file_obj is not None
+                        and os.path.basename(self.file_obj.name) == args.refuse_after_data):
+                    refused_once[0] = True
+                    name = self.file_obj.name
+                    self._resp = ("550 %s: files of this kind are not accepted here." % args.refuse_after_data,
+                                  logging.debug)
+                    super().close()
+                    os.remove(name)
+                    return
+                super().close()
+
+        handler.dtp_handler = RefusingDtp
 
     for answer in args.answer:
         command, reply = answer.split("=", 1)

@@ -28,7 +28,7 @@ public:
         int readLimit = 0;   // upload bytes per second (0: no limit)
         int dropAtUpload = 0; // the line drops during this upload (1: the first) and stays down
         int quitAfterUpload = 0; // the server goes away once this upload is complete
-        QStringList refuse = {}; // commands refused with a 550 reply ("LIST")
+        QStringList refuse = {}; // commands refused with a 550 reply ("LIST"; "CWD media": only for that name)
         // TLS: the host name the certificate is made out to; empty: 127.0.0.1.
         QString certificateName = {};
         QString address = QStringLiteral("127.0.0.1"); // where it listens ("::1": IPv6 loopback)
@@ -44,6 +44,8 @@ public:
         // line drops in the middle of this download (1: the first) and stays down.
         QString trickle = {};
         int dropAtDownload = 0;
+        // The first upload of this file is taken whole, then refused with a 550 reply and not kept.
+        QString refuseAfterData = {};
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
@@ -103,6 +105,8 @@ public:
             args << QStringLiteral("--trickle") << m_options.trickle;
         if (m_options.dropAtDownload > 0)
             args << QStringLiteral("--drop-at-download") << QString::number(m_options.dropAtDownload);
+        if (!m_options.refuseAfterData.isEmpty())
+            args << QStringLiteral("--refuse-after-data") << m_options.refuseAfterData;
         // Debian's interpreter carries python3-pyftpdlib; a python3 earlier on PATH may not.
         const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")

@@ -118,6 +118,13 @@ TEST(FtpText, ListingRepliesNeverInventOrChangeNames)
          "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 ..\r\n"
          "12-14-26  01:59PM       <DIR>          .\r\n12-14-26  01:59PM       <DIR>          ..\r\n",
          "", {}},
+        {"names holding \"/\" or a control character name no entry of the folder",
+         file + "../\r\n" + file + "/\r\n" + file + "a/b.htm\r\n" + file + "tab\there.htm\r\n" + file
+             + "esc\x1b[2J.htm\r\n" + file + "del\x7f.htm\r\n"
+             + "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 ../\r\n"
+             + "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 /\r\n"
+             + "drwxr-xr-x   2 owner    group        4096 Dec 14 13:59 media/\r\n" + file + "ok.htm\r\n",
+         "media/\r\nok.htm\r\n", {}},
         {"two spellings that read the same: the first is kept",
          file + "caf\xc3\xa9.htm\r\n" + file + "caf\xe9.htm\r\n", u"caf\u00e9.htm\r\n"_s, {}},
     };

@@ -262,6 +262,7 @@ TEST(RealServerListing, ListedNamesRoundTripToGetAndDelete)
         {" lead.htm", "lead"},        {"a", "real a"},
         {"b.htm", "real b"},          {"a\nb.htm", "line feed"},
         {"caf\xe9.htm", "latin-1"},  {"\xc5\x81\xc3\xb3" "d\xc5\xba.htm", "utf-8"},
+        {"tab\there.htm", "tab"},
     };
     for (const auto &[name, content] : onDisk) {
         // Raw bytes: a name that is not UTF-8 has no QString spelling.
@@ -285,7 +286,7 @@ TEST(RealServerListing, ListedNamesRoundTripToGetAndDelete)
     const QString local = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Got\\");
     QDir().mkpath(drive.host(local));
     for (const auto &[name, content] : onDisk) {
-        if (name.contains('\n'))
+        if (name.contains('\n') || name.contains('\t'))
             continue;
         SCOPED_TRACE(name.toStdString());
         const QString shown = name.startsWith("caf") ? QString::fromLatin1(name) : QString::fromUtf8(name);
@@ -296,6 +297,7 @@ TEST(RealServerListing, ListedNamesRoundTripToGetAndDelete)
     }
     // What was never listed is still there.
     EXPECT_EQ(::access((folder + "/a\nb.htm").constData(), F_OK), 0);
+    EXPECT_EQ(::access((folder + "/tab\there.htm").constData(), F_OK), 0);
     EXPECT_TRUE(QFileInfo(QFile::decodeName(folder + "/sublink")).isSymLink());
     EXPECT_TRUE(QFileInfo(QFile::decodeName(folder + "/filelink")).isSymLink());
 }

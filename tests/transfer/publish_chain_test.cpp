@@ -253,6 +253,80 @@ TEST(DeletePass, ALoopingListingEndsAndNamesWhatItLeft)
         EXPECT_TRUE(action.section(u' ', 1).startsWith(site)) << action.toStdString();
 }
 
+// A folder of the website that the server does not let the pass enter: the
+// pass ends, names that folder among what it left, and tells the server's reply.
+TEST(DeletePass, AFolderThatCannotBeEnteredIsNamedWithTheServersReply)
+{
+    test::TempDrive drive;
+    test::FtpTestServer server({.refuse = {QStringLiteral("CWD media")}});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString site = server.root() + QStringLiteral("/public_html");
+    QDir(site).mkpath(QStringLiteral("media/img"));
+    for (const char *name : {"/index.htm", "/page.htm", "/media/img/a.jpg"}) {
+        QFile f(site + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ftp::FtpTransfer control;
+    control.setRemotePort(server.port());
+    control.setTimeouts(10000, 10000);
+    FtpCommandStack chain(control);
+    chain.connetti(server.host(), server.user(), server.password());
+    ASSERT_TRUE(test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected());
+
+    QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
+    ASSERT_TRUE(chain.deleteWebsite());
+    ASSERT_TRUE(test::waitFor([&] { return !finished.isEmpty(); }));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(chain.deleteFailureText().split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("Some files could not be deleted from the server:"), QStringLiteral("media/"),
+                           QStringLiteral("The folder \"media\" could not be entered: the server answered \"550 CWD "
+                                          "not allowed here by the host.\"")}));
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(QFile::exists(site + QStringLiteral("/media/img/a.jpg")));
+}
+
+// A listing longer than the chain reads, in entries or in bytes, is not read:
+// the connection says why, and nothing of it is shown.
+TEST(ChainListing, AListingPastTheLimitIsToldAndNotRead)
+{
+    struct Case {
+        const char *what;
+        int files;
+        int nameLength;
+        bool cutOff; // the transfer stops taking the listing in
+    };
+    const Case cases[] = {
+        {"more entries than the limit", 25, 8, false},
+        {"more bytes than the limit allows its entries", 100, 240, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDrive drive;
+        test::FtpTestServer server;
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        const QString site = server.root() + QStringLiteral("/public_html/");
+        QDir().mkpath(site);
+        for (int i = 0; i < c.files; ++i) {
+            QFile f(site + QStringLiteral("%1.htm").arg(i, c.nameLength - 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ftp::FtpTransfer control;
+        control.setRemotePort(server.port());
+        control.setTimeouts(10000, 10000);
+        FtpCommandStack chain(control);
+        chain.maxEntries = 20;
+        QSignalSpy connected(&chain, &FtpCommandStack::connectFinished);
+        chain.connetti(server.host(), server.user(), server.password());
+        ASSERT_TRUE(test::waitFor([&] { return !connected.isEmpty(); }));
+        EXPECT_FALSE(connected.first().first().toBool());
+        EXPECT_EQ(chain.shownInfo(), QStringLiteral("The server signalled an error!\nThe server's listing of the folder "
+                                                    "\"public_html\" is longer than 20 entries: no website holds that "
+                                                    "many files, and it was not read."));
+        EXPECT_TRUE(chain.Remoto.isEmpty());
+        EXPECT_EQ(control.lastFailure() == ftp::TransferControl::Failure::TooLarge, c.cutOff);
+    }
+}
+
 // Servers that misbehave, and the cause the publish window shows under its
 // state: what happened, with the server's own line where it sent one.
 TEST(ChainCauses, NameWhatTheServerDid)
@@ -276,6 +350,12 @@ TEST(ChainCauses, NameWhatTheServerDid)
          QStringLiteral("The connection to the server was lost.")},
         {"the server gone between the third and the fourth upload", {.quitAfterUpload = 3}, true,
          QStringLiteral("The connection to the server was lost.")},
+        {"a busy server's greeting (421)", {.greeting = QStringLiteral("421 Too many connections (8) from this IP")},
+         false,
+         QStringLiteral("The server is not available now and closed the connection: it answered \"421 Too many "
+                        "connections (8) from this IP\". Try again later.")},
+        {"an upload the server takes in at a byte a second", {.readLimit = 1}, true,
+         QStringLiteral("The server stopped answering.")},
     };
     test::TempDrive drive;
     const QString staging = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\FTP_TOTALShop\\");
@@ -301,8 +381,10 @@ TEST(ChainCauses, NameWhatTheServerDid)
             ASSERT_TRUE(chain.Send_Website(staging, {}));
             ASSERT_TRUE(test::waitFor([&] { return !uploaded.isEmpty(); }, 20000));
             EXPECT_FALSE(uploaded.first().first().toBool());
-            EXPECT_TRUE(chain.uploadFailureText().startsWith(
-                QStringLiteral("The publication was not completed: the connection to the server was lost.")));
+            // The failure text gives the cause the window showed, in the same words.
+            const QString first = chain.uploadFailureText().section(QStringLiteral("\r\n"), 0, 0);
+            EXPECT_EQ(first.toStdString(),
+                      ("The publication was not completed: " + c.cause.left(1).toLower() + c.cause.mid(1)).toStdString());
         } else {
             EXPECT_FALSE(connected.first().first().toBool());
         }

@@ -30,8 +30,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using namespace veld;
 
@@ -93,6 +95,13 @@ protected:
 class DroppedLinePublishWindowTest : public PublishWindowTest {
 protected:
     test::FtpTestServer::Options options() const override { return {.dropAtUpload = 3}; }
+};
+
+// The host takes the whole of one page, then refuses to keep it (a name or a
+// type it does not accept).
+class RefusingHostPublishWindowTest : public PublishWindowTest {
+protected:
+    test::FtpTestServer::Options options() const override { return {.refuseAfterData = QStringLiteral("Page-2.htm")}; }
 };
 
 } // namespace
@@ -347,6 +356,92 @@ TEST_F(DroppedLinePublishWindowTest, ALostLineIsToldWithTheFilesThatDidNotReachT
     PublicationIndex index;
     ASSERT_TRUE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
     EXPECT_TRUE(index.dateOf(SiteFolder::Img, QStringLiteral("a.jpg")).isNull());
+}
+
+// The page the host refused is named with the host's reply; the rest of the
+// website goes up as it was staged, and the next Update sends that page alone.
+TEST_F(RefusingHostPublishWindowTest, APageRefusedAfterItsDataIsNamedAndTheNextUpdateSendsIt)
+{
+    int notices = 0;
+    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
+        ++notices;
+        return int(QDialog::Accepted);
+    });
+    // The open page as the editor writes it, and the website settled.
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    test::dateBack(drive.host(site));
+    QMap<QString, QByteArray> staged; // the whole copy, by its path on the server
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+        const QString copy = drive.host(stagingCopyPath(w->OrigWebsite, false));
+        for (QDirIterator it(copy, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            staged.insert(QDir(copy).relativeFilePath(f.fileName()), f.readAll());
+        }
+        w->cmdSel_Click();
+        EXPECT_TRUE(test::waitFor([&] { return !ui->boxTexts().isEmpty(); }, 20000));
+        w->cmdAnnulla_Click();
+        return int(QDialog::Rejected);
+    });
+    mnu_our_domain_Click();
+    EXPECT_EQ(ui->boxTexts(),
+              QStringList{QStringLiteral("The publication was not completed.\r\nThese files did not reach the server:\r\n"
+                                         "Page-2.htm\r\nThe server answered: \"550 Page-2.htm: files of this kind are "
+                                         "not accepted here.\"\r\nPublish again to send what is missing.")});
+    EXPECT_EQ(notices, 0);
+    ASSERT_TRUE(staged.contains(QStringLiteral("Page-2.htm")));
+    ASSERT_GE(staged.size(), 7);
+    for (auto file = staged.cbegin(); file != staged.cend(); ++file) {
+        QFile theirs(remote(file.key()));
+        if (file.key() == QStringLiteral("Page-2.htm"))
+            EXPECT_FALSE(theirs.exists());
+        else
+            EXPECT_TRUE(theirs.open(QIODevice::ReadOnly) && theirs.readAll() == file.value()) << file.key().toStdString();
+    }
+    PublicationIndex index;
+    ASSERT_TRUE(readPublicationIndex(site, WebSpaceAccount::fromSettings().target(), index));
+    EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-2.htm")).isNull());
+    EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
+
+    QStringList sent;
+    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+        EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+        EXPECT_TRUE(w->cmdUpdate->isEnabled());
+        w->cmdUpdate_Click();
+        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
+        for (const SiteFolder folder : {SiteFolder::Top, SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video})
+            sent << w->stack.confirmed().names(folder);
+        return w->result();
+    });
+    mnu_our_domain_Click();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("_4_Page-2.htm")});
+    EXPECT_EQ(notices, 1);
+    QFile page2(remote(QStringLiteral("Page-2.htm")));
+    EXPECT_TRUE(page2.open(QIODevice::ReadOnly) && page2.readAll() == staged.value(QStringLiteral("Page-2.htm")));
+}
+
+// Names the server lists are shown with their control characters written out
+// (a name that is not UTF-8 may read as one); a name holding a tab is no entry.
+TEST_F(PublishWindowTest, ListedNamesShowTheirControlCharactersWrittenOut)
+{
+    for (const QByteArray &name : {QByteArray("index.htm"), QByteArray("menu\x85.htm"), QByteArray("tab\there.htm")}) {
+        const QByteArray path = QFile::encodeName(remote(QString())) + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ::close(fd);
+    }
+    frm_Pubblica_Vantomar_Domain w(&form);
+    ASSERT_TRUE(connectWindow(&w)) << w.Info->toPlainText().toStdString();
+    QStringList shown;
+    for (int i = 0; i < w.Remoto->count(); ++i)
+        shown << w.Remoto->item(i)->text();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("index.htm"), QStringLiteral("menu\\x85.htm")}));
+    EXPECT_TRUE(w.cmdUpdate->isEnabled());
+    w.OKButton_Click();
 }
 
 TEST_F(PublishWindowTest, WithoutAValidSubDomainAnUploadIsNeitherRecordedNorAnnounced)

@@ -226,21 +226,27 @@ TEST_F(TemplateDownloadTest, ServerThatStopsAnsweringGetsTheRetryOfferAndLeavesN
     openTemplate(QStringLiteral("_M-V_0150"));
     freezeWhenShown = QStringLiteral("GET ");
     stallLimit = 2; // a frozen server is given up soon
-    // The first panel counts the seconds without progress while the window is up.
-    QString counted;
+    // The first panel says, in words, how long nothing has arrived while the window is up.
+    QStringList counted;
     beforeDownload = [&](Frm_Connessione_Remota2 *dl) {
         QObject::connect(dl->Timer2, &QTimer::timeout, dl, [&] {
             if (!form->StatusBar1->panelText(1).isEmpty())
-                counted = form->StatusBar1->panelText(1);
+                counted << form->StatusBar1->panelText(1);
         });
     };
     answerNames({QStringLiteral("Stalled Site")});
     salva_con_nome_Click();
-    EXPECT_FALSE(counted.isEmpty());
+    EXPECT_TRUE(counted.contains(QStringLiteral("Nothing has arrived from the template server for 1 second.")))
+        << counted.join(u'|').toStdString();
+    static const QRegularExpression words(QStringLiteral("^Nothing has arrived from the template server for \\d+ seconds?\\.$"));
+    for (const QString &panel : std::as_const(counted))
+        EXPECT_TRUE(words.match(panel).hasMatch()) << panel.toStdString();
     EXPECT_EQ(form->StatusBar1->panelText(1), QString()) << "the count stays after the download";
 
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(reconnects, 1);
+    // Said as it is, with the retry offered.
+    EXPECT_EQ(reconnectText, QStringLiteral("The template server stopped sending: nothing arrived for 2 seconds."));
     EXPECT_LT(downloadMs, 20000);
     EXPECT_FALSE(bConferma);
     EXPECT_EQ(sRisultato, QStringLiteral("CANCEL"));

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
 
 namespace veld::ftp {
@@ -17,6 +18,12 @@ bool holdsLineBreak(const QString &s)
 {
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))
         || s.contains(QChar(0));
+}
+
+// Control characters of ASCII: line breaks, tabs, escapes, DEL.
+bool holdsControl(const QString &s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 bool startsWithDrive(const QString &s, qsizetype at)
@@ -251,13 +258,20 @@ QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawN
             continue;
         }
         previousParsed = true;
-        // A link may lead to a folder or to a file: which one, the line does not say.
-        if (link || name.isEmpty() || name == u"." || name == u".." || holdsLineBreak(name))
+        // A server that marks folders with "/" in the name itself.
+        const bool marked = folder && name.endsWith(QLatin1Char('/'));
+        if (marked)
+            name.chop(1);
+        // A link may lead to a folder or to a file: which one, the line does not
+        // say. A name holding "/" ("../", "/") or a control character names no
+        // entry of this folder.
+        if (link || name.isEmpty() || name == u"." || name == u".." || name.contains(QLatin1Char('/'))
+            || holdsControl(name))
             continue;
         Entry e{name, {}, folder};
         if (notUtf8) {
             // The name's own bytes, found again behind their Latin-1 reading.
-            const QByteArray tail = bytes.right(name.size());
+            const QByteArray tail = bytes.chopped(marked ? 1 : 0).right(name.size());
             if (QString::fromLatin1(tail) != name)
                 continue;
             e.bytes = tail;
@@ -279,6 +293,21 @@ QString listingReply(const QByteArray &rawList, QHash<QString, QByteArray> *rawN
         reply += QStringLiteral("\r\n");
     }
     return reply;
+}
+
+QString shownRemoteName(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.category() != QChar::Other_Control)
+            shown += c;
+        else if (c.unicode() <= 0xFF)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 bool isSafeRemoteName(const QString &entry)

@@ -46,7 +46,8 @@ private:
 // empty folder: the empty text); the folder itself and its parent are no
 // entries. Understands Unix and DOS style lines; any other line is left
 // out, and so are links (folder or file, the line does not tell), "." and "..",
-// and names holding CR or LF, which the reply cannot carry. Lines end in CR LF
+// and names holding "/" ("../", "/") or a control character (CR and LF the
+// reply could not even carry). Lines end in CR LF
 // (a bare line feed belongs to a name) unless the listing has none. Each line is
 // decoded on its own, as UTF-8 or else Latin-1; the bytes of names that were not
 // UTF-8 go into rawNames, keyed by the name in the reply, so that the name can be

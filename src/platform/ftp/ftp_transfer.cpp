@@ -75,6 +75,7 @@ struct RequestContext {
     qint64 maxBytes = -1;
     bool tooLarge = false;
     QByteArray errorReply; // the last reply line of the server with a 4xx or 5xx code
+    QByteArray lastReply;  // the last line that ended a reply of the server
     QByteArray notFtp;     // the first line of the server that is no FTP reply
     bool notFtpGreeting = false; // ... and it came first, instead of a greeting
     int replyLines = 0;          // FTP reply lines seen
@@ -147,6 +148,8 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
             if (l.size() >= 3 && (l[0] == '4' || l[0] == '5') && std::isdigit(uchar(l[1]))
                 && std::isdigit(uchar(l[2])))
                 c->errorReply = l;
+            if (c->multiline.isEmpty())
+                c->lastReply = l;
         }
         // "230" ends a login: the connection is ready for the request.
         if (c->lastState < TransferControl::Connected && size >= 3 && std::memcmp(data, "230", 3) == 0) {
@@ -280,6 +283,12 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     default:
         return Failure::Other;
     }
+}
+
+// A reply by which the server refuses or gives up (a 4xx or 5xx code).
+bool isRefusal(const QByteArray &reply)
+{
+    return reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5');
 }
 
 // Failures of a request that opened a data connection and moved nothing over
@@ -654,6 +663,16 @@ Outcome CurlSession::run(const CurlRequest &r, const StatePoster &post)
         out.reply.clear();
         out.failure = end == End::Done ? failureOf(code, r.kind) : Failure::NotAnswering;
         out.serverReply = QString::fromUtf8(ctx.errorReply);
+        if (end == End::Done && ctx.lastReply.startsWith("421")) {
+            // Not available now: told as the server put it, not as a silence.
+            out.failure = Failure::ServerUnavailable;
+            out.serverReply = QString::fromUtf8(ctx.lastReply);
+        } else if (end == End::Done && code == CURLE_PARTIAL_FILE && isRefusal(ctx.lastReply)) {
+            // The whole file went over, then the server refused to keep it
+            // (a name or a type it does not take): a refusal, not a lost line.
+            out.failure = Failure::Other;
+            out.serverReply = QString::fromUtf8(ctx.lastReply);
+        }
         if (out.failure == Failure::LoginRefused && !r.tls && asksForEncryption(ctx.errorReply))
             out.failure = Failure::EncryptionRequired;
         if (nameMismatch && !out.certificateNames.isEmpty())
@@ -722,6 +741,12 @@ FtpTransfer::~FtpTransfer()
 qint64 FtpTransfer::bytesMoved() const
 {
     return m_session ? m_session->moved.load(std::memory_order_relaxed) : 0;
+}
+
+qsizetype FtpTransfer::handedBackWaiting() const
+{
+    std::lock_guard guard(m_handedBack.lock);
+    return m_handedBack.calls.size();
 }
 
 void FtpTransfer::setTimeouts(int connectMs, int idleMs)
@@ -869,7 +894,7 @@ bool FtpTransfer::start(const FtpCommand &command)
     r.caFile = QFile::encodeName(target.caFile);
     r.connectMs = m_connectMs;
     r.idleMs = m_idleMs;
-    r.maxBytes = m_replyLimit;
+    r.maxBytes = replyLimit();
     r.connected = m_connected;
 
     m_busy = true;

@@ -40,11 +40,6 @@ public:
     void setTimeouts(int connectMs, int idleMs);
     int connectTimeout() const { return m_connectMs; }
     int idleTimeout() const { return m_idleMs; }
-    // The most bytes one request may take in (a file fetched, a listing);
-    // negative: no limit. A request that would take more ends in state 11 with
-    // TooLarge, and a file fetched is then not written.
-    void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
-    qint64 replyLimit() const { return m_replyLimit; }
 
     bool Reset() override;
     bool StillExecuting() const override { return m_busy; }
@@ -57,6 +52,9 @@ public:
     // Bytes that came in or went out (replies, listings, files) since the
     // control was made: it grows as long as the server sends anything.
     qint64 bytesMoved() const;
+    // States and outcomes the worker has handed back that this thread has not
+    // taken yet (any thread may ask).
+    qsizetype handedBackWaiting() const;
 
 private:
     struct Target {
@@ -86,7 +84,7 @@ private:
         QList<std::function<void()>> calls;
         bool posted = false; // a takeHandedBack() call is queued
     };
-    HandedBack m_handedBack;
+    mutable HandedBack m_handedBack;
 
     QThread m_thread;
     QObject *m_context = nullptr; // lives on m_thread; runs the requests
@@ -97,7 +95,6 @@ private:
     QString m_caFile;
     int m_connectMs = 30000;
     int m_idleMs = 60000;
-    qint64 m_replyLimit = -1;
 
     bool m_busy = false;
     bool m_connected = false;

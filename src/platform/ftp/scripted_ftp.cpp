@@ -184,6 +184,10 @@ bool ScriptedFtp::run(const QString &text)
     QString reply;
     switch (perform(text, reply)) {
     case Result::Done:
+        if (replyLimit() >= 0 && reply.toUtf8().size() > replyLimit()) {
+            deliver(states << Error, id, true, QString(), Failure::TooLarge);
+            break;
+        }
         deliver(states << ResponseReceived << ResponseCompleted, id, true, reply, Failure::None);
         break;
     case Result::Refused: {

@@ -28,8 +28,9 @@ namespace veld::ftp {
 //   connection or a failed login) it returns false, so a window that answers every
 //   error with it does not loop on a server it cannot reach.
 // - The reply of a listing (read with GetChunk after state 12) has one entry per
-//   line, each line ending in CR LF, folders ending in "/"; "." and ".." are never
-//   entries, so an empty folder's reply is empty. The replies of the other
+//   line, each line ending in CR LF, folders ending in "/"; "." and "..", and
+//   names holding "/" or a control character, are never entries, so an empty
+//   folder's reply is empty. The replies of the other
 //   commands are empty: a caller knows a listing by the command it ran.
 //
 // The names in a listing come from the server and are handed over as they are:
@@ -67,11 +68,12 @@ public:
         ConnectionLost,     // the connection broke off during the request
         EncryptionRequired, // plain FTP asked for, the server lets in encrypted connections only
         HostNameMismatch,   // the certificate is trusted but made out to another host name
-        TooLarge,           // the reply went past the control's limit (FtpTransfer::setReplyLimit)
+        TooLarge,           // the reply went past the control's limit (setReplyLimit)
         NotFtpServer,       // what answers at the host and port greets with a line that is not FTP
         NotFtpReply,        // the server answered with a line that is not an FTP reply
         DataConnectionRefused, // the data connection was refused or cut off as soon as it was opened
         LocalWriteFailed,   // the file fetched could not be written on this computer (localProblem())
+        ServerUnavailable,  // the server answered 421: not available now, the connection closed
     };
 
     using QObject::QObject;
@@ -86,6 +88,12 @@ public:
     QString Password() const { return m_password; }
     void setProtocol(int protocol) { m_protocol = protocol; }
     int Protocol() const { return m_protocol; }
+    // The most bytes one request may take in (a file fetched, a listing),
+    // read when a request starts; negative: no limit. A request that would
+    // take more ends in state 11 with TooLarge, and a file fetched is then not
+    // written.
+    void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
+    qint64 replyLimit() const { return m_replyLimit; }
 
     // Drops the connection and the remote folder (nothing is sent): the next
     // command logs in afresh and starts from the login folder. False while a
@@ -142,11 +150,16 @@ private:
     QString m_userName;
     QString m_password;
     int m_protocol = icFTP;
+    qint64 m_replyLimit = -1;
     Failure m_failure = Failure::None;
     QString m_serverReply;
     QStringList m_certificateNames;
     QString m_localProblem;
 };
+
+// A remote name as it may be shown: each control character written as
+// "\xNN" ("\uNNNN" past 0xFF), so that it cannot break or hide a line.
+QString shownRemoteName(const QString &name);
 
 // True when a name taken from a listing (a folder entry may keep its trailing "/")
 // can safely become part of a local path or of a command: not empty, not "." or
