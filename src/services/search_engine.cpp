@@ -95,8 +95,9 @@ QString decodeReferences(const QString &text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semi > i + 1 && semi - i <= 10) {
+        // A reference is short: its ";" is looked for only as far as one may reach.
+        const qsizetype semi = text[i] == u'&' ? QStringView(text).left(i + 11).indexOf(u';', i + 1) : -1;
+        if (semi > i + 1) {
             const QString name = text.mid(i + 1, semi - i - 1);
             bool ok = false;
             uint code = 0;
