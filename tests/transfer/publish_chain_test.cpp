@@ -106,6 +106,26 @@ protected:
     QString remote() const { return server.root() + QStringLiteral("/public_html"); }
 };
 
+// Empty files on the server, by their paths below its root ("public_html/index.htm").
+void putFiles(const test::FtpTestServer &server, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QString file = server.root() + u'/' + path;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    }
+}
+
+// The chain of control connected to the server's public_html; true when it is.
+bool connectChain(FtpCommandStack &chain, ftp::FtpTransfer &control, const test::FtpTestServer &server)
+{
+    control.setRemotePort(server.port());
+    control.setTimeouts(10000, 10000);
+    chain.connetti(server.host(), server.user(), server.password());
+    return test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected();
+}
+
 QStringList sent(const ChangeList &confirmed)
 {
     QStringList all;
@@ -217,18 +237,11 @@ TEST(DeletePass, ALoopingListingEndsAndNamesWhatItLeft)
     test::FtpTestServer server({.everyFolderLists = QStringLiteral("media"), .logActions = true});
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     const QString site = server.root() + QStringLiteral("/public_html");
-    QDir(site).mkpath(QStringLiteral("media/img"));
-    for (const QString &file : {site + QStringLiteral("/index.htm"), site + QStringLiteral("/page.htm"),
-                                site + QStringLiteral("/media/img/a.jpg"), server.root() + QStringLiteral("/outside.htm")}) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    putFiles(server, {QStringLiteral("public_html/index.htm"), QStringLiteral("public_html/page.htm"),
+                      QStringLiteral("public_html/media/img/a.jpg"), QStringLiteral("outside.htm")});
     ftp::FtpTransfer control;
-    control.setRemotePort(server.port());
-    control.setTimeouts(10000, 10000);
     FtpCommandStack chain(control);
-    chain.connetti(server.host(), server.user(), server.password());
-    ASSERT_TRUE(test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected());
+    ASSERT_TRUE(connectChain(chain, control, server));
 
     QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
     ASSERT_TRUE(chain.deleteWebsite());
@@ -261,17 +274,11 @@ TEST(DeletePass, AFolderThatCannotBeEnteredIsNamedWithTheServersReply)
     test::FtpTestServer server({.refuse = {QStringLiteral("CWD media")}});
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     const QString site = server.root() + QStringLiteral("/public_html");
-    QDir(site).mkpath(QStringLiteral("media/img"));
-    for (const char *name : {"/index.htm", "/page.htm", "/media/img/a.jpg"}) {
-        QFile f(site + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    putFiles(server, {QStringLiteral("public_html/index.htm"), QStringLiteral("public_html/page.htm"),
+                      QStringLiteral("public_html/media/img/a.jpg")});
     ftp::FtpTransfer control;
-    control.setRemotePort(server.port());
-    control.setTimeouts(10000, 10000);
     FtpCommandStack chain(control);
-    chain.connetti(server.host(), server.user(), server.password());
-    ASSERT_TRUE(test::waitFor([&] { return !chain.Is_Busy() && chain.Stack_Top() == 0; }) && chain.isConnected());
+    ASSERT_TRUE(connectChain(chain, control, server));
 
     QSignalSpy finished(&chain, &FtpCommandStack::deleteFinished);
     ASSERT_TRUE(chain.deleteWebsite());
@@ -304,21 +311,14 @@ TEST(ChainListing, AListingPastTheLimitIsToldAndNotRead)
         test::TempDrive drive;
         test::FtpTestServer server;
         ASSERT_TRUE(server.start()) << server.error().toStdString();
-        const QString site = server.root() + QStringLiteral("/public_html/");
-        QDir().mkpath(site);
-        for (int i = 0; i < c.files; ++i) {
-            QFile f(site + QStringLiteral("%1.htm").arg(i, c.nameLength - 4, 10, QLatin1Char('0')));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
+        QStringList names;
+        for (int i = 0; i < c.files; ++i)
+            names << QStringLiteral("public_html/%1.htm").arg(i, c.nameLength - 4, 10, QLatin1Char('0'));
+        putFiles(server, names);
         ftp::FtpTransfer control;
-        control.setRemotePort(server.port());
-        control.setTimeouts(10000, 10000);
         FtpCommandStack chain(control);
         chain.maxEntries = 20;
-        QSignalSpy connected(&chain, &FtpCommandStack::connectFinished);
-        chain.connetti(server.host(), server.user(), server.password());
-        ASSERT_TRUE(test::waitFor([&] { return !connected.isEmpty(); }));
-        EXPECT_FALSE(connected.first().first().toBool());
+        EXPECT_FALSE(connectChain(chain, control, server));
         EXPECT_EQ(chain.shownInfo(), QStringLiteral("The server signalled an error!\nThe server's listing of the folder "
                                                     "\"public_html\" is longer than 20 entries: no website holds that "
                                                     "many files, and it was not read."));

@@ -84,6 +84,50 @@ protected:
         w->Collegati_Click();
         return test::waitFor([&] { return !w->stack.Is_Busy(); }) && w->stack.isConnected();
     }
+
+    // The open page as the editor writes it, and the website settled.
+    void settle()
+    {
+        ASSERT_TRUE(Salvataggio_Doc_Cor());
+        test::dateBack(drive.host(site));
+    }
+
+    // Counts the completed-publication notices.
+    int notices = 0;
+    void countNotices()
+    {
+        ui->onModal(QStringLiteral("frmApriSito"), [this](QDialog *) {
+            ++notices;
+            return int(QDialog::Accepted);
+        });
+    }
+
+    // One session of the publish window that command opens: Connect, then
+    // Publish whole Website or Update Website; what the server confirmed.
+    // inWindow runs first.
+    QStringList publishOnce(bool update, const std::function<void(frm_Pubblica_Vantomar_Domain *)> &inWindow,
+                            void (*command)())
+    {
+        QStringList sent;
+        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
+            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
+            if (inWindow)
+                inWindow(w);
+            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
+            if (update) {
+                EXPECT_TRUE(w->cmdUpdate->isEnabled());
+                w->cmdUpdate_Click();
+            } else {
+                w->cmdSel_Click();
+            }
+            EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
+            for (const SiteFolder folder : {SiteFolder::Top, SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video})
+                sent << w->stack.confirmed().names(folder);
+            return w->result();
+        });
+        command();
+        return sent;
+    }
 };
 
 class TlsPublishWindowTest : public PublishWindowTest {
@@ -150,14 +194,8 @@ TEST_F(PublishWindowTest, PublishWholeWebsiteThroughTheWindow)
 // completed-publication notice is kept for a publication that sent files.
 TEST_F(PublishWindowTest, AnUpdateThatSendsNothingSaysThatNothingHadChanged)
 {
-    int notices = 0;
-    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
-        ++notices;
-        return int(QDialog::Accepted);
-    });
-    // The open page as the editor writes it, and the website settled.
-    ASSERT_TRUE(Salvataggio_Doc_Cor());
-    test::dateBack(drive.host(site));
+    countNotices();
+    settle();
     const QString nothing = QStringLiteral("Nothing had changed since the last publication: no file was sent.");
     for (const bool update : {false, true}) {
         SCOPED_TRACE(update ? "Update Website" : "Publish whole Website");
@@ -362,14 +400,8 @@ TEST_F(DroppedLinePublishWindowTest, ALostLineIsToldWithTheFilesThatDidNotReachT
 // website goes up as it was staged, and the next Update sends that page alone.
 TEST_F(RefusingHostPublishWindowTest, APageRefusedAfterItsDataIsNamedAndTheNextUpdateSendsIt)
 {
-    int notices = 0;
-    ui->onModal(QStringLiteral("frmApriSito"), [&](QDialog *) {
-        ++notices;
-        return int(QDialog::Accepted);
-    });
-    // The open page as the editor writes it, and the website settled.
-    ASSERT_TRUE(Salvataggio_Doc_Cor());
-    test::dateBack(drive.host(site));
+    countNotices();
+    settle();
     QMap<QString, QByteArray> staged; // the whole copy, by its path on the server
     ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
         auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
@@ -405,19 +437,7 @@ TEST_F(RefusingHostPublishWindowTest, APageRefusedAfterItsDataIsNamedAndTheNextU
     EXPECT_TRUE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-2.htm")).isNull());
     EXPECT_FALSE(index.dateOf(SiteFolder::Top, QStringLiteral("_4_Page-3.htm")).isNull());
 
-    QStringList sent;
-    ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
-        auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
-        EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
-        EXPECT_TRUE(w->cmdUpdate->isEnabled());
-        w->cmdUpdate_Click();
-        EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
-        for (const SiteFolder folder : {SiteFolder::Top, SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video})
-            sent << w->stack.confirmed().names(folder);
-        return w->result();
-    });
-    mnu_our_domain_Click();
-    EXPECT_EQ(sent, QStringList{QStringLiteral("_4_Page-2.htm")});
+    EXPECT_EQ(publishOnce(true, {}, mnu_our_domain_Click), QStringList{QStringLiteral("_4_Page-2.htm")});
     EXPECT_EQ(notices, 1);
     QFile page2(remote(QStringLiteral("Page-2.htm")));
     EXPECT_TRUE(page2.open(QIODevice::ReadOnly) && page2.readAll() == staged.value(QStringLiteral("Page-2.htm")));
@@ -666,9 +686,7 @@ protected:
     void SetUp() override
     {
         PublishWindowTest::SetUp();
-        // The open page as the editor writes it, and the website settled.
-        ASSERT_TRUE(Salvataggio_Doc_Cor());
-        test::dateBack(drive.host(site));
+        settle();
     }
 
     void change(const QString &page, const QByteArray &text, int age)
@@ -680,29 +698,9 @@ protected:
         test::setModified(f.fileName(), age);
     }
 
-    // One session of the publish window: Connect, then Publish whole Website or
-    // Update Website; what the server confirmed. inWindow runs first.
     QStringList publishOnce(bool update, const std::function<void(frm_Pubblica_Vantomar_Domain *)> &inWindow = {})
     {
-        QStringList sent;
-        ui->onModal(QStringLiteral("frm_Pubblica_Vantomar_Domain"), [&](QDialog *d) {
-            auto *w = static_cast<frm_Pubblica_Vantomar_Domain *>(d);
-            if (inWindow)
-                inWindow(w);
-            EXPECT_TRUE(connectWindow(w)) << w->stack.Info.toStdString();
-            if (update) {
-                EXPECT_TRUE(w->cmdUpdate->isEnabled());
-                w->cmdUpdate_Click();
-            } else {
-                w->cmdSel_Click();
-            }
-            EXPECT_TRUE(test::waitFor([&] { return w->result() == QDialog::Accepted; }));
-            for (const SiteFolder folder : {SiteFolder::Top, SiteFolder::Img, SiteFolder::Audio, SiteFolder::Video})
-                sent << w->stack.confirmed().names(folder);
-            return w->result();
-        });
-        mnu_your_domain_Click();
-        return sent;
+        return PublishWindowTest::publishOnce(update, inWindow, mnu_your_domain_Click);
     }
 };
 

@@ -403,7 +403,7 @@ TEST_F(TemplateDownloadTest, ASlowFileArrivesAndOneThatStopsComingIsAStall)
         }
         EXPECT_FALSE(bConferma);
         EXPECT_EQ(reconnects, 1);
-        EXPECT_EQ(reconnectText, QStringLiteral("Momentary heavy traffic issue on your Internet service provider."));
+        EXPECT_EQ(reconnectText, QStringLiteral("The template server stopped sending: nothing arrived for 2 seconds."));
         EXPECT_LT(downloadMs, 10000);
         EXPECT_EQ(installRoot(), before);
         trickling.thaw();
