@@ -56,7 +56,8 @@ TEST(ConnectAgain, EveryFailedConnectLeavesTheChainReadyForTheNext)
         {"connection lost", [](ftp::ScriptedFtp &f) { f.script(QStringLiteral("CD public_html"), Outcome::Drop); },
          QStringLiteral("The connection to the server was lost.")},
         {"folder refused", [](ftp::ScriptedFtp &f) { f.script(QStringLiteral("CD public_html"), Outcome::Refuse); },
-         QStringLiteral("The folder \"public_html\" does not exist on the server.")},
+         QStringLiteral("The folder \"public_html\" could not be entered: the server answered \"550 Requested "
+                        "action not taken.\"")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
