@@ -1,5 +1,6 @@
 #include "page_ops_fixture.h"
 
+#include "menus/menu_vertical.h"
 #include "pages/rename_page.h"
 #include "support/small_disk.h"
 
@@ -98,6 +99,41 @@ TEST(RenamePageMenu, LinksAndCaptionsThatAreThePage)
     EXPECT_EQ(lodz, QStringLiteral("this.item0 = 'Art';\rthis.url0 = '_4_Art.htm';\r"));
     EXPECT_TRUE(renamePageInMenu(lodz, QStringLiteral("_4_"), QStringLiteral("Art"), QStringLiteral("Łódź")));
     EXPECT_EQ(lodz, QStringLiteral("this.item0 = '\\u0141\u00f3d\\u017a';\rthis.url0 = '_4_\\u0141\u00f3d\\u017a.htm';\r"));
+}
+
+// The settings the cascade menu's manager reads back: a button's link and a
+// sub-item's page stand right after the key, as the page picker gave them.
+TEST(RenamePageMenu, SettingsLinksAsTheManagerWroteThem)
+{
+    QString reference = QStringLiteral("txtVoce1.Text = About\r\ntxtLink1.Text = _4_About.htm\r\n"
+                                       "txtLink2.Text = _4_About Town.htm\r\nList3_0 = _4_About.htm\r\n"
+                                       "List3_1 = _4_About_page 2_.htm\r\nlstSottoVoce3_0 = About\r\n");
+    EXPECT_TRUE(renamePageInMenu(reference, QStringLiteral("_4_"), QStringLiteral("About"), QStringLiteral("About Us")));
+    EXPECT_EQ(reference.toStdString(),
+              QStringLiteral("txtVoce1.Text = About Us\r\ntxtLink1.Text = _4_About Us.htm\r\n"
+                             "txtLink2.Text = _4_About Town.htm\r\nList3_0 = _4_About Us.htm\r\n"
+                             "List3_1 = _4_About Us_page 2_.htm\r\nlstSottoVoce3_0 = About Us\r\n")
+                  .toStdString());
+}
+
+// The vertical menu's entries keep every letter beyond ASCII as an escape.
+TEST(RenamePageMenu, VerticalMenuEntriesInTheirOwnForm)
+{
+    QString items = QStringLiteral("var myMenu = new Array();\r\n"
+                                   "myMenu[0] = new Array(\"L\",\"About\",\"About\",\"_4_About.htm\");\r\n"
+                                   "myMenu[1] = new Array(\"L\",\"Abouts\",\"\",\"_4_Abouts.htm\");\r\n");
+    EXPECT_TRUE(renamePageInMenu(items, QStringLiteral("_4_"), QStringLiteral("About"), QStringLiteral("Łódź"),
+                                 menuItemJsText));
+    EXPECT_EQ(items.toStdString(),
+              QStringLiteral("var myMenu = new Array();\r\n"
+                             "myMenu[0] = new Array(\"L\",\"\\u0141\\u00f3d\\u017a\",\"\\u0141\\u00f3d\\u017a\","
+                             "\"_4_\\u0141\\u00f3d\\u017a.htm\");\r\n"
+                             "myMenu[1] = new Array(\"L\",\"Abouts\",\"\",\"_4_Abouts.htm\");\r\n")
+                  .toStdString());
+    EXPECT_TRUE(renamePageInMenu(items, QStringLiteral("_4_"), QStringLiteral("Łódź"), QStringLiteral("About"),
+                                 menuItemJsText));
+    EXPECT_EQ(items.count(QStringLiteral("\"About\"")), 2);
+    EXPECT_TRUE(items.contains(QStringLiteral("\"_4_About.htm\"")));
 }
 
 class RenamePageTest : public test::PageOpsFixture {
