@@ -167,7 +167,7 @@ TEST_F(PopupViewTest, ANewPopupPageFitsTheWindowItOpensIn)
             return runScript(window.page(), QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
         }));
         const QVariantList extent = runScript(window.page(), QStringLiteral(
-            "[document.documentElement.scrollWidth, document.documentElement.scrollHeight, window.innerWidth, window.innerHeight,"
+            "[document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight, window.innerWidth, window.innerHeight,"
             " document.body.innerText.indexOf('%1') >= 0]").arg(name)).toList();
         ASSERT_EQ(extent.size(), 5);
         EXPECT_EQ(extent[2].toInt(), size.width());

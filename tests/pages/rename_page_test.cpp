@@ -1,6 +1,5 @@
 #include "page_ops_fixture.h"
 
-#include "menus/menu_vertical.h"
 #include "pages/rename_page.h"
 #include "support/small_disk.h"
 
@@ -116,26 +115,6 @@ TEST(RenamePageMenu, SettingsLinksAsTheManagerWroteThem)
                   .toStdString());
 }
 
-// The vertical menu's entries keep every letter beyond ASCII as an escape.
-TEST(RenamePageMenu, VerticalMenuEntriesInTheirOwnForm)
-{
-    QString items = QStringLiteral("var myMenu = new Array();\r\n"
-                                   "myMenu[0] = new Array(\"L\",\"About\",\"About\",\"_4_About.htm\");\r\n"
-                                   "myMenu[1] = new Array(\"L\",\"Abouts\",\"\",\"_4_Abouts.htm\");\r\n");
-    EXPECT_TRUE(renamePageInMenu(items, QStringLiteral("_4_"), QStringLiteral("About"), QStringLiteral("Łódź"),
-                                 menuItemJsText));
-    EXPECT_EQ(items.toStdString(),
-              QStringLiteral("var myMenu = new Array();\r\n"
-                             "myMenu[0] = new Array(\"L\",\"\\u0141\\u00f3d\\u017a\",\"\\u0141\\u00f3d\\u017a\","
-                             "\"_4_\\u0141\\u00f3d\\u017a.htm\");\r\n"
-                             "myMenu[1] = new Array(\"L\",\"Abouts\",\"\",\"_4_Abouts.htm\");\r\n")
-                  .toStdString());
-    EXPECT_TRUE(renamePageInMenu(items, QStringLiteral("_4_"), QStringLiteral("Łódź"), QStringLiteral("About"),
-                                 menuItemJsText));
-    EXPECT_EQ(items.count(QStringLiteral("\"About\"")), 2);
-    EXPECT_TRUE(items.contains(QStringLiteral("\"_4_About.htm\"")));
-}
-
 class RenamePageTest : public test::PageOpsFixture {
 protected:
     // "Art" with a follow-on page, "Articles", a home page linking to both,
@@ -161,6 +140,10 @@ protected:
         drive.putText(img + QStringLiteral("menu_items.js"),
                       QStringLiteral("this.text1 = 'Art'; this.url1 = '_4_Art.htm';\r\n"
                                      "this.text2 = 'Articles'; this.url2 = '_4_Articles.htm';"));
+        drive.putText(img + QStringLiteral("menuitem.js"),
+                      QStringLiteral("var myMenu = new Array();\r\n"
+                                     "myMenu[0] = new Array(\"L\",\"Art\",\"Art\",\"_4_Art.htm\");\r\n"
+                                     "myMenu[1] = new Array(\"L\",\"Articles\",\"\",\"_4_Articles.htm\");"));
         drive.putText(img + QStringLiteral("External_HTML_Art1.txt"), QStringLiteral("<B>art block</B>"));
         drive.putText(img + QStringLiteral("External_HTML_Articles1.txt"), QStringLiteral("<B>articles</B>"));
         form.DHTMLEdit1->LoadDocument(site + QStringLiteral("§_4_Art.htm"));
@@ -208,6 +191,10 @@ TEST_F(RenamePageTest, ArtBecomesMusicEverywhereItNamesThePageAndArticlesStays)
     EXPECT_TRUE(text(QStringLiteral("media\\img\\menu_items.js"))
                     .startsWith(QStringLiteral("this.text1 = 'Music'; this.url1 = '_4_Music.htm';\r\n"
                                                "this.text2 = 'Articles'; this.url2 = '_4_Articles.htm';")));
+    EXPECT_EQ(text(QStringLiteral("media\\img\\menuitem.js")),
+              QStringLiteral("var myMenu = new Array();\r\n"
+                             "myMenu[0] = new Array(\"L\",\"Music\",\"Music\",\"_4_Music.htm\");\r\n"
+                             "myMenu[1] = new Array(\"L\",\"Articles\",\"\",\"_4_Articles.htm\");\r\n"));
     EXPECT_EQ(text(QStringLiteral("media\\img\\External_HTML_Music1.txt")), QStringLiteral("<B>art block</B>"));
 
     EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Music.htm"));

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace veld;
@@ -134,13 +135,18 @@ TEST_F(VerticalMenuTemplateTest, NewWebsiteOffersTheMenuEditorAndItsMenuLeadsToE
         pBrowse_Click();
         for (const auto &e : entries) {
             SCOPED_TRACE(e.caption);
+            // Each step waits for a load of its own: the page shown may be the one asked for already.
+            QSignalSpy loads(&view, &QWebEngineView::loadFinished);
             form->WebBrowser1->Navigate(site + QStringLiteral("index.htm"));
-            ASSERT_TRUE(waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm") && test::pageComplete(view.page()); }));
+            ASSERT_TRUE(waitFor([&] {
+                return !loads.isEmpty() && view.url().fileName() == QStringLiteral("index.htm") && test::pageComplete(view.page());
+            }));
+            loads.clear();
             ASSERT_TRUE(clickEntry(view.focusProxy(), view.page(), QString::fromLatin1(e.parent), QString::fromLatin1(e.caption)))
                 << files::readAllText(site + QStringLiteral("index.htm")).toStdString();
             const QString page = QString::fromLatin1(e.page);
             EXPECT_TRUE(waitFor([&] {
-                return view.url().fileName() == page && test::pageComplete(view.page())
+                return !loads.isEmpty() && view.url().fileName() == page && test::pageComplete(view.page())
                     && test::runScript(view.page(), QStringLiteral("document.images.length")).toInt() > 0;
             })) << view.url().toString().toStdString();
             EXPECT_EQ(form->WebBrowser1->LocationURL(), QString(site + page).replace(u' ', QStringLiteral("%20")));
