@@ -28,6 +28,9 @@ namespace veld {
 namespace {
 
 const QString kNameInUse = QStringLiteral("The name for the new page is already in use!");
+// The size a new popup's window is proposed at when none is in hand.
+constexpr int kProposedPopupWidth = 500;
+constexpr int kProposedPopupHeight = 350;
 
 EditingSurface &editor()
 {
@@ -126,6 +129,19 @@ void mnu_create_popup_Click()
     }
     if (!bConferma)
         return;
+    // The window the page will open in: asked now, so that the page is made
+    // to fit it and its links offer it.
+    if (!popupSizeUsable()) {
+        form.PLarghezzaPop = QString::number(kProposedPopupWidth);
+        form.PAltezzaPop = QString::number(kProposedPopupHeight);
+    }
+    askPopupSize(true);
+    if (!popupSizeUsable()) {
+        bConferma = false;
+        return;
+    }
+    const QString width = form.PLarghezzaPop;
+    const QString height = form.PAltezzaPop;
     QString name = sRisultato;
     for (const QString &ending : {QStringLiteral(".html"), QStringLiteral(".htm")})
         if (name.endsWith(ending, Qt::CaseInsensitive))
@@ -141,7 +157,7 @@ void mnu_create_popup_Click()
     }
     try {
         const QString model = files::readAllText(sPercorsoSito + QStringLiteral("_§_1_card.htm"));
-        salva_file(twin, fillPopupModel(model, name));
+        salva_file(twin, fitPageToWindow(fillPopupModel(model, name), width.toInt(), height.toInt()));
     } catch (const FileError &e) {
         MsgBox(e.number() == FileError::PathNotFound
                    ? QStringLiteral("Disk protected. Read only! impossible to create the file!")
@@ -157,10 +173,12 @@ void mnu_create_popup_Click()
     // After the save, which clears the panels: the popup page's name and kind.
     Show_Page_Name_In_Status(shown);
     form.StatusBar1->setPanelText(3, QString());
-    form.PLarghezzaPop = QStringLiteral("0");
-    form.PAltezzaPop = QStringLiteral("0");
-    if (bConferma)
+    form.PLarghezzaPop = width;
+    form.PAltezzaPop = height;
+    if (bConferma) {
         addNewPageNode(published, name);
+        MsgBox(QStringLiteral("This new popup must be linked.\r\nWe suggest you to link it now."), mb::OKOnly);
+    }
 }
 
 void mnu_link_popup_Click()

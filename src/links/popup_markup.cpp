@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace veld {
 
 const QString kPopupAnchorStart = QStringLiteral("<A href=\"javascript:esempio('");
@@ -229,6 +231,86 @@ QString fillPopupModel(QString model, const QString &name)
           "subject \r\n...", "SUBJECT \r\n...", "subject...", "SUBJECT...", "Subject ...", "subject ...", "SUBJECT ..."})
         model.replace(QLatin1String(variant), subject);
     return model.replace(subject, name);
+}
+
+namespace {
+
+// The positioned boxes of a page: the style values that place an element.
+const QRegularExpression &styleValue()
+{
+    static const QRegularExpression re(QStringLiteral("\\bstyle\\s*=\\s*\"([^\"]*)\""),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &placeValue()
+{
+    static const QRegularExpression re(QStringLiteral("(?<![-\\w])(LEFT|TOP|WIDTH|HEIGHT)\\s*:\\s*(\\d+)px"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool isPositioned(const QString &style)
+{
+    static const QRegularExpression absolute(QStringLiteral("POSITION\\s*:\\s*absolute"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return absolute.match(style).hasMatch();
+}
+
+} // namespace
+
+QString fitPageToWindow(const QString &page, int width, int height)
+{
+    // How far the boxes reach, and the margin before the nearest ones, kept on
+    // the far side too.
+    int right = 0, bottom = 0;
+    int marginX = width, marginY = height;
+    for (auto it = styleValue().globalMatch(page); it.hasNext();) {
+        const QString style = it.next().captured(1);
+        if (!isPositioned(style))
+            continue;
+        int place[4] = {0, 0, 0, 0}; // left, top, width, height
+        for (auto p = placeValue().globalMatch(style); p.hasNext();) {
+            const QRegularExpressionMatch m = p.next();
+            static const QStringList names{QStringLiteral("LEFT"), QStringLiteral("TOP"), QStringLiteral("WIDTH"),
+                                           QStringLiteral("HEIGHT")};
+            place[names.indexOf(m.captured(1).toUpper())] = m.captured(2).toInt();
+        }
+        right = std::max(right, place[0] + place[2]);
+        bottom = std::max(bottom, place[1] + place[3]);
+        marginX = std::min(marginX, place[0]);
+        marginY = std::min(marginY, place[1]);
+    }
+    if (right == 0 && bottom == 0)
+        return page;
+    const double scale = std::min({1.0, double(width) / (right + marginX), double(height) / (bottom + marginY)});
+    if (scale >= 1.0)
+        return page;
+
+    QString out;
+    out.reserve(page.size());
+    qsizetype done = 0;
+    for (auto it = styleValue().globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString style = m.captured(1);
+        if (!isPositioned(style))
+            continue;
+        QString fitted;
+        qsizetype from = 0;
+        for (auto p = placeValue().globalMatch(style); p.hasNext();) {
+            const QRegularExpressionMatch v = p.next();
+            fitted += QStringView(style).mid(from, v.capturedStart(2) - from);
+            // Down, so that the far edges stay inside the window.
+            fitted += QString::number(int(v.captured(2).toInt() * scale));
+            from = v.capturedEnd(2);
+        }
+        fitted += QStringView(style).mid(from);
+        out += QStringView(page).mid(done, m.capturedStart(1) - done);
+        out += fitted;
+        done = m.capturedEnd(1);
+    }
+    out += QStringView(page).mid(done);
+    return out;
 }
 
 } // namespace veld

@@ -45,4 +45,9 @@ QString Remove_Popup_Link_Html(QString text, const PopupElementIdentity &id, QSt
 // subject placeholder (in any of its written forms) become the name.
 QString fillPopupModel(QString model, const QString &name);
 
+// The page with its positioned elements (and the margin before them) made
+// smaller together, as far as it takes for all of them to fit a window of
+// width by height pixels; unchanged when they fit already.
+QString fitPageToWindow(const QString &page, int width, int height);
+
 } // namespace veld

@@ -14,14 +14,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString q(const QString &value)
 {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : escapeJsString(value)) {
-        if (c.unicode() < 0x7F)
-            out += c;
-        else
-            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
-    }
-    return out + u'"';
+    return u'"' + menuItemJsText(value) + u'"';
 }
 
 // "name[index] = new Array(type,caption,tip,target);"
@@ -73,6 +66,18 @@ QString numberAfter(const QString &text, const QString &key, const QString &mark
 }
 
 } // namespace
+
+QString menuItemJsText(const QString &value)
+{
+    QString out;
+    for (const QChar c : escapeJsString(value)) {
+        if (c.unicode() < 0x7F)
+            out += c;
+        else
+            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+    }
+    return out;
+}
 
 QStringList menuItemValues(const QString &line)
 {

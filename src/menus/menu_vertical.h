@@ -36,6 +36,8 @@ bool menuEntryHigher(QList<MenuEntry> &entries, int i);
 // and links are written as JavaScript strings, every character beyond ASCII as
 // a \u escape, so that names outside the code page survive the file.
 QString menuItemJs(const QList<MenuEntry> &entries);
+// One value as menuitem.js holds it between its quotes.
+QString menuItemJsText(const QString &value);
 // The values of one array line of menuitem.js ("L", caption, tool tip, link),
 // unescaped; empty for any other line.
 QStringList menuItemValues(const QString &line);

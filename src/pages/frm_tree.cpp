@@ -51,52 +51,6 @@ QString websiteTitle()
     return hasMainForm() ? mainForm().Titolo->text() : QString();
 }
 
-// The vertical menu's item file, one entry per line, as a tree under the root.
-class MenuViewReader {
-public:
-    explicit MenuViewReader(TreeFiller &fill) : m_fill(fill) {}
-
-    void line(const QString &text)
-    {
-        const bool top = text.contains(QStringLiteral("myMenu["));
-        const bool sub = !top && text.left(4) == QStringLiteral("menu");
-        const QStringList values = menuItemValues(text);
-        if ((!top && !sub) || values.isEmpty())
-            return;
-        const QString &kind = values[0];
-        if (kind != QStringLiteral("L") && kind != QStringLiteral("M"))
-            return;
-
-        const QString &caption = values[1];
-        const QString &target = values[3];
-        if (top && kind == QStringLiteral("L")) {
-            m_fill.add(kTreeRootKey, target, caption);
-        } else if (top) {
-            m_fill.add(kTreeRootKey, caption, caption);
-            m_topCaption = caption;
-            m_topArray = target + u'[';
-        } else if (kind == QStringLiteral("L")) {
-            QString parent = kTreeRootKey;
-            if (!m_subArray.isEmpty() && text.startsWith(m_subArray))
-                parent = m_subCaption;
-            else if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
-                parent = m_topCaption;
-            m_fill.add(parent, target, caption);
-        } else {
-            QString parent = kTreeRootKey;
-            if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
-                parent = m_topCaption;
-            m_fill.add(parent, caption, caption);
-            m_subCaption = caption;
-            m_subArray = target + u'[';
-        }
-    }
-
-private:
-    TreeFiller &m_fill;
-    QString m_topCaption, m_topArray, m_subCaption, m_subArray;
-};
-
 } // namespace
 
 QList<QPair<QString, QString>> catalogueTemplateList()
@@ -300,9 +254,9 @@ void frmTree::cmdRight_Click()
 
 void frmTree::cmdUpdateMenu_Click()
 {
-    frmMenuVertical editor(this);
-    fillMenuEditor(editor, Tree1);
-    ui().showModal(&editor, QStringLiteral("frmMenuVertical"));
+    // The tree then shows the menu as written; a cancel keeps the moves made.
+    if (openMenuEditor(this, Tree1))
+        CaricaTree();
 }
 
 void frmTree::CaricaTree()
@@ -313,15 +267,21 @@ void frmTree::CaricaTree()
         loadCatalogueLists();
         return;
     }
-    if (files::exists(sPercorsoSito + QStringLiteral("\\media\\img\\vant.css"))
-        && files::exists(sPercorsoSito + QStringLiteral("\\media\\img\\buildmenu.js")))
+    if (hasVerticalMenu(sPercorsoSito))
         loadMenuView();
     else
         loadPageList();
 }
 
+void frmTree::showMenuButtons(bool shown)
+{
+    for (QPushButton *b : {cmdLeft, cmdRight, cmdUpdateMenu})
+        b->setVisible(shown);
+}
+
 void frmTree::loadPageList()
 {
+    showMenuButtons(false);
     cmdUpdateMenu->setEnabled(false);
     TreeFiller fill(Tree1);
     int labelEdit = LabelEditManual;
@@ -336,26 +296,15 @@ void frmTree::loadPageList()
 
 void frmTree::loadMenuView()
 {
+    // The menu's entries, with what moves them and hands them to its editor.
+    showMenuButtons(true);
     cmdUpdateMenu->setEnabled(true);
-    TreeFiller fill(Tree1);
-    fill.root(websiteTitle());
-    MenuViewReader reader(fill);
-    try {
-        const QString text =
-            files::readAllText(sPercorsoSito + QStringLiteral("media\\img\\menuitem.js"));
-        for (QString line : text.split(QLatin1Char('\n'))) {
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            reader.line(line);
-        }
-    } catch (const FileError &) {
-        // No readable menu: the root alone.
-    }
-    fill.finish();
+    loadMenuTree(Tree1, websiteTitle(), sPercorsoSito);
 }
 
 void frmTree::loadCatalogueLists()
 {
+    showMenuButtons(false);
     const QString title = websiteTitle();
     TreeFiller fill(Tree1);
     fill.root(title);

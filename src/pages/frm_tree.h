@@ -71,6 +71,8 @@ private:
 
     void loadPageList();
     void loadMenuView();
+    // "<", ">" and "Update Menu" are offered with the menu view only.
+    void showMenuButtons(bool shown);
     void loadCatalogueLists();
 
     QString m_signature; // the page list the tree shows

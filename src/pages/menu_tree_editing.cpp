@@ -5,6 +5,7 @@
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
 #include "platform/files/win_files.h"
+#include "platform/ui/ui_services.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -38,7 +39,87 @@ void select(QTreeWidget *tree, QTreeWidgetItem *node)
     tree->setFocus();
 }
 
+// The vertical menu's item file, one entry per line, as a tree under the root.
+class MenuViewReader {
+public:
+    explicit MenuViewReader(TreeFiller &fill) : m_fill(fill) {}
+
+    void line(const QString &text)
+    {
+        const bool top = text.contains(QStringLiteral("myMenu["));
+        const bool sub = !top && text.left(4) == QStringLiteral("menu");
+        const QStringList values = menuItemValues(text);
+        if ((!top && !sub) || values.isEmpty())
+            return;
+        const QString &kind = values[0];
+        if (kind != QStringLiteral("L") && kind != QStringLiteral("M"))
+            return;
+
+        const QString &caption = values[1];
+        const QString &target = values[3];
+        if (top && kind == QStringLiteral("L")) {
+            m_fill.add(kTreeRootKey, target, caption);
+        } else if (top) {
+            m_fill.add(kTreeRootKey, caption, caption);
+            m_topCaption = caption;
+            m_topArray = target + u'[';
+        } else if (kind == QStringLiteral("L")) {
+            QString parent = kTreeRootKey;
+            if (!m_subArray.isEmpty() && text.startsWith(m_subArray))
+                parent = m_subCaption;
+            else if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
+                parent = m_topCaption;
+            m_fill.add(parent, target, caption);
+        } else {
+            QString parent = kTreeRootKey;
+            if (!m_topArray.isEmpty() && text.startsWith(m_topArray))
+                parent = m_topCaption;
+            m_fill.add(parent, caption, caption);
+            m_subCaption = caption;
+            m_subArray = target + u'[';
+        }
+    }
+
+private:
+    TreeFiller &m_fill;
+    QString m_topCaption, m_topArray, m_subCaption, m_subArray;
+};
+
 } // namespace
+
+bool hasVerticalMenu(const QString &siteFolder)
+{
+    const QString images = files::withBackslash(siteFolder) + QStringLiteral("media\\img\\");
+    return !siteFolder.isEmpty() && files::exists(images + QStringLiteral("vant.css"))
+        && files::exists(images + QStringLiteral("buildmenu.js"));
+}
+
+void loadMenuTree(QTreeWidget *tree, const QString &title, const QString &siteFolder)
+{
+    TreeFiller fill(tree);
+    fill.root(title);
+    MenuViewReader reader(fill);
+    try {
+        const QString text =
+            files::readAllText(files::withBackslash(siteFolder) + QStringLiteral("media\\img\\menuitem.js"));
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            reader.line(line);
+        }
+    } catch (const FileError &) {
+        // No readable menu: the root alone.
+    }
+    fill.finish();
+}
+
+bool openMenuEditor(QWidget *owner, const QTreeWidget *tree)
+{
+    frmMenuVertical editor(owner);
+    fillMenuEditor(editor, tree);
+    ui().showModal(&editor, QStringLiteral("frmMenuVertical"));
+    return editor.result() == QDialog::Accepted;
+}
 
 LevelButtons menuTreeLevelButtons(const QTreeWidget *tree)
 {

@@ -3,9 +3,11 @@
 #include "menus/menu_vertical.h"
 
 #include <QList>
+#include <QString>
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 // The floating tree's menu view edited in place: an entry moved one level up
 // or down (with its sub-entries, at most three levels), and the tree handed to
@@ -38,5 +40,15 @@ QList<MenuEntry> menuTreeEntries(const QTreeWidget *tree, const QStringList &pre
 // Update Menu: fills the editor from the tree and, when the website has the
 // menu's files, restores its colours and sets it to update; then shows it.
 void fillMenuEditor(frmMenuVertical &editor, const QTreeWidget *tree);
+// The editor filled from the tree (fillMenuEditor) and shown modally; true
+// when it wrote the menu.
+bool openMenuEditor(QWidget *owner, const QTreeWidget *tree);
+
+// Whether the website folder has a vertical menu: its script and style sheet.
+bool hasVerticalMenu(const QString &siteFolder);
+// The vertical menu of the website folder (its menuitem.js) as a tree: the
+// root titled title, then each entry on its level, keyed by its link (by its
+// caption when it opens a submenu). The root alone when there is no menu.
+void loadMenuTree(QTreeWidget *tree, const QString &title, const QString &siteFolder);
 
 } // namespace veld

@@ -9,6 +9,7 @@
 #include "editor/modes.h"
 #include "editor/page_save.h"
 #include "menus/menu_files.h"
+#include "menus/menu_vertical.h"
 #include "pages/frm_nuova_scheda.h"
 #include "pages/go_to_page.h"
 #include "pages/page_name_text.h"
@@ -69,12 +70,18 @@ int replaceWhere(QString &text, const QString &what, const QString &with,
     return count;
 }
 
+const QString kSettingKeyEnd = QStringLiteral(" = ");
+
 // Links to the page's files: the kind code and the name, standing whole after
-// a separator, marker or quote and followed by ".htm" or a follow-on suffix.
-int renameLinks(QString &text, const QString &code, const QString &Oe, const QString &Ne)
+// a separator, marker or quote (or, in a file of settings, as the start of a
+// value: "txtLink1.Text = _4_Art.htm") and followed by ".htm" or a follow-on
+// suffix.
+int renameLinks(QString &text, const QString &code, const QString &Oe, const QString &Ne, bool settingValues = false)
 {
     return replaceWhere(text, code + Oe, code + Ne, [&](const QString &t, qsizetype at) {
-        if (at == 0 || !isFileNameStart(t.at(at - 1)))
+        const bool starts = at > 0
+            && (isFileNameStart(t.at(at - 1)) || (settingValues && QStringView(t).left(at).endsWith(kSettingKeyEnd)));
+        if (!starts)
             return false;
         const qsizetype end = at + code.size() + Oe.size();
         return QStringView(t).mid(end, 4) == QLatin1String(".htm")
@@ -212,17 +219,18 @@ bool renamePageInText(QString &text, const QString &code, const QString &O, cons
     return count > 0;
 }
 
-bool renamePageInMenu(QString &text, const QString &code, const QString &oldName, const QString &newName)
+bool renamePageInMenu(QString &text, const QString &code, const QString &oldName, const QString &newName,
+                      const std::function<QString(const QString &)> &fileForm)
 {
     // The menu files hold names in their file form ("\u0141" for "Ł").
-    const QString O = menuTextForFile(oldName);
-    const QString N = menuTextForFile(newName);
-    int count = renameLinks(text, code, O, N);
+    const QString O = fileForm(oldName);
+    const QString N = fileForm(newName);
+    int count = renameLinks(text, code, O, N, true);
     // Captions: a quoted script value or a setting's whole value.
     for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')})
         count += replaceWhere(text, quote + O + quote, quote + N + quote,
                               [](const QString &, qsizetype) { return true; });
-    count += replaceWhere(text, QStringLiteral(" = ") + O, QStringLiteral(" = ") + N,
+    count += replaceWhere(text, kSettingKeyEnd + O, kSettingKeyEnd + N,
                           [&](const QString &t, qsizetype at) {
                               const qsizetype end = at + 3 + O.size();
                               return end == t.size() || t.at(end) == QLatin1Char('\r')
@@ -284,15 +292,22 @@ bool planPageRename(PageRename &rename)
         c.original = files::readAllBytes(from);
         changes.append(c);
     }
-    for (const char *menu : {"menu_items.js", "reference.js"}) {
-        const QString path = img + QLatin1String(menu);
+    // Every file of the menus that names the page: the cascade menu's script
+    // and settings (which its manager writes the script from again) and the
+    // vertical menu's entries.
+    const struct {
+        const char *name;
+        QString (*form)(const QString &);
+    } menus[] = {{"menu_items.js", menuTextForFile}, {"reference.js", menuTextForFile}, {"menuitem.js", menuItemJsText}};
+    for (const auto &menu : menus) {
+        const QString path = img + QLatin1String(menu.name);
         if (!files::fileExists(path))
             continue;
         PageRenameChange c{path, {}, {}, {}, false};
         if (!rename.skipped.readBytes(path, c.original))
             continue;
         c.text = files::decodeAnsi(c.original);
-        c.changed = renamePageInMenu(c.text, code, O, N);
+        c.changed = renamePageInMenu(c.text, code, O, N, menu.form);
         if (c.changed && rename.skipped.canReplace(path))
             changes.append(c);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/site_pass_check.h"
+#include "menus/menu_files.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,9 +25,11 @@ QString renamedPageFile(const QString &fileName, const QString &code, const QStr
 // its name in the body text) renamed. False when nothing changed.
 bool renamePageInText(QString &text, const QString &code, const QString &O, const QString &N,
                          bool ownPage);
-// A cascade menu file with the page's links and the captions that are exactly
-// its name renamed. False when nothing changed.
-bool renamePageInMenu(QString &text, const QString &code, const QString &O, const QString &N);
+// A menu file with the page's links and the captions that are exactly its name
+// renamed, the names looked for in the form the file keeps them in (fileForm:
+// the cascade menu's by default). False when nothing changed.
+bool renamePageInMenu(QString &text, const QString &code, const QString &O, const QString &N,
+                      const std::function<QString(const QString &)> &fileForm = menuTextForFile);
 
 // One file that a rename rewrites or gives a new name.
 struct PageRenameChange {

@@ -6,6 +6,7 @@
 #include "editor/app_icons.h"
 #include "editor/main_form.h"
 #include "pages/frm_tree.h"
+#include "pages/tree_panel.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
@@ -252,7 +253,6 @@ void CaricaTree()
         if (title.contains(QStringLiteral("Morvane Catalog")))
             fill.add(kTreeRootKey, QStringLiteral("index.htm"), QStringLiteral("index"));
     } else {
-        form.cmdUpdateMenu->setEnabled(false);
         int labelEdit = LabelEditManual;
         fill.root(siteTreeRootText(title, &labelEdit));
         setTreeLabelEdit(tree, labelEdit);
@@ -262,6 +262,7 @@ void CaricaTree()
         }
     }
     fill.finish();
+    placeUpdateMenuButton(form);
     form.lblPagina->setText(QStringLiteral("index.htm"));
     DoEvents();
 }

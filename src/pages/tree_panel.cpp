@@ -3,11 +3,13 @@
 #include "common/frm_progress.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
+#include "editor/main_layout.h"
 #include "editor/modes.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
 #include "pages/delete_page.h"
 #include "pages/frm_tree.h"
+#include "pages/menu_tree_editing.h"
 #include "pages/page_commands.h"
 #include "pages/rename_page.h"
 #include "pages/site_tree.h"
@@ -407,8 +409,36 @@ QString siteTreeSignature(const QString &folder)
     return signature;
 }
 
+void placeUpdateMenuButton(MainForm &form)
+{
+    QPushButton *button = form.cmdUpdateMenu;
+    const bool offered = !form.Tree1->isHidden() && !form.Titolo->text().isEmpty() && !catalogueTemplate()
+        && !isOnlineCatalogueView() && hasVerticalMenu(sPercorsoSito);
+    // In the strip between the caption and the tree, where the window's design has it.
+    const QRect tree = form.Tree1->geometry();
+    button->setGeometry(tree.x() + (1320 - 30) / kTwipsPerPixel, tree.y() - (1290 - 870) / kTwipsPerPixel,
+                        1335 / kTwipsPerPixel, 330 / kTwipsPerPixel);
+    button->setEnabled(offered);
+    button->setVisible(offered);
+    if (offered)
+        button->raise();
+}
+
+void cmdUpdateMenu_Click(MainForm &form)
+{
+    if (!hasVerticalMenu(sPercorsoSito))
+        return;
+    // The menu's entries as the floating tree shows them, handed to the editor.
+    QTreeWidget menu;
+    loadMenuTree(&menu, form.Titolo->text(), sPercorsoSito);
+    if (openMenuEditor(&form, &menu))
+        Reload_Site_Tree();
+}
+
 void Connect_Tree_Panel(MainForm &form)
 {
+    QObject::connect(form.cmdUpdateMenu, &QPushButton::clicked, &form, [&form] { cmdUpdateMenu_Click(form); });
+    QObject::connect(&form, &MainForm::layoutChanged, &form, [&form] { placeUpdateMenuButton(form); });
     QObject::connect(form.mnu_treeopen, &QAction::triggered, &form, [] { mnu_treeopen_Click(); });
     QObject::connect(form.mnu_treerename, &QAction::triggered, &form, [] { mnu_treerename_Click(); });
     QObject::connect(form.mnu_treenewpage, &QAction::triggered, &form, [] { mnu_treenewpage_Click(); });

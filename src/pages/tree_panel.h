@@ -71,6 +71,11 @@ void cmdUpdateMenu_MouseMove(MainForm &form);
 // of media\img): the timed reload rebuilds the tree only when it changed.
 QString siteTreeSignature(const QString &folder);
 
+// The docked panel's "Update Menu", offered above the tree of a website that
+// has a vertical menu; its click opens the menu's editor on the menu's entries.
+void placeUpdateMenuButton(MainForm &form);
+void cmdUpdateMenu_Click(MainForm &form);
+
 void Connect_Tree_Panel(MainForm &form);
 void Connect_Floating_Tree(frmTree &window);
 

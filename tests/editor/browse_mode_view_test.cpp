@@ -111,3 +111,24 @@ TEST_F(BrowseModeViewTest, APageLeadsTheViewOutOfItsWebsiteOnlyIntoAnotherWebsit
     EXPECT_EQ(form.Titolo->text(), QStringLiteral("Other"));
     EXPECT_TRUE(test::waitFor([&] { return popup.isNull(); }));
 }
+
+// A link to a page that is not there (renamed or deleted) tells the visitor
+// the page is missing, not that it was refused.
+TEST_F(BrowseModeViewTest, ALinkToAMissingPageTellsThePageIsMissing)
+{
+    page(site + QStringLiteral("links.htm"),
+         QStringLiteral("<HTML><HEAD><TITLE>Links</TITLE></HEAD><BODY>\r\n"
+                        "<A id=gone href=\"_4_About.htm\">About</A>\r\n"
+                        "</BODY></HTML>\r\n"));
+    form.WebBrowser1->setVisible(true);
+    form.WebBrowser1->Navigate(site + QStringLiteral("links.htm"));
+    ASSERT_TRUE(test::waitFor([&] { return view.url().fileName() == QStringLiteral("links.htm") && test::pageComplete(view.page()); }));
+    ASSERT_TRUE(test::clickIn(&view, QStringLiteral("#gone")));
+    const auto shown = [&] {
+        return test::runScript(view.page(), QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+    };
+    ASSERT_TRUE(test::waitFor([&] { return shown().contains(QStringLiteral("_4_About.htm")); })) << shown().toStdString();
+    EXPECT_TRUE(shown().contains(QStringLiteral("does not exist"))) << shown().toStdString();
+    EXPECT_FALSE(shown().contains(QStringLiteral("blocked"), Qt::CaseInsensitive)) << shown().toStdString();
+    EXPECT_EQ(form.WebBrowser1->LocationURL(), site + QStringLiteral("_4_About.htm"));
+}

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 using namespace veld;
 
@@ -101,6 +102,27 @@ TEST(PopupMarkup, ModelPlaceholdersTakeThePopupName)
     EXPECT_EQ(fillPopupModel(QStringLiteral("MODELLO only"), QStringLiteral("X")), QStringLiteral("X only"));
 }
 
+// The positioned elements shrink together, margin included, as far as the
+// window needs; other styles and what fits already stay.
+TEST(PopupMarkup, APageIsMadeToFitItsWindow)
+{
+    const QString page = QStringLiteral(
+        "<BODY style=\"MARGIN: 0px\">"
+        "<IMG style=\"Z-INDEX: 1; LEFT: 20px; WIDTH: 760px; POSITION: absolute; TOP: 20px; HEIGHT: 120px\">"
+        "<SPAN style=\"Z-INDEX: 3; LEFT: 20px; WIDTH: 760px; POSITION: absolute; TOP: 170px; HEIGHT: 220px\">x</SPAN>"
+        "<DIV style=\"MARGIN-LEFT: 900px; WIDTH: 900px\">flow</DIV></BODY>");
+    EXPECT_EQ(fitPageToWindow(page, 400, 1000).toStdString(),
+              QStringLiteral("<BODY style=\"MARGIN: 0px\">"
+                             "<IMG style=\"Z-INDEX: 1; LEFT: 10px; WIDTH: 380px; POSITION: absolute; TOP: 10px; HEIGHT: 60px\">"
+                             "<SPAN style=\"Z-INDEX: 3; LEFT: 10px; WIDTH: 380px; POSITION: absolute; TOP: 85px; HEIGHT: 110px\">x</SPAN>"
+                             "<DIV style=\"MARGIN-LEFT: 900px; WIDTH: 900px\">flow</DIV></BODY>")
+                  .toStdString());
+    // The height can be what limits.
+    EXPECT_TRUE(fitPageToWindow(page, 2000, 205).contains(QStringLiteral("TOP: 85px; HEIGHT: 110px")));
+    EXPECT_EQ(fitPageToWindow(page, 800, 410), page);
+    EXPECT_EQ(fitPageToWindow(QStringLiteral("<P>no boxes</P>"), 10, 10), QStringLiteral("<P>no boxes</P>"));
+}
+
 TEST(PopupPicker, OffersPopupPagesOnly)
 {
     const QStringList names = {QString::fromUtf8("çindex.htm"), QString::fromUtf8("§_4_Products.htm"),
@@ -165,9 +187,12 @@ protected:
         });
     }
 
-    void createPopup(const QString &name)
+    // Create Popup with the name and the window size given.
+    void createPopup(const QString &name, const QString &width = QStringLiteral("500"),
+                     const QString &height = QStringLiteral("350"))
     {
         nameDialog(name);
+        popupSize(width, height);
         mnu_create_popup_Click();
     }
 
@@ -188,29 +213,48 @@ protected:
     QString offered;
 };
 
-TEST_F(PopupTest, CreatePopupMakesBothFilesANodeAndWaitsForItsSize)
+TEST_F(PopupTest, CreatePopupAsksItsWindowSizeAndMakesThePageToFitIt)
 {
-    createPopup(QStringLiteral("Offers"));
+    createPopup(QStringLiteral("Offers"), QStringLiteral("320"), QStringLiteral("240"));
+    EXPECT_EQ(offered, QStringLiteral("500x350")); // proposed while no size is in hand
     ASSERT_TRUE(exists(QStringLiteral("§_x_Offers.htm")));
     EXPECT_TRUE(exists(QStringLiteral("_x_Offers.htm")));
     EXPECT_EQ(openPage(), site + QStringLiteral("§_x_Offers.htm"));
-    EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("0"));
-    EXPECT_EQ(form.PAltezzaPop, QStringLiteral("0"));
+    EXPECT_EQ(form.PLarghezzaPop, QStringLiteral("320"));
+    EXPECT_EQ(form.PAltezzaPop, QStringLiteral("240"));
+    EXPECT_EQ(lastBox(), QStringLiteral("This new popup must be linked.\r\nWe suggest you to link it now."));
     EXPECT_TRUE(form.StatusBar1->panelText(4).endsWith(QStringLiteral("[popup]")));
     EXPECT_TRUE(test::treePages(form.Tree1).contains(QStringLiteral("_x_Offers.htm=Offers")));
     EXPECT_FALSE(text(QStringLiteral("§_x_Offers.htm")).contains(QStringLiteral("MODELLO")));
+    // Every positioned element of the page lies inside the window.
+    static const QRegularExpression box(QStringLiteral("LEFT: (\\d+)px; WIDTH: (\\d+)px; POSITION: absolute; TOP: (\\d+)px; HEIGHT: (\\d+)px"));
+    int boxes = 0;
+    for (auto it = box.globalMatch(text(QStringLiteral("§_x_Offers.htm"))); it.hasNext(); ++boxes) {
+        const QRegularExpressionMatch m = it.next();
+        EXPECT_LE(m.captured(1).toInt() + m.captured(2).toInt(), 320) << m.captured(0).toStdString();
+        EXPECT_LE(m.captured(3).toInt() + m.captured(4).toInt(), 240) << m.captured(0).toStdString();
+    }
+    EXPECT_GE(boxes, 2);
+
+    // Its link offers the size the page was made for.
+    linkPhotoToPopup(QStringLiteral("Offers"), QStringLiteral("320"), QStringLiteral("240"));
+    EXPECT_EQ(offered, QStringLiteral("320x240"));
+    EXPECT_EQ(lastBox(), QStringLiteral("Popup correctly linked"));
 
     // The name is taken now: refused, the page left as it is.
     const QString before = text(QStringLiteral("§_x_Offers.htm"));
-    const int boxes = int(ui->boxes().size());
+    const int shown = int(ui->boxes().size());
     createPopup(QStringLiteral("Offers"));
-    EXPECT_GT(ui->boxes().size(), boxes);
+    EXPECT_GT(ui->boxes().size(), shown);
     EXPECT_EQ(text(QStringLiteral("§_x_Offers.htm")), before);
 
-    // Cancel makes nothing.
+    // Cancel of the name or of the size makes nothing.
     const QStringList files = files::list(site);
     createPopup(QString());
     EXPECT_EQ(files::list(site), files);
+    createPopup(QStringLiteral("Notes"), QString(), QString());
+    EXPECT_EQ(files::list(site), files);
+    EXPECT_FALSE(bConferma);
 }
 
 TEST_F(PopupTest, SizeDialogOnAPopupPageAlsoSetsThePopupSize)

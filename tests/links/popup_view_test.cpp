@@ -55,15 +55,32 @@ protected:
     {
         newWebsite();
         CaricaTree();
-        for (const char *name : {"Offers", "Map"}) {
-            ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [name](QDialog *d) {
-                auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
-                dialog->Text1->setText(QString::fromLatin1(name));
-                dialog->OKButton_Click();
-                return int(QDialog::Accepted);
-            });
-            mnu_create_popup_Click();
-        }
+        for (const char *name : {"Offers", "Map"})
+            createPopup(QString::fromLatin1(name), QStringLiteral("300"), QStringLiteral("200"));
+    }
+
+    // Create Popup: the name, then the size of its window.
+    void createPopup(const QString &name, const QString &width, const QString &height)
+    {
+        ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [name](QDialog *d) {
+            auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+            dialog->Text1->setText(name);
+            dialog->OKButton_Click();
+            return int(QDialog::Accepted);
+        });
+        sizeDialog(width, height);
+        mnu_create_popup_Click();
+    }
+
+    void sizeDialog(const QString &width, const QString &height)
+    {
+        ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [width, height](QDialog *d) {
+            auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
+            dialog->txtLarghezza->setText(width);
+            dialog->txtAltezza->setText(height);
+            dialog->cmd_Ok_Click();
+            return int(QDialog::Accepted);
+        });
     }
 
     void link(const QString &row, const QString &width, const QString &height)
@@ -77,13 +94,7 @@ protected:
             picker->OKButton_Click();
             return picker->result();
         });
-        ui->onModal(QStringLiteral("Frm_Ridim_Imm"), [width, height](QDialog *d) {
-            auto *dialog = static_cast<Frm_Ridim_Imm *>(d);
-            dialog->txtLarghezza->setText(width);
-            dialog->txtAltezza->setText(height);
-            dialog->cmd_Ok_Click();
-            return int(QDialog::Accepted);
-        });
+        sizeDialog(width, height);
         mnu_link_popup_Click();
         EXPECT_EQ(lastBox(), QStringLiteral("Popup correctly linked"));
     }
@@ -138,6 +149,32 @@ TEST_F(PopupViewTest, EachPopupLinkOpensItsPageAtTheSizeAsked)
                 && page->opened.last().page->url().fileName() == QLatin1String(c.popup);
         })) << (page->opened.size() > before ? page->opened.last().page->url().toString().toStdString() : "no window");
         EXPECT_EQ(page->opened.last().geometry.size(), c.size);
+    }
+}
+
+// A new popup page opened in a window of the size it was made for shows whole,
+// without scroll bars, whatever the size.
+TEST_F(PopupViewTest, ANewPopupPageFitsTheWindowItOpensIn)
+{
+    for (const QSize size : {QSize(500, 350), QSize(320, 400)}) {
+        SCOPED_TRACE(size.width());
+        const QString name = QStringLiteral("Note%1").arg(size.width());
+        createPopup(name, QString::number(size.width()), QString::number(size.height()));
+        test::OffscreenBrowser window;
+        window.view.resize(size);
+        ASSERT_TRUE(window.open(drive.host(site + QStringLiteral("_x_") + name + QStringLiteral(".htm"))));
+        ASSERT_TRUE(waitFor([&] {
+            return runScript(window.page(), QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
+        }));
+        const QVariantList extent = runScript(window.page(), QStringLiteral(
+            "[document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight, window.innerWidth, window.innerHeight,"
+            " document.body.innerText.indexOf('%1') >= 0]").arg(name)).toList();
+        ASSERT_EQ(extent.size(), 5);
+        EXPECT_EQ(extent[2].toInt(), size.width());
+        EXPECT_EQ(extent[3].toInt(), size.height());
+        EXPECT_LE(extent[0].toInt(), size.width());
+        EXPECT_LE(extent[1].toInt(), size.height());
+        EXPECT_TRUE(extent[4].toBool()); // the page's own name heads it
     }
 }
 

@@ -100,6 +100,21 @@ TEST(RenamePageMenu, LinksAndCaptionsThatAreThePage)
     EXPECT_EQ(lodz, QStringLiteral("this.item0 = '\\u0141\u00f3d\\u017a';\rthis.url0 = '_4_\\u0141\u00f3d\\u017a.htm';\r"));
 }
 
+// The settings the cascade menu's manager reads back: a button's link and a
+// sub-item's page stand right after the key, as the page picker gave them.
+TEST(RenamePageMenu, SettingsLinksAsTheManagerWroteThem)
+{
+    QString reference = QStringLiteral("txtVoce1.Text = About\r\ntxtLink1.Text = _4_About.htm\r\n"
+                                       "txtLink2.Text = _4_About Town.htm\r\nList3_0 = _4_About.htm\r\n"
+                                       "List3_1 = _4_About_page 2_.htm\r\nlstSottoVoce3_0 = About\r\n");
+    EXPECT_TRUE(renamePageInMenu(reference, QStringLiteral("_4_"), QStringLiteral("About"), QStringLiteral("About Us")));
+    EXPECT_EQ(reference.toStdString(),
+              QStringLiteral("txtVoce1.Text = About Us\r\ntxtLink1.Text = _4_About Us.htm\r\n"
+                             "txtLink2.Text = _4_About Town.htm\r\nList3_0 = _4_About Us.htm\r\n"
+                             "List3_1 = _4_About Us_page 2_.htm\r\nlstSottoVoce3_0 = About Us\r\n")
+                  .toStdString());
+}
+
 class RenamePageTest : public test::PageOpsFixture {
 protected:
     // "Art" with a follow-on page, "Articles", a home page linking to both,
@@ -125,6 +140,10 @@ protected:
         drive.putText(img + QStringLiteral("menu_items.js"),
                       QStringLiteral("this.text1 = 'Art'; this.url1 = '_4_Art.htm';\r\n"
                                      "this.text2 = 'Articles'; this.url2 = '_4_Articles.htm';"));
+        drive.putText(img + QStringLiteral("menuitem.js"),
+                      QStringLiteral("var myMenu = new Array();\r\n"
+                                     "myMenu[0] = new Array(\"L\",\"Art\",\"Art\",\"_4_Art.htm\");\r\n"
+                                     "myMenu[1] = new Array(\"L\",\"Articles\",\"\",\"_4_Articles.htm\");"));
         drive.putText(img + QStringLiteral("External_HTML_Art1.txt"), QStringLiteral("<B>art block</B>"));
         drive.putText(img + QStringLiteral("External_HTML_Articles1.txt"), QStringLiteral("<B>articles</B>"));
         form.DHTMLEdit1->LoadDocument(site + QStringLiteral("§_4_Art.htm"));
@@ -172,6 +191,10 @@ TEST_F(RenamePageTest, ArtBecomesMusicEverywhereItNamesThePageAndArticlesStays)
     EXPECT_TRUE(text(QStringLiteral("media\\img\\menu_items.js"))
                     .startsWith(QStringLiteral("this.text1 = 'Music'; this.url1 = '_4_Music.htm';\r\n"
                                                "this.text2 = 'Articles'; this.url2 = '_4_Articles.htm';")));
+    EXPECT_EQ(text(QStringLiteral("media\\img\\menuitem.js")),
+              QStringLiteral("var myMenu = new Array();\r\n"
+                             "myMenu[0] = new Array(\"L\",\"Music\",\"Music\",\"_4_Music.htm\");\r\n"
+                             "myMenu[1] = new Array(\"L\",\"Articles\",\"\",\"_4_Articles.htm\");\r\n"));
     EXPECT_EQ(text(QStringLiteral("media\\img\\External_HTML_Music1.txt")), QStringLiteral("<B>art block</B>"));
 
     EXPECT_EQ(openPage(), site + QStringLiteral("§_4_Music.htm"));

@@ -7,6 +7,8 @@
 #include "editor/page_save.h"
 #include "exported_copy_support.h"
 #include "menus/menu_vertical_support.h"
+#include "pages/frm_nuova_scheda.h"
+#include "pages/rename_page.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +73,66 @@ TEST_F(ExportedMenusTest, CascadeMenuItemsReachTheCopysPages)
             expectReached(visitor, copy, t.file);
         }
     }
+}
+
+// A page renamed after the menu was made, then the menu managed again: every
+// item still leads to a page of the website, and in the release folder.
+TEST_F(ExportedMenusTest, ARenamedPageKeepsItsMenuItemsThroughTheNextManagement)
+{
+    createDesignedMenu();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+    open(site + QStringLiteral("§_4_Contacts.htm"));
+    ui->onModal(QStringLiteral("Frm_Nuova_Scheda"), [](QDialog *d) {
+        auto *dialog = static_cast<Frm_Nuova_Scheda *>(d);
+        dialog->Text1->setText(QStringLiteral("Contact Us"));
+        dialog->OKButton_Click();
+        return dialog->result();
+    });
+    mnu_rinomina_pagina_Click();
+    ASSERT_TRUE(files::fileExists(site + QStringLiteral("§_4_Contact Us.htm"))) << ui->boxTexts().join(u'|').toStdString();
+    ui->onModal(QStringLiteral("frmMenuOrizzont"), [](QDialog *d) {
+        auto *menu = static_cast<frmMenuOrizzont *>(d);
+        menu->OKButton_Click();
+        return menu->result();
+    });
+    mnu_management_menu_Click();
+    ASSERT_TRUE(ui->boxes().isEmpty()) << ui->boxTexts().join(u'|').toStdString();
+
+    // Every page the menu files name is there.
+    static const QRegularExpression items(QStringLiteral("this\\.url[0-9_]+ = '([^']*)';"));
+    static const QRegularExpression settings(QStringLiteral("^(?:txtLink\\d|List\\d+_\\d+) = (.+)$"),
+                                             QRegularExpression::MultilineOption);
+    const std::pair<QString, const QRegularExpression *> menuFiles[] = {
+        {img + QStringLiteral("menu_items.js"), &items}, {img + QStringLiteral("reference.js"), &settings}};
+    QStringList named;
+    for (const auto &[file, link] : menuFiles) {
+        const QString text = files::readAllText(file).remove(u'\r');
+        for (auto it = link->globalMatch(text); it.hasNext();) {
+            const QString page = menuTextFromFile(it.next().captured(1));
+            if (page.isEmpty() || page.contains(u':') || page.startsWith(QStringLiteral("www.")))
+                continue;
+            named << page;
+            EXPECT_TRUE(files::fileExists(site + page)) << file.toStdString() << ": " << page.toStdString();
+        }
+    }
+    EXPECT_TRUE(named.contains(QStringLiteral("_4_Contact Us.htm"))) << named.join(u'|').toStdString();
+    EXPECT_FALSE(named.contains(QStringLiteral("_4_Contacts.htm"))) << named.join(u'|').toStdString();
+
+    // The visitor of the release folder reaches the page from the menu.
+    const QString release =
+        test::exportCopy(site, siteName, ExportVariant::releaseFolder(), QStringLiteral("C:\\Vantomar_Folder\\FTP_Shop"));
+    ASSERT_FALSE(release.isEmpty());
+    test::CopyVisitor visitor(drive.host(release));
+    ASSERT_TRUE(visitor.open(drive.host(release + QStringLiteral("Products.htm"))));
+    const QPoint at =
+        test::cascadeItemPoint(visitor.view.focusProxy(), visitor.page(), QStringLiteral("Info"), QStringLiteral("Contact Us"));
+    ASSERT_GE(at.x(), 0) << files::readAllText(release + QStringLiteral("media\\img\\menu_items.js")).toStdString();
+    visitor.navigations.clear();
+    QTest::mouseClick(visitor.view.focusProxy(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitFor([&] { return !visitor.navigations.isEmpty(); }));
+    const QString reached = visitor.navigations.last().toLocalFile();
+    EXPECT_TRUE(QFile::exists(reached)) << reached.toStdString();
+    EXPECT_TRUE(QFileInfo(reached).fileName().startsWith(QStringLiteral("Contact"))) << reached.toStdString();
 }
 
 TEST_F(ExportedMenusTest, VerticalMenuItemsReachTheCopysPages)

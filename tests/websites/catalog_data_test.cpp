@@ -1,7 +1,7 @@
 #include "template_site_walk.h"
 
 #include "common/shared_state.h"
-#include "editor/conv_page.h"
+#include "editor/page_publish.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "support/temp_drive.h"
@@ -70,7 +70,7 @@ TEST_F(CatalogDataTest, TemplatesAreWebsitesInThePageDialect)
 
             // The published copy is what the save writes for it.
             EXPECT_EQ(files::readAllText(site + twin.mid(1)),
-                      Conv_Page(surface.DocumentHTML(), t) + QStringLiteral("\r\n"));
+                      publishPage(site + twin, surface.DocumentHTML(), t).text + QStringLiteral("\r\n"));
 
             // Positioned elements and what the rename of a new website looks for.
             const QString text = QString::fromLatin1(stored);
@@ -83,9 +83,13 @@ TEST_F(CatalogDataTest, TemplatesAreWebsitesInThePageDialect)
         // Links and pictures lead to files of the template itself.
         EXPECT_EQ(test::Broken_Site_References(site, true), QStringList());
         EXPECT_EQ(test::Broken_Site_References(site, false), QStringList());
-        for (const QString &picture : files::list(site + QStringLiteral("media\\img")))
-            EXPECT_FALSE(QImageReader(drive.host(site + QStringLiteral("media\\img\\") + picture)).read().isNull())
-                << picture.toStdString();
+        // Pictures, beside the scripts and style sheet of a menu.
+        for (const QString &picture : files::list(site + QStringLiteral("media\\img"))) {
+            if (!picture.endsWith(QStringLiteral(".js")) && !picture.endsWith(QStringLiteral(".css"))) {
+                EXPECT_FALSE(QImageReader(drive.host(site + QStringLiteral("media\\img\\") + picture)).read().isNull())
+                    << picture.toStdString();
+            }
+        }
     }
 }
 

@@ -32,7 +32,7 @@ inline QString decodedReferences(const QString &value)
 
 // Every href, src and background of the pages of a website folder, checked the
 // way a browser showing the page would resolve it: relative addresses against
-// the page's folder, Windows paths as they stand. Each must name an existing
+// the page's folder (a backslash read as a slash), Windows paths as they stand. Each must name an existing
 // file inside the website folder (or inside `within`, a Windows-form folder,
 // when given). Answers the faults found ("page: address").
 inline QStringList Broken_Site_References(const QString &siteFolder, bool publishedCopies,
@@ -68,7 +68,7 @@ inline QStringList Broken_Site_References(const QString &siteFolder, bool publis
             if (value.size() > 2 && value.at(1) == QLatin1Char(':'))
                 target = QDir::cleanPath(drives::toHostPath(value));
             else
-                target = QDir::cleanPath(siteHost + QLatin1Char('/') + value);
+                target = QDir::cleanPath(siteHost + QLatin1Char('/') + QString(value).replace(u'\\', u'/'));
             if (!target.startsWith(boundary + QLatin1Char('/')) || !QFileInfo(target).isFile())
                 faults << name + QStringLiteral(": ") + value;
         }

@@ -80,8 +80,27 @@ void BrowserView::loadShown(const QUrl &url)
                 popup->close();
         }
         setConfinedWebsite(page(), website);
+        // A page that is not there (renamed, deleted, never made) is told as
+        // such; its address would otherwise read as refused.
+        if (namesMissingLocalFile(url)) {
+            showMissingPage(url);
+            return;
+        }
         load(url);
     }
+}
+
+void BrowserView::showMissingPage(const QUrl &url)
+{
+    const QString address = windowsAddressOf(url);
+    const qsizetype slash = address.lastIndexOf(QLatin1Char('\\'));
+    const QString name = (slash < 0 ? address : address.mid(slash + 1)).toHtmlEscaped();
+    setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Page not found</title></head>"
+                           "<body style=\"font-family: sans-serif; margin: 24px\">"
+                           "<h2>Page not found</h2><p>The page <b>%1</b> does not exist in this website.</p>"
+                           "<p>%2</p><p>It may have been renamed or deleted: change the link that leads here.</p>"
+                           "</body></html>")
+                .arg(name, address.toHtmlEscaped()));
 }
 
 bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)

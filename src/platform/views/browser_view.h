@@ -37,6 +37,7 @@ private:
     // The page asks for a main-frame navigation; true lets the engine go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
     void loadShown(const QUrl &url);
+    void showMissingPage(const QUrl &url);
 
     QPointer<WebBrowser> m_model;
     QUrl m_expected; // the page the model asked for last, not loaded yet

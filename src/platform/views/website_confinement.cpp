@@ -117,6 +117,14 @@ bool isPageOfAWebsite(const QUrl &url)
     return QFileInfo(QDir(website).filePath(QStringLiteral("\u00e7index.htm"))).isFile();
 }
 
+bool namesMissingLocalFile(const QUrl &url)
+{
+    if (!isLocal(url))
+        return false;
+    const QString path = hostPathOf(url);
+    return !path.isEmpty() && !QFileInfo::exists(path);
+}
+
 bool pageMayLoad(const QUrl &pageUrl, const QUrl &resourceUrl)
 {
     return websiteMayReach(websiteOfPage(pageUrl), resourceUrl);

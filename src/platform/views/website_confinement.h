@@ -30,6 +30,10 @@ QString websiteOfPage(const QUrl &pageUrl);
 // as browsing into another website does.
 bool isPageOfAWebsite(const QUrl &url);
 
+// Whether url is a local address of this computer that names no file (a page
+// renamed or deleted): shown as missing, not refused.
+bool namesMissingLocalFile(const QUrl &url);
+
 // Whether a page shown at pageUrl may load resourceUrl: the rule, for the
 // website of that page.
 bool pageMayLoad(const QUrl &pageUrl, const QUrl &resourceUrl);
