@@ -64,7 +64,7 @@ protected:
             "<HTML><HEAD><TITLE>Garden - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
             "<IMG style=\"Z-INDEX: 2; LEFT: 300px; WIDTH: 120px; POSITION: absolute; TOP: 60px; HEIGHT: 90px\" "
             "src=\"C:\\Vantomar_Folder\\Vantomar\\Garden\\media\\img\\rose.png\" name=mc1>\r\n"
-            "<DIV style=\"Z-INDEX: 3; LEFT: 40px; WIDTH: 220px; POSITION: absolute; TOP: 220px; HEIGHT: 70px; "
+            "<DIV style=\"Z-INDEX: 3; LEFT: 40px; WIDTH: 640px; POSITION: absolute; TOP: 220px; HEIGHT: 70px; "
             "BACKGROUND-COLOR: #00ff00\"><FONT face=Arial size=4>Our roses</FONT></DIV>\r\n"
             "</BODY></HTML>");
         putPage(QStringLiteral("Garden"), QStringLiteral("çindex.htm"), home);

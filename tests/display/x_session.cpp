@@ -330,6 +330,28 @@ QString EditorProgram::start()
     return trouble();
 }
 
+bool EditorProgram::waitUntilIdle(int timeoutMs) const
+{
+    // Processor ticks used so far: utime and stime of /proc/<pid>/stat.
+    const auto ticks = [this]() -> qint64 {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+    };
+    qint64 last = ticks();
+    int quiet = 0;
+    return waitFor([&] {
+        QTest::qWait(100);
+        const qint64 now = ticks();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+        return quiet >= 3 || now < 0;
+    }, timeoutMs);
+}
+
 QString EditorProgram::mainWindow() const
 {
     return m_session.windowMatching(QStringLiteral("^") + QRegularExpression::escape(kEditorCaption)

@@ -113,6 +113,9 @@ public:
     qint64 pid() const { return m_process.processId(); }
     // The main window (its title begins with the program's caption).
     QString mainWindow() const;
+    // Waits until the program has done with what it was asked: it uses no
+    // processor time for a few tenths of a second. False when it stays busy.
+    bool waitUntilIdle(int timeoutMs = kPatienceMs) const;
     // Everything the program wrote on its error output so far.
     QString log();
     // Why the program is no longer fine: ended (how), or a sanitizer or Qt
