@@ -645,10 +645,14 @@ void SurfaceView::showContextMenu(int x, int y)
     const QList<int> states = m_surface->contextMenuStates();
     if (texts.isEmpty())
         return;
-    if (m_menu)
+    // The menu shown last goes when the next one comes. An item's command
+    // runs once the menu has closed and done with the click: it may save and
+    // read the page again, hide this view and show dialogs of its own.
+    if (m_menu) {
         m_menu->close();
+        m_menu->deleteLater();
+    }
     auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     for (int i = 0; i < texts.size(); ++i) {
         if (texts.at(i) == QLatin1String("-")) {
             menu->addSeparator();
@@ -657,10 +661,12 @@ void SurfaceView::showContextMenu(int x, int y)
         QAction *action = menu->addAction(texts.at(i));
         action->setEnabled(states.value(i, 0) != 2);
         QPointer<EditingSurface> s = m_surface;
-        connect(action, &QAction::triggered, this, [s, i] {
-            if (s)
-                s->chooseContextMenuItem(i);
-        });
+        connect(action, &QAction::triggered, this, [this, s, i] {
+            QMetaObject::invokeMethod(this, [s, i] {
+                if (s)
+                    s->chooseContextMenuItem(i);
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
     }
     m_menu = menu;
     menu->popup(mapToGlobal(QPoint(x, y)));
