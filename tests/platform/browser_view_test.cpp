@@ -1,3 +1,4 @@
+#include "platform/browser/site_address.h"
 #include "platform/browser/web_browser.h"
 #include "platform/views/browser_view.h"
 #include "platform/views/veld_scheme.h"
@@ -86,7 +87,7 @@ protected:
 TEST_F(BrowserViewTest, BrowseModeShowsThePublishedCopyWithItsPictures)
 {
     open(kSite + QStringLiteral("index.htm"));
-    EXPECT_EQ(view->url(), QUrl::fromLocalFile(drive.host(kSite + QStringLiteral("index.htm"))));
+    EXPECT_EQ(fileServedAt(view->url()), QFileInfo(drive.host(kSite + QStringLiteral("index.htm"))).canonicalFilePath());
     EXPECT_TRUE(waitFor([&] {
         return runScript(view->page(), QStringLiteral("document.images[0].naturalWidth")).toInt() == 60;
     }));
@@ -280,6 +281,48 @@ TEST(VeldScheme, WindowsPathsAndTheirUrlsMapBothWays)
     EXPECT_FALSE(veldFileUrl(QStringLiteral("images\\logo.gif")).isValid());
     EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("veld-file:///etc/passwd"))), QString());
     EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("file:///C:/x.gif"))), QString());
+}
+
+// A website's address names a file of that website by its Windows path; an
+// address that smuggles a step in by encoding, or names a folder, names none.
+TEST(SiteAddress, PathsMapBothWaysAndNoEncodedStepPasses)
+{
+    test::TempDrive drive;
+    const QString folder = drive.host(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\"));
+    QDir().mkpath(folder);
+    const QString path = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\\u00a7logo #1%.gif");
+    const QUrl url = siteUrl(folder, path);
+    EXPECT_EQ(url.scheme(), QStringLiteral("veld-site"));
+    EXPECT_EQ(url.path(QUrl::FullyEncoded), QStringLiteral("/C:/Vantomar_Folder/Vantomar/My%20Site/%C2%A7logo%20%231%25.gif"));
+    EXPECT_EQ(windowsPathOfSiteUrl(url), path);
+    EXPECT_EQ(websiteOfSiteUrl(url), QDir(folder).canonicalPath());
+    EXPECT_EQ(siteUrl(folder, QStringLiteral("C:\\a.htm")).host(), url.host()) << "one origin per website";
+    EXPECT_NE(siteUrlOfPage(QStringLiteral("C:\\a.htm")).host(), url.host());
+    EXPECT_EQ(siteUrlOfPage(path + QStringLiteral("?ricerca=x")).query(), QStringLiteral("ricerca=x"));
+
+    const QUrl base = siteUrl(folder, QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\index.htm"));
+    const struct {
+        const char *relative;
+        const char *windowsPath;
+    } cases[] = {
+        {"media/img/logo.gif", "C:\\Vantomar_Folder\\Vantomar\\My Site\\media\\img\\logo.gif"},
+        {"../Other/index.htm", "C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm"},
+        {"..%5C..%5CPrivate%5Cpage.htm", ""},
+        {"..%2F..%2FPrivate%2Fpage.htm", ""},
+        {"%2e%2e/x.htm", "C:\\Vantomar_Folder\\Vantomar\\x.htm"},
+        {"a%5C..%5C..%5Cb.htm", ""},
+        {"..%00.htm", ""},
+        {"media/", ""},
+        {"media//logo.gif", ""},
+        {"x:y.htm", ""},
+        {"/Z:/etc/passwd", "Z:\\etc\\passwd"},
+        {"/etc/passwd", ""},
+        {"/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(windowsPathOfSiteUrl(base.resolved(QUrl(QString::fromLatin1(c.relative)))), QString::fromLatin1(c.windowsPath))
+            << c.relative;
+    EXPECT_EQ(windowsPathOfSiteUrl(QUrl(QStringLiteral("veld-file:///C:/x.gif"))), QString());
 }
 
 TEST_F(BrowserViewTest, FacesPagesNameShowInAnInstalledFaceOfTheSameKind)

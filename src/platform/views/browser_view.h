@@ -29,14 +29,17 @@ public:
     QString LocationName() const;
     bool GoBack();
 
-    // The Windows form of an address the engine asks for: file URLs become
-    // drive paths (query kept), other addresses stay as they are.
+    // The Windows form of an address the engine asks for: site, file and
+    // veld-file URLs become drive paths (query kept; "" for a site address that
+    // names no file), other addresses stay as they are.
     static QString windowsAddressOf(const QUrl &url);
 
 private:
     // The page asks for a main-frame navigation; true lets the engine go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
     void loadShown(const QUrl &url);
+    // Shows a page: a local one at its website's door.
+    void showPage(const QUrl &url);
 
     QPointer<WebBrowser> m_model;
     QUrl m_expected; // the page the model asked for last, not loaded yet

@@ -2,6 +2,8 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/browser/site_address.h"
+#include "platform/views/website_confinement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,22 @@ namespace veld {
 
 namespace {
 
+// Answers a request with a file (host path), typed by its extension.
+void replyWithFile(QWebEngineUrlRequestJob *job, const QString &hostPath)
+{
+    auto *file = new QFile(hostPath, job);
+    if (!file->open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    static const QMimeDatabase db;
+    QByteArray type = db.mimeTypeForFile(hostPath, QMimeDatabase::MatchExtension).name().toLatin1();
+    // Page and script files are written in Windows-1252.
+    if (type.startsWith("text/") || type == "application/javascript")
+        type += ";charset=windows-1252";
+    job->reply(type, file);
+}
+
 // Reads the file a veld-file URL names. Only reading: no listing of folders.
 class VeldFileHandler : public QWebEngineUrlSchemeHandler {
 public:
@@ -25,6 +43,11 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         if (job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        // A website's pages are no part of it: they have their own door.
+        if (isSiteUrl(job->initiator())) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -44,17 +67,33 @@ public:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        auto *file = new QFile(hostPath, job);
-        if (!file->open(QIODevice::ReadOnly)) {
+        replyWithFile(job, hostPath);
+    }
+};
+
+// The one door of a website's pages to the disk: a file of that website,
+// asked for by the program or by a page (frame, worker, popup...) of the same
+// website; nothing else, no folder, no listing.
+class SiteHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QUrl url = job->requestUrl();
+        const QUrl initiator = job->initiator();
+        const bool fromItsWebsite = isSiteUrl(initiator) && initiator.host() == url.host();
+        if ((job->requestMethod() != "GET" && job->requestMethod() != "HEAD")
+            || (!initiator.isEmpty() && !fromItsWebsite)) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        static const QMimeDatabase db;
-        QByteArray type = db.mimeTypeForFile(hostPath, QMimeDatabase::MatchExtension).name().toLatin1();
-        // Page and script files are written in Windows-1252.
-        if (type.startsWith("text/") || type == "application/javascript")
-            type += ";charset=windows-1252";
-        job->reply(type, file);
+        const QString file = fileServedAt(url);
+        if (file.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        replyWithFile(job, file);
     }
 };
 
@@ -76,6 +115,13 @@ void registerVeldSchemes()
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
                     | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
+
+    // A website's pages: an origin of their own per website, no local access,
+    // so that nothing they start can ask for file: or veld-file: addresses.
+    QWebEngineUrlScheme site(kSiteScheme);
+    site.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    site.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(site);
 }
 
 void installVeldSchemeHandler(QWebEngineProfile *profile)
@@ -83,6 +129,7 @@ void installVeldSchemeHandler(QWebEngineProfile *profile)
     if (!profile || profile->urlSchemeHandler(kVeldFileScheme))
         return;
     profile->installUrlSchemeHandler(kVeldFileScheme, new VeldFileHandler(profile));
+    profile->installUrlSchemeHandler(kSiteScheme, new SiteHandler(profile));
 }
 
 QUrl veldFileUrl(const QString &windowsPath)
