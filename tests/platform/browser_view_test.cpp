@@ -165,6 +165,26 @@ TEST_F(BrowserViewTest, AWebsitePageReadsNoFileOutsideItsWebsiteAndKeepsItsOwnFi
     EXPECT_EQ(got, QStringLiteral("refused | refused"));
 }
 
+// A page that names its picture by the address the editing view uses still
+// shows it; the same address of a file outside the website shows nothing.
+TEST_F(BrowserViewTest, AVeldFileAddressInAPageShowsThePictureOfItsWebsiteOnly)
+{
+    test::writePopupWebsite(drive.host(kSite));
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\other.png"), test::pngBytes(30, 20));
+    drive.putText(kSite + QStringLiteral("stored.htm"),
+                  QStringLiteral("<HTML><BODY><IMG id=own src=\"%1\"><IMG id=outside src=\"%2\"></BODY></HTML>")
+                      .arg(veldFileUrl(kSite + QStringLiteral("media\\img\\logo.png")).toString(QUrl::FullyEncoded),
+                           veldFileUrl(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\other.png")).toString(QUrl::FullyEncoded)));
+    open(kSite + QStringLiteral("stored.htm"));
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(view->page(), QStringLiteral("document.getElementById('own').naturalWidth + '|' + "
+                                                      "document.getElementById('outside').complete + '|' + "
+                                                      "document.getElementById('outside').naturalWidth"))
+                   .toString()
+            == QStringLiteral("60|true|0");
+    })) << runScript(view->page(), QStringLiteral("document.getElementById('own').naturalWidth")).toString().toStdString();
+}
+
 TEST_F(BrowserViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
 {
     test::writePopupWebsite(drive.host(kSite));

@@ -137,8 +137,7 @@ public:
                && !tool.readAllStandardOutput().trimmed().isEmpty();
     }
 
-    // Presses a key (or keys, one after the other: "alt+f Up Return") in the
-    // window of that title, as the user would. The tool
+    // Presses a key in the window of that title, as the user would. The tool
     // may report an error once the key has closed the window, so callers look
     // at the display for the outcome.
     void pressKeyIn(const QString &title, const QString &key) const
@@ -148,10 +147,9 @@ public:
         env.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"),
-                   QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                     QStringLiteral("^%1$").arg(QRegularExpression::escape(title)), QStringLiteral("windowfocus"),
-                    QStringLiteral("--sync"), QStringLiteral("%1"), QStringLiteral("key"), QStringLiteral("--delay"),
-                    QStringLiteral("150")} + key.split(u' ', Qt::SkipEmptyParts));
+                    QStringLiteral("--sync"), QStringLiteral("%1"), QStringLiteral("key"), key});
         tool.waitForFinished(kPatienceMs);
     }
 

@@ -46,8 +46,10 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        // A website's pages are no part of it: they have their own door.
-        if (isSiteUrl(job->initiator())) {
+        // Only the editing view (its own origin, or none it shows) and the
+        // program ask here; a website's pages have their own door.
+        const QUrl initiator = job->initiator();
+        if (!initiator.isEmpty() && initiator.scheme().compare(QLatin1String(kVeldFileScheme), Qt::CaseInsensitive) != 0) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -111,9 +113,10 @@ void registerVeldSchemes()
         return;
     QWebEngineUrlScheme scheme(kVeldFileScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // Local: web pages from elsewhere cannot load the user's files through it.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed);
+    // Not a local scheme, so that a website's page can still name its own
+    // files by it (the website's door answers them); its handler answers the
+    // editing view and the program only.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 
     // A website's pages: an origin of their own per website, no local access,
