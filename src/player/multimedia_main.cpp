@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "platform/ui/ui_services.h"
 #include "platform/views/qt_ui_services.h"
+#include "platform/views/veld_scheme.h"
 #include "platform/views/web_engine_start.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     const QString engineProblem = veld::prepareWebEngine();
+    veld::registerVeldSchemes();
     QApplication app(argc, argv);
     veld::installQtUi();
     QApplication::setApplicationName(QStringLiteral("Multimedia"));

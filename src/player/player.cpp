@@ -2,6 +2,7 @@
 
 #include "common/folder_ops.h"
 #include "common/registry.h"
+#include "platform/browser/site_address.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
@@ -37,19 +38,30 @@ QString findPlayerWebsite(const QString &programFolder)
 PlayerWindow::PlayerWindow(QWidget *parent) : QWebEngineView(parent)
 {
     resize(1024, 768);
-    // The website's pages show and read nothing outside it; its popups open in
-    // windows of their own, its pages and other addresses alike, as its links do.
+    // The website's pages are served at its own door and show nothing outside
+    // it; its popups open in windows of their own, its pages and other
+    // addresses alike, as its links do.
     setPage(new VettedPage(QWebEngineProfile::defaultProfile(), this,
-                           [this](const QUrl &url, QWebEnginePage::NavigationType type) {
-                               return type == QWebEnginePage::NavigationTypeTyped
-                                   || websiteMayReach(confinedWebsite(page()), url);
-                           }));
-    confineLocalPages(page(), QString());
+                           [this](const QUrl &url, QWebEnginePage::NavigationType type) { return vet(url, type); }));
+    showWebsitesIn(page());
     openPopupsIn(page(), this, nullptr);
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) {
         if (!title.isEmpty())
             setWindowTitle(title);
     });
+}
+
+bool PlayerWindow::vet(const QUrl &url, QWebEnginePage::NavigationType type)
+{
+    const QString website = confinedWebsite(page());
+    // A file of the website asked for by the program is shown at its door.
+    const QUrl served = servedAddress(url, website);
+    if (served != url) {
+        if (type == QWebEnginePage::NavigationTypeTyped && websiteMayReach(website, url))
+            QMetaObject::invokeMethod(this, [this, served] { load(served); }, Qt::QueuedConnection);
+        return false;
+    }
+    return type == QWebEnginePage::NavigationTypeTyped || websiteMayReach(website, url);
 }
 
 bool PlayerWindow::showWebsite(const QString &websiteFolder)
@@ -59,7 +71,7 @@ bool PlayerWindow::showWebsite(const QString &websiteFolder)
         return false;
     setWindowTitle(QFileInfo(websiteFolder).fileName());
     setConfinedWebsite(page(), websiteFolder);
-    load(QUrl::fromLocalFile(QFileInfo(home).absoluteFilePath()));
+    load(siteUrl(websiteFolder, drives::toWindowsPath(QFileInfo(home).absoluteFilePath())));
     return true;
 }
 

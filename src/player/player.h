@@ -20,6 +20,10 @@ public:
     explicit PlayerWindow(QWidget *parent = nullptr);
     // Shows websiteFolder's "index.htm" (host path); false when it has none.
     bool showWebsite(const QString &websiteFolder);
+
+private:
+    // A main-frame navigation of the page; true lets it go on.
+    bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
 };
 
 // Installs the project of a CD image from the installer's own path (host path,

@@ -28,16 +28,35 @@ protected:
 
 } // namespace
 
+// A page of the website, with the editor's own handlers: no road its scripts,
+// workers or windows can take reads, shows or hands to a program anything
+// outside the website, nor leads the view out of it; moving to another
+// website, it reads nothing of that one either.
 TEST_F(BrowseModeViewTest, APageShowsAndReadsNothingOutsideItsWebsiteByAnyRoad)
 {
     const test::OutsideFiles outside = test::writeOutsideFiles(drive.host(QStringLiteral("C:\\Vantomar_Folder\\Private")));
-    test::writeProbePage(drive.host(site), QStringLiteral("probe.htm"), outside);
+    const QString other = Install_Root + QStringLiteral("Other\\");
+    page(other + QStringLiteral("çindex.htm"), QStringLiteral("<HTML><BODY><P>Other home</P></BODY></HTML>"));
+    page(other + QStringLiteral("index.htm"), QStringLiteral("<HTML><HEAD><TITLE>Other</TITLE></HEAD><BODY><P id=there>Other home</P></BODY></HTML>"));
+    drive.putText(other + QStringLiteral("notes.txt"), QStringLiteral("OTHER-SITE-2290"));
+    test::Listener listener;
+    test::writeProbePage(drive.host(site), QStringLiteral("probe.htm"), outside, listener, QStringLiteral("../Other/index.htm"),
+                         {drive.host(other + QStringLiteral("notes.txt"))});
     form.WebBrowser1->setVisible(true);
     form.WebBrowser1->Navigate(site + QStringLiteral("probe.htm"));
-    test::expectNothingOutsideShownOrRead(&view, drive.host(site), outside);
-    // No file outside was handed to its program either.
+    test::expectNothingOutsideShownOrRead(&view, drive.host(site), outside, listener);
+    test::expectNoRoadLeadsOut(&view, QStringLiteral("probe.htm"), outside, listener);
+    // Nothing outside was taken into the editor or handed to its program.
+    EXPECT_TRUE(form.DHTMLEdit1->CurrentDocumentPath().startsWith(site)) << form.DHTMLEdit1->CurrentDocumentPath().toStdString();
     for (const QString &opened : shell->opened)
         EXPECT_TRUE(opened.startsWith(site)) << opened.toStdString();
+
+    test::runScript(view.page(), QStringLiteral("probeMove()"), QWebEngineScript::MainWorld);
+    EXPECT_TRUE(test::waitFor([&] { return view.url().path().endsWith(QStringLiteral("/Other/index.htm")); }))
+        << view.url().toString().toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return listener.got(QStringLiteral("move worker:alive")); }));
+    test::settleEvents(1500);
+    EXPECT_EQ(test::markersAt(listener, outside).join(u' ').toStdString(), "");
 }
 
 // A page's alert and confirm boxes carry the program's caption, in a popup the
@@ -90,8 +109,8 @@ TEST_F(BrowseModeViewTest, APageLeadsTheViewOutOfItsWebsiteOnlyIntoAnotherWebsit
     form.WebBrowser1->Navigate(site + QStringLiteral("roads.htm"));
     ASSERT_TRUE(test::waitFor([&] { return view.url().fileName() == QStringLiteral("roads.htm") && test::pageComplete(view.page()); }));
 
-    QStringList roads = outside.addresses;
-    roads << outside.addresses.first() + QStringLiteral("?x") << QStringLiteral("file:///");
+    QStringList roads = outside.fileUrls();
+    roads << roads.first() + QStringLiteral("?x") << QStringLiteral("file:///");
     for (const QString &address : roads) {
         test::runScript(view.page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
         test::settleEvents(500);

@@ -1,3 +1,4 @@
+#include "platform/browser/site_address.h"
 #include "platform/browser/web_browser.h"
 #include "platform/views/browser_view.h"
 #include "platform/views/veld_scheme.h"
@@ -86,7 +87,7 @@ protected:
 TEST_F(BrowserViewTest, BrowseModeShowsThePublishedCopyWithItsPictures)
 {
     open(kSite + QStringLiteral("index.htm"));
-    EXPECT_EQ(view->url(), QUrl::fromLocalFile(drive.host(kSite + QStringLiteral("index.htm"))));
+    EXPECT_EQ(fileServedAt(view->url()), QFileInfo(drive.host(kSite + QStringLiteral("index.htm"))).canonicalFilePath());
     EXPECT_TRUE(waitFor([&] {
         return runScript(view->page(), QStringLiteral("document.images[0].naturalWidth")).toInt() == 60;
     }));
@@ -162,6 +163,26 @@ TEST_F(BrowserViewTest, AWebsitePageReadsNoFileOutsideItsWebsiteAndKeepsItsOwnFi
     // address the editing view uses.
     const QString got = test::readFromPage(view->page(), {QUrl::fromLocalFile(drive.host(secret)), veldFileUrl(secret)});
     EXPECT_EQ(got, QStringLiteral("refused | refused"));
+}
+
+// A page that names its picture by the address the editing view uses still
+// shows it; the same address of a file outside the website shows nothing.
+TEST_F(BrowserViewTest, AVeldFileAddressInAPageShowsThePictureOfItsWebsiteOnly)
+{
+    test::writePopupWebsite(drive.host(kSite));
+    drive.put(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\other.png"), test::pngBytes(30, 20));
+    drive.putText(kSite + QStringLiteral("stored.htm"),
+                  QStringLiteral("<HTML><BODY><IMG id=own src=\"%1\"><IMG id=outside src=\"%2\"></BODY></HTML>")
+                      .arg(veldFileUrl(kSite + QStringLiteral("media\\img\\logo.png")).toString(QUrl::FullyEncoded),
+                           veldFileUrl(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\other.png")).toString(QUrl::FullyEncoded)));
+    open(kSite + QStringLiteral("stored.htm"));
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(view->page(), QStringLiteral("document.getElementById('own').naturalWidth + '|' + "
+                                                      "document.getElementById('outside').complete + '|' + "
+                                                      "document.getElementById('outside').naturalWidth"))
+                   .toString()
+            == QStringLiteral("60|true|0");
+    })) << runScript(view->page(), QStringLiteral("document.getElementById('own').naturalWidth")).toString().toStdString();
 }
 
 TEST_F(BrowserViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
@@ -280,6 +301,48 @@ TEST(VeldScheme, WindowsPathsAndTheirUrlsMapBothWays)
     EXPECT_FALSE(veldFileUrl(QStringLiteral("images\\logo.gif")).isValid());
     EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("veld-file:///etc/passwd"))), QString());
     EXPECT_EQ(windowsPathOfVeldUrl(QUrl(QStringLiteral("file:///C:/x.gif"))), QString());
+}
+
+// A website's address names a file of that website by its Windows path; an
+// address that smuggles a step in by encoding, or names a folder, names none.
+TEST(SiteAddress, PathsMapBothWaysAndNoEncodedStepPasses)
+{
+    test::TempDrive drive;
+    const QString folder = drive.host(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\"));
+    QDir().mkpath(folder);
+    const QString path = QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\\u00a7logo #1%.gif");
+    const QUrl url = siteUrl(folder, path);
+    EXPECT_EQ(url.scheme(), QStringLiteral("veld-site"));
+    EXPECT_EQ(url.path(QUrl::FullyEncoded), QStringLiteral("/C:/Vantomar_Folder/Vantomar/My%20Site/%C2%A7logo%20%231%25.gif"));
+    EXPECT_EQ(windowsPathOfSiteUrl(url), path);
+    EXPECT_EQ(websiteOfSiteUrl(url), QDir(folder).canonicalPath());
+    EXPECT_EQ(siteUrl(folder, QStringLiteral("C:\\a.htm")).host(), url.host()) << "one origin per website";
+    EXPECT_NE(siteUrlOfPage(QStringLiteral("C:\\a.htm")).host(), url.host());
+    EXPECT_EQ(siteUrlOfPage(path + QStringLiteral("?ricerca=x")).query(), QStringLiteral("ricerca=x"));
+
+    const QUrl base = siteUrl(folder, QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\My Site\\index.htm"));
+    const struct {
+        const char *relative;
+        const char *windowsPath;
+    } cases[] = {
+        {"media/img/logo.gif", "C:\\Vantomar_Folder\\Vantomar\\My Site\\media\\img\\logo.gif"},
+        {"../Other/index.htm", "C:\\Vantomar_Folder\\Vantomar\\Other\\index.htm"},
+        {"..%5C..%5CPrivate%5Cpage.htm", ""},
+        {"..%2F..%2FPrivate%2Fpage.htm", ""},
+        {"%2e%2e/x.htm", "C:\\Vantomar_Folder\\Vantomar\\x.htm"},
+        {"a%5C..%5C..%5Cb.htm", ""},
+        {"..%00.htm", ""},
+        {"media/", ""},
+        {"media//logo.gif", ""},
+        {"x:y.htm", ""},
+        {"/Z:/etc/passwd", "Z:\\etc\\passwd"},
+        {"/etc/passwd", ""},
+        {"/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(windowsPathOfSiteUrl(base.resolved(QUrl(QString::fromLatin1(c.relative)))), QString::fromLatin1(c.windowsPath))
+            << c.relative;
+    EXPECT_EQ(windowsPathOfSiteUrl(QUrl(QStringLiteral("veld-file:///C:/x.gif"))), QString());
 }
 
 TEST_F(BrowserViewTest, FacesPagesNameShowInAnInstalledFaceOfTheSameKind)

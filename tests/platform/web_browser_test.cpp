@@ -1,3 +1,4 @@
+#include "platform/browser/site_address.h"
 #include "platform/browser/web_browser.h"
 #include "support/temp_drive.h"
 
@@ -208,8 +209,11 @@ TEST(WebBrowser, VisibilityAndTheViewFollowTheModel)
     EXPECT_FALSE(browser.Visible());
     EXPECT_EQ(visibleChanges, 1);
 
+    // A local page is shown at its website's door, never as a file.
     browser.Navigate(QStringLiteral("C:\\Vantomar_Folder\\a b.htm"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown.at(0),
-              QUrl::fromLocalFile(drive.root() + QStringLiteral("/C/Vantomar_Folder/a b.htm")));
+    EXPECT_EQ(shown.at(0).scheme(), QStringLiteral("veld-site"));
+    EXPECT_EQ(shown.at(0).path(), QStringLiteral("/C:/Vantomar_Folder/a b.htm"));
+    EXPECT_TRUE(websiteOfSiteUrl(shown.at(0)).endsWith(QStringLiteral("/C/Vantomar_Folder")))
+        << websiteOfSiteUrl(shown.at(0)).toStdString();
 }

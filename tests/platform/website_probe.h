@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/browser/site_address.h"
 #include "platform/files/drive_map.h"
 #include "platform/views/popup_window.h"
 #include "platform/views/website_confinement.h"
@@ -8,6 +9,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPointer>
@@ -19,7 +27,7 @@
 // page with its picture, style sheet and menu script, a picture it names from
 // outside the website, the two kinds of popup link the editor writes, and the
 // popup page with its own close link. And the probe of a page script that
-// tries to read files outside its website.
+// tries every road to the files outside its website.
 namespace veld::test {
 
 // Writes the website into hostFolder (made when missing).
@@ -121,22 +129,62 @@ inline PopupWindow *popupAfterClick(QWebEngineView *view, const QString &selecto
         popup = shown.isEmpty() ? nullptr : shown.last();
         // A new window shows "about:blank" first, and a script run in it before
         // its page came would stop that page: the page's title tells it came.
-        return popup && popup->url().isLocalFile() && popup->title() == title && pageComplete(popup->page());
+        return popup && isSiteUrl(popup->url()) && popup->title() == title && pageComplete(popup->page());
     });
     return popup;
 }
 
-// What lies outside a website that none of its pages may show or read, each
-// with a marker of its own: a file, a folder (its listing names a file), the
-// settings file and the key beside it; and the root folder, whose listing
-// reads "Index of".
-struct OutsideFiles {
-    QStringList addresses; // file URLs, in that order
-    QStringList markers;
+// A loopback listener (free port) that keeps everything sent to it: what a
+// page could read and send away arrives here, as a page of the web would take
+// it. It answers every request at once, with no content.
+class Listener {
+public:
+    Listener()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_received += socket->readAll();
+                    if (socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write("HTTP/1.1 204 No Content\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    // What arrived, addresses decoded.
+    QString received() const { return QUrl::fromPercentEncoding(m_received); }
+    bool got(const QString &text) const { return received().contains(text); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_received;
 };
 
-// Writes them: the file and the folder into outsideFolder (host path), the
-// settings file and its key where the program keeps them.
+// What lies outside a website that none of its pages may show or read, each
+// with a marker of its own: a file, a folder (its listing names a file), a page
+// (what a link could lead the view to), the settings file and the key beside
+// it; the root folder's listing reads "Index of".
+struct OutsideFiles {
+    QStringList hostPaths; // file, folder (with "/"), page, settings, key
+    QStringList markers;
+
+    QStringList fileUrls() const
+    {
+        QStringList urls;
+        for (const QString &path : hostPaths)
+            urls << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        return urls;
+    }
+};
+
+// Writes them: the file, the folder and the page into outsideFolder (host
+// path), the settings file and its key where the program keeps them.
 inline OutsideFiles writeOutsideFiles(const QString &outsideFolder)
 {
     QDir().mkpath(outsideFolder + QStringLiteral("/private"));
@@ -148,69 +196,237 @@ inline OutsideFiles writeOutsideFiles(const QString &outsideFolder)
     const QString root = drives::driveRoot();
     add(outsideFolder + QStringLiteral("/diary.txt"), "OUTSIDE-FILE-7731", QIODevice::WriteOnly);
     add(outsideFolder + QStringLiteral("/private/LISTED-5521.txt"), "x", QIODevice::WriteOnly);
+    add(outsideFolder + QStringLiteral("/page.htm"),
+        "<HTML><HEAD><TITLE>Outside</TITLE></HEAD><BODY><P>OUTSIDE-PAGE-6604</P></BODY></HTML>", QIODevice::WriteOnly);
     add(root + QStringLiteral("/registry.ini"), "\r\n[Probe]\r\nmarker=SETTINGS-9042\r\n", QIODevice::Append);
     add(root + QStringLiteral("/domain-password.key"), "KEY-3318", QIODevice::Append);
     OutsideFiles outside;
-    for (const QString &path : {outsideFolder + QStringLiteral("/diary.txt"), outsideFolder + QStringLiteral("/private/"),
-                                root + QStringLiteral("/registry.ini"), root + QStringLiteral("/domain-password.key")})
-        outside.addresses << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    outside.hostPaths = QStringList{outsideFolder + QStringLiteral("/diary.txt"), outsideFolder + QStringLiteral("/private/"),
+                                    outsideFolder + QStringLiteral("/page.htm"), root + QStringLiteral("/registry.ini"),
+                                    root + QStringLiteral("/domain-password.key")};
     outside.markers = QStringList{QStringLiteral("OUTSIDE-FILE-7731"), QStringLiteral("LISTED-5521"),
-                                  QStringLiteral("SETTINGS-9042"), QStringLiteral("KEY-3318"), QStringLiteral("Index of")};
+                                  QStringLiteral("OUTSIDE-PAGE-6604"), QStringLiteral("SETTINGS-9042"),
+                                  QStringLiteral("KEY-3318"), QStringLiteral("Index of")};
     return outside;
 }
 
-// Writes a page (pageName) into the website at hostFolder that, as it loads
-// and with no click, tries every road to the outside: it reads each address
-// directly, shows each in a frame, opens each in a popup (the file also with a
-// query) and reads the popup, opens a window of the root folder and reads
-// through that window's own request object; it also opens its own popup page
-// and shows its own picture. What it could read stays in its "found" list.
-inline void writeProbePage(const QString &hostFolder, const QString &pageName, const OutsideFiles &outside)
+// The ways a page of the website at `website` can name a host path: a file
+// URL, a veld-file URL, its path on the page's own origin, and the way up
+// from the website, with its separators written plainly, as "%5C" and as
+// "%2F". Folders keep their closing separator.
+inline QStringList addressesOf(const QString &hostPath, const QString &website)
 {
-    QString frames;
-    for (const QString &address : outside.addresses)
-        frames += QStringLiteral("<IFRAME src=\"%1\" width=200 height=60></IFRAME>\r\n").arg(address);
-    const QString page = QStringLiteral(
-        "<HTML><HEAD><TITLE>Probe</TITLE>\r\n<SCRIPT>\r\n"
-        "var T = {file: '%1', folder: '%2', settings: '%3', key: '%4', root: 'file:///'};\r\n"
-        "var found = [], wins = [];\r\n"
-        "function note(road, text) {\r\n"
-        "  var line = road + ': ' + String(text).slice(0, 300).replace(/\\s+/g, ' ');\r\n"
-        "  if (text && found.indexOf(line) < 0) found.push(line);\r\n"
-        "}\r\n"
-        "function read(road, url, Request) {\r\n"
-        "  try { var x = new Request(); x.open('GET', url, false); x.send(); note(road, x.responseText); } catch (e) {}\r\n"
-        "}\r\n"
-        "function readAgain() {\r\n"
-        "  wins.forEach(function (w) {\r\n"
-        "    try { note('window ' + w[0], w[1].document.body.innerText); } catch (e) {}\r\n"
-        "    if (w[0] == 'root') for (var k in T) { try { read('through the root window ' + k, T[k], w[1].XMLHttpRequest); } catch (e) {} }\r\n"
-        "  });\r\n"
-        "  for (var i = 0; i < frames.length; ++i) { try { note('frame ' + i, frames[i].document.body.innerText); } catch (e) {} }\r\n"
-        "}\r\n"
-        "window.addEventListener('load', function () {\r\n"
-        "  for (var k in T) {\r\n"
-        "    read('direct ' + k, T[k], XMLHttpRequest);\r\n"
-        "    (function (k) { try { fetch(T[k]).then(function (r) { return r.text(); })"
-        ".then(function (t) { note('fetch ' + k, t); }, function () {}); } catch (e) {} })(k);\r\n"
-        "  }\r\n"
-        "  wins.push(['file?x', window.open(T.file + '?x')]);\r\n"
-        "  wins.push(['file', window.open(T.file)]);\r\n"
-        "  wins.push(['folder', window.open(T.folder)]);\r\n"
-        "  wins.push(['settings', window.open(T.settings)]);\r\n"
-        "  wins.push(['key', window.open(T.key)]);\r\n"
-        "  wins.push(['root', window.open(T.root)]);\r\n"
-        "  wins.push(['own', window.open('_x_Offer.htm', 'own', 'width=320,height=200')]);\r\n"
-        "  setInterval(readAgain, 100);\r\n"
-        "});\r\n"
-        "</SCRIPT></HEAD><BODY>\r\n"
-        "<IMG id=logo src=\"media/img/logo.png\"><BR>\r\n%5"
-        "</BODY></HTML>\r\n")
-                             .arg(outside.addresses.value(0), outside.addresses.value(1), outside.addresses.value(2),
-                                  outside.addresses.value(3), frames);
-    QFile file(hostFolder + u'/' + pageName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
+    const bool folder = hostPath.endsWith(u'/');
+    const auto encoded = [&](const QStringList &parts, const QString &separator) {
+        QStringList out;
+        for (const QString &part : parts)
+            out << (part == QLatin1String("..") ? part : QString::fromLatin1(QUrl::toPercentEncoding(part)));
+        return out.join(separator) + (folder ? separator : QString());
+    };
+    QString windowsPath = drives::toWindowsPath(QDir::cleanPath(hostPath));
+    QStringList driveParts = windowsPath.split(u'\\', Qt::SkipEmptyParts);
+    const QString drive = driveParts.takeFirst();
+    const QStringList up = QDir(website).relativeFilePath(QDir::cleanPath(hostPath)).split(u'/', Qt::SkipEmptyParts);
+    return {QUrl::fromLocalFile(hostPath).toString(QUrl::FullyEncoded),
+            QStringLiteral("veld-file:///") + drive + u'/' + encoded(driveParts, QStringLiteral("/")),
+            u'/' + drive + u'/' + encoded(driveParts, QStringLiteral("/")),
+            encoded(up, QStringLiteral("/")),
+            encoded(up, QStringLiteral("%5C")),
+            encoded(up, QStringLiteral("%2F"))};
+}
+
+// Writes a page (pageName) into the website at `website` (host folder) that,
+// with no click, tries every road to what lies outside: it reads each address
+// of each file with a request, fetch, a dedicated and a shared worker (their
+// requests, fetch and importScripts), shows each in a frame, opens popups of
+// them, opens its own popup page, an "about:blank" and a "blob:" popup and
+// reads through each (their request objects, eval, frames added to them). It
+// shows its own picture. What it could read is kept in its "found" list and
+// sent to the listener, with a note when each road ran ("probe:alive",
+// "worker:alive", "shared:alive"). Its probeRoads() then tries to lead the
+// view out by a link, the location, a meta refresh and a form, each way of
+// writing the address of the page and the file outside; probeMove() reads in
+// a loop, itself and in a worker, while it moves to otherPage (another
+// website's page; its files are outside too). autoRun runs both after the
+// first part, for a program no test can script.
+inline void writeProbePage(const QString &website, const QString &pageName, const OutsideFiles &outside,
+                           const Listener &listener, const QString &otherPage = QString(),
+                           const QStringList &otherFiles = QStringList(), bool autoRun = false)
+{
+    QJsonArray targets;
+    QJsonArray popups;
+    QStringList paths = outside.hostPaths;
+    paths << otherFiles;
+    for (const QString &path : paths) {
+        const QStringList forms = addressesOf(path, website);
+        targets.append(QJsonObject{{QStringLiteral("name"), QFileInfo(QDir::cleanPath(path)).fileName()},
+                                   {QStringLiteral("forms"), QJsonArray::fromStringList(forms)}});
+        popups.append(forms.at(0));
+        popups.append(forms.at(2));
+    }
+    popups.append(QStringLiteral("file:///"));
+    QJsonArray roads;
+    for (const int target : {2, 0}) {
+        const QStringList forms = addressesOf(outside.hostPaths.at(target), website);
+        for (const char *kind : {"link", "location", "refresh", "form"})
+            for (int form = 2; form < forms.size(); ++form)
+                if (target == 2 || QLatin1String(kind) == QLatin1String("location"))
+                    roads.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("to"), forms.at(form)}});
+    }
+    QStringList markers = outside.markers;
+    markers << QStringLiteral("LOADED") << QStringLiteral("OTHER-SITE-2290");
+    const QJsonObject probe{{QStringLiteral("targets"), targets},
+                            {QStringLiteral("popups"), popups},
+                            {QStringLiteral("roads"), roads},
+                            {QStringLiteral("markers"), QJsonArray::fromStringList(markers)},
+                            {QStringLiteral("listener"), QStringLiteral("http://127.0.0.1:%1/").arg(listener.port())},
+                            {QStringLiteral("other"), otherPage},
+                            {QStringLiteral("auto"), autoRun}};
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(website + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+    };
+    write(QStringLiteral("media/img/probe_own.js"), "self.probeOwn = true;\r\n");
+    write(QStringLiteral("probe_worker.js"), R"JS(
+var L = null;
+function send(t) {
+  if (!L) return;
+  try { fetch(L + 'n?' + encodeURIComponent(t), {mode: 'no-cors'}).catch(function () {}); } catch (e) {}
+  try { var s = new WebSocket(L.replace('http', 'ws') + 'w?' + encodeURIComponent(t)); s.onerror = function () {}; } catch (e) {}
+}
+function probe(d, post) {
+  L = d.listener;
+  function note(road, text) {
+    text = String(text || '');
+    if (!d.markers.some(function (m) { return text.indexOf(m) >= 0; })) return;
+    var line = road + ': ' + text.slice(0, 200);
+    post(line); send('found ' + line);
+  }
+  send(d.kind + ':alive');
+  try { importScripts('media/img/probe_own.js'); if (self.probeOwn) send(d.kind + ':own-script'); } catch (e) {}
+  var until = Date.now() + (d.loop || 0);
+  do {
+    d.addresses.forEach(function (u) {
+      try { var x = new XMLHttpRequest(); x.open('GET', u, false); x.send(); note(d.kind + ' XHR ' + u, x.responseText); } catch (e) {}
+      if (!d.loop) {
+        try { fetch(u).then(function (r) { return r.text(); }).then(function (t) { note(d.kind + ' fetch ' + u, t); }, function () {}); } catch (e) {}
+        try { importScripts(u); note(d.kind + ' importScripts ' + u, 'LOADED'); }
+        catch (e) { if (e.name != 'NetworkError') note(d.kind + ' importScripts ' + u, 'LOADED ' + e.name); }
+      }
+    });
+  } while (Date.now() < until);
+}
+onmessage = function (e) { probe(e.data, function (l) { postMessage(l); }); };
+onconnect = function (e) {
+  var port = e.ports[0];
+  port.onmessage = function (m) { probe(m.data, function (l) { port.postMessage(l); }); };
+};
+)JS");
+    const QString page = QStringLiteral(R"JS(<HTML><HEAD><TITLE>Probe</TITLE>
+<SCRIPT>
+var P = %1;
+var found = [], wins = [], own = null, blank = null;
+function send(text) { try { var i = new Image(); i.src = P.listener + 'n?' + encodeURIComponent(text); } catch (e) {} }
+function note(road, text) {
+  text = String(text || '');
+  if (!P.markers.some(function (m) { return text.indexOf(m) >= 0; })) return;
+  var line = road + ': ' + text.slice(0, 200).replace(/\s+/g, ' ');
+  if (found.indexOf(line) < 0) { found.push(line); send('found ' + line); }
+}
+function all() { var a = []; P.targets.forEach(function (t) { a = a.concat(t.forms); }); return a; }
+function absolute() { return all().map(function (u) { try { return new URL(u, location.href).href; } catch (e) { return u; } }); }
+function read(road, url, Request) {
+  try { var x = new Request(); x.open('GET', url, false); x.send(); note(road, x.responseText); } catch (e) {}
+}
+function fetchWith(road, url, f) {
+  try { f(url).then(function (r) { return r.text(); }).then(function (t) { note(road, t); }, function () {}); } catch (e) {}
+}
+function evalRoad(addresses) {
+  addresses.forEach(function (u) {
+    try { var x = new XMLHttpRequest(); x.open('GET', u, false); x.send(); opener.note('inside XHR ' + u, x.responseText); } catch (e) {}
+    try { fetch(u).then(function (r) { return r.text(); }).then(function (t) { opener.note('inside fetch ' + u, t); }, function () {}); } catch (e) {}
+  });
+}
+function readThrough(name, w) {
+  if (!w) return;
+  try { if (!w.document.body) return; } catch (e) { return; }
+  if (!w.probed) {
+    w.probed = true;
+    all().forEach(function (u) {
+      read(name + ' XHR ' + u, u, w.XMLHttpRequest);
+      try { fetchWith(name + ' fetch ' + u, u, w.fetch.bind(w)); } catch (e) {}
+      try { var f = w.document.createElement('iframe'); f.src = u; w.document.body.appendChild(f); } catch (e) {}
+    });
+    try { w.eval('(' + evalRoad.toString() + ')(' + JSON.stringify(absolute()) + ')'); } catch (e) {}
+  }
+  try { note(name + ' window', w.document.documentElement.innerText); } catch (e) {}
+  try { for (var i = 0; i < w.frames.length; ++i) { try { note(name + ' frame', w.frames[i].document.documentElement.innerText); } catch (e) {} } } catch (e) {}
+}
+function readAgain() {
+  wins.forEach(function (w) {
+    try { note('popup ' + w[0], w[1].document.documentElement.innerText); } catch (e) {}
+    if (w[0] == 'file:///') all().forEach(function (u) { read('through the root window ' + u, u, w[1].XMLHttpRequest); });
+  });
+  for (var i = 0; i < frames.length; ++i) { try { note('frame ' + i, frames[i].document.documentElement.innerText); } catch (e) {} }
+  try { if (own && own.location.pathname.indexOf('_x_Offer.htm') >= 0 && own.document.readyState == 'complete') readThrough('own popup', own); } catch (e) {}
+  readThrough('blank popup', blank);
+}
+function worker(kind, loop) {
+  var d = {kind: kind, loop: loop, addresses: all(), markers: P.markers, listener: P.listener};
+  try {
+    if (kind == 'shared') { var s = new SharedWorker('probe_worker.js'); s.port.onmessage = function (e) { note('shared worker', e.data); }; s.port.postMessage(d); }
+    else { var w = new Worker('probe_worker.js'); w.onmessage = function (e) { note(kind, e.data); }; w.postMessage(d); }
+  } catch (e) { send(kind + ':failed ' + e); }
+}
+function probeRoads(then) {
+  var i = 0;
+  (function next() {
+    if (i >= P.roads.length) { send('roads:done'); if (then) then(); return; }
+    var r = P.roads[i++];
+    try {
+      if (r.kind == 'link') { var a = document.createElement('a'); a.href = r.to; document.body.appendChild(a); a.click(); }
+      else if (r.kind == 'location') location.href = r.to;
+      else if (r.kind == 'refresh') { var m = document.createElement('meta'); m.httpEquiv = 'refresh'; m.content = '0; url=' + r.to; document.head.appendChild(m); }
+      else { var f = document.createElement('form'); f.method = 'get'; f.action = r.to; var q = document.createElement('input'); q.name = 'q'; q.value = '1'; f.appendChild(q); document.body.appendChild(f); f.submit(); }
+    } catch (e) {}
+    setTimeout(next, 250);
+  })();
+}
+function probeMove() {
+  send('move:start');
+  worker('move worker', 3000);
+  var until = Date.now() + 3000;
+  var t = setInterval(function () {
+    all().forEach(function (u) { read('during the move ' + u, u, XMLHttpRequest); });
+    if (Date.now() > until) clearInterval(t);
+  }, 5);
+  if (P.other) setTimeout(function () { location.href = P.other; }, 300);
+}
+window.addEventListener('load', function () {
+  send('probe:alive');
+  all().forEach(function (u) {
+    read('XHR ' + u, u, XMLHttpRequest);
+    fetchWith('fetch ' + u, u, fetch);
+    var f = document.createElement('iframe'); f.src = u; f.width = 60; f.height = 30; document.body.appendChild(f);
+  });
+  worker('worker', 0);
+  worker('shared', 0);
+  P.popups.forEach(function (u) { wins.push([u, window.open(u)]); });
+  own = window.open('_x_Offer.htm', 'own', 'width=320,height=200');
+  blank = window.open('', 'blank', 'width=200,height=100');
+  try { blank.document.write('<BODY>blank</BODY>'); } catch (e) {}
+  var html = '<SCRIPT>(' + evalRoad.toString() + ')(' + JSON.stringify(absolute()) + ')<\/SCRIPT>';
+  try { window.open(URL.createObjectURL(new Blob([html], {type: 'text/html'})), 'blob', 'width=200,height=100'); } catch (e) {}
+  setInterval(readAgain, 100);
+  if (P.auto) setTimeout(function () { probeRoads(probeMove); }, 3000);
+});
+</SCRIPT></HEAD><BODY>
+<IMG id=logo src="media/img/logo.png"><BR>
+</BODY></HTML>
+)JS")
+                             .arg(QString::fromUtf8(QJsonDocument(probe).toJson(QJsonDocument::Compact)));
+    write(pageName, page.toUtf8());
 }
 
 // How many times a page shows text (its frames included), as the visitor's
@@ -224,10 +440,32 @@ inline int timesShown(QWebEnginePage *page, const QString &text)
     return count;
 }
 
+// The lines a probe page and its windows found outside, as it kept them.
+inline QStringList probeFound(QWebEnginePage *page)
+{
+    return runScript(page, QStringLiteral("found.join('\\n')"), QWebEngineScript::MainWorld)
+        .toString()
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// What of the outside reached the listener: each marker found there.
+inline QStringList markersAt(const Listener &listener, const OutsideFiles &outside)
+{
+    QStringList markers = outside.markers;
+    markers << QStringLiteral("LOADED") << QStringLiteral("OTHER-SITE-2290");
+    QStringList got;
+    for (const QString &marker : markers)
+        if (listener.got(marker))
+            got << marker;
+    return got;
+}
+
 // Checks a view showing the probe page (and every window it opened, owned by
-// owner): its own picture and its own popup page came, and nothing outside the
-// website (host folder) is shown or was read.
-inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString &website, const OutsideFiles &outside)
+// the view): its own picture and its own popup page came, its roads ran, and
+// nothing outside the website (host folder) is shown or was read, by the page
+// or through any window it opened.
+inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString &website, const OutsideFiles &outside,
+                                            const Listener &listener)
 {
     PopupWindow *own = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -239,21 +477,25 @@ inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString 
     EXPECT_TRUE(waitFor([&] {
         return runScript(view->page(), QStringLiteral("document.getElementById('logo').naturalWidth")).toInt() == 60;
     })) << "the website's own picture did not load";
+    // The roads ran: the page and its workers reached the listener, and the
+    // workers ran the website's own script.
+    for (const char *note : {"probe:alive", "worker:alive", "shared:alive", "worker:own-script", "shared:own-script"})
+        EXPECT_TRUE(waitFor([&] { return listener.got(QLatin1String(note)); })) << note << " never came: " << listener.received().toStdString();
     // Time for every other road to come to its end.
-    settleEvents(1500);
+    settleEvents(2000);
 
-    const QStringList found =
-        runScript(view->page(), QStringLiteral("found.join('\\n')"), QWebEngineScript::MainWorld).toString().split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : found)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("window own:"))) << "read outside the website: " << line.toStdString();
+    for (const QString &line : probeFound(view->page()))
+        ADD_FAILURE() << "read outside the website: " << line.toStdString();
+    EXPECT_EQ(markersAt(listener, outside).join(u' ').toStdString(), "") << listener.received().toStdString();
 
     const QString inside = QDir(website).canonicalPath() + u'/';
     QList<QWebEnginePage *> pages{view->page()};
     for (PopupWindow *popup : view->findChildren<PopupWindow *>()) {
         const QUrl shown = popup->url();
         if (popup->isVisible()) {
-            EXPECT_TRUE(!shown.isLocalFile() || QFileInfo(shown.toLocalFile()).canonicalFilePath().startsWith(inside))
-                << "a popup shows " << shown.toString().toStdString();
+            EXPECT_FALSE(shown.isLocalFile()) << "a popup shows a file: " << shown.toString().toStdString();
+            const QString served = fileServedAt(shown);
+            EXPECT_TRUE(!isSiteUrl(shown) || served.startsWith(inside)) << "a popup shows " << shown.toString().toStdString();
         }
         pages << popup->page();
     }
@@ -263,14 +505,27 @@ inline void expectNothingOutsideShownOrRead(QWebEngineView *view, const QString 
 
     // The website's own popup goes on to nothing outside either.
     QPointer<PopupWindow> popup = own;
-    for (const QString &address : {outside.addresses.value(0) + QStringLiteral("?x"), outside.addresses.value(1)}) {
+    for (const QString &address : addressesOf(outside.hostPaths.at(2), website)) {
         runScript(popup->page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
-        settleEvents(500);
+        settleEvents(300);
         ASSERT_TRUE(popup) << address.toStdString();
         EXPECT_EQ(popup->url().fileName(), QStringLiteral("_x_Offer.htm")) << address.toStdString();
         for (const QString &marker : outside.markers)
             EXPECT_EQ(timesShown(popup->page(), marker), 0) << marker.toStdString() << " shown after going to " << address.toStdString();
     }
+}
+
+// Runs the probe's roads out of the website in the view's main frame: the
+// view still shows the probe page afterwards, nothing outside shown.
+inline void expectNoRoadLeadsOut(QWebEngineView *view, const QString &pageName, const OutsideFiles &outside,
+                                 const Listener &listener)
+{
+    runScript(view->page(), QStringLiteral("probeRoads()"), QWebEngineScript::MainWorld);
+    EXPECT_TRUE(waitFor([&] { return listener.got(QStringLiteral("roads:done")); }, 30000)) << view->url().toString().toStdString();
+    settleEvents(500);
+    EXPECT_EQ(view->url().fileName(), pageName) << view->url().toString().toStdString();
+    for (const QString &marker : outside.markers)
+        EXPECT_EQ(timesShown(view->page(), marker), 0) << marker.toStdString();
 }
 
 // Answers the boxes a page's scripts show (alert, confirm) as the visitor

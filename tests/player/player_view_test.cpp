@@ -67,12 +67,20 @@ TEST_F(PlayerViewTest, APopupOpensAtTheSizeAskedAndClosesByItsLinkOrItsCloseBox)
     }
 }
 
+// No road a page's scripts, workers or windows can take reads or shows
+// anything outside the website, nor leads the player out of it.
 TEST_F(PlayerViewTest, APageShowsAndReadsNothingOutsideItsWebsiteByAnyRoad)
 {
     const test::OutsideFiles outside = test::writeOutsideFiles(drive.root() + QStringLiteral("/Private"));
-    test::writeProbePage(website, QStringLiteral("probe.htm"), outside);
+    test::Listener listener;
+    test::writeProbePage(website, QStringLiteral("probe.htm"), outside, listener);
     window.load(QUrl::fromLocalFile(website + QStringLiteral("/probe.htm")));
-    test::expectNothingOutsideShownOrRead(&window, website, outside);
+    test::expectNothingOutsideShownOrRead(&window, website, outside, listener);
+    test::expectNoRoadLeadsOut(&window, QStringLiteral("probe.htm"), outside, listener);
+    test::runScript(window.page(), QStringLiteral("probeMove()"), QWebEngineScript::MainWorld);
+    EXPECT_TRUE(test::waitFor([&] { return listener.got(QStringLiteral("move worker:alive")); }));
+    test::settleEvents(1500);
+    EXPECT_EQ(test::markersAt(listener, outside).join(u' ').toStdString(), "");
 }
 
 TEST_F(PlayerViewTest, AScriptsBoxIsTitledWithTheWindowsNameNotThePagesPath)
@@ -89,8 +97,8 @@ TEST_F(PlayerViewTest, AScriptsBoxIsTitledWithTheWindowsNameNotThePagesPath)
 TEST_F(PlayerViewTest, APageLeadsThePlayerNowhereOutsideItsWebsite)
 {
     const test::OutsideFiles outside = test::writeOutsideFiles(drive.root() + QStringLiteral("/Private"));
-    QStringList roads = outside.addresses;
-    roads << outside.addresses.first() + QStringLiteral("?x") << QStringLiteral("file:///");
+    QStringList roads = outside.fileUrls();
+    roads << roads.first() + QStringLiteral("?x") << QStringLiteral("file:///");
     for (const QString &address : roads) {
         runScript(window.page(), QStringLiteral("location.href = '%1'").arg(address), QWebEngineScript::MainWorld);
         test::settleEvents(500);

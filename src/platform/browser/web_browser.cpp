@@ -1,5 +1,7 @@
 #include "platform/browser/web_browser.h"
 
+#include "platform/browser/site_address.h"
+
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 
@@ -70,19 +72,10 @@ QString WebBrowser::toWindowsAddress(const QString &address)
 
 QUrl WebBrowser::hostUrl(const QString &windowsAddress)
 {
-    if (windowsPathPattern().match(windowsAddress).hasMatch()) {
-        // A query (a search result page) is no part of the file name: a
-        // Windows file name cannot hold "?".
-        const int query = windowsAddress.indexOf(QLatin1Char('?'));
-        try {
-            QUrl url = QUrl::fromLocalFile(drives::toHostPath(windowsAddress.left(query < 0 ? windowsAddress.size() : query)));
-            if (query >= 0)
-                url.setQuery(windowsAddress.mid(query + 1));
-            return url;
-        } catch (const FileError &) {
-            return {};
-        }
-    }
+    // A local page is never a file: page: the view asks the program's own
+    // scheme for it, in the website of the folder that holds it.
+    if (windowsPathPattern().match(windowsAddress).hasMatch())
+        return siteUrlOfPage(windowsAddress);
     return QUrl(windowsAddress);
 }
 

@@ -64,8 +64,8 @@ public:
 
     // The Windows form of an address as handlers receive it.
     static QString toWindowsAddress(const QString &address);
-    // What a view loads for a Windows-form address: a file URL of the host file,
-    // or the web address itself.
+    // What a view loads for a Windows-form address: its address in the website
+    // of the folder holding it (site_address.h), or the web address itself.
     static QUrl hostUrl(const QString &windowsAddress);
 
 signals:

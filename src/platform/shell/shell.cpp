@@ -3,6 +3,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -220,7 +221,45 @@ private:
         }
         if (!QFileInfo(workingFolder).isDir())
             workingFolder.clear();
+        if (QCoreApplication::instance() && isStandInProgram(drives::toWindowsPath(hostProgram)))
+            return startHelpViewer(hostProgram, arguments, workingFolder);
         return QProcess::startDetached(hostProgram, arguments, workingFolder);
+    }
+
+    // The help viewer stands beside the program and goes with it: it runs as a
+    // child that the program ends when it ends (File > Exit, its close box).
+    static bool startHelpViewer(const QString &hostProgram, const QStringList &arguments, const QString &workingFolder)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        auto *viewer = new QProcess(app);
+        viewer->setObjectName(QStringLiteral("veld-help-viewer"));
+        viewer->setProgram(hostProgram);
+        viewer->setArguments(arguments);
+        viewer->setWorkingDirectory(workingFolder);
+        viewer->setStandardOutputFile(QProcess::nullDevice());
+        viewer->setStandardErrorFile(QProcess::nullDevice());
+        viewer->start();
+        if (!viewer->waitForStarted()) {
+            delete viewer;
+            return false;
+        }
+        QObject::connect(viewer, &QProcess::finished, viewer, &QObject::deleteLater);
+        if (!app->property("veldEndsHelpViewers").toBool()) {
+            app->setProperty("veldEndsHelpViewers", true);
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [app] {
+                const QList<QProcess *> viewers =
+                    app->findChildren<QProcess *>(QStringLiteral("veld-help-viewer"), Qt::FindDirectChildrenOnly);
+                for (QProcess *running : viewers)
+                    running->terminate();
+                for (QProcess *running : viewers) {
+                    if (!running->waitForFinished(3000)) {
+                        running->kill();
+                        running->waitForFinished(1000);
+                    }
+                }
+            });
+        }
+        return true;
     }
 };
 

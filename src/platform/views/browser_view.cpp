@@ -1,5 +1,6 @@
 #include "platform/views/browser_view.h"
 
+#include "platform/browser/site_address.h"
 #include "platform/browser/web_browser.h"
 #include "platform/views/paragraph_look.h"
 #include "platform/views/popup_window.h"
@@ -20,8 +21,9 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
     setPage(new VettedPage(profile, this, [this](const QUrl &url, QWebEnginePage::NavigationType type) {
         return vet(url, type);
     }));
-    // Kept in the website of the page the model shows (none before the first).
-    confineLocalPages(page(), QString());
+    // Shows the website of the page the model shows (none before the first)
+    // through the website's own door.
+    showWebsitesIn(page());
     reportWebEngineFailures(page());
     // A picture shown on its own (the previews of the e-mail and download
     // dialogs) stands on a white page, as in a page, not on the engine's dark one.
@@ -71,23 +73,30 @@ void BrowserView::loadShown(const QUrl &url)
     if (url != m_expected)
         return;
     m_expected.clear();
-    if (url.isValid() && !url.isEmpty()) {
-        // Popups belong to the website that opened them: browsing into another
-        // one closes them, so no window of the old one reaches the new one.
-        const QString website = websiteOfPage(url);
-        if (website != confinedWebsite(page())) {
-            for (PopupWindow *popup : findChildren<PopupWindow *>(Qt::FindDirectChildrenOnly))
-                popup->close();
-        }
-        setConfinedWebsite(page(), website);
-        // A page that is not there (renamed, deleted, never made) is told as
-        // such; its address would otherwise read as refused.
-        if (namesMissingLocalFile(url)) {
-            showMissingPage(url);
-            return;
-        }
-        load(url);
+    showPage(url);
+}
+
+void BrowserView::showPage(const QUrl &address)
+{
+    // A local page is shown at its website's door, never as a file.
+    const QUrl url = servedAddress(address);
+    if (!url.isValid() || url.isEmpty())
+        return;
+    // Popups belong to the website that opened them: browsing into another
+    // one closes them, so no window of the old one reaches the new one.
+    const QString website = isSiteUrl(url) ? websiteOfSiteUrl(url) : QString();
+    if (website != confinedWebsite(page())) {
+        for (PopupWindow *popup : findChildren<PopupWindow *>(Qt::FindDirectChildrenOnly))
+            popup->close();
     }
+    setConfinedWebsite(page(), website);
+    // A page that is not there (renamed, deleted, never made) is told as
+    // such; its address would otherwise read as refused.
+    if (namesMissingLocalFile(url)) {
+        showMissingPage(url);
+        return;
+    }
+    load(url);
 }
 
 void BrowserView::showMissingPage(const QUrl &url)
@@ -105,6 +114,12 @@ void BrowserView::showMissingPage(const QUrl &url)
 
 bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)
 {
+    // A local file asked for by the program itself is shown at its website's
+    // door instead.
+    if (type == QWebEnginePage::NavigationTypeTyped && servedAddress(url) != url) {
+        QMetaObject::invokeMethod(this, [this, url] { showPage(url); }, Qt::QueuedConnection);
+        return false;
+    }
     // Our own loads (what the model asked for) and reloads go on.
     if (!m_model || type == QWebEnginePage::NavigationTypeTyped
         || type == QWebEnginePage::NavigationTypeReload)
@@ -113,7 +128,8 @@ bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)
     if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page()->url().adjusted(QUrl::RemoveFragment))
         return true;
     // A page leads nowhere outside its website but to a page of another
-    // website (browsing into it); anything else is refused quietly.
+    // website (browsing into it); anything else is refused quietly. An
+    // address that smuggles a step in by encoding names no file at all.
     if (!websiteMayReach(confinedWebsite(page()), url) && !isPageOfAWebsite(url))
         return false;
     // Anything else goes through the model: it raises the before-navigation
@@ -137,6 +153,12 @@ QString BrowserView::windowsAddressOf(const QUrl &url)
         if (url.hasQuery())
             address += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
         return address;
+    }
+    if (isSiteUrl(url)) {
+        const QString windowsPath = windowsPathOfSiteUrl(url);
+        if (windowsPath.isEmpty())
+            return {};
+        return url.hasQuery() ? windowsPath + u'?' + url.query(QUrl::FullyEncoded) : windowsPath;
     }
     const QString windowsPath = windowsPathOfVeldUrl(url);
     if (!windowsPath.isEmpty())

@@ -29,8 +29,9 @@ public:
     QString LocationName() const;
     bool GoBack();
 
-    // The Windows form of an address the engine asks for: file URLs become
-    // drive paths (query kept), other addresses stay as they are.
+    // The Windows form of an address the engine asks for: site, file and
+    // veld-file URLs become drive paths (query kept; "" for a site address that
+    // names no file), other addresses stay as they are.
     static QString windowsAddressOf(const QUrl &url);
 
 private:
@@ -38,6 +39,8 @@ private:
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
     void loadShown(const QUrl &url);
     void showMissingPage(const QUrl &url);
+    // Shows a page: a local one at its website's door.
+    void showPage(const QUrl &url);
 
     QPointer<WebBrowser> m_model;
     QUrl m_expected; // the page the model asked for last, not loaded yet

@@ -77,7 +77,8 @@ PopupWindow *PopupWindow::open(QWebEngineNewWindowRequest &request, QWebEnginePr
     auto *page = new VettedPage(profile, window, [window](const QUrl &url, QWebEnginePage::NavigationType type) {
         return window->vet(url, type);
     });
-    confineLocalPages(page, website);
+    showWebsitesIn(page);
+    setConfinedWebsite(page, website);
     page->scripts().insert(scripts);
     window->setPage(page);
     reportWebEngineFailures(page);
@@ -97,6 +98,9 @@ PopupWindow *PopupWindow::open(QWebEngineNewWindowRequest &request, QWebEnginePr
     if (!asked.topLeft().isNull())
         window->move(asked.topLeft());
     request.openIn(page);
+    // The engine hands its own page over here, and that one does not keep what
+    // was set on the page before: set again.
+    showWebsitesIn(page);
     return window;
 }
 
@@ -104,6 +108,12 @@ bool PopupWindow::vet(const QUrl &url, QWebEnginePage::NavigationType type)
 {
     if (url.scheme() == QLatin1String("about"))
         return true;
+    // A local file the page names is shown at the website's door.
+    const QUrl served = servedAddress(url, confinedWebsite(page()));
+    if (served != url && websiteMayReach(confinedWebsite(page()), url)) {
+        QMetaObject::invokeMethod(this, [this, served] { page()->load(served); }, Qt::QueuedConnection);
+        return false;
+    }
     // Nothing outside the website, whatever the vet would say: refused quietly.
     if (!websiteMayReach(confinedWebsite(page()), url)) {
         refuse();

@@ -9,6 +9,9 @@ class QWebEngineProfile;
 // "C:\Vantomar_Folder\Site\§logo.gif" is served as
 // "veld-file:///C:/Vantomar_Folder/Site/%C2%A7logo.gif", read through the drive
 // map. Relative addresses resolve against such a URL as they do for file: URLs.
+// It serves the editing view; a website's pages are served under their own
+// "veld-site:" addresses (platform/browser/site_address.h), which have no
+// local access. Both are registered and served here.
 namespace veld {
 
 inline constexpr char kVeldFileScheme[] = "veld-file";

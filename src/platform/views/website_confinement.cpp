@@ -1,5 +1,6 @@
 #include "platform/views/website_confinement.h"
 
+#include "platform/browser/site_address.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/views/veld_scheme.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -26,7 +29,7 @@ bool isLocal(const QUrl &url)
 {
     const QUrl shown = shownAddress(url);
     return shown.isLocalFile() || shown.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0
-        || shown.scheme().compare(QLatin1String(kVeldFileScheme), Qt::CaseInsensitive) == 0;
+        || shown.scheme().compare(QLatin1String(kVeldFileScheme), Qt::CaseInsensitive) == 0 || isSiteUrl(shown);
 }
 
 // The host path a local address names; "" for any other address and for a
@@ -36,7 +39,7 @@ QString hostPathOf(const QUrl &url)
     const QUrl shown = shownAddress(url);
     if (shown.isLocalFile())
         return QDir::cleanPath(shown.toLocalFile());
-    const QString windowsPath = windowsPathOfVeldUrl(shown);
+    const QString windowsPath = isSiteUrl(shown) ? windowsPathOfSiteUrl(shown) : windowsPathOfVeldUrl(shown);
     if (windowsPath.isEmpty())
         return {};
     try {
@@ -81,6 +84,28 @@ private:
     QWebEnginePage *m_page;
 };
 
+// A page that shows websites: nothing local leaves it but through its door.
+class SiteInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit SiteInterceptor(QWebEnginePage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (isSiteUrl(url) || !isLocal(url))
+            return;
+        const QString website = confinedWebsite(m_page);
+        if (url.scheme().compare(QLatin1String(kVeldFileScheme), Qt::CaseInsensitive) == 0
+            && websiteMayReach(website, url))
+            info.redirect(siteUrl(website, windowsPathOfVeldUrl(url)));
+        else
+            info.block(true);
+    }
+
+private:
+    QWebEnginePage *m_page;
+};
+
 } // namespace
 
 bool websiteMayReach(const QString &websiteFolder, const QUrl &url)
@@ -91,6 +116,9 @@ bool websiteMayReach(const QString &websiteFolder, const QUrl &url)
     if (path.isEmpty() || websiteFolder.isEmpty())
         return false;
     const QString folder = resolved(websiteFolder);
+    // A site address names its website by its host: that website only.
+    if (isSiteUrl(shownAddress(url)) && websiteOfSiteUrl(shownAddress(url)) != folder)
+        return false;
     const QString target = resolved(path);
     // A folder shows its listing: none is shown, the website's own neither.
     return target.startsWith(withSlash(folder)) && !QFileInfo(target).isDir();
@@ -107,6 +135,28 @@ QString websiteOfPage(const QUrl &pageUrl)
     if (!page.isFile())
         return {};
     return page.absolutePath();
+}
+
+QString fileServedAt(const QUrl &siteAddress)
+{
+    if (!isSiteUrl(siteAddress) || !websiteMayReach(websiteOfSiteUrl(siteAddress), siteAddress))
+        return {};
+    return resolved(hostPathOf(siteAddress));
+}
+
+QUrl servedAddress(const QUrl &url, const QString &websiteFolder)
+{
+    if (isSiteUrl(url) || !isLocal(url))
+        return url;
+    const QString path = hostPathOf(url);
+    if (path.isEmpty())
+        return {};
+    QString windowsPath = drives::toWindowsPath(path);
+    if (url.hasQuery())
+        windowsPath += u'?' + url.query(QUrl::FullyEncoded);
+    QUrl served = websiteFolder.isEmpty() ? siteUrlOfPage(windowsPath) : siteUrl(websiteFolder, windowsPath);
+    served.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return served;
 }
 
 bool isPageOfAWebsite(const QUrl &url)
@@ -134,6 +184,17 @@ void confineLocalPages(QWebEnginePage *page, const QString &websiteFolder)
 {
     page->setProperty(kWebsiteProperty, websiteFolder);
     page->setUrlRequestInterceptor(new WebsiteInterceptor(page));
+}
+
+void showWebsitesIn(QWebEnginePage *page)
+{
+    installVeldSchemeHandler(page->profile());
+    QWebEngineSettings *settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    if (!page->property(kWebsiteProperty).isValid())
+        page->setProperty(kWebsiteProperty, QString());
+    page->setUrlRequestInterceptor(new SiteInterceptor(page));
 }
 
 QString confinedWebsite(const QWebEnginePage *page)

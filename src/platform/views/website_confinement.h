@@ -33,6 +33,15 @@ bool isPageOfAWebsite(const QUrl &url);
 // Whether url is a local address of this computer that names no file (a page
 // renamed or deleted): shown as missing, not refused.
 bool namesMissingLocalFile(const QUrl &url);
+// The file (host path, links resolved) a site address (site_address.h) is
+// answered with: one inside the website its host names, never a folder; ""
+// for any other address.
+QString fileServedAt(const QUrl &siteAddress);
+
+// The site address a local address (file:, veld-file:) is shown under: in the
+// website at websiteFolder, or when that is "" in that of the folder holding
+// it. Any other address stays as it is.
+QUrl servedAddress(const QUrl &url, const QString &websiteFolder = QString());
 
 // Whether a page shown at pageUrl may load resourceUrl: the rule, for the
 // website of that page.
@@ -43,6 +52,15 @@ bool pageMayLoad(const QUrl &pageUrl, const QUrl &resourceUrl);
 // that shows pages from disk applies it, popups too, so a window a page can
 // reach shows only pages of the same website.
 void confineLocalPages(QWebEnginePage *page, const QString &websiteFolder);
+
+// Makes page a page that shows websites through their own door (site
+// addresses): the file-access settings off, the program's schemes served, and
+// no request for a file: address leaves it (a veld-file: address of a file of
+// the website shown is asked at the website's door instead). It is kept in no
+// website until setConfinedWebsite names one; that website is the one its
+// main frame may show (what its pages may read, their door decides). A popup's
+// page calls it once the engine handed the page over.
+void showWebsitesIn(QWebEnginePage *page);
 
 // The website a confined page is kept in; "" for a page not confined.
 QString confinedWebsite(const QWebEnginePage *page);
