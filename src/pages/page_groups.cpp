@@ -97,6 +97,8 @@ void takeBackAddedPage(const QString &newTwin, const QString &firstTwin, const Q
             notBack << path + QStringLiteral(": ") + fileErrorCause(e);
         }
     }
+    // The room of files replaced during the command comes back first.
+    files::waitForReplacedFiles();
     for (const PageFileBytes &file : firstPage) {
         try {
             if (file.existed && !files::fileHolds(file.path, file.bytes))

@@ -182,7 +182,7 @@ TEST_F(ImportTest, AFullDiskImportsThePageWholeOrLeavesTheWebsiteAsItWas)
             EXPECT_EQ(drive.bytes(img + QStringLiteral("two.jpg")), QByteArray(12 * 1024, '2'));
             break;
         }
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(changedFiles(before, snapshot()), QStringList());
         EXPECT_EQ(openPage(), open);
         const QStringList told = ui->boxTexts().mid(shown);
         ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();

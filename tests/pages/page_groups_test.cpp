@@ -204,6 +204,7 @@ TEST_F(PageGroupTest, AFullDiskAddsThePageWholeOrLeavesTheWebsiteAsItWas)
     newWebsite();
     newPage(group);
     files::copyFile(site + QStringLiteral("_§_1_card.htm"), site + QStringLiteral("_§_4_Plain_card.htm"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor()); // the open page as the command finds it
     const auto disk = test::smallDiskOver(drive.host(site));
     if (!disk->mounted())
         GTEST_SKIP() << "full-disk case skipped: " << disk->why();
@@ -228,7 +229,7 @@ TEST_F(PageGroupTest, AFullDiskAddsThePageWholeOrLeavesTheWebsiteAsItWas)
             break;
         }
         ++failed;
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(changedFiles(before, snapshot()), QStringList()) << ui->boxTexts().mid(shown).join(u'|').toStdString();
         EXPECT_EQ(openPage(), site + twin(1));
         EXPECT_TRUE(ui->boxTexts().mid(shown).join(u'|').contains(QStringLiteral("The disk is full.")))
             << ui->boxTexts().mid(shown).join(u'|').toStdString();

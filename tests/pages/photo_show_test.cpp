@@ -379,7 +379,7 @@ TEST_F(PhotoShowCommandTest, AFullDiskMakesTheShowWholeOrLeavesTheWebsiteAsItWas
             for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
                 EXPECT_TRUE(files::fileExists(site + QStringLiteral("media\\img\\") + QString::fromLatin1(name)));
         } else {
-            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(changedFiles(before, snapshot()), QStringList());
             const QStringList told = ui->boxTexts().mid(shown);
             ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
             EXPECT_TRUE(told.first().contains(QStringLiteral("The disk is full."))) << told.first().toStdString();

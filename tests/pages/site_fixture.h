@@ -89,6 +89,19 @@ protected:
         }
         return all;
     }
+    // The files of two snapshots that differ (made, removed or changed), for
+    // a failure that says which.
+    static QStringList changedFiles(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+    {
+        QStringList changed;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key(), QByteArray("\0missing")) != it.value())
+                changed << it.key();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!before.contains(it.key()))
+                changed << it.key();
+        return changed;
+    }
     // The text of the last message box, or a note that none was shown (a
     // command that stopped saying nothing fails the check instead of the program).
     QString lastBox() const
