@@ -378,6 +378,7 @@ TEST_F(WebHostTest, SaveOnAFullDiskKeepsTheSettingsAndSaysTheDiskIsFull)
     fill(&w, QStringLiteral("another password"));
     w.txtUser->setText(QStringLiteral("someone-else"));
     w.cmdSave_Click();
+    ASSERT_FALSE(ui->boxTexts().isEmpty()) << "the failed save was not told";
     EXPECT_EQ(ui->boxTexts().last(),
               QStringLiteral("The account could not be saved: the settings file could not be written.\r\n")
                   + registry_store::storeFile() + QStringLiteral(": The disk is full.\r\nNothing was changed."));
