@@ -3,11 +3,17 @@
 #include "common/name_rules.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/ui_services.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+
+#include <functional>
 
 namespace veld {
 
@@ -286,6 +292,102 @@ void replaceFolderWith(const QString &folder, const QString &work)
     }
     if (!former.isEmpty())
         Remove_Project_Site_Folder(former);
+}
+
+namespace {
+
+const QString kWorkFolderMark = QStringLiteral(".~");
+
+bool isWorkFileName(const QString &name)
+{
+    return name.startsWith(QStringLiteral(".veld-save-")) || name.startsWith(QStringLiteral(".veld-new-"))
+        || name.startsWith(QStringLiteral(".veld-old-"));
+}
+
+// ".~" + name, or that + "-" + a number (freeFolderBeside's names).
+bool isWorkFolderOf(const QString &entry, const QString &name)
+{
+    const qsizetype start = kWorkFolderMark.size();
+    if (!entry.startsWith(kWorkFolderMark) || entry.size() < start + name.size()
+        || QStringView(entry).mid(start, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringView rest = QStringView(entry).mid(start + name.size());
+    if (rest.isEmpty())
+        return true;
+    if (rest.size() < 2 || rest.front() != u'-')
+        return false;
+    for (QChar c : rest.mid(1))
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// Removes the hidden entries of the folder (host path) that match, each with
+// all it holds; a link goes itself, never what it leads to.
+void removeHiddenFolders(const QString &host, const std::function<bool(const QString &)> &matches)
+{
+    const QDir dir(host);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!matches(entry.fileName()))
+            continue;
+        if (entry.isSymLink())
+            QFile::remove(entry.filePath());
+        else
+            QDir(entry.filePath()).removeRecursively();
+        drives::noteEntryRemoved(entry.filePath());
+    }
+}
+
+} // namespace
+
+void clearWebsiteLeftovers(const QString &websiteFolder)
+{
+    QString site = websiteFolder;
+    appendBackslash(site);
+    QStringList folders{site};
+    for (const QString &sub : kMediaSub)
+        folders << mediaFolder(site, sub);
+    for (const QString &folder : folders) {
+        try {
+            // A folder that leads elsewhere holds nothing of ours.
+            if (files::isLink(withoutBackslash(folder)) || !files::folderExists(folder))
+                continue;
+            for (const QString &name : files::list(folder, QStringLiteral(".veld-*"), files::ListKind::AllFiles)) {
+                if (!isWorkFileName(name))
+                    continue;
+                try {
+                    files::setArchiveOnly(folder + name);
+                    files::deleteFile(folder + name);
+                } catch (const FileError &) {
+                    // Left for the next time; it is never shown.
+                }
+            }
+        } catch (const FileError &) {
+        }
+    }
+}
+
+void clearWorkFoldersBeside(const QString &folder)
+{
+    const QString plain = withoutBackslash(folder);
+    const QString name = files::fileNameOf(plain);
+    try {
+        removeHiddenFolders(drives::toHostPath(files::parentOf(plain)),
+                            [&](const QString &entry) { return isWorkFolderOf(entry, name); });
+    } catch (const FileError &) {
+    }
+}
+
+void clearWorkFolderLeftovers()
+{
+    for (const QString &parent : {Install_Root, kVantomarFolder}) {
+        try {
+            removeHiddenFolders(drives::toHostPath(parent),
+                                [](const QString &entry) { return entry.startsWith(kWorkFolderMark); });
+        } catch (const FileError &) {
+        }
+    }
 }
 
 QString Get_Special_Folder_Path(int specialFolderId)

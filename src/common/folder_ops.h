@@ -63,6 +63,18 @@ QString freeFolderBeside(const QString &folder);
 // fails. A failed rename throws FileError, with folder as it was.
 void replaceFolderWith(const QString &folder, const QString &work);
 
+// The program's own leftovers of work that was cut short (a process killed
+// half way), which hold nothing a website still needs and are never shown:
+// the hidden work files of saves and of changes of several files (".veld-save-",
+// ".veld-new-", ".veld-old-") in the website folder and its three media folders.
+void clearWebsiteLeftovers(const QString &websiteFolder);
+// The hidden work folders beside a folder (freeFolderBeside's names for it),
+// left by a copy that never took its place; each with all it holds.
+void clearWorkFoldersBeside(const QString &folder);
+// Every such work folder in the program folder and the folder above it (new
+// websites, staging copies, release folders); run when the program starts.
+void clearWorkFolderLeftovers();
+
 // Path of a shell special folder (16 Desktop, 5 Documents), "" when unknown.
 QString Get_Special_Folder_Path(int specialFolderId);
 

@@ -71,7 +71,7 @@ QString Copy_Media_Into_Site(const QString &sourcePath)
 {
     const QString target = mediaTargetPath(sourcePath);
 
-    // Both steps run; the attribute step's failure is the one reported when both fail.
+    // Both steps run; a failed copy is the failure reported.
     std::optional<FileError> failure;
     try {
         if (!isSameFile(sourcePath, target))
@@ -90,21 +90,36 @@ QString Copy_Media_Into_Site(const QString &sourcePath)
     try {
         files::setArchiveOnly(target);
     } catch (const FileError &e) {
-        failure = e;
+        // A copy that failed left no file: its own failure is the cause told.
+        if (!failure)
+            failure = e;
     }
 
     if (failure) {
-        MsgBox(QStringLiteral("Error in copy of file!!! Code:") + failure->description());
+        MsgBox(mediaCopyFailureText(*failure));
         return QString();
     }
     return target;
 }
 
-QStringList copyMediaSet(const QStringList &sourcePaths)
+QString mediaCopyFailureText(const FileError &failure)
+{
+    QString text = QStringLiteral("Error in copy of file!!! Code:") + files::failureCause(failure);
+    if (failure.number() == FileError::DiskFull && !failure.path().isEmpty())
+        text += QStringLiteral("\r\n") + failure.path();
+    return text;
+}
+
+QStringList copyMediaSet(const QStringList &sourcePaths, const std::function<void()> &beforeEach,
+                         QStringList *madeAnew)
 {
     QStringList copies;
     QStringList made; // copies that did not exist before this call
+    if (madeAnew)
+        madeAnew->clear();
     for (const QString &source : sourcePaths) {
+        if (beforeEach)
+            beforeEach();
         const QString target = mediaTargetPath(source);
         bool existed = true;
         try {
@@ -126,6 +141,8 @@ QStringList copyMediaSet(const QStringList &sourcePaths)
             made << copy;
         copies << copy;
     }
+    if (madeAnew)
+        *madeAnew = made;
     return copies;
 }
 

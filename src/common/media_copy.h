@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/files/file_error.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace veld {
 
@@ -31,7 +35,12 @@ bool browsersPlay(const QString &extension);
 // Copies several files as one step: the copies' paths in order, or an empty list
 // after the first failure (already reported), when the copies this call made
 // anew are removed again so that a refused insert leaves nothing behind.
-QStringList copyMediaSet(const QStringList &sourcePaths);
+// beforeEach runs before every file (progress); madeAnew, when given, gets the
+// copies the website did not hold before, for a caller that may still give up.
+QStringList copyMediaSet(const QStringList &sourcePaths, const std::function<void()> &beforeEach = {},
+                         QStringList *madeAnew = nullptr);
+// "Error in copy of file!!! Code:" and the cause; a full disk names the file.
+QString mediaCopyFailureText(const FileError &failure);
 
 // The copy Copy_Media_Into_Site makes, staged as part of a larger change: the
 // source's bytes staged at mediaTargetPath (nothing when the source already is

@@ -14,6 +14,7 @@
 #include "common/single_window.h"
 #include "common/frm_advertising.h"
 #include "common/frm_connection_state.h"
+#include "common/folder_ops.h"
 #include "common/frm_wizard.h"
 #include "common/help.h"
 #include "common/maker_links.h"
@@ -682,6 +683,8 @@ bool MainForm::Form_Load()
     bFirwall = false;
     nLastHeight = 10675;
     nLastWidth = 15000;
+    // Work folders of websites and copies that a killed process never finished.
+    clearWorkFolderLeftovers();
 
     // From here on a failure ends the program without a message.
     try {

@@ -10,6 +10,9 @@
 #include "editor/conversion_services.h"
 #include "editor/page_publish.h"
 #include "platform/files/file_error.h"
+#include "platform/files/ansi_text.h"
+#include "platform/files/replace_files.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/page_writer.h"
 #include "platform/surface/editing_surface.h"
@@ -36,8 +39,9 @@ SaveOutcome tell(const QString &message)
 
 QString fileFailure(const QString &path, const FileError &e)
 {
-    return kNotSaved + QStringLiteral("\r\n") + path + QStringLiteral(": ") + e.description()
-        + QStringLiteral(".");
+    const QString cause = files::failureCause(e);
+    return kNotSaved + QStringLiteral("\r\n") + path + QStringLiteral(": ") + cause
+        + (cause.endsWith(u'.') ? QString() : QStringLiteral("."));
 }
 
 // The browser-version gate: Saved when the version is one the conversion
@@ -66,20 +70,18 @@ SaveOutcome versionGate()
     return SaveOutcome::Failed;
 }
 
-// An external web page's twin is first stored as the surface's text (a failure
-// there is passed over), then read back as it stands. A twin that cannot be
-// read throws FileError.
+// An external web page is published from its twin as stored: the surface's
+// text as salva_file stores it, which the save then writes together with the
+// published copy; the twin file as it stands when the surface gives no text.
+// A twin that cannot be read throws FileError.
 QString storedExternalTwin(MainForm &form, const QString &twin)
 {
-    try {
-        QString html;
-        Get_Editor_Html(html, form.DHTMLEdit1);
-        // An empty text would wipe the stored page: keep the twin as it is.
-        if (!html.isEmpty())
-            salva_file(twin, html);
-    } catch (const FileError &) {
-    }
-    return files::readAllText(twin);
+    QString html;
+    Get_Editor_Html(html, form.DHTMLEdit1);
+    // An empty text would wipe the stored page: keep the twin as it is.
+    if (html.isEmpty())
+        return files::readAllText(twin);
+    return surface::withReferencesOutsideCodePage(html) + QStringLiteral("\r\n");
 }
 
 // The question for a page another program changed on disk, or removed, since
@@ -182,27 +184,43 @@ SaveOutcome saveOpenPage()
     if (!publication.published() && publication.reason.isEmpty())
         return SaveOutcome::Failed;
 
-    // Write: the twin first, so that the user's work is kept even when the
-    // published copy cannot be made or written, and a twin that cannot be
-    // written leaves the published copy as it was.
+    // Write: the page and its published copy together, both or neither. The
+    // published copy is written beside its file first, then the twin, and only
+    // then does the copy take its place (a rename, which needs no room): a full
+    // disk leaves both files as they were, the edits still open here. A
+    // published copy that cannot be made (a conversion that failed) leaves the
+    // twin saved alone, with the user told.
     form.Disable_Toolbar();
-    // An unchanged page leaves its files as they are (Update Website sends
-    // what has a new date); an external page's twin was written just above.
+    const QString published = publishedPathOf(twin);
+    files::StagedFiles publishedCopy;
+    if (publication.published()) {
+        try {
+            const QByteArray bytes =
+                files::encodeAnsiWhole(surface::withReferencesOutsideCodePage(publication.text), published) + "\r\n";
+            // An unchanged copy keeps its file and date (Update Website sends what has a new date).
+            if (!files::fileHolds(published, bytes))
+                publishedCopy.write(published, bytes);
+        } catch (const FileError &e) {
+            return tell(fileFailure(published, e));
+        }
+    }
+    // An unchanged page leaves its file as it is; an external page's twin is
+    // written from the surface's text.
     const bool diskHoldsLast = disk == EditingSurface::DiskState::Same && conversion != PageConversion::External;
     const quint32 code = form.DHTMLEdit1->SaveDocument(twin, false, diskHoldsLast);
     if (code != surface_error::Ok)
-        return tell(kNotSaved + QStringLiteral("\r\n") + twin + QStringLiteral(": ") + SaveFailureText(code)
-                    + QStringLiteral("."));
+        return tell(kNotSaved + QStringLiteral("\r\n") + twin + QStringLiteral(": ")
+                    + (code == surface_error::DiskFull ? QStringLiteral("The disk is full.")
+                                                       : SaveFailureText(code) + QStringLiteral(".")));
+    try {
+        publishedCopy.commit();
+    } catch (const FileError &e) {
+        return tell(fileFailure(published, e));
+    }
     DoEvents();
     if (!publication.published()) {
         MsgBox(publication.reason + QStringLiteral("\r\n") + kTwinKeptUnpublished, mb::Exclamation | mb::OKOnly);
         return SaveOutcome::Saved;
-    }
-    const QString published = publishedPathOf(twin);
-    try {
-        files::writeTextIfChanged(published, surface::withReferencesOutsideCodePage(publication.text));
-    } catch (const FileError &e) {
-        return tell(fileFailure(published, e));
     }
     form.Testo_Conv = publication.text;
     return SaveOutcome::Saved;

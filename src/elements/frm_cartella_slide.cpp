@@ -42,7 +42,7 @@ int countSlidePictures(const QStringList &fileNames)
     return int(std::count_if(fileNames.begin(), fileNames.end(), isSlidePicture));
 }
 
-int copySlidePictures(const QString &folder, const QStringList &fileNames)
+int copySlidePictures(const QString &folder, const QStringList &fileNames, QStringList *madeAnew)
 {
     frmProgress *progress = frmProgress::instance();
     QProgressBar *bar = progress->ProgressBar1;
@@ -50,18 +50,20 @@ int copySlidePictures(const QString &folder, const QStringList &fileNames)
     bar->setValue(0);
     progress->show();
     const int count = int(fileNames.size());
-    int pictures = 0;
-    for (const QString &name : fileNames) {
-        bar->setMaximum(count);
+    bar->setMaximum(count);
+    QStringList sources;
+    for (const QString &name : fileNames)
+        if (isSlidePicture(name))
+            sources << files::withBackslash(folder) + name;
+    // The pictures go in together or not at all: a show never lacks one.
+    const auto step = [&] {
         DoEvents();
         if (bar->value() < count)
             bar->setValue(bar->value() + 1);
-        if (isSlidePicture(name)) {
-            ++pictures;
-            Copy_Media_Into_Site(files::withBackslash(folder) + name);
-        }
-    }
-    return pictures;
+    };
+    if (!sources.isEmpty() && copyMediaSet(sources, step, madeAnew).isEmpty())
+        return -1;
+    return int(sources.size());
 }
 
 Frm_Cartella_Slide::Frm_Cartella_Slide(QWidget *parent)
@@ -173,11 +175,12 @@ void Frm_Cartella_Slide::Command1_Click()
         return;
     }
     hide();
-    const int pictures = copySlidePictures(sRisultato, File1.files());
-    if (pictures == 0) {
+    const int pictures = copySlidePictures(sRisultato, File1.files(), &copiedAnew);
+    if (pictures == 0)
         MsgBox(kNoPictures);
+    // A copy that failed was told; nothing of the folder is in the website.
+    if (pictures <= 0)
         sRisultato.clear();
-    }
     frmProgress::unload();
     QDialog::done(QDialog::Accepted);
 }

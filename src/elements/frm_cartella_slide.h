@@ -22,9 +22,10 @@ int countSlidePictures(const QStringList &fileNames);
 
 // Copies every picture among the files of the folder into the open website's
 // media\img under its site name, advancing the shared progress window and
-// letting pending events run after each file. Answers how many pictures it
-// met (a picture whose copy failed was reported by the copy and still counts).
-int copySlidePictures(const QString &folder, const QStringList &fileNames);
+// letting pending events run before each picture. Answers how many pictures
+// it copied; -1 when a copy failed (told to the user), the pictures this pass
+// made then removed again. madeAnew gets the copies the website did not hold.
+int copySlidePictures(const QString &folder, const QStringList &fileNames, QStringList *madeAnew = nullptr);
 
 // "Photo-Show": the folder of the pictures of a photo-show page. OK copies
 // them into the website and answers the folder in sRisultato ("" when it held
@@ -44,6 +45,9 @@ public:
     FileListBox File1;
     QPushButton *Command1;
     QPushButton *CancelButton;
+    // The pictures OK copied that the website did not hold before: a show
+    // that is given up afterwards takes them away again.
+    QStringList copiedAnew;
 
     // The folder open in the folder list and its entries (full paths).
     QString Cartelle_Path() const;

@@ -6,6 +6,7 @@
 #include "common/help.h"
 #include "common/markup_escape.h"
 #include "common/shared_state.h"
+#include "common/site_pass_check.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
 #include "editor/page_save.h"
@@ -14,6 +15,7 @@
 #include "pages/page_commands.h"
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 
@@ -158,11 +160,15 @@ QByteArray styleBytes(const QString &css)
     return utf8;
 }
 
+// Every copy is staged in one change of the website, which the import puts in
+// place whole or not at all: a referenced file that cannot be read is left out
+// (listed in failed), one that cannot be written (a full disk) stops the import
+// with its FileError.
 class Importer {
 public:
-    Importer(const QString &sourceFolder, const QString &siteFolder)
+    Importer(const QString &sourceFolder, const QString &siteFolder, files::StagedFiles &change)
         : m_root(files::withBackslash(sourceFolder)), m_site(files::withBackslash(siteFolder)),
-          m_img(m_site + QStringLiteral("media\\img\\"))
+          m_img(m_site + QStringLiteral("media\\img\\")), m_change(change)
     {
     }
 
@@ -180,23 +186,22 @@ public:
         if (const auto known = m_copies.constFind(key); known != m_copies.cend())
             return *known;
         const QString name = freeName(importCleanName(files::fileNameOf(source)));
+        QByteArray bytes;
         try {
-            if (!files::folderExists(m_img))
-                files::makeFolder(m_img);
-            if (styleSheet) {
-                // The sheet's own references follow their copies beside it.
-                m_copies.insert(key, name);
-                const QString css = styleText(files::readAllBytes(source));
-                files::writeAllBytes(m_img + name, styleBytes(rewriteStyle(css, files::parentOf(source), QString())));
-            } else {
-                files::copyFile(source, m_img + name, true);
-            }
+            bytes = files::readAllBytes(source);
         } catch (const FileError &) {
-            m_copies.remove(key);
             m_taken.remove(name.toLower());
             failed.append(reference);
             return {};
         }
+        if (styleSheet) {
+            // The sheet's own references follow their copies beside it.
+            m_copies.insert(key, name);
+            bytes = styleBytes(rewriteStyle(styleText(bytes), files::parentOf(source), QString()));
+        }
+        if (!files::folderExists(m_img))
+            m_change.makeFolder(m_img);
+        m_change.write(m_img + name, bytes);
         m_copies.insert(key, name);
         return name;
     }
@@ -204,11 +209,13 @@ public:
     QString blankPage()
     {
         if (!m_blankCopied) {
+            QByteArray bytes;
             try {
-                files::copyFile(Vantomar_System + QStringLiteral("vuota.htm"), m_site + kBlankPage, true);
+                bytes = files::readAllBytes(Vantomar_System + QStringLiteral("vuota.htm"));
             } catch (const FileError &) {
                 return {};
             }
+            m_change.write(m_site + kBlankPage, bytes);
             m_blankCopied = true;
         }
         return m_site + kBlankPage;
@@ -261,6 +268,7 @@ private:
     QHash<QString, QString> m_copies; // source (lower case) -> name in media\img
     QSet<QString> m_taken;
     bool m_blankCopied = false;
+    files::StagedFiles &m_change;
 };
 
 QString quoted(const QString &value)
@@ -316,9 +324,11 @@ QString importCleanName(const QString &fileName)
 }
 
 ImportResult importPageReferences(const QString &text, const QString &sourceFolder,
-                                    const QString &siteFolder, const std::function<void(int, int)> &progress)
+                                    const QString &siteFolder, const std::function<void(int, int)> &progress,
+                                    files::StagedFiles *change)
 {
-    Importer importer(sourceFolder, siteFolder);
+    files::StagedFiles own;
+    Importer importer(sourceFolder, siteFolder, change ? *change : own);
     const QString base = files::withBackslash(sourceFolder);
     QList<Edit> edits;
     const qsizetype n = text.size();
@@ -390,6 +400,8 @@ ImportResult importPageReferences(const QString &text, const QString &sourceFold
         from = e.end;
     }
     result.text += QStringView(text).mid(from);
+    if (!change)
+        own.commit();
     return result;
 }
 
@@ -483,20 +495,28 @@ void mnu_web_esterna_Click()
         return;
     }
 
+    // The page and the files it needs go into the website together or not at all.
     ImportResult imported;
-    {
-        ProgressWindowScope window;
-        DoEvents();
-        imported = importPageReferences(text, files::parentOf(chosen), sPercorsoSito, [&](int done, int total) {
-            window.bar()->setMaximum(qMax(total, 1));
-            window.bar()->setValue(qMin(done, total));
-            DoEvents();
-        });
-    }
     try {
-        files::writeText(sPercorsoSito + pageName, importStoredText(imported.text));
+        files::StagedFiles change;
+        {
+            ProgressWindowScope window;
+            DoEvents();
+            imported = importPageReferences(
+                text, files::parentOf(chosen), sPercorsoSito,
+                [&](int done, int total) {
+                    window.bar()->setMaximum(qMax(total, 1));
+                    window.bar()->setValue(qMin(done, total));
+                    DoEvents();
+                },
+                &change);
+        }
+        change.writeText(sPercorsoSito + pageName, importStoredText(imported.text));
+        change.commit();
     } catch (const FileError &e) {
-        MsgBox(QStringLiteral("The page could not be saved.\r\n") + sPercorsoSito + pageName, mb::OKOnly | mb::Exclamation);
+        MsgBox(QStringLiteral("The page could not be saved.\r\n") + e.path() + QStringLiteral(": ") + fileErrorCause(e)
+                   + QStringLiteral("\r\nNothing of it was added to the website."),
+               mb::OKOnly | mb::Exclamation);
         return;
     }
     if (!imported.failed.isEmpty())

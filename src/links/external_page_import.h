@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace veld::files {
+class StagedFiles;
+}
+
 // Import of an outside web page as a page of the open website: the page and the
 // files it references inside its own folder tree are copied in, the references
 // follow the copies, and nothing already in the website is overwritten.
@@ -30,9 +34,13 @@ struct ImportResult {
 // tags and url(...) in styles. Each file is copied once into the website's
 // media\img under a free name. `sourceFolder` is the page's folder, `siteFolder`
 // the website folder (both with "\"). Progress: called with (done, total).
+// The copies are staged in change, when given, for the caller to put in place
+// with the page; else they are put in place before the answer. A copy that
+// cannot be written (a full disk) throws FileError, nothing then copied.
 ImportResult importPageReferences(const QString &text, const QString &sourceFolder,
                                     const QString &siteFolder,
-                                    const std::function<void(int, int)> &progress = {});
+                                    const std::function<void(int, int)> &progress = {},
+                                    files::StagedFiles *change = nullptr);
 
 // The text of an outside page's file: UTF-8 when its bytes are UTF-8 holding
 // more than plain ASCII, else the system's code page.

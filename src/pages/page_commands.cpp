@@ -174,7 +174,7 @@ void NUOVA_VIDEATA_full()
         Set_Page_Title(P, mainForm().Titolo->text());
     } catch (const FileError &e) {
         // Nothing half made stays behind or is reported as made.
-        giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
+        giveUpPhotoShowPage(P, photoShowFailureText(e));
         sRisultato.clear();
         return;
     }
@@ -185,7 +185,9 @@ void NUOVA_VIDEATA_full()
         giveUpPhotoShowPage(P, QStringLiteral("Error occurred while downloading the document: ")
                                        + LoadFailureText(code) + QStringLiteral("."));
         sRisultato.clear();
+        return;
     }
+    photoShowPicturesKept();
 }
 
 void Nuova_Vid_M_Click()

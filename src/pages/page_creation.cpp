@@ -23,15 +23,15 @@ namespace {
 const QString kDefaultModel = QStringLiteral("_§_1_card.htm");
 const QString kStartPageMark = QStringLiteral("VANTOMAR_TOOLS\\INFO\\TEMPLATE.HTM");
 
-void reportCopyFailure(int number)
+void reportCopyFailure(const FileError &e)
 {
+    const int number = e.number();
     if (number == FileError::PathNotFound)
         MsgBox(QStringLiteral("Disk protected. Read only! impossible to create the file!"), mb::OKOnly);
     else if (number == FileError::FileAlreadyExists)
         MsgBox(QStringLiteral("The name for the new page is already in use!"), mb::OKOnly);
     else
-        MsgBox(QStringLiteral("Error occurred while creating. code:") + QString::number(number),
-               mb::OKOnly);
+        MsgBox(photoShowFailureText(e), mb::OKOnly);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void NUOVA_VIDEATA(bool rich_nome, QString mod_Arg, bool Slide, bool iniziale,
     try {
         files::copyFile(source, target);
     } catch (const FileError &e) {
-        reportCopyFailure(e.number());
+        reportCopyFailure(e);
         bConferma = false;
         return;
     }

@@ -2,15 +2,18 @@
 
 #include "common/help.h"
 #include "common/page_title.h"
+#include "common/site_pass_check.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
+#include "editor/page_publish.h"
 #include "editor/page_save.h"
 #include "pages/go_to_page.h"
 #include "pages/group_insertion.h"
 #include "pages/page_creation.h"
 #include "pages/site_tree.h"
 #include "platform/files/file_error.h"
+#include "platform/files/replace_files.h"
 #include "platform/files/win_files.h"
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
@@ -63,6 +66,55 @@ int leadingNumber(const QString &text)
 }
 
 } // namespace
+
+QList<PageFileBytes> pageFileBytes(const QString &twin)
+{
+    QList<PageFileBytes> files;
+    for (const QString &path : {twin, publishedPathOf(twin)}) {
+        PageFileBytes file{path, {}, false};
+        try {
+            if (files::fileExists(path)) {
+                file.bytes = files::readAllBytes(path);
+                file.existed = true;
+            }
+        } catch (const FileError &) {
+        }
+        files << file;
+    }
+    return files;
+}
+
+void takeBackAddedPage(const QString &newTwin, const QString &firstTwin, const QList<PageFileBytes> &firstPage)
+{
+    MainForm &form = mainForm();
+    QStringList notBack;
+    // The new page goes first: its room lets the first page's files come back.
+    for (const QString &path : {newTwin, publishedPathOf(newTwin)}) {
+        try {
+            if (files::fileExists(path))
+                files::deleteFile(path);
+        } catch (const FileError &e) {
+            notBack << path + QStringLiteral(": ") + fileErrorCause(e);
+        }
+    }
+    // The room of files replaced during the command comes back first.
+    files::waitForReplacedFiles();
+    for (const PageFileBytes &file : firstPage) {
+        try {
+            if (file.existed && !files::fileHolds(file.path, file.bytes))
+                files::writeAllBytes(file.path, file.bytes);
+        } catch (const FileError &e) {
+            notBack << file.path + QStringLiteral(": ") + fileErrorCause(e);
+        }
+    }
+    form.DHTMLEdit1->LoadDocument(firstTwin);
+    DoEvents();
+    MsgBox(notBack.isEmpty() ? QStringLiteral("The page was not added: the website was left as it was.")
+                             : QStringLiteral("The page was not added, and these files could not be put back as they "
+                                              "were:\r\n")
+                                   + notBack.join(QStringLiteral("\r\n")),
+           mb::OKOnly | mb::Exclamation);
+}
 
 QString strip_tutto(const QString &nome)
 {
@@ -163,6 +215,13 @@ void Add_Group_Page(bool skipQuestion)
         MsgBox(QStringLiteral("Error in the reading of the current page!"), mb::OKOnly);
         return;
     }
+    // The command changes the open page (its arrow) and makes the new page: it
+    // is done whole or the website is put back as it was, so the open page's
+    // two files are kept as they stand once it is saved.
+    if (!saveUntilDone())
+        return;
+    const QString firstTwin = sPercorsoSito + name;
+    const QList<PageFileBytes> firstPage = pageFileBytes(firstTwin);
     QString result = Gestione_Agg_Pag(name, nc);
     if (result.isEmpty())
         return;
@@ -188,6 +247,15 @@ void Add_Group_Page(bool skipQuestion)
         else if (result.contains(QStringLiteral("_0_")))
             form.sTipoPagina = QStringLiteral("_0_");
         Show_Page_Name_In_Status(result);
+        // The new page with its arrow back, saved as both its files: a save that
+        // fails (a full disk, told by the save) takes the whole command back. A
+        // page that may not be written (a read-only model's copy, told above)
+        // stays as it was made.
+        DoEvents();
+        if (!files::isReadOnly(sPercorsoSito + result) && !Salvataggio_Doc_Cor()) {
+            takeBackAddedPage(sPercorsoSito + result, firstTwin, firstPage);
+            return;
+        }
         Reload_Site_Tree();
     } catch (const FileError &e) {
         MsgBox(QStringLiteral("The new page could not be opened: ") + e.description()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Page groups: a page with its follow-on pages, chained by next and previous
@@ -33,7 +35,22 @@ enum class GroupAdd { Append, Insert };
 // Pastes the next arrow into the open page and makes the follow-on page from an
 // interface model; the follow-on page's file name, or "" when nothing was made.
 QString Gestione_Agg_Pag(const QString &nomefile, int nc, GroupAdd how = GroupAdd::Append);
+// A page file as it stood before a command changed it.
+struct PageFileBytes {
+    QString path;
+    QByteArray bytes;
+    bool existed = false;
+};
+// The editing twin and the published copy of a page as they stand.
+QList<PageFileBytes> pageFileBytes(const QString &twin);
+// Takes an Add Page back that could not be finished: the new page's files
+// removed, the first page's put back as they were and opened again; the user
+// is told, with any file that could not be put back.
+void takeBackAddedPage(const QString &newTwin, const QString &firstTwin, const QList<PageFileBytes> &firstPage);
+
 // Pages > Add Page; skipQuestion leaves out "Would you like to add a page ?".
+// Done whole (the first page's arrow, the new page as both its files) or not
+// at all.
 void Add_Group_Page(bool skipQuestion);
 void Add_Pag_Click();
 

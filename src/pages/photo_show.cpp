@@ -3,6 +3,7 @@
 #include "elements/frm_cartella_slide.h"
 
 #include "common/media_copy.h"
+#include "common/site_pass_check.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
 #include "editor/page_files.h"
@@ -14,7 +15,11 @@
 #include "platform/surface/editing_surface.h"
 #include "platform/ui/ui_services.h"
 
+#include "platform/files/staged_files.h"
+
 #include <QUrl>
+
+#include <utility>
 
 namespace veld {
 
@@ -65,6 +70,10 @@ void cutBlock(QString &text, const QString &start, const QString &end, bool incl
     text.remove(from, to - from + (includeEnd ? end.size() : 0));
 }
 
+// The pictures the show being made copied into the website anew: a show given
+// up takes them away again, so that the website is as it was.
+QStringList g_newPictures;
+
 } // namespace
 
 void giveUpPhotoShowPage(const QString &P, const QString &message)
@@ -77,12 +86,25 @@ void giveUpPhotoShowPage(const QString &P, const QString &message)
         if (e.number() != FileError::FileNotFound)
             MsgBox(QStringLiteral("Error in deletion of temporary file!"), mb::OKOnly);
     }
+    for (const QString &picture : std::exchange(g_newPictures, {})) {
+        try {
+            files::deleteFile(picture);
+        } catch (const FileError &) {
+            // Left behind: an unused picture in the website loses nothing.
+        }
+    }
     bConferma = false;
 }
 
-QString photoShowFailureText(int errorNumber)
+void photoShowPicturesKept()
 {
-    return QStringLiteral("Error occurred while creating. code:") + QString::number(errorNumber);
+    g_newPictures.clear();
+}
+
+QString photoShowFailureText(const FileError &failure)
+{
+    return QStringLiteral("Error occurred while creating. code:") + QString::number(failure.number())
+           + QStringLiteral("\r\n") + failure.path() + QStringLiteral(": ") + fileErrorCause(failure);
 }
 
 PhotoShowOptions parsePhotoShowOptions(const QString &options)
@@ -166,20 +188,22 @@ void photoShowGeneration(const QString &P)
     }
     const PhotoShowOptions parsed = parsePhotoShowOptions(sRisultato);
 
+    g_newPictures.clear();
     {
         Frm_Cartella_Slide folder(&form);
         showAnswerDialog(&folder, QStringLiteral("Frm_Cartella_Slide"));
+        g_newPictures = folder.copiedAnew;
     }
     if (sRisultato.isEmpty()) {
         giveUpPhotoShowPage(P);
         return;
     }
-    // A picture whose copy failed (the copy told the user) stays out of the show.
+    // Only pictures the website now holds go into the show.
     QStringList pictures;
     try {
         pictures = photoShowPictures(sRisultato);
     } catch (const FileError &e) {
-        giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
+        giveUpPhotoShowPage(P, photoShowFailureText(e));
         return;
     }
     QStringList copied;
@@ -199,7 +223,7 @@ void photoShowGeneration(const QString &P)
                                      form.f_avanti_slide, form.f_indietro_slide);
         files::writeText(P, surface::withReferencesOutsideCodePage(form.Testo));
     } catch (const FileError &e) {
-        giveUpPhotoShowPage(P, photoShowFailureText(e.number()));
+        giveUpPhotoShowPage(P, photoShowFailureText(e));
         return;
     }
 

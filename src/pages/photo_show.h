@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/file_error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,10 +40,14 @@ QString fillPhotoShow(QString text, const QStringList &pictures, const PhotoShow
                         bool automatic, const QString &forwardBox, const QString &backBox);
 
 // Gives up a photo-show page that could not be finished: the failure's message
-// (when there is one), the page file removed, bConferma False.
+// (when there is one), the page file removed, the pictures this show copied
+// anew removed, bConferma False.
 void giveUpPhotoShowPage(const QString &P, const QString &message = QString());
-// The message of a file step that failed while the page was being made.
-QString photoShowFailureText(int errorNumber);
+// The show was made whole: its pictures stay whatever comes next.
+void photoShowPicturesKept();
+// The message of a file step that failed while the page was being made: the
+// number, the file and its cause.
+QString photoShowFailureText(const FileError &failure);
 
 // The generation stretch of the page creation on the freshly copied page P:
 // asks the options and the folder (which copies the pictures), fills P and

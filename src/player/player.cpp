@@ -5,6 +5,8 @@
 #include "platform/browser/site_address.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/replace_files.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
@@ -16,8 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
+
+#include <sys/stat.h>
 #include <QWebEngineProfile>
 
 namespace veld::player {
@@ -77,15 +80,19 @@ bool PlayerWindow::showWebsite(const QString &websiteFolder)
 
 namespace {
 
-// Writes a launcher entry, executable for its owner as desktops require.
-bool writeEntry(const QString &windowsPath, const QByteArray &text)
+// Writes a launcher entry, executable for its owner as desktops require; a
+// failed write leaves a former entry as it was, and what failed names the
+// entry and the cause.
+bool writeEntry(const QString &windowsPath, const QByteArray &text, QStringList &failed)
 {
     const QString path = drives::toHostPath(windowsPath);
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    try {
+        files::writeHostFile(path, text, -1, S_IXUSR);
+    } catch (const FileError &e) {
+        failed << windowsPath + QStringLiteral(" (") + files::failureCause(e) + u')';
         return false;
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
     return true;
 }
 
@@ -142,9 +149,12 @@ QStringList installProject(const QString &installerHostPath)
     const QString uninstaller = items.programFolder + QStringLiteral("\\Uninstall.exe");
     copyProgram(installDir.filePath(QStringLiteral("Uninstall.exe")), uninstaller, failed);
 
-    registry_store::createKey(items.registryKeys.last());
-    registry_store::createKey(items.registryKeys.first());
-    Write_Registry_String(name, QStringLiteral("Parametri"), QStringLiteral("Percorso"), items.siteFolder);
+    std::optional<FileError> settings;
+    if (!registry_store::createKey(items.registryKeys.last(), &settings)
+        || !registry_store::createKey(items.registryKeys.first(), &settings)
+        || !registry_store::setValue(items.registryKeys.first(), QStringLiteral("Percorso"), items.siteFolder,
+                                     registry_store::FileAccess::Kept, &settings))
+        failed << (settings ? files::failureReason(*settings) : registry_store::storeFile());
 
     const QString root = QDir(drives::driveRoot()).absolutePath();
     // The entries show the disc's icon as a PNG (the entry format lists no
@@ -158,13 +168,11 @@ QStringList installProject(const QString &installerHostPath)
         setup::launcherEntryText(QStringLiteral("Uninstall"), drives::toHostPath(uninstaller),
                                    {QStringLiteral("/PROGETTO:") + name}, root, drives::toHostPath(icon))
             .toUtf8();
-    if (!items.desktopEntry.isEmpty() && !writeEntry(items.desktopEntry, player))
-        failed << items.desktopEntry;
+    if (!items.desktopEntry.isEmpty())
+        writeEntry(items.desktopEntry, player, failed);
     if (!items.menuGroup.isEmpty()) {
-        if (!writeEntry(items.menuGroup + u'\\' + name + QStringLiteral(".desktop"), player))
-            failed << items.menuGroup;
-        if (!writeEntry(items.menuGroup + QStringLiteral("\\Uninstall.desktop"), remove))
-            failed << items.menuGroup;
+        writeEntry(items.menuGroup + u'\\' + name + QStringLiteral(".desktop"), player, failed);
+        writeEntry(items.menuGroup + QStringLiteral("\\Uninstall.desktop"), remove, failed);
     }
     return failed;
 }

@@ -4,6 +4,7 @@
 #include "common/registry.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/processes.h"
 #include "platform/shell/program_lock.h"
@@ -233,8 +234,10 @@ bool frmScelta::Form_QueryUnload()
     }
     if (bInstallatoSuDisco) {
         // The desktop entry stands for the shortcut; Linux needs no restart.
-        if (!createDesktopEntry())
-            MsgBox(QStringLiteral("The desktop entry of Morvane VELD 2.0 could not be written."),
+        std::optional<FileError> failure;
+        if (!createDesktopEntry(&failure))
+            MsgBox(QStringLiteral("The desktop entry of Morvane VELD 2.0 could not be written.")
+                       + (failure ? QStringLiteral("\r\n") + files::failureReason(*failure) : QString()),
                    mb::Exclamation, kTitle);
         MsgBox(QStringLiteral("Installation Completed."), mb::OKOnly, kTitle);
         MsgBox(rememberText(), mb::OKOnly, QStringLiteral("Installer"));

@@ -5,6 +5,8 @@
 #include "common/registry.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/replace_files.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
 #include "platform/ui/ui_services.h"
@@ -13,9 +15,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+
+#include <sys/stat.h>
 
 namespace veld::setup {
 
@@ -30,6 +33,13 @@ struct CopyFailure {
     int number;
     QString description;
 };
+
+// What a failed file operation tells: its cause ("The disk is full.") and the file.
+CopyFailure failureOf(const FileError &e)
+{
+    return {e.number(), e.path().isEmpty() ? files::failureCause(e)
+                                           : files::failureCause(e) + QStringLiteral("\r\n") + e.path()};
+}
 
 void show(const std::function<void(const QString &)> &label, const QString &text)
 {
@@ -90,19 +100,17 @@ void copyTree(const QString &sourceWindows, const QString &destinationWindows, c
                                   FileError::describe(FileError::PathFileAccessError)};
             continue;
         }
-        show(view.path, drives::toWindowsPath(dest));
+        const QString destWindows = drives::toWindowsPath(dest);
+        show(view.path, destWindows);
         DoEvents();
-        if (QFileInfo::exists(dest)) {
+        // Replaced whole: a failed copy (a full disk) leaves the file there as it was.
+        if (QFileInfo::exists(dest))
             makeWritable(dest);
-            QFile::remove(dest);
+        try {
+            files::copyFile(drives::toWindowsPath(entry), destWindows, true);
+        } catch (const FileError &e) {
+            throw failureOf(e);
         }
-        QFile in(entry);
-        if (!in.open(QIODevice::ReadOnly))
-            throw CopyFailure{FileError::PermissionDenied, FileError::describe(FileError::PermissionDenied)};
-        QSaveFile out(dest);
-        if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != info.size() || !out.commit())
-            throw CopyFailure{FileError::DiskFull, FileError::describe(FileError::DiskFull)};
-        QFile::setPermissions(dest, info.permissions() | QFileDevice::WriteOwner);
     }
 }
 
@@ -159,17 +167,18 @@ QString Source_Root(const QString &installerFolder)
     return p.left(p.lastIndexOf(u'\\') + 1);
 }
 
-void Create_Registry_Key(const QString &keyPath)
+bool Create_Registry_Key(const QString &keyPath, std::optional<FileError> *failure)
 {
-    if (!registry_store::keyExists(keyPath))
-        registry_store::createKey(keyPath);
+    return registry_store::keyExists(keyPath) || registry_store::createKey(keyPath, failure);
 }
 
 void Write_Help_Topic_Flags()
 {
+    // One write of the settings file for all of them.
+    QList<QPair<QString, QString>> values;
     for (const QString &topic : helpTopicsOffAfterInstall())
-        Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"), topic,
-                              QStringLiteral("0"));
+        values.append({topic, QStringLiteral("0")});
+    registry_store::setValues(QStringLiteral("Software\\Vantomar\\Parametri"), values);
 }
 
 void fElimSolaLettura(const QString &path, const InstallView &view)
@@ -230,7 +239,7 @@ bool frmSwitch::Copy_Install_Folders(const InstallView &view)
         reportFailure(failure, view);
         return false;
     } catch (const FileError &e) {
-        reportFailure({e.number(), e.description()}, view);
+        reportFailure(failureOf(e), view);
         return false;
     }
     show(view.path, QString());
@@ -241,12 +250,18 @@ bool frmSwitch::Install_To_Hard_Disk(const InstallView &view)
 {
     bool result = Copy_Install_Folders(view);
     if (result) {
-        Create_Registry_Key(QStringLiteral("Software\\Vantomar"));
-        Create_Registry_Key(QStringLiteral("Software\\Vantomar\\Parametri"));
-        Write_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
-                              QStringLiteral("PercorsoCD"), kCatalogueAddress);
-        if (!registry_store::keyExists(QStringLiteral("Software\\Vantomar\\Parametri"))) {
-            reportFailure({FileError::PermissionDenied, FileError::describe(FileError::PermissionDenied)}, view);
+        // The settings the editor cannot start without: a key or a value that
+        // could not be written is told with its cause.
+        std::optional<FileError> failure;
+        const QString key = QStringLiteral("Software\\Vantomar\\Parametri");
+        if (!Create_Registry_Key(QStringLiteral("Software\\Vantomar"), &failure)
+            || !Create_Registry_Key(key, &failure)
+            || !registry_store::setValue(key, QStringLiteral("PercorsoCD"), kCatalogueAddress,
+                                         registry_store::FileAccess::Kept, &failure)) {
+            reportFailure(failure ? failureOf(*failure)
+                                  : CopyFailure{FileError::PermissionDenied,
+                                                FileError::describe(FileError::PermissionDenied)},
+                          view);
             result = false;
         }
         DoEvents();
@@ -272,23 +287,24 @@ bool frmSwitch::InstallazioneTipica(const InstallView &view)
     return bInstallatoSuDisco;
 }
 
-bool installProgramFiles(const QString &sourceRoot)
+bool installProgramFiles(const QString &sourceRoot, std::optional<FileError> *failure)
 {
     const QString payload = host(withSeparator(sourceRoot) + QStringLiteral("Vantomar Installer\\Vantomar"));
     const QString target = host(kInstallRoot);
     const QString editorName = files::fileNameOf(kEditorProgram);
     if (!QFileInfo(payload).isDir() || !QDir().mkpath(target))
         return false;
-    auto copyOne = [](const QString &from, const QString &to) {
-        QFile in(from);
-        QSaveFile out(to);
-        if (!QDir().mkpath(QFileInfo(to).path()) || !in.open(QIODevice::ReadOnly)
-            || !out.open(QIODevice::WriteOnly))
+    auto copyOne = [failure](const QString &from, const QString &to) {
+        if (!QDir().mkpath(QFileInfo(to).path()))
             return false;
-        const QByteArray bytes = in.readAll();
-        if (out.write(bytes) != bytes.size() || !out.commit())
+        try {
+            files::copyFile(drives::toWindowsPath(from), drives::toWindowsPath(to), true);
+        } catch (const FileError &e) {
+            if (failure)
+                *failure = e;
             return false;
-        return QFile::setPermissions(to, in.permissions() | QFileDevice::WriteOwner);
+        }
+        return true;
     };
     QDirIterator it(payload, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -362,7 +378,7 @@ QStringList desktopEntryPaths()
     return paths;
 }
 
-bool createDesktopEntry()
+bool createDesktopEntry(std::optional<FileError> *failure)
 {
     const QByteArray text =
         desktopEntryText(host(kEditorProgram), QDir(drives::driveRoot()).absolutePath(), host(kEditorIcon))
@@ -370,13 +386,14 @@ bool createDesktopEntry()
     bool all = true;
     for (const QString &path : desktopEntryPaths()) {
         QDir().mkpath(QFileInfo(path).path());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        try {
+            // Desktops start only entries that are executable for their owner.
+            files::writeHostFile(path, text, -1, S_IXUSR);
+        } catch (const FileError &e) {
+            if (failure)
+                *failure = e;
             all = false;
-            continue;
         }
-        // Desktops start only entries that are executable for their owner.
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     }
     return all;
 }

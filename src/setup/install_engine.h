@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The installer's first stage: the folder trees of the installation medium, the
 // settings key and the help-topic flags; and what the installer checks to know
@@ -45,8 +47,9 @@ void setFreeBytesMeasure(std::function<qint64()> measure); // empty: the real on
 // folder itself when it holds the second stage, else its parent (ending "\").
 QString Source_Root(const QString &installerFolder);
 
-// Creates a key under HKEY_LOCAL_MACHINE when missing; silent.
-void Create_Registry_Key(const QString &keyPath);
+// Creates a key under HKEY_LOCAL_MACHINE when missing; true when it exists
+// afterwards, else why in failure (when given).
+bool Create_Registry_Key(const QString &keyPath, std::optional<FileError> *failure = nullptr);
 // Writes "0" for every topic of helpTopicsOffAfterInstall() (common/help_topics.h).
 void Write_Help_Topic_Flags();
 // Makes a folder tree writable (folders and files) and gives every folder named
@@ -72,15 +75,17 @@ public:
 // The second stage's work: the program files that the medium carries in
 // "Vantomar Installer\Vantomar" (the editor, the help viewer, the help pages and
 // the catalogue) copied into Install_Root; the editor program comes last, so
-// that its presence means the rest is in place. False when a copy failed.
-bool installProgramFiles(const QString &sourceRoot);
+// that its presence means the rest is in place. False when a copy failed (why
+// in failure, when given); every file is replaced whole.
+bool installProgramFiles(const QString &sourceRoot, std::optional<FileError> *failure = nullptr);
 
 // Whether the system folder or the tools' help folder holds a file.
 bool installFoldersHoldFiles();
 
 // The desktop entry of the editor ("Morvane VELD 2.0.desktop") in the user's
-// desktop folder and in the applications menu. False when either cannot be written.
-bool createDesktopEntry();
+// desktop folder and in the applications menu. False when either cannot be
+// written (why in failure, when given); a former entry then stays as it was.
+bool createDesktopEntry(std::optional<FileError> *failure = nullptr);
 // A desktop entry named name that starts the program at that host path with the
 // drive map at driveRoot and the arguments, each quoted; its icon is the picture
 // at hostIcon (none when empty).

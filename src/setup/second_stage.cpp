@@ -3,6 +3,7 @@
 // ends; setup1.exe installs the program files. The installer waits while a
 // setup1.exe runs.
 #include "platform/files/drive_map.h"
+#include "platform/files/staged_files.h"
 #include "platform/views/qt_ui_services.h"
 #include "setup/install_engine.h"
 
@@ -27,8 +28,10 @@ int main(int argc, char **argv)
     }
     // The medium's root is the folder above "Vantomar Installer".
     const QString root = veld::drives::toWindowsPath(QFileInfo(folder).path());
-    if (!veld::setup::installProgramFiles(root)) {
-        std::fprintf(stderr, "The program files could not be installed\n");
+    std::optional<veld::FileError> failure;
+    if (!veld::setup::installProgramFiles(root, &failure)) {
+        std::fprintf(stderr, "The program files could not be installed%s\n",
+                     failure ? qPrintable(QStringLiteral(": ") + veld::files::failureReason(*failure)) : "");
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "editor/page_save.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
+#include "platform/files/staged_files.h"
 #include "platform/files/win_files.h"
 #include "platform/ui/ui_services.h"
 #include "services/search_engine.h"
@@ -101,26 +102,38 @@ void frm_player::Clicca()
     const QString install = root + QStringLiteral("\\Install ") + name;
     const QString site = root + u'\\' + name;
 
+    // An image made before: a failed kit step leaves its website copy as it
+    // was (each kit file is replaced whole), and says so.
+    bool hadImage = false;
+    try {
+        hadImage = files::folderExists(site) && !files::list(files::withBackslash(site), files::ListKind::AllFiles).isEmpty();
+    } catch (const FileError &) {
+    }
+    const QString kept = hadImage ? QStringLiteral("\r\nThe earlier image in '") + root + QStringLiteral("' was left as it was.")
+                                  : QString();
     // A failed kit step closes the window and names what failed.
-    const auto makeFolder = [this](const QString &folder) {
+    const auto makeFolder = [this, &kept](const QString &folder) {
         try {
             if (!files::folderExists(folder))
                 files::makeFolder(folder);
             return true;
         } catch (const FileError &e) {
             close();
-            MsgBox(QStringLiteral("Error in the creation of the folder: ") + e.description(), mb::OKOnly);
+            MsgBox(QStringLiteral("Error in the creation of the folder: ") + files::failureCause(e) + kept, mb::OKOnly);
             return false;
         }
     };
-    const auto copyKit = [this](const QString &source, const QString &target) {
+    const auto copyKit = [this, &kept](const QString &source, const QString &target) {
         try {
             files::copyFile(Vantomar_Tools + source, target);
             return true;
         } catch (const FileError &e) {
             close();
-            MsgBox(QStringLiteral("Error occurred in the copy of file '") + files::fileNameOf(source)
-                       + QStringLiteral("': ") + e.description(),
+            // The kit's file when it cannot be read; the copy in the image when
+            // that cannot be written (the installer bears the website's name).
+            const bool copyFailed = e.path().compare(target, Qt::CaseInsensitive) == 0;
+            MsgBox(QStringLiteral("Error occurred in the copy of file '") + (copyFailed ? target : files::fileNameOf(source))
+                       + QStringLiteral("': ") + files::failureCause(e) + kept,
                    mb::OKOnly);
             return false;
         }

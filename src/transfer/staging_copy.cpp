@@ -327,6 +327,9 @@ ExportOutcome writeExportCopy(const ExportRun &run)
             outcome.failure = failed({QString(), clash});
             return outcome;
         }
+        // What an earlier run cut short left beside the copy and in the website.
+        clearWorkFoldersBeside(target);
+        clearWebsiteLeftovers(site);
         work = freeFolderBeside(target);
         files::makeFolder(work);
     } catch (const FileError &e) {

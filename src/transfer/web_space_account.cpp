@@ -2,6 +2,7 @@
 
 #include "common/registry.h"
 #include "platform/files/file_error.h"
+#include "platform/files/staged_files.h"
 #include "platform/ftp/ftp_transfer.h"
 #include "platform/ftp/ftp_text.h"
 #include "platform/settings/registry_store.h"
@@ -142,9 +143,12 @@ QString saveWebSpaceAccount(const WebSpaceAccount &account)
         {QStringLiteral("Web Space Plain FTP"), account.plain ? QStringLiteral("True") : QStringLiteral("False")},
         {QStringLiteral("Web Space CA File"), account.caFile},
     };
-    if (!registry_store::setValues(kKeyPath, values, registry_store::FileAccess::OwnerOnly))
-        return QStringLiteral("The account could not be saved: the settings file could not be written. "
-                              "Nothing was changed.");
+    std::optional<FileError> failure;
+    if (!registry_store::setValues(kKeyPath, values, registry_store::FileAccess::OwnerOnly, &failure))
+        return failure ? QStringLiteral("The account could not be saved: the settings file could not be written.\r\n")
+                             + files::failureReason(*failure) + QStringLiteral("\r\nNothing was changed.")
+                       : QStringLiteral("The account could not be saved: the settings file could not be written. "
+                                        "Nothing was changed.");
     return QString();
 }
 

@@ -274,6 +274,8 @@ bool Frm_Apri_nuovo::copyWebsiteInto(QString source, QString &target, bool repla
     // copy is made in a hidden folder beside it, then the two change places.
     while (target.endsWith(u'\\'))
         target.chop(1);
+    if (replace)
+        clearWorkFoldersBeside(target);
     const QString made = replace ? freeFolderBeside(target) : target;
     try {
         QString copy = made;

@@ -1,5 +1,6 @@
 #include "websites/open_website.h"
 
+#include "common/folder_ops.h"
 #include "common/help.h"
 #include "common/shared_state.h"
 #include "editor/main_form.h"
@@ -59,6 +60,8 @@ void Apri_Website_Click()
                mb::Exclamation | mb::OKOnly);
         return;
     }
+    // What a process killed while working on this website left behind.
+    clearWebsiteLeftovers(sPercorsoSito);
     f.menu_stato(true);
     f.WebBrowser1->setVisible(false);
     f.setSurfaceVisible(true);

@@ -196,6 +196,9 @@ Outcome runOnce()
     }
     try {
         if (!download) {
+            // Work folders of an earlier copy that was cut short go first.
+            clearWorkFoldersBeside(newFolder);
+            clearWebsiteLeftovers(Install_Root + oldName);
             work = freeFolderBeside(newFolder);
             files::makeFolder(work);
             QString source = Install_Root + oldName;

@@ -22,6 +22,8 @@ struct TemplateServerAccount {
 };
 
 TemplateServerAccount Template_Server_Account();
+// Where the account is set: the settings file and the names of its values.
+QString templateServerAccountPlace();
 
 inline const QString kTemplateServerHostSetting = QStringLiteral("Template_Server_Host");
 inline const QString kTemplateServerUserSetting = QStringLiteral("Template_Server_User");

@@ -1,5 +1,6 @@
 #include "page_fixture.h"
 #include "page_texts.h"
+#include "support/small_disk.h"
 
 #include "common/maker_links.h"
 #include "common/text_pos.h"
@@ -291,18 +292,60 @@ TEST_F(PageSaveTest, HundredImagesPublish)
     EXPECT_TRUE(ui->boxes().isEmpty());
 }
 
-TEST_F(PageSaveTest, PublishedCopyThatCannotBeWrittenFailsAndTheTwinKeepsTheEdit)
+// A page is saved as both its files or neither: a published copy that cannot
+// be written leaves the twin as it was too (the edit stays open here).
+TEST_F(PageSaveTest, PublishedCopyThatCannotBeWrittenFailsAndTheTwinStaysWithIt)
 {
     openPage(twin, images(1));
     page(published, QStringLiteral("old"));
     files::setReadOnly(published);
+    const QByteArray twinBefore = drive.bytes(twin);
     form.DHTMLEdit1->DOM().body().setInnerHTML(QStringLiteral("<P>new</P>"));
 
     EXPECT_FALSE(Salvataggio_Doc_Cor());
-    EXPECT_EQ(text(twin), form.DHTMLEdit1->DocumentHTML());
+    EXPECT_EQ(drive.bytes(twin), twinBefore);
     EXPECT_EQ(drive.bytes(published), QByteArray("old"));
+    EXPECT_TRUE(form.DHTMLEdit1->hasUnsavedChanges());
     ASSERT_EQ(notSavedBoxes().size(), 1);
     EXPECT_TRUE(notSavedBoxes().first().contains(published));
+}
+
+// On a full disk, with no room or room for part of the two files: both files
+// or neither, the message naming the file and the full disk, no work file left.
+TEST_F(PageSaveTest, AFullDiskSavesBothFilesOrNeitherAndSaysSo)
+{
+    openPage(twin, images(60));
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    const auto disk = test::smallDiskOver(drive.root());
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    int failed = 0;
+    int round = 0;
+    for (const qint64 room : {0, 4096, 8192, 12288, 16384, 24576, 65536}) {
+        SCOPED_TRACE(room);
+        const QByteArray twinBefore = drive.bytes(twin);
+        const QByteArray publishedBefore = drive.bytes(published);
+        form.DHTMLEdit1->DOM().body().setInnerHTML(images(60 + ++round));
+        disk->leaveFree(room);
+        const qsizetype shown = notSavedBoxes().size();
+        if (Salvataggio_Doc_Cor()) {
+            EXPECT_EQ(drive.bytes(twin), files::encodeAnsi(form.DHTMLEdit1->DocumentHTML()));
+            EXPECT_NE(drive.bytes(published), publishedBefore);
+            EXPECT_EQ(notSavedBoxes().size(), shown);
+        } else {
+            ++failed;
+            EXPECT_EQ(drive.bytes(twin), twinBefore);
+            EXPECT_EQ(drive.bytes(published), publishedBefore);
+            ASSERT_EQ(notSavedBoxes().size(), shown + 1);
+            const QString told = notSavedBoxes().last();
+            EXPECT_TRUE(told.endsWith(twin + QStringLiteral(": The disk is full."))
+                        || told.endsWith(published + QStringLiteral(": The disk is full.")))
+                << told.toStdString();
+        }
+        EXPECT_EQ(files::list(site, QStringLiteral(".veld*"), files::ListKind::AllFiles), QStringList());
+    }
+    EXPECT_GE(failed, 2);
+    EXPECT_LT(failed, round);
 }
 
 // A twin that cannot be written is told, the save answers False and the

@@ -9,6 +9,7 @@
 #include "pages/frm_nuova_scheda.h"
 #include "platform/ui/ui_services.h"
 #include "platform/web_view_test_support.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -145,6 +146,51 @@ TEST_F(ImportTest, ReferencesFollowTheirCopiesAndNothingOfTheSiteIsOverwritten)
     EXPECT_EQ(drive.bytes(img + QStringLiteral("model_photo.jpg")), sitePhoto);
     EXPECT_EQ(drive.bytes(img + QStringLiteral("model_photo-1.jpg")), drive.bytes(source + QStringLiteral("model_photo.jpg")));
     EXPECT_TRUE(exists(QStringLiteral("§_1_vuota.htm")));
+}
+
+// On a full disk the page and the files it needs go into the website together
+// or not at all; the message names the file and the full disk.
+TEST_F(ImportTest, AFullDiskImportsThePageWholeOrLeavesTheWebsiteAsItWas)
+{
+    sourceFile(QStringLiteral("page.htm"), "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"style.css\"></HEAD>"
+                                           "<BODY><IMG src=\"one.jpg\"><IMG src=\"img/two.jpg\"></BODY></HTML>");
+    sourceFile(QStringLiteral("style.css"), "body { color: red }");
+    sourceFile(QStringLiteral("one.jpg"), QByteArray(12 * 1024, '1'));
+    sourceFile(QStringLiteral("img\\two.jpg"), QByteArray(12 * 1024, '2'));
+    // The open page saved first; a save that keeps failing is given up, not retried for ever.
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    ui->setAgree(true);
+    const auto disk = test::smallDiskOver(drive.root());
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    bool made = false;
+    for (const qint64 room : {0, 4096, 16 * 1024, 1024 * 1024}) {
+        SCOPED_TRACE(room);
+        const auto before = snapshot();
+        const QString open = openPage();
+        const qsizetype shown = ui->boxes().size();
+        disk->leaveFree(room);
+        chooseFile(source + QStringLiteral("page.htm"));
+        mnu_web_esterna_Click();
+        if (exists(QStringLiteral("§_y_page.htm"))) {
+            made = true;
+            const QString page = text(QStringLiteral("§_y_page.htm"));
+            for (const char *name : {"one.jpg", "two.jpg", "style.css"}) {
+                EXPECT_TRUE(files::fileExists(img + QString::fromLatin1(name))) << name;
+                EXPECT_TRUE(page.contains(img + QString::fromLatin1(name))) << name;
+            }
+            EXPECT_EQ(drive.bytes(img + QStringLiteral("two.jpg")), QByteArray(12 * 1024, '2'));
+            break;
+        }
+        EXPECT_EQ(changedFiles(before, snapshot()), QStringList());
+        EXPECT_EQ(openPage(), open);
+        const QStringList told = ui->boxTexts().mid(shown);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("The page could not be saved.\r\n") + site))
+            << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral(": The disk is full.\r\n"))) << told.first().toStdString();
+    }
+    EXPECT_TRUE(made);
 }
 
 TEST_F(ImportTest, PageNamesAskOnlyWhenTakenAndNeverOverwrite)

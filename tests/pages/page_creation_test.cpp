@@ -284,7 +284,8 @@ TEST_F(NewPageTest, CopyFailuresAreReportedAndNothingOpens)
     NUOVA_VIDEATA(true, QStringLiteral("_§_9_Gone_card.htm"), false, false);
     EXPECT_FALSE(bConferma);
     ASSERT_EQ(ui->boxes().size(), 1);
-    EXPECT_EQ(ui->boxes().first().text, QStringLiteral("Error occurred while creating. code:53"));
+    EXPECT_EQ(ui->boxes().first().text, QStringLiteral("Error occurred while creating. code:53\r\n") + site
+                                            + QStringLiteral("_§_9_Gone_card.htm: File not found"));
     EXPECT_FALSE(exists(QStringLiteral("§_4_Products.htm")));
     EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
 

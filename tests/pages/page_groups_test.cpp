@@ -197,6 +197,47 @@ TEST_F(PageGroupTest, AFollowOnPageWhoseTitleCannotBeWrittenStaysOpenAndIsTold)
         << ui->boxTexts().join(u'|').toStdString();
 }
 
+// Add Page on a full disk: the new page comes whole (both its files, the arrows
+// both ways) or the website stays byte for byte; the user is told the cause.
+TEST_F(PageGroupTest, AFullDiskAddsThePageWholeOrLeavesTheWebsiteAsItWas)
+{
+    newWebsite();
+    newPage(group);
+    files::copyFile(site + QStringLiteral("_§_1_card.htm"), site + QStringLiteral("_§_4_Plain_card.htm"));
+    ASSERT_TRUE(Salvataggio_Doc_Cor()); // the open page as the command finds it
+    const auto disk = test::smallDiskOver(drive.host(site));
+    if (!disk->mounted())
+        GTEST_SKIP() << "full-disk case skipped: " << disk->why();
+    ui->setAgree(true); // a save that keeps failing is given up, not retried for ever
+    int failed = 0;
+    bool added = false;
+    for (const qint64 room : {0, 4096, 8192, 16384, 24576, 1024 * 1024}) {
+        SCOPED_TRACE(room);
+        disk->leaveFree(room);
+        const auto before = snapshot();
+        const qsizetype shown = ui->boxes().size();
+        Add_Group_Page(true);
+        QCoreApplication::processEvents();
+        if (exists(twin(2))) {
+            added = true;
+            EXPECT_TRUE(exists(published(2)));
+            EXPECT_EQ(arrowsOf(twin(1)).second, twin(2));
+            EXPECT_EQ(arrowsOf(published(1)).second, published(2));
+            EXPECT_EQ(arrowsOf(twin(2)).first, twin(1));
+            EXPECT_EQ(arrowsOf(published(2)).first, published(1));
+            EXPECT_EQ(openPage(), site + twin(2));
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(changedFiles(before, snapshot()), QStringList()) << ui->boxTexts().mid(shown).join(u'|').toStdString();
+        EXPECT_EQ(openPage(), site + twin(1));
+        EXPECT_TRUE(ui->boxTexts().mid(shown).join(u'|').contains(QStringLiteral("The disk is full.")))
+            << ui->boxTexts().mid(shown).join(u'|').toStdString();
+    }
+    EXPECT_TRUE(added);
+    EXPECT_GE(failed, 2);
+}
+
 TEST_F(PageGroupTest, AddPageRefusals)
 {
     newWebsite();

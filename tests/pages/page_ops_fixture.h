@@ -104,21 +104,6 @@ protected:
         }
     }
 
-    // Every file of the website (recursively) with its bytes.
-    QMap<QString, QByteArray> snapshot() const
-    {
-        QMap<QString, QByteArray> all;
-        const QString root = drive.host(site);
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            all.insert(QDir(root).relativeFilePath(path), f.readAll());
-        }
-        return all;
-    }
-
     // Every href and src of the website's published copies that names a file
     // (no web address, mail or script), with the files it fails to find.
     QStringList brokenLinks() const

@@ -10,6 +10,7 @@
 #include "pages/site_tree.h"
 #include "pages/tree_panel.h"
 #include "platform/web_view_test_support.h"
+#include "support/small_disk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -327,25 +328,66 @@ TEST_F(PhotoShowCommandTest, APageThatCannotBeReadAfterTheCopyIsReportedAndNotMa
     };
     Ins_SlideShow_Click();
     EXPECT_FALSE(bConferma);
-    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Error occurred while creating. code:53")});
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Error occurred while creating. code:53\r\n") + site
+                                          + QStringLiteral("§_2_Holidays.htm: File not found")});
     EXPECT_EQ(showPages(), QStringList());
     EXPECT_FALSE(ui->modals().contains(QStringLiteral("frm_Messaggio")));
     EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
 }
 
-TEST_F(PhotoShowCommandTest, APictureWhoseCopyFailedStaysOutOfTheShow)
+// A show is made whole or not at all: a picture that cannot be copied (here a
+// folder in its way) leaves no page and no picture of the show in the website.
+TEST_F(PhotoShowCommandTest, APictureWhoseCopyFailedLeavesNoShowAndNoPicture)
 {
     drive.put(pictures + QStringLiteral("a.jpg"), gifBytes());
     drive.put(pictures + QStringLiteral("b.jpg"), gifBytes());
-    // A folder in the way of one copy.
     files::makeFolder(site + QStringLiteral("media\\img\\b.jpg"));
+    const QStringList images = files::list(site + QStringLiteral("media\\img\\"));
     Ins_SlideShow_Click();
-    ASSERT_TRUE(bConferma);
-    ASSERT_EQ(ui->boxes().size(), 1);
-    EXPECT_TRUE(ui->boxes().first().text.startsWith(QStringLiteral("Error in copy of file!!! Code:")));
-    const QString page = text(QStringLiteral("§_2_Holidays.htm"));
-    EXPECT_TRUE(page.contains(QStringLiteral("var image1 = \"media/img/a.jpg\";\r\nvar last_im= 1")));
-    EXPECT_TRUE(page.contains(QStringLiteral("var last_im= 1")));
+    EXPECT_FALSE(bConferma);
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Error in copy of file!!! Code:Path/File access error")});
+    EXPECT_EQ(showPages(), QStringList());
+    EXPECT_EQ(files::list(site + QStringLiteral("media\\img\\")), images);
+    EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
+}
+
+// On a full disk, with room for nothing, for some of the pictures, or for all
+// but the page: the website byte for byte, or the show with every picture; the
+// message names the full disk.
+TEST_F(PhotoShowCommandTest, AFullDiskMakesTheShowWholeOrLeavesTheWebsiteAsItWas)
+{
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        drive.put(pictures + QString::fromLatin1(name), gifBytes() + QByteArray(12 * 1024, '\0'));
+    // The open page saved first; a save that keeps failing is given up, not retried for ever.
+    ASSERT_TRUE(Salvataggio_Doc_Cor());
+    ui->setAgree(true);
+    const auto disk = test::smallDiskOver(drive.root());
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    int made = 0;
+    for (const qint64 room : {0, 16 * 1024, 40 * 1024, 1024 * 1024}) {
+        SCOPED_TRACE(room);
+        pageName = QStringLiteral("Show ") + QString::number(room);
+        const auto before = snapshot();
+        const qsizetype shown = ui->boxes().size();
+        disk->leaveFree(room);
+        Ins_SlideShow_Click();
+        if (bConferma) {
+            ++made;
+            const QString page = text(QStringLiteral("§_2_") + pageName + QStringLiteral(".htm"));
+            EXPECT_TRUE(page.contains(QStringLiteral("var image3 = \"media/img/c.jpg\";"))) << page.toStdString();
+            for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+                EXPECT_TRUE(files::fileExists(site + QStringLiteral("media\\img\\") + QString::fromLatin1(name)));
+        } else {
+            EXPECT_EQ(changedFiles(before, snapshot()), QStringList());
+            const QStringList told = ui->boxTexts().mid(shown);
+            ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            EXPECT_TRUE(told.first().contains(QStringLiteral("The disk is full."))) << told.first().toStdString();
+            EXPECT_EQ(openPage(), site + QStringLiteral("çindex.htm"));
+        }
+    }
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, 2);
 }
 
 } // namespace

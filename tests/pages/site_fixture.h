@@ -15,6 +15,10 @@
 #include "support/temp_drive.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QEvent>
 #include <QLabel>
 #include <QTreeWidget>
@@ -70,6 +74,34 @@ protected:
     bool exists(const QString &name) const { return files::fileExists(site + name); }
     QString text(const QString &name) const { return files::readAllText(site + name); }
     QString openPage() const { return form.DHTMLEdit1->CurrentDocumentPath(); }
+    // Every file of the website (recursively, hidden ones too) with its bytes:
+    // "the website as it was" compares two of these.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> all;
+        const QString root = drive.host(site);
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            all.insert(QDir(root).relativeFilePath(path), f.readAll());
+        }
+        return all;
+    }
+    // The files of two snapshots that differ (made, removed or changed), for
+    // a failure that says which.
+    static QStringList changedFiles(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+    {
+        QStringList changed;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key(), QByteArray("\0missing")) != it.value())
+                changed << it.key();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!before.contains(it.key()))
+                changed << it.key();
+        return changed;
+    }
     // The text of the last message box, or a note that none was shown (a
     // command that stopped saying nothing fails the check instead of the program).
     QString lastBox() const

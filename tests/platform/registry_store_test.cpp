@@ -1,7 +1,9 @@
 #include "platform/files/drive_map.h"
 #include "platform/settings/registry_store.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,6 +54,46 @@ TEST(RegistryStore, WritesOnlyIntoExistingKeys)
     EXPECT_EQ(storeBytes().count("izard"), 1);
     EXPECT_EQ(query(kSettings, QStringLiteral("Wizard")), QStringLiteral("<missing>"));
     EXPECT_EQ(query(QStringLiteral("Software\\Vantomar"), QStringLiteral("Wizard On")), QStringLiteral("<missing>"));
+}
+
+// A change that finds the disk full, with nothing or only part of the new file
+// fitting: the settings stay byte for byte, the change answers false and says
+// which file and why.
+TEST(RegistryStore, AFullDiskKeepsTheSettingsAndTellsWhy)
+{
+    test::TempDrive drive;
+    registry_store::createKey(kSettings);
+    ASSERT_TRUE(registry_store::setValue(kSettings, QStringLiteral("Wizard"), QStringLiteral("0")));
+    const auto disk = test::smallDiskOver(drive.root());
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    const QByteArray before = storeBytes();
+    const QString large(6000, u'h'); // under any buffer size
+    const std::function<bool(std::optional<FileError> *)> changes[] = {
+        [&](auto *failure) {
+            return registry_store::setValue(kSettings, QStringLiteral("Web Space Host"), large,
+                                            registry_store::FileAccess::Kept, failure);
+        },
+        [&](auto *failure) {
+            return registry_store::setValues(kSettings, {{QStringLiteral("Wizard"), large}},
+                                             registry_store::FileAccess::OwnerOnly, failure);
+        },
+        [&](auto *failure) { return registry_store::createKey(QStringLiteral("Software\\Other\\") + large, failure); },
+    };
+    for (const qint64 room : {0, 4096}) {
+        disk->leaveFree(room);
+        for (const auto &change : changes) {
+            SCOPED_TRACE(room);
+            std::optional<FileError> failure;
+            EXPECT_FALSE(change(&failure));
+            EXPECT_EQ(storeBytes(), before);
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->number(), FileError::DiskFull);
+            EXPECT_EQ(failure->path(), registry_store::storeFile());
+        }
+        EXPECT_EQ(query(kSettings, QStringLiteral("Wizard")), QStringLiteral("0"));
+        EXPECT_EQ(QDir(drive.root()).entryList({QStringLiteral(".veld*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 TEST(RegistryStore, AnyNameAndValueRoundTrips)

@@ -184,6 +184,31 @@ TEST_F(CdImageTest, AMissingKitFileStopsTheExportAndNamesIt)
     EXPECT_FALSE(exportWindow() && exportWindow()->isVisible());
 }
 
+// A kit file whose copy in the image cannot be written: the message names that
+// copy (the installer bears the website's name), not the kit's own file, and
+// says that the image made before is still there, as it was.
+TEST_F(CdImageTest, AKitCopyThatCannotBeWrittenIsNamedAndTheEarlierImageIsKept)
+{
+    copiaprog_Click();
+    ASSERT_EQ(ui->boxTexts(), QStringList{success()});
+    const QString installer = image + QStringLiteral("Install My Site\\My Site.exe");
+    files::setReadOnly(installer);
+    QMap<QString, QByteArray> before;
+    for (const QString &file : drive.filesUnder(image + QStringLiteral("My Site")))
+        before.insert(file, drive.bytes(image + QStringLiteral("My Site\\") + QString(file).replace(u'/', u'\\')));
+    files::writeText(site + QStringLiteral("_4_My Page.htm"), QStringLiteral("<P>changed since</P>"));
+
+    copiaprog_Click();
+    ASSERT_EQ(ui->boxTexts().size(), 2);
+    EXPECT_EQ(ui->boxTexts().last(),
+              QStringLiteral("Error occurred in the copy of file 'C:\\My Site Multimedia\\Install My Site\\My Site.exe': "
+                             "Path/File access error\r\nThe earlier image in 'C:\\My Site Multimedia' was left as it was."));
+    QMap<QString, QByteArray> after;
+    for (const QString &file : drive.filesUnder(image + QStringLiteral("My Site")))
+        after.insert(file, drive.bytes(image + QStringLiteral("My Site\\") + QString(file).replace(u'/', u'\\')));
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(CdImageTest, AFailedWebsiteCopyIsReportedAndTheWindowStays)
 {
     struct Case {

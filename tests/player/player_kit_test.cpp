@@ -5,6 +5,7 @@
 #include "player/player.h"
 #include "support/fake_shell.h"
 #include "support/scripted_ui.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 #include "uninstall/uninstall.h"
 
@@ -89,6 +90,26 @@ protected:
         QDir().mkpath(image + QStringLiteral("/My Site/media/video"));
     }
 };
+
+// A launcher entry that finds the disk full: the entry written before stays
+// byte for byte, and the installation names it with the cause.
+TEST_F(PlayerKitTest, AFullDiskKeepsTheEntryWrittenBeforeAndNamesIt)
+{
+    const uninstall::ProjectItems items = uninstall::projectItems(QStringLiteral("My Site"));
+    ASSERT_FALSE(items.desktopEntry.isEmpty());
+    const auto disk = test::smallDiskOver(drive.host(QStringLiteral("C:\\Desktop")));
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    const QString entry = drives::toHostPath(items.desktopEntry);
+    {
+        QFile before(entry);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("an entry written before");
+    }
+    disk->leaveFree(0);
+    EXPECT_EQ(player::installProject(installer), QStringList{items.desktopEntry + QStringLiteral(" (The disk is full.)")});
+    EXPECT_EQ(readHost(entry), QStringLiteral("an entry written before"));
+}
 
 TEST_F(PlayerKitTest, InstalledFromTheImagePlayedAndUninstalledExactly)
 {

@@ -11,6 +11,7 @@
 #include "support/fake_shell.h"
 #include "support/program_start.h"
 #include "support/scripted_ui.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 #include "support/wait_for.h"
 
@@ -476,6 +477,48 @@ TEST_F(SetupTest, TooLittleRealSpaceIsRefusedAndTheUserCanTryAgain)
     EXPECT_FALSE(window.cmdVantomar->isEnabled());
     EXPECT_TRUE(files::exists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\_§_2_card.htm")));
     window.Timer1->stop();
+}
+
+// On a full disk, every file the installer writes whole: a file it replaces
+// stays byte for byte, and what is told names the full disk and the file.
+TEST_F(SetupTest, AFullDiskKeepsWhatTheInstallerReplacesAndNamesTheFile)
+{
+    const auto disk = test::smallDiskOver(drive.root());
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    const QString medium = QStringLiteral("C:\\Medium\\");
+    const QByteArray small(8 * 1024, 'n'); // well under any write buffer
+    for (const char *file : {"Vantomar_System\\a.htm", "Vantomar_Tools\\b.txt", "Vantomar Graphic\\c.gif",
+                             "Vantomar Installer\\Vantomar\\Help.exe",
+                             "Vantomar Installer\\Vantomar\\Morvane VELD 2.0.exe"})
+        drive.put(medium + QString::fromUtf8(file), small);
+    // What an earlier installation left: a program file and the desktop entry.
+    const QString help = kInstallRoot + QStringLiteral("Help.exe");
+    const QString entry = QStringLiteral("C:\\Desktop\\Morvane VELD 2.0.desktop");
+    drive.put(help, "the help viewer installed before");
+    drive.put(entry, "the entry written before");
+    sPercorsoOrigine = medium;
+    disk->leaveFree(0);
+
+    EXPECT_FALSE(frmSwitch::Install_To_Hard_Disk({}));
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("61  The disk is full.\r\n") + kInstallRoot
+                                          + QStringLiteral("Vantomar_System\\a.htm")});
+
+    std::optional<FileError> failure;
+    EXPECT_FALSE(installProgramFiles(medium, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), FileError::DiskFull);
+    EXPECT_EQ(failure->path(), help);
+    EXPECT_EQ(drive.bytes(help), QByteArray("the help viewer installed before"));
+
+    failure.reset();
+    EXPECT_FALSE(createDesktopEntry(&failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), FileError::DiskFull);
+    EXPECT_EQ(failure->path(), drive.host(entry));
+    EXPECT_EQ(drive.bytes(entry), QByteArray("the entry written before"));
+    EXPECT_EQ(files::list(QStringLiteral("C:\\Desktop\\"), QStringLiteral(".veld*"), files::ListKind::AllFiles),
+              QStringList());
 }
 
 TEST(SetupStart, AnotherInstallerOrARunningEditorEndsTheInstallerAtOnce)

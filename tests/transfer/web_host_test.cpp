@@ -12,6 +12,7 @@
 #include "transfer/frm_pubblica_vantomar_domain.h"
 #include "transfer/web_host_dialog.h"
 
+#include "support/small_disk.h"
 #include "support/text_fit.h"
 
 #include <QCheckBox>
@@ -360,6 +361,28 @@ TEST_F(WebHostTest, SaveRefusesAnUnusableAccountAndCancelChangesNothing)
     EXPECT_TRUE(w.lblPlainWarning->text().contains(QStringLiteral("password")));
     w.cmdCancel_Click();
     EXPECT_EQ(w.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(w.bSaved);
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+// Save on a full disk: the settings stay byte for byte, the window stays open
+// and the message names the settings file and the full disk.
+TEST_F(WebHostTest, SaveOnAFullDiskKeepsTheSettingsAndSaysTheDiskIsFull)
+{
+    saveAccount(server->password());
+    const auto disk = test::smallDiskOver(drive.root());
+    if (!disk->mounted())
+        GTEST_SKIP() << disk->why();
+    disk->leaveFree(0);
+    const QByteArray before = settingsBytes();
+    WebHostDialog w(&form);
+    fill(&w, QStringLiteral("another password"));
+    w.txtUser->setText(QStringLiteral("someone-else"));
+    w.cmdSave_Click();
+    ASSERT_FALSE(ui->boxTexts().isEmpty()) << "the failed save was not told";
+    EXPECT_EQ(ui->boxTexts().last(),
+              QStringLiteral("The account could not be saved: the settings file could not be written.\r\n")
+                  + registry_store::storeFile() + QStringLiteral(": The disk is full.\r\nNothing was changed."));
     EXPECT_FALSE(w.bSaved);
     EXPECT_EQ(settingsBytes(), before);
 }

@@ -434,7 +434,12 @@ TEST_F(TemplateDownloadTest, ThePasswordSettingIsSealedAndARefusedOneDownloadsNo
     EXPECT_FALSE(bConferma);
     EXPECT_EQ(ui->boxTexts(),
               QStringList{QStringLiteral("The setting \"Template_Server_Password\" could not be read: it was "
-                                         "changed, or sealed for another user. Set it again.")});
+                                         "changed, or sealed for another user. Set it again.\r\n"
+                                         "The template server's account is set in the settings file '")
+                          + registry_store::storeFile()
+                          + QStringLiteral("', under [Software\\Vantomar\\Parametri]: Template_Server_Host, "
+                                           "Template_Server_User and Template_Server_Password (a password written "
+                                           "there in clear is sealed when it is next read).")});
     EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Locked-Out")));
     EXPECT_FALSE(files::exists(Install_Root + QStringLiteral("Locked Out")));
     EXPECT_EQ(form->Titolo->text(), QStringLiteral("_M-V_0150"));

@@ -1,8 +1,10 @@
 #include "platform/browser/font_aliases.h"
 
+#include "platform/files/file_error.h"
+#include "platform/files/replace_files.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 
@@ -74,10 +76,13 @@ bool installFontAliases()
     QFile current(path);
     if (!current.open(QIODevice::ReadOnly) || current.readAll() != text) {
         current.close();
-        QSaveFile file(path);
-        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
-            || !file.commit())
+        if (!QDir().mkpath(folder))
             return false;
+        try {
+            files::writeHostFile(path, text);
+        } catch (const FileError &) {
+            return false;
+        }
     }
     qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
     return true;

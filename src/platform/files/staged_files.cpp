@@ -1,6 +1,7 @@
 #include "platform/files/staged_files.h"
 
 #include "platform/files/ansi_text.h"
+#include "platform/files/replace_files.h"
 #include "platform/files/win_files.h"
 
 #include <QRandomGenerator>
@@ -28,6 +29,13 @@ void quietly(const std::function<void()> &step)
         step();
     } catch (const FileError &) {
     }
+}
+
+// The former file kept its name and waits under a second one too.
+template <typename Entry>
+bool isLinked(const Entry &entry)
+{
+    return !entry.backup.isEmpty() && !entry.movedAside;
 }
 
 void removeQuietly(const QString &path)
@@ -125,11 +133,18 @@ void StagedFiles::commit()
         for (Entry &entry : m_entries) {
             if (exists(entry.path)) {
                 entry.backup = hiddenBeside(entry.path, "old");
-                renameFile(entry.path, entry.backup);
-                entry.movedAside = true;
+                // A replaced file keeps its own name too, where the file system
+                // gives second names: a process killed here leaves it whole.
+                if (entry.staged.isEmpty() || !linkFile(entry.path, entry.backup)) {
+                    renameFile(entry.path, entry.backup);
+                    entry.movedAside = true;
+                }
             }
             if (!entry.staged.isEmpty()) {
-                renameFile(entry.staged, entry.path);
+                if (isLinked(entry))
+                    renameOver(entry.staged, entry.path);
+                else
+                    renameFile(entry.staged, entry.path);
                 entry.placed = true;
             }
         }
@@ -137,6 +152,15 @@ void StagedFiles::commit()
         // Renames back, newest first: each needs no room on the disk.
         for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
             Entry &entry = m_entries[i];
+            if (isLinked(entry)) {
+                // The second name goes, or takes the place of the new file.
+                if (entry.placed)
+                    quietly([&] { renameOver(entry.backup, entry.path); });
+                else
+                    quietly([&] { deleteFile(entry.backup); });
+                entry.placed = false;
+                continue;
+            }
             if (entry.placed) {
                 quietly([&] { renameFile(entry.path, entry.staged); });
                 entry.placed = false;
@@ -148,7 +172,7 @@ void StagedFiles::commit()
         throw;
     }
     for (const Entry &entry : m_entries)
-        if (entry.movedAside)
+        if (!entry.backup.isEmpty())
             removeQuietly(entry.backup);
     m_entries.clear();
     m_index.clear();

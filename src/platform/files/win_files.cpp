@@ -4,6 +4,7 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/replace_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -745,6 +746,11 @@ bool writeAllTextIfChanged(const QString &path, const QString &text)
     return writeBytesIfChanged(path, encodeAnsiWhole(text, path));
 }
 
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    return holdsBytes(path, bytes);
+}
+
 bool copyFileIfChanged(const QString &source, const QString &target, bool archiveOnly)
 {
     struct stat sourceStat, targetStat;
@@ -880,6 +886,17 @@ FolderCopy::FolderCopy(const QString &sourceFolder, const QString &targetFolder)
     m_umask = currentUmask();
 }
 
+void writeHostFile(const QString &hostPath, const QByteArray &bytes, int mode, int extraBits)
+{
+    if (mode < 0) {
+        struct stat st;
+        mode = statHost(hostPath, st) && S_ISREG(st.st_mode) ? int(st.st_mode & 07777) : 0666 & ~currentUmask();
+    }
+    replaceFileAt(hostPath, hostPath, [&](int fd) {
+        return writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    }, mode | extraBits);
+}
+
 FolderCopy::~FolderCopy()
 {
     if (m_sourceFd >= 0)
@@ -995,6 +1012,25 @@ void renameFile(const QString &from, const QString &to)
         fail(numberForErrno(errno), to);
     drives::noteEntryRemoved(fromHost);
     drives::noteEntryMade(toHost);
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+    const QString fromHost = drives::toHostPath(from);
+    const QString toHost = drives::toHostPath(to);
+    if (::rename(native(fromHost).constData(), native(toHost).constData()) != 0)
+        failErrno(errno, fromHost, from);
+    drives::noteEntryRemoved(fromHost);
+    drives::noteEntryMade(toHost);
+}
+
+bool linkFile(const QString &path, const QString &to)
+{
+    const QString toHost = drives::toHostPath(to);
+    if (::link(native(drives::toHostPath(path)).constData(), native(toHost).constData()) != 0)
+        return false;
+    drives::noteEntryMade(toHost);
+    return true;
 }
 
 void makeFolder(const QString &path)

@@ -2,11 +2,11 @@
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
+#include "platform/files/replace_files.h"
 #include "platform/ftp/ftp_text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -281,10 +281,11 @@ ScriptedFtp::Result ScriptedFtp::perform(const QString &text, QString &reply)
         const QString target = resolve(c.remote);
         if (!m_files.contains(target))
             return Result::Refused;
-        QSaveFile sink(hostPath(c.local));
-        if (!sink.open(QIODevice::WriteOnly) || sink.write(m_files.value(target)) < 0
-            || !sink.commit())
+        try {
+            files::writeHostFile(hostPath(c.local), m_files.value(target));
+        } catch (const FileError &) {
             return Result::Refused;
+        }
         return Result::Done;
     }
     case FtpCommand::Close:

@@ -1,11 +1,11 @@
 #include "platform/settings/registry_store.h"
 
 #include "platform/files/drive_map.h"
+#include "platform/files/replace_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <QStringList>
 
 // The file is read again on every call (the installer and the editor are
@@ -147,22 +147,21 @@ Line entryLine(const QString &name, const QString &data, const QByteArray &end)
     return Line{(escape(name) + u'=' + escape(data)).toUtf8() + end, Line::Entry, {}, name, data};
 }
 
-// QSaveFile gives the new file the mode of the one it replaces.
-bool save(const Lines &lines, FileAccess access = FileAccess::Kept)
+// The file replaced whole: a failed write (a full disk) leaves it as it was.
+bool save(const Lines &lines, std::optional<FileError> *failure, FileAccess access = FileAccess::Kept)
 {
     QByteArray bytes;
     for (const Line &line : lines)
         bytes += line.bytes;
     QDir().mkpath(drives::driveRoot());
-    QSaveFile file(storeFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (access == FileAccess::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
+    try {
+        files::writeHostFile(storeFile(), bytes, access == FileAccess::OwnerOnly ? 0600 : -1);
+    } catch (const FileError &e) {
+        if (failure)
+            *failure = e;
         return false;
     }
-    file.write(bytes);
-    return file.commit();
+    return true;
 }
 
 // The first header of the key, or -1.
@@ -207,11 +206,11 @@ bool keyExists(const QString &keyPath)
     return !normalKey(keyPath).isEmpty() && findKey(load(), keyPath) >= 0;
 }
 
-void createKey(const QString &keyPath)
+bool createKey(const QString &keyPath, std::optional<FileError> *failure)
 {
     const QStringList parts = normalKey(keyPath).split(u'\\', Qt::SkipEmptyParts);
     if (parts.isEmpty())
-        return;
+        return false;
     Lines lines = load();
     const QByteArray end = lineEnd(lines);
     bool changed = false;
@@ -226,24 +225,23 @@ void createKey(const QString &keyPath)
         lines.append(Line{end, Line::Other, {}, {}, {}});
         changed = true;
     }
-    if (changed)
-        save(lines);
+    return !changed || save(lines, failure);
 }
 
-void deleteKey(const QString &keyPath)
+bool deleteKey(const QString &keyPath, std::optional<FileError> *failure)
 {
     Lines lines = load();
     const qsizetype at = findKey(lines, keyPath);
     if (at < 0)
-        return;
+        return true;
     // A key that still has sub-keys is not deleted, as in the registry.
     const QString prefix = lines.at(at).key + u'\\';
     for (const Line &line : lines) {
         if (line.kind == Line::Header && line.key.startsWith(prefix, Qt::CaseInsensitive))
-            return;
+            return false;
     }
     lines.remove(at, keyEnd(lines, at) - at);
-    save(lines);
+    return save(lines, failure);
 }
 
 bool queryValue(const QString &keyPath, const QString &name, QString &value)
@@ -259,12 +257,14 @@ bool queryValue(const QString &keyPath, const QString &name, QString &value)
     return true;
 }
 
-bool setValue(const QString &keyPath, const QString &name, const QString &value, FileAccess access)
+bool setValue(const QString &keyPath, const QString &name, const QString &value, FileAccess access,
+              std::optional<FileError> *failure)
 {
-    return setValues(keyPath, {{name, value}}, access);
+    return setValues(keyPath, {{name, value}}, access, failure);
 }
 
-bool setValues(const QString &keyPath, const QList<QPair<QString, QString>> &values, FileAccess access)
+bool setValues(const QString &keyPath, const QList<QPair<QString, QString>> &values, FileAccess access,
+               std::optional<FileError> *failure)
 {
     Lines lines = load();
     const qsizetype at = findKey(lines, keyPath);
@@ -293,7 +293,7 @@ bool setValues(const QString &keyPath, const QList<QPair<QString, QString>> &val
             lines[after].bytes += end;
         lines.insert(after + 1, entryLine(name, value, end));
     }
-    return save(lines, access);
+    return save(lines, failure, access);
 }
 
 } // namespace veld::registry_store
