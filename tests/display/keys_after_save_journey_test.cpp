@@ -89,9 +89,6 @@ TEST_F(KeysAfterSaveJourney, TypingGoesOnInTheTextAfterEverySaveAndUndoRedoActOn
         words += w.first + w.second;
         ASSERT_EQ(editor->trouble(), QString());
     }
-    for (const QString &l : editor->log().split(u'\n'))
-        if (l.contains(QStringLiteral("DBG")))
-            std::cerr << l.toStdString() << "\n";
 }
 
 } // namespace

@@ -724,7 +724,14 @@ struct EditingSurface::Impl {
         std::unordered_set<const Node *> before;
         if (s.m_pasteHandler && body())
             forEachElement(*body(), [&](Node &n) { before.insert(&n); });
-        removeSelection();
+        // A selected element stays where it is: the paste goes in beside it,
+        // as a new element. Selected text is replaced, as in any editor.
+        if (Node *c = control()) {
+            s.m_selStart = s.m_selEnd = {c->parent->self(), c->indexInParent() + 1};
+            s.m_control.reset();
+        } else {
+            removeSelection();
+        }
         TextRange r = s.DOM().selection().createRange();
         r.pasteHTML(html);
         s.m_selStart = s.m_selEnd = r.start();
