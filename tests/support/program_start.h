@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -74,28 +75,49 @@ inline void stop(QProcess &program)
     program.waitForFinished(kPatienceMs);
 }
 
-// A virtual X display for one test.
+// Runs an X tool on a display; its output, or nothing when it failed or
+// timed out (ok tells which).
+inline QString runOnDisplay(const QString &display, const QString &tool, const QStringList &args, bool *ok = nullptr)
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    run.setProcessEnvironment(env);
+    run.start(tool, args);
+    const bool done = run.waitForFinished(kPatienceMs) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    if (!done && run.state() != QProcess::NotRunning)
+        stop(run);
+    if (ok)
+        *ok = done;
+    return done ? QString::fromLocal8Bit(run.readAllStandardOutput()) : QString();
+}
+
+// A virtual X display for one test, of the given screen size, on a display
+// number the server picks itself (tests and people run servers side by side).
 class VirtualDisplay {
 public:
-    VirtualDisplay()
+    explicit VirtualDisplay(const QSize &screen = QSize(1280, 1024))
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
-        for (int n = 90 + int(QCoreApplication::applicationPid() % 300), tries = 0; tries < 20; ++n, ++tries) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_server = std::make_unique<QProcess>();
-            m_server->start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (waitFor([&] { return QFile::exists(socket) || m_server->state() == QProcess::NotRunning; })
-                && m_server->state() == QProcess::Running) {
-                m_display = QStringLiteral(":%1").arg(n);
-                return;
-            }
+        m_server = std::make_unique<QProcess>();
+        m_server->setProcessChannelMode(QProcess::SeparateChannels);
+        // The server writes the number it took on descriptor 1 once it listens.
+        m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"),
+                               QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        waitFor([&] {
+            number += m_server->readAllStandardOutput();
+            return number.contains('\n') || m_server->state() == QProcess::NotRunning;
+        });
+        if (!number.contains('\n') || m_server->state() != QProcess::Running) {
             stop(*m_server);
+            return;
         }
+        m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     }
     ~VirtualDisplay()
     {
@@ -104,18 +126,18 @@ public:
     }
     QString display() const { return m_display; }
 
+    // Runs an X tool on this display (runOnDisplay).
+    QString run(const QString &tool, const QStringList &args, bool *ok = nullptr) const
+    {
+        return runOnDisplay(m_display, tool, args, ok);
+    }
+
     // The titles of the windows on the display.
     QStringList windowTitles() const
     {
-        QProcess info;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        info.setProcessEnvironment(env);
-        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-        if (!info.waitForFinished(kPatienceMs))
-            return {};
         QStringList titles;
-        for (const QString &line : QString::fromLocal8Bit(info.readAllStandardOutput()).split(u'\n')) {
+        const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        for (const QString &line : tree.split(u'\n')) {
             const qsizetype open = line.indexOf(QStringLiteral(" \""));
             const qsizetype close = line.indexOf(QStringLiteral("\": ("));
             if (open >= 0 && close > open)
@@ -124,33 +146,26 @@ public:
         return titles;
     }
 
-    // Whether a window of that title is shown (mapped) on the display.
-    bool showsWindow(const QString &title) const
+    // The shown (mapped) windows of exactly that title, newest last.
+    QStringList windowsTitled(const QString &title) const
     {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                               QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
-        return tool.waitForFinished(kPatienceMs) && tool.exitCode() == 0
-               && !tool.readAllStandardOutput().trimmed().isEmpty();
+        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                               QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
+            .split(u'\n', Qt::SkipEmptyParts);
     }
+
+    // Whether a window of that title is shown (mapped) on the display.
+    bool showsWindow(const QString &title) const { return !windowsTitled(title).isEmpty(); }
 
     // Presses a key in the window of that title, as the user would. The tool
     // may report an error once the key has closed the window, so callers look
     // at the display for the outcome.
     void pressKeyIn(const QString &title, const QString &key) const
     {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"),
-                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                    QStringLiteral("^%1$").arg(QRegularExpression::escape(title)), QStringLiteral("windowfocus"),
-                    QStringLiteral("--sync"), QStringLiteral("%1"), QStringLiteral("key"), key});
-        tool.waitForFinished(kPatienceMs);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             QStringLiteral("^%1$").arg(QRegularExpression::escape(title)), QStringLiteral("windowfocus"),
+             QStringLiteral("--sync"), QStringLiteral("%1"), QStringLiteral("key"), key});
     }
 
 private:
