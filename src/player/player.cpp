@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "common/desktop_handoff.h"
 #include "common/folder_ops.h"
 #include "common/registry.h"
 #include "platform/files/drive_map.h"
@@ -41,8 +42,15 @@ PlayerWindow::PlayerWindow(QWidget *parent) : QWebEngineView(parent)
     // windows of their own, its pages and other addresses alike, as its links do.
     setPage(new VettedPage(QWebEngineProfile::defaultProfile(), this,
                            [this](const QUrl &url, QWebEnginePage::NavigationType type) {
-                               return type == QWebEnginePage::NavigationTypeTyped
-                                   || websiteMayReach(confinedWebsite(page()), url);
+                               if (type == QWebEnginePage::NavigationTypeTyped)
+                                   return true;
+                               if (const QString link = desktopLinkOf(url); !link.isEmpty()) {
+                                   // Told from the event loop, not inside the engine's request.
+                                   QMetaObject::invokeMethod(this, [link] { handToDesktop(link); },
+                                                             Qt::QueuedConnection);
+                                   return false;
+                               }
+                               return websiteMayReach(confinedWebsite(page()), url);
                            }));
     confineLocalPages(page(), QString());
     openPopupsIn(page(), this, nullptr);
@@ -50,6 +58,21 @@ PlayerWindow::PlayerWindow(QWidget *parent) : QWebEngineView(parent)
         if (!title.isEmpty())
             setWindowTitle(title);
     });
+}
+
+QString PlayerWindow::desktopLinkOf(const QUrl &url) const
+{
+    if (url.scheme() == QLatin1String("mailto"))
+        return url.toString();
+    const QString website = confinedWebsite(page());
+    if (!url.isLocalFile() || website.isEmpty() || !websiteMayReach(website, url))
+        return {};
+    try {
+        const QString file = drives::toWindowsPath(url.toLocalFile());
+        return isDesktopLink(file, drives::toWindowsPath(website)) ? file : QString();
+    } catch (const FileError &) {
+        return {};
+    }
 }
 
 bool PlayerWindow::showWebsite(const QString &websiteFolder)

@@ -20,6 +20,11 @@ public:
     explicit PlayerWindow(QWidget *parent = nullptr);
     // Shows websiteFolder's "index.htm" (host path); false when it has none.
     bool showWebsite(const QString &websiteFolder);
+
+private:
+    // An e-mail address, or the Windows path of a file of the website that is
+    // no page (a download): what a link hands to the desktop. "" otherwise.
+    QString desktopLinkOf(const QUrl &url) const;
 };
 
 // Installs the project of a CD image from the installer's own path (host path,
