@@ -58,8 +58,12 @@ void noteHelpWindow(const QString &parameters)
         || !help_line::twipsValue(request.top, top))
         return;
     help_place::noteHelpWindow(help_place::helpWindowGeometry(int(left / 15), int(top / 15), helpScreenArea()));
-    if (auto *dialog = qobject_cast<VeldDialog *>(QApplication::activeModalWidget()))
-        dialog->keepClearOfHelp();
+    // Every dialog on screen, the one whose F1 or "?" asked included (which is
+    // not always the application's active modal window: a dialog holding a web
+    // view is not found that way).
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<VeldDialog *>(window); dialog && dialog->isVisible())
+            dialog->keepClearOfHelp();
 }
 
 } // namespace

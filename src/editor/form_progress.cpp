@@ -19,6 +19,7 @@ FormProgress::FormProgress(MainForm &form, std::function<qint64()> now) : m_form
     const QScreen *screen = form.screen();
     const qreal hz = screen ? screen->refreshRate() : 0;
     m_frameNs = qint64(1e9 / (hz >= 1 ? hz : 60));
+    m_pageName = form.StatusBar1->panelText(4);
 }
 
 void FormProgress::showPanels(const QString &p2, const QString &p3, const QString &p4)
@@ -48,8 +49,10 @@ void FormProgress::finish()
 {
     m_running = false;
     m_form.ProgressBar1->setVisible(false);
-    for (int i = 2; i <= 4; ++i)
-        m_form.StatusBar1->setPanelText(i, QString());
+    m_form.StatusBar1->setPanelText(2, QString());
+    m_form.StatusBar1->setPanelText(3, QString());
+    // The page is still the one being edited: its name comes back.
+    m_form.StatusBar1->setPanelText(4, m_pageName);
 }
 
 // The bar's filled part in steps no finer than a pixel or a percent.

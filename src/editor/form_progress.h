@@ -15,7 +15,8 @@ class MainForm;
 // The main window's progress bar and status panels while a conversion runs.
 // Nothing is painted per step: once a frame of the screen has passed since the
 // last paint (or the start), the bar is shown and painted when what it shows
-// has changed. A save shorter than a frame leaves the screen as it was.
+// has changed. A save shorter than a frame leaves the screen as it was; at the
+// end the page-name panel shows the name it showed before.
 class FormProgress : public ConvProgress {
 public:
     // now gives nanoseconds from any fixed start; by default a steady clock.
@@ -37,6 +38,7 @@ private:
     bool m_running = false;
     qint64 m_nextPaintNs = 0;
     std::array<QString, 3> m_panels;
+    QString m_pageName; // panel 4 before the work began
     bool m_showing = false;
     int m_shownStep = -1;
     int m_min = 0;

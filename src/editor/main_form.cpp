@@ -634,6 +634,10 @@ void MainForm::fitFontLists()
 void MainForm::applyTwips()
 {
     Toolbar1->setGeometry(pxRect(twips.Toolbar1));
+    // The buttons keep left of the mode buttons: on a narrow window those that
+    // find no room there go into the toolbar's extension menu.
+    const int modeRoom = qMax(0, Toolbar1->width() - pxRect(twips.pEdit).left());
+    Toolbar1->setContentsMargins(0, 0, modeRoom, 0);
     pEdit->setGeometry(pxRect(twips.pEdit));
     lblEdit->setGeometry(pEdit->rect());
     pBrowse->setGeometry(pxRect(twips.pBrowse));

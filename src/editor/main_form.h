@@ -307,6 +307,8 @@ signals:
     void layoutChanged();
     // Browsing moved into another website: its structure must be read again.
     void websiteChanged();
+    // Browse mode shows a page (Windows-form address): the site tree marks it.
+    void pageBrowsed(const QString &address);
 
 protected:
     void showEvent(QShowEvent *event) override;

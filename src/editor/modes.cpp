@@ -1,5 +1,7 @@
 #include "editor/modes.h"
 
+#include "common/desktop_handoff.h"
+
 #include "common/frm_progress.h"
 #include "common/page_title.h"
 #include "common/shared_state.h"
@@ -421,14 +423,15 @@ bool shownInTheViews(const QString &address, const QString &sitePath)
 
 namespace {
 
-// A local file that is no page opens in its own program (documents, pictures,
-// media; the shell refuses executables and scripts) and is not shown. True
-// when it was handed over.
+// An e-mail address, and a local file that is no page, go to the desktop as
+// documents do (never a program or a script; what cannot be opened is told)
+// and are not shown. True when the link was taken here.
 bool handedToItsProgram(const QString &url)
 {
-    if (!files::fileExists(url) || shownInTheViews(url, sPercorsoSito))
+    if (!url.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+        && (!files::fileExists(url) || shownInTheViews(url, sPercorsoSito)))
         return false;
-    shell().openDocument(url);
+    handToDesktop(url);
     return true;
 }
 
@@ -487,6 +490,7 @@ void WebBrowser1_NavigateComplete2(const QString &url)
     // The page name belongs to Browse mode: in Create mode the status bar names the page.
     if (!browseModeOn(form))
         return;
+    emit form.pageBrowsed(address);
     const QString editorPath = form.DHTMLEdit1->CurrentDocumentPath();
     if (editorPath != kInfoTemplate)
         form.lblPagina->setVisible(true);

@@ -33,6 +33,7 @@ const QString kBlankPage = QStringLiteral("§_1_vuota.htm");
 const CaptionHelp kHelp[] = {
     {"List of the Pages", "/_HELP/_6_Pag Go to Pag.htm"},
     {"Link to Page", "/_HELP/_6_Link Crea.htm"},
+    {"Link to Popup", "/_HELP/_6_Link Crea.htm"},
 };
 
 bool offersDocuments(const QString &mode)

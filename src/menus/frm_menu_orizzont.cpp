@@ -174,6 +174,10 @@ frmMenuOrizzont::frmMenuOrizzont(QWidget *parent) : VeldDialog(parent)
         box->setAlignment(Qt::AlignRight);
         box->setReadOnly(box != txtFontStile);
     }
+    // Wide enough for a font's name, size and style.
+    txtFontName->setMaximumWidth(120);
+    txtFontSize->setMaximumWidth(40);
+    txtFontStile->setMaximumWidth(90);
     textGrid->addWidget(cmdFont, 2, 0);
     textGrid->addWidget(txtFontName, 2, 1);
     textGrid->addWidget(txtFontSize, 2, 2);
@@ -191,6 +195,7 @@ frmMenuOrizzont::frmMenuOrizzont(QWidget *parent) : VeldDialog(parent)
         Collega[n]->setVisible(false);
         lstSottoVoce[n] = new QListWidget(menu);
         lstSottoVoce[n]->setFixedWidth(110);
+        txtVoce[n]->setFixedWidth(110);
         cmdAdd[n] = new QPushButton(QStringLiteral("Add"), menu);
         cmdRemove[n] = new QPushButton(QStringLiteral("Remove"), menu);
         cmdRemove[n]->setEnabled(false);
@@ -223,13 +228,15 @@ frmMenuOrizzont::frmMenuOrizzont(QWidget *parent) : VeldDialog(parent)
         if (b != OKButton)
             b->setAutoDefault(false);
 
+    // The colours above the text choice, beside the pictures: the dialog stays
+    // narrow enough to stand beside its help window on a laptop's screen.
     auto *grid = new QGridLayout(this);
-    grid->addWidget(cmdHelp, 0, 2, Qt::AlignRight);
-    grid->addWidget(images, 1, 0);
+    grid->addWidget(cmdHelp, 0, 1, Qt::AlignRight);
+    grid->addWidget(images, 1, 0, 2, 1);
     grid->addWidget(colours, 1, 1);
-    grid->addWidget(text, 1, 2);
-    grid->addWidget(menu, 2, 0, 1, 3);
-    grid->addLayout(rightAlignedRow({OKButton, CancelButton}), 3, 0, 1, 3);
+    grid->addWidget(text, 2, 1);
+    grid->addWidget(menu, 3, 0, 1, 2);
+    grid->addLayout(rightAlignedRow({OKButton, CancelButton}), 4, 0, 1, 2);
 
     connect(Check1, &QCheckBox::clicked, this, &frmMenuOrizzont::Check1_Click);
     connect(Check2, &QPushButton::clicked, this, &frmMenuOrizzont::Check2_Click);

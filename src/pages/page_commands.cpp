@@ -196,10 +196,11 @@ void Nuova_Vid_M_Click()
     NUOVA_VIDEATA_full();
     const QString N = finishNewPage();
     const bool made = bConferma;
-    if (made)
-        offerNewPageLink();
+    // The page is in the tree before the user is asked where to link it from.
     if (made && !N.isEmpty())
         addNewPageNode(N, siteTreePageText(N));
+    if (made)
+        offerNewPageLink();
 }
 
 void Ins_SlideShow_Click()
@@ -213,12 +214,13 @@ void Ins_SlideShow_Click()
     if (!made)
         return;
     const QString P = sRisultato;
-    offerNewPageLink();
     QString name = P;
     name.replace(sPercorsoSito, QString());
     name.remove(QStringLiteral("§"));
-    // The same key and text as a reload gives, so that the tree finds the page.
+    // The same key and text as a reload gives, so that the tree finds the
+    // page; there before the user is asked where to link it from.
     addNewPageNode(name, siteTreePageText(name));
+    offerNewPageLink();
 }
 
 void New_Page_And_Link()
@@ -256,6 +258,7 @@ void Connect_Page_Commands(MainForm &form)
     setToolbarHandler(form, QStringLiteral("aggiungi"), [] { Add_Pag_Click(); });
     setToolbarHandler(form, QStringLiteral("slide"), [] { Ins_SlideShow_Click(); });
     QObject::connect(&form, &MainForm::websiteChanged, &form, [] { Reload_Site_Tree(); });
+    QObject::connect(&form, &MainForm::pageBrowsed, &form, [](const QString &address) { markBrowsedPage(address); });
     setTreeLabelEdit(form.Tree1, LabelEditManual);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ui_services.h"
 
 #include <QIcon>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -273,6 +274,23 @@ void Reload_Site_Tree()
         CaricaTree();
     else
         frmTree::instance().CaricaTree();
+}
+
+void markBrowsedPage(const QString &address)
+{
+    QString key = address.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+    key = key.mid(std::max(key.lastIndexOf(QLatin1Char('\\')), key.lastIndexOf(QLatin1Char('/'))) + 1);
+    key.remove(QStringLiteral("§"));
+    key.remove(QStringLiteral("ç"));
+    QList<QTreeWidget *> trees{mainForm().Tree1};
+    if (frmTree::isLoaded())
+        trees << frmTree::instance().Tree1;
+    for (QTreeWidget *tree : trees) {
+        if (QTreeWidgetItem *node = key.isEmpty() ? nullptr : findTreeNode(tree, key)) {
+            tree->setCurrentItem(node);
+            ensureNodeVisible(tree, node);
+        }
+    }
 }
 
 void Tree1_BeforeLabelEdit(bool &Cancel)

@@ -95,6 +95,10 @@ void CaricaTree();
 // window is not, else the floating one.
 void Reload_Site_Tree();
 
+// Marks in the trees the node of the page shown at a Windows-form address
+// (Browse mode following a link); a page without a node changes nothing.
+void markBrowsedPage(const QString &address);
+
 // The docked tree refuses every in-place edit of a label.
 void Tree1_BeforeLabelEdit(bool &Cancel);
 

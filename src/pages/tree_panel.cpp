@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,6 +42,8 @@ namespace {
 // The narrowest the tree and the views may become by the splitter, in twips.
 constexpr int kMinTreeWidth = 900;
 constexpr int kMinViewWidth = 2250;
+// The floating tree never gets shorter than this to stay on a small screen, in pixels.
+constexpr int kMinFloatingHeight = 200;
 
 bool isRootNode(const QTreeWidgetItem *node)
 {
@@ -68,6 +71,22 @@ void hidePanel(MainForm &form)
                        static_cast<QWidget *>(form.cmdUpdateMenu), static_cast<QWidget *>(form.Tree1)})
         w->hide();
     form.lblSepara->hide();
+}
+
+// Where the floating tree opens: where the docked panel stood, at the left edge
+// of the window's working area below its menus and toolbar, kept on the screen
+// (shorter, when the screen has not the room below for the whole window).
+QRect floatingTreePlace(const MainForm &form, QSize size)
+{
+    QPoint at(form.centralWidget()->mapToGlobal(QPoint(0, 0)).x(), form.Command1->mapToGlobal(QPoint(0, 0)).y());
+    if (const QScreen *screen = form.screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), room.top(), room.bottom()));
+        size.setHeight(std::min(size.height(), std::max(kMinFloatingHeight, room.bottom() + 1 - at.y())));
+        at.setY(std::min(at.y(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    }
+    return QRect(at, size);
 }
 
 void setViews(MainForm &form, int left, int width)
@@ -303,10 +322,15 @@ void cmdEspandi_Click()
     MainForm &form = mainForm();
     if (form.Titolo->text().isEmpty() || catalogueTemplate())
         return;
+    frmTree &window = frmTree::instance();
+    const QRect place = floatingTreePlace(form, window.size());
     hidePanel(form);
     setViews(form, form.twips.Tree1.left, form.widthTwips() - 200);
-    frmTree &window = frmTree::instance();
-    window.move(0, window.y());
+    window.move(place.topLeft());
+    if (place.height() != window.height()) {
+        window.resize(place.size());
+        window.Tree1->resize(window.Tree1->width(), place.height() - window.Tree1->y() - 4);
+    }
     window.CaricaTree();
     window.show();
 }

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "common/desktop_handoff.h"
 #include "common/folder_ops.h"
 #include "common/registry.h"
 #include "platform/browser/site_address.h"
@@ -56,6 +57,13 @@ PlayerWindow::PlayerWindow(QWidget *parent) : QWebEngineView(parent)
 
 bool PlayerWindow::vet(const QUrl &url, QWebEnginePage::NavigationType type)
 {
+    if (type != QWebEnginePage::NavigationTypeTyped) {
+        if (const QString link = desktopLinkOf(url); !link.isEmpty()) {
+            // Told from the event loop, not inside the engine's request.
+            QMetaObject::invokeMethod(this, [link] { handToDesktop(link); }, Qt::QueuedConnection);
+            return false;
+        }
+    }
     const QString website = confinedWebsite(page());
     // A file of the website asked for by the program is shown at its door.
     const QUrl served = servedAddress(url, website);
@@ -65,6 +73,27 @@ bool PlayerWindow::vet(const QUrl &url, QWebEnginePage::NavigationType type)
         return false;
     }
     return type == QWebEnginePage::NavigationTypeTyped || websiteMayReach(website, url);
+}
+
+QString PlayerWindow::desktopLinkOf(const QUrl &url) const
+{
+    if (url.scheme() == QLatin1String("mailto"))
+        return url.toString();
+    const QString website = confinedWebsite(page());
+    if (website.isEmpty() || !websiteMayReach(website, url))
+        return {};
+    try {
+        QString file;
+        if (isSiteUrl(url))
+            file = windowsPathOfSiteUrl(url);
+        else if (url.isLocalFile())
+            file = drives::toWindowsPath(url.toLocalFile());
+        if (file.isEmpty())
+            return {};
+        return isDesktopLink(file, drives::toWindowsPath(website)) ? file : QString();
+    } catch (const FileError &) {
+        return {};
+    }
 }
 
 bool PlayerWindow::showWebsite(const QString &websiteFolder)

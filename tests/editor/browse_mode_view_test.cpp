@@ -2,6 +2,7 @@
 #include "platform/views/browser_view.h"
 #include "platform/web_view_test_support.h"
 #include "platform/website_probe.h"
+#include "pages/site_tree.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -150,4 +151,36 @@ TEST_F(BrowseModeViewTest, ALinkToAMissingPageTellsThePageIsMissing)
     EXPECT_TRUE(shown().contains(QStringLiteral("does not exist"))) << shown().toStdString();
     EXPECT_FALSE(shown().contains(QStringLiteral("blocked"), Qt::CaseInsensitive)) << shown().toStdString();
     EXPECT_EQ(form.WebBrowser1->LocationURL(), site + QStringLiteral("_4_About.htm"));
+}
+
+// An e-mail link and a download link go to the desktop as documents do; a
+// script offered for download is never started, and the user is told why.
+TEST_F(BrowseModeViewTest, EMailAndDownloadLinksGoToTheDesktop)
+{
+    test::writeDesktopLinksPage(drive.host(site));
+    form.WebBrowser1->setVisible(true);
+    form.WebBrowser1->Navigate(site + QStringLiteral("links.htm"));
+    ASSERT_TRUE(test::waitFor([&] { return view.url().fileName() == QStringLiteral("links.htm") && test::pageComplete(view.page()); }));
+    test::expectDesktopLinksHandedOver(&view, *shell, *ui, site + QStringLiteral("media\\img\\price-list.zip"));
+}
+
+// A page reached by a link in Browse mode is the page the site tree marks.
+TEST_F(BrowseModeViewTest, TheSiteTreeMarksThePageALinkLeadsTo)
+{
+    page(site + QStringLiteral("çindex.htm"),
+         QStringLiteral("<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
+                        "<A id=products href=\"_4_Products.htm\">Our products</A>\r\n</BODY></HTML>"));
+    page(site + QStringLiteral("_4_Products.htm"),
+         QStringLiteral("<HTML><HEAD><TITLE>Shop - Products</TITLE></HEAD><BODY><P id=here>Products</P></BODY></HTML>"));
+    CaricaTree();
+    form.Tree1->setCurrentItem(findTreeNode(form.Tree1, QStringLiteral("index.htm")));
+    openInCreateMode(QStringLiteral("index.htm"));
+    pBrowse_Click();
+    ASSERT_TRUE(test::waitFor([&] { return view.url().fileName() == QStringLiteral("index.htm") && test::pageComplete(view.page()); }));
+    ASSERT_TRUE(test::clickIn(&view, QStringLiteral("#products")));
+    ASSERT_TRUE(test::waitFor([&] { return test::elementRect(view.page(), QStringLiteral("#here")).isValid(); }))
+        << view.url().toString().toStdString();
+    ASSERT_NE(form.Tree1->currentItem(), nullptr);
+    EXPECT_TRUE(test::waitFor([&] { return treeNodeKey(form.Tree1->currentItem()) == QStringLiteral("_4_Products.htm"); }))
+        << treeNodeKey(form.Tree1->currentItem()).toStdString();
 }

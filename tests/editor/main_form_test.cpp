@@ -213,6 +213,39 @@ TEST_F(MainFormTest, FontListsShowEveryEntryWholeBesideTheButtons)
     EXPECT_LT(form.FontSizeCombo->geometry().right(), bold->geometry().left());
 }
 
+// On a narrow window the Create and Browse buttons cover no toolbar button:
+// the buttons without room go into the toolbar's extension menu, still there.
+TEST_F(MainFormTest, ModeButtonsCoverNoToolbarButtonOnANarrowWindow)
+{
+    for (const int width : {1280, 800, 640}) {
+        MainForm form;
+        form.show();
+        form.resize(width, 600);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.width(), width);
+        const QRect modes = form.pEdit->geometry().united(form.pBrowse->geometry());
+        ASSERT_GT(modes.left(), 0);
+        bool allShown = true;
+        for (QToolButton *button : form.Toolbar1->findChildren<QToolButton *>()) {
+            if (button->defaultAction() && !button->defaultAction()->isVisible())
+                continue; // never shown
+            if (!button->isVisibleTo(&form)) {
+                // Out of room: it must be waiting in the extension menu.
+                allShown = allShown && button->objectName() == QLatin1String("qt_toolbar_ext_button");
+                continue;
+            }
+            EXPECT_FALSE(button->geometry().intersects(modes))
+                << width << " px: " << button->toolTip().toStdString() << " under the mode buttons";
+            EXPECT_LE(button->geometry().right(), form.Toolbar1->width()) << width << " px";
+        }
+        if (!allShown) {
+            auto *more = form.Toolbar1->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+            ASSERT_NE(more, nullptr);
+            EXPECT_TRUE(more->isVisibleTo(&form)) << width << " px: buttons hidden without a way to them";
+        }
+    }
+}
+
 TEST_F(MainFormTest, HeightChangeOfExactlyFiftyResetsTheViewsTo9000)
 {
     const struct {

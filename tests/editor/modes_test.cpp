@@ -382,6 +382,7 @@ TEST_F(ModesTest, BeforeNavigationOpensDocumentsOutsideAndNeverStartsPrograms)
         for (const bool popup : {true, false}) {
             shell->opened.clear();
             shell->refused.clear();
+            const qsizetype boxes = ui->boxTexts().size();
             bool cancel = false;
             if (popup)
                 WebBrowser1_BeforePopupNavigate(c.target, cancel);
@@ -389,7 +390,12 @@ TEST_F(ModesTest, BeforeNavigationOpensDocumentsOutsideAndNeverStartsPrograms)
                 WebBrowser1_BeforeNavigate2(c.target, cancel);
             EXPECT_EQ(cancel, c.cancel) << c.target.toStdString() << popup;
             EXPECT_EQ(shell->opened.contains(c.target), c.opened) << c.target.toStdString() << popup;
-            EXPECT_EQ(shell->refused.contains(c.target), c.refused) << c.target.toStdString() << popup;
+            // A program is kept from the shell, and the user told why.
+            const QStringList told = ui->boxTexts().mid(boxes);
+            EXPECT_EQ(told.size() == 1 && told.first().contains(QStringLiteral("is a program or a script"))
+                          && told.first().contains(c.target),
+                      c.refused)
+                << c.target.toStdString() << popup << told.join(u'|').toStdString();
             if (popup || !c.target.endsWith(QStringLiteral("index.htm"))) {
                 EXPECT_EQ(form.DHTMLEdit1->CurrentDocumentPath(), products) << c.target.toStdString() << popup;
             }

@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace veld;
 
@@ -290,15 +292,41 @@ TEST_F(PagePickerTest, HelpFollowsTheCaption)
 {
     put(QString::fromUtf8("çindex.htm"));
     shell->networkAlive = true;
-    sRisultato = QStringLiteral("COLLEGA");
-    frm_collegamento picker;
-    picker.setWindowTitle(QStringLiteral("Link to Popup"));
-    picker.Form_KeyDown(112);
-    EXPECT_TRUE(shell->started.isEmpty());
-    picker.setWindowTitle(QStringLiteral("Link to Page"));
-    picker.Form_KeyDown(112);
-    ASSERT_EQ(shell->started.size(), 1);
-    EXPECT_TRUE(shell->started.first().arguments.join(QLatin1Char(' ')).contains(QStringLiteral("_6_Link Crea.htm")));
+    // The help each picker shows by F1 and by "?", under its caption.
+    struct Case {
+        bool popup;
+        const char *caption;
+        const char *page; // nullptr: no help under this caption
+    };
+    const Case cases[] = {
+        {false, "List of the Pages", "_6_Pag Go to Pag.htm"},
+        {false, "Link to Page", "_6_Link Crea.htm"},
+        {true, "Link to Popup", "_6_Link Crea.htm"},
+        {false, "Some Other Caption", nullptr},
+    };
+    for (const Case &c : cases) {
+        sRisultato = QStringLiteral("COLLEGA");
+        std::unique_ptr<frm_collegamento> picker = c.popup ? std::make_unique<frm_collegamento_popup>()
+                                                           : std::make_unique<frm_collegamento>();
+        picker->setWindowTitle(QString::fromLatin1(c.caption));
+        picker->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        const qsizetype before = shell->started.size();
+        QTest::keyClick(picker.get(), Qt::Key_F1);
+        QTest::mouseClick(picker->cmdHelp, Qt::LeftButton);
+        const auto started = shell->started.mid(before);
+        if (!c.page) {
+            EXPECT_TRUE(started.isEmpty()) << c.caption;
+            continue;
+        }
+        ASSERT_EQ(started.size(), 2) << c.caption << ": F1 and \"?\" each show the help once";
+        for (const auto &start : started) {
+            const QString line = start.arguments.join(QLatin1Char(' '));
+            EXPECT_TRUE(line.contains(QStringLiteral("/_HELP/") + QString::fromLatin1(c.page))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral("/CAPTION:Help - ") + QString::fromLatin1(c.caption)))
+                << line.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ protected:
     QString model;      // list item to choose; "" = Blank Page
     bool linkNow = false;
     int nameDialogs = 0;
+    QStringList treeWhenAsked; // the docked tree when the link question showed
 
     NewPageTest()
     {
@@ -55,6 +56,7 @@ protected:
         });
         ui->onModal(QStringLiteral("frm_Messaggio"), [this](QDialog *d) {
             auto *question = static_cast<frm_Messaggio *>(d);
+            treeWhenAsked = test::treePages(form.Tree1);
             linkNow ? question->cmdOK_Click() : question->cmdAnnulla_Click();
             return int(QDialog::Accepted);
         });
@@ -81,6 +83,9 @@ TEST_F(NewPageTest, WebsiteWithHomeAndThreePagesShowsThemInTheTreeAndGoesToOne)
         EXPECT_FALSE(page.contains(QStringLiteral("Subject...")));
         EXPECT_EQ(form.sTipoPagina, QStringLiteral("_4_"));
         EXPECT_EQ(form.StatusBar1->panelText(4), name + QStringLiteral(".htm"));
+        // The tree showed the new page when the user was asked where to link it from.
+        EXPECT_TRUE(treeWhenAsked.contains(QStringLiteral("_4_") + name + QStringLiteral(".htm=") + name))
+            << treeWhenAsked.join(u'|').toStdString();
     }
     // The commands added the nodes to the tree in view, the last one selected.
     EXPECT_EQ(test::treePages(form.Tree1),

@@ -176,12 +176,15 @@ protected:
                 dialog->CancelButton_Click(); // the user gives up
             return dialog->result();
         });
-        ui->onModal(QStringLiteral("frm_Messaggio"), [](QDialog *d) {
+        ui->onModal(QStringLiteral("frm_Messaggio"), [this](QDialog *d) {
+            treeWhenAsked = test::treePages(form.Tree1);
             static_cast<frm_Messaggio *>(d)->cmdAnnulla_Click();
             return int(QDialog::Rejected);
         });
         CaricaTree();
     }
+
+    QStringList treeWhenAsked; // the docked tree when the link question showed
 
     QStringList showPages() const { return files::list(site, QStringLiteral("§_2_*")); }
 };
@@ -219,6 +222,8 @@ TEST_F(PhotoShowCommandTest, FolderOfPicturesBecomesAnOpenPhotoShowPageWithItsNo
     EXPECT_EQ(treeNodeKey(lastTreeNode(form.Tree1)), QStringLiteral("_2_Holidays.htm"));
     EXPECT_EQ(lastTreeNode(form.Tree1)->text(0), QStringLiteral("Holidays"));
     EXPECT_EQ(ui->modals().count(QStringLiteral("frm_Messaggio")), 1);
+    // It was there when the user was asked where to link the page from.
+    EXPECT_TRUE(treeWhenAsked.contains(QStringLiteral("_2_Holidays.htm=Holidays"))) << treeWhenAsked.join(u'|').toStdString();
 
     // The new node opens its page at once, without a reload of the tree.
     form.DHTMLEdit1->LoadDocument(site + QStringLiteral("çindex.htm"));

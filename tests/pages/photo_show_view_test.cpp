@@ -98,6 +98,22 @@ protected:
         return drive.host(site + QStringLiteral("_2_Holidays.htm"));
     }
 
+    // Makes the page, then shows its published copy in a view of the engine;
+    // the view's page once loaded, nullptr when it did not load.
+    QWebEnginePage *showPublishedPage(QWebEngineProfile &profile, QWebEngineView &view)
+    {
+        const QString published = makePublishedPage();
+        auto *page = new QWebEnginePage(&profile, &view);
+        view.setPage(page);
+        view.resize(1000, 800);
+        view.show();
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(QUrl::fromLocalFile(published));
+        if (!test::waitFor([&] { return !loaded.isEmpty(); }) || !loaded.first().first().toBool())
+            return nullptr;
+        return page;
+    }
+
     static QString shownSource(QWebEnginePage *page)
     {
         return test::runScript(page, QStringLiteral("document.images['slide'].getAttribute('src')")).toString();
@@ -113,17 +129,10 @@ protected:
 
 TEST_F(PhotoShowViewTest, ArrowsOfAManualShowChangeThePicture)
 {
-    const QString published = makePublishedPage();
     QWebEngineProfile profile;
     QWebEngineView view;
-    QWebEnginePage *page = new QWebEnginePage(&profile, &view);
-    view.setPage(page);
-    view.resize(900, 700);
-    view.show();
-    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-    view.load(QUrl::fromLocalFile(published));
-    ASSERT_TRUE(test::waitFor([&] { return !loaded.isEmpty(); }));
-    ASSERT_TRUE(loaded.first().first().toBool());
+    QWebEnginePage *page = showPublishedPage(profile, view);
+    ASSERT_TRUE(page);
 
     EXPECT_EQ(shownSource(page), url(0));
     EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }));
@@ -171,6 +180,60 @@ TEST_F(PhotoShowViewTest, AnAutomaticShowChangesThePictureAfterItsTime)
     EXPECT_TRUE(test::waitFor([&] { return shownPictureLoaded(&page); }));
     EXPECT_TRUE(test::waitFor([&] { return shownSource(&page) == url(2); }))
         << shownSource(&page).toStdString();
+}
+
+// A new show page made on the blank page shows the blank page's banner and
+// title once, and its picture, caption and arrows stand clear of the blank
+// page's lines and of each other.
+TEST_F(PhotoShowViewTest, ANewShowPageLaysItsPartsBesideTheBlankPagesOwn)
+{
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    QWebEnginePage *page = showPublishedPage(profile, view);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(files::readAllText(site + QStringLiteral("_2_Holidays.htm")).count(QStringLiteral("model_banner.jpg")), 1);
+    ASSERT_TRUE(test::waitFor([&] { return shownPictureLoaded(page); }));
+
+    EXPECT_EQ(test::runScript(page, QStringLiteral("document.querySelectorAll('img[src*=\"model_banner\"]').length")).toInt(), 1);
+    EXPECT_EQ(test::runScript(page, QStringLiteral("document.body.innerText.split('Holidays').length - 1")).toInt(), 1)
+        << test::runScript(page, QStringLiteral("document.body.innerText")).toString().toStdString();
+
+    // Where each part shows on screen: a text by its lines, a picture by its box.
+    const QString where = QStringLiteral(R"((function() {
+        function lines(word) {
+            var walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (var n = walk.nextNode(); n; n = walk.nextNode())
+                if (n.nodeValue.indexOf(word) >= 0) {
+                    var r = document.createRange();
+                    r.selectNodeContents(n.parentNode);
+                    return r.getBoundingClientRect();
+                }
+            return null;
+        }
+        var parts = {
+            'the blank page lines': lines('write the content'),
+            'the caption': lines('tell the story'),
+            'the picture': document.images['slide'].getBoundingClientRect(),
+            'the next arrow': document.querySelector('#DEX img').getBoundingClientRect(),
+            'the back arrow': document.querySelector('#SIN img').getBoundingClientRect()
+        };
+        var out = [];
+        for (var k in parts) {
+            var b = parts[k];
+            out.push(b ? [k, b.left, b.top, b.width, b.height].join(',') : k);
+        }
+        return out.join(';');
+    })())");
+    QList<QPair<QString, QRectF>> parts;
+    for (const QString &part : test::runScript(page, where).toString().split(u';')) {
+        const QStringList f = part.split(u',');
+        ASSERT_EQ(f.size(), 5) << part.toStdString() << " was not found";
+        parts.append({f[0], QRectF(f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble())});
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i].second.intersects(parts[j].second))
+                << parts[i].first.toStdString() << " lies over " << parts[j].first.toStdString();
 }
 
 } // namespace

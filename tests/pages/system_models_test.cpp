@@ -82,10 +82,11 @@ TEST_F(SystemModelsTest, ModelsCarryThePlaceholdersTheirUsersLookFor)
     EXPECT_TRUE(blank.contains(QStringLiteral("<TITLE>MODELLO</TITLE>")));
     EXPECT_TRUE(blank.contains(QStringLiteral("Subject...")));
 
-    // The photo-show model keeps the texts its generation replaces, as written there.
+    // The photo-show model keeps the texts its generation replaces, as written
+    // there; its banner and subject come from the model the user picks.
     const QString show = text(QString::fromUtf8("_§_2_card.htm"));
     for (const char *needle :
-         {"<title>MODELLO</title>", "Subject...", "//var image1=\"media/img/slide.jpg\"", "var last_im=1",
+         {"<title>MODELLO</title>", "//var image1=\"media/img/slide.jpg\"", "var last_im=1",
           "//setTimeout(\"Avanti()\",2500)", "//Avanti()", "blendTrans(duration=3)", "<span id=\"DEX\"",
           "<span id=\"SIN\"", "name=\"slide\"", "name=\"Freccia_Dx\"", "name=\"Freccia_Sin\""})
         EXPECT_TRUE(show.contains(QLatin1String(needle))) << needle;

@@ -3,6 +3,7 @@
 #include "pages/tree_panel.h"
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,25 @@ TEST_F(TreePanelTest, FloatDockAndClose)
     QTest::mouseClick(form.cmdChiudi, Qt::LeftButton);
     EXPECT_FALSE(form.Tree1->isVisible());
     EXPECT_EQ(form.twips.DHTMLEdit1.width, W - 200);
+}
+
+// The floating tree opens where the docked panel stood: beside the views,
+// below the menus and the toolbar, not over them.
+TEST_F(TreePanelTest, TheFloatingTreeOpensWhereThePanelStood)
+{
+    siteOnScreen();
+    form.move(120, 90);
+    QCoreApplication::processEvents();
+    const auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect menus = global(form.menuBar());
+    const QRect toolbar = global(form.Toolbar1);
+    const QRect panel = global(form.Command1);
+    QTest::mouseClick(form.cmdEspandi, Qt::LeftButton);
+    ASSERT_TRUE(frmTree::isLoaded());
+    const QRect tree = frmTree::instance().frameGeometry();
+    EXPECT_FALSE(tree.intersects(menus)) << tree.y() << " " << menus.bottom();
+    EXPECT_FALSE(tree.intersects(toolbar)) << tree.y() << " " << toolbar.bottom();
+    EXPECT_EQ(tree.topLeft(), QPoint(global(form.centralWidget()).left(), panel.top()));
 }
 
 TEST_F(TreePanelTest, TheSplitterKeepsBothSidesUsable)

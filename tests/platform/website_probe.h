@@ -5,6 +5,8 @@
 #include "platform/views/popup_window.h"
 #include "platform/views/website_confinement.h"
 #include "web_view_test_support.h"
+#include "support/fake_shell.h"
+#include "support/scripted_ui.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,14 +33,18 @@
 namespace veld::test {
 
 // Writes the website into hostFolder (made when missing).
+// Writes a file of a website folder (host path).
+inline void writeWebsiteFile(const QString &hostFolder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(hostFolder + u'/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    file.write(bytes);
+}
+
 inline void writePopupWebsite(const QString &hostFolder)
 {
     QDir().mkpath(hostFolder + QStringLiteral("/media/img"));
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(hostFolder + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(bytes);
-    };
+    const auto write = [&](const QString &name, const QByteArray &bytes) { writeWebsiteFile(hostFolder, name, bytes); };
     write(QStringLiteral("media/img/logo.png"), pngBytes(60, 40));
     write(QStringLiteral("media/img/vant.css"), "#menu { color: rgb(0, 128, 0); }\r\n");
     write(QStringLiteral("media/img/menu.js"),
@@ -69,6 +75,23 @@ inline void writePopupWebsite(const QString &hostFolder)
           "<HTML><HEAD><TITLE>Offer</TITLE></HEAD><BODY>\r\n"
           "<P id=offer>Two for one</P>\r\n"
           "<A id=close href=\"javascript:window.close();\" style=\"LEFT: 10px; POSITION: absolute; TOP: 60px\">Close</A>\r\n"
+          "</BODY></HTML>\r\n");
+}
+
+// A page "links.htm" of the website with the links a visitor's view hands to
+// the desktop: an e-mail address, a file to download, and a script offered for
+// download, which is never started.
+inline void writeDesktopLinksPage(const QString &hostFolder)
+{
+    QDir().mkpath(hostFolder + QStringLiteral("/media/img"));
+    const auto write = [&](const QString &name, const QByteArray &bytes) { writeWebsiteFile(hostFolder, name, bytes); };
+    write(QStringLiteral("media/img/price-list.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    write(QStringLiteral("media/img/install.sh"), "#!/bin/sh\necho hello\n");
+    write(QStringLiteral("links.htm"),
+          "<HTML><HEAD><TITLE>Links</TITLE></HEAD><BODY>\r\n"
+          "<A id=mail href=\"mailto:ann@example.com?subject=Hello  \" style=\"LEFT: 10px; POSITION: absolute; TOP: 10px\">Write</A>\r\n"
+          "<A id=zip href=\"media/img/price-list.zip\" style=\"LEFT: 10px; POSITION: absolute; TOP: 60px\">Prices</A>\r\n"
+          "<A id=script href=\"media/img/install.sh\" style=\"LEFT: 10px; POSITION: absolute; TOP: 110px\">Setup</A>\r\n"
           "</BODY></HTML>\r\n");
 }
 
@@ -546,5 +569,43 @@ struct ScriptBoxes {
         timer.start(50);
     }
 };
+
+// Clicks each link of "links.htm" shown in a view: the e-mail address and the
+// download (whose Windows path is given) reach the desktop, the script does not
+// and the user is told why; the page stays shown.
+inline void expectDesktopLinksHandedOver(QWebEngineView *view, FakeShell &shell, ScriptedUi &ui,
+                                         const QString &download)
+{
+    const struct {
+        const char *link;
+        QString opened; // what the desktop got; empty: nothing
+        const char *told;
+    } cases[] = {
+        {"#mail", QStringLiteral("mailto:ann@example.com?subject=Hello"), nullptr},
+        {"#zip", download, nullptr},
+        {"#script", QString(), "is a program or a script"},
+    };
+    for (const auto &c : cases) {
+        shell.opened.clear();
+        const qsizetype boxes = ui.boxTexts().size();
+        ASSERT_TRUE(clickIn(view, QString::fromLatin1(c.link))) << c.link;
+        if (!c.opened.isEmpty()) {
+            EXPECT_TRUE(waitFor([&] { return !shell.opened.isEmpty(); })) << c.link;
+        } else {
+            settleEvents(500);
+        }
+        EXPECT_EQ(shell.opened.size(), c.opened.isEmpty() ? 0 : 1) << c.link;
+        if (!c.opened.isEmpty() && !shell.opened.isEmpty()) {
+            EXPECT_TRUE(shell.opened.first().startsWith(c.opened, Qt::CaseInsensitive))
+                << shell.opened.first().toStdString();
+        }
+        const QStringList told = ui.boxTexts().mid(boxes);
+        EXPECT_EQ(told.size(), c.told ? 1 : 0) << c.link << ": " << told.join(u'|').toStdString();
+        if (c.told && !told.isEmpty()) {
+            EXPECT_TRUE(told.first().contains(QLatin1String(c.told))) << told.first().toStdString();
+        }
+        EXPECT_EQ(view->url().fileName(), QStringLiteral("links.htm")) << c.link;
+    }
+}
 
 } // namespace veld::test

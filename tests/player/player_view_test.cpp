@@ -1,6 +1,8 @@
 #include "platform/web_view_test_support.h"
 #include "platform/website_probe.h"
 #include "player/player.h"
+#include "support/fake_shell.h"
+#include "support/scripted_ui.h"
 #include "support/temp_drive.h"
 
 #include <QPointer>
@@ -108,4 +110,17 @@ TEST_F(PlayerViewTest, APageLeadsThePlayerNowhereOutsideItsWebsite)
     }
     runScript(window.page(), QStringLiteral("location.href = '_x_Offer.htm'"), QWebEngineScript::MainWorld);
     EXPECT_TRUE(waitFor([&] { return window.url().fileName() == QStringLiteral("_x_Offer.htm") && window.title() == QStringLiteral("Offer"); }));
+}
+
+// An e-mail link and a download link of the website go to the desktop as
+// documents do; a script offered for download is never started, and the
+// visitor is told why.
+TEST_F(PlayerViewTest, EMailAndDownloadLinksGoToTheDesktop)
+{
+    test::ScopedFakeShell shell;
+    test::ScopedScriptedUi ui;
+    test::writeDesktopLinksPage(website);
+    runScript(window.page(), QStringLiteral("location.href = 'links.htm'"), QWebEngineScript::MainWorld);
+    ASSERT_TRUE(waitFor([&] { return window.url().fileName() == QStringLiteral("links.htm") && test::pageComplete(window.page()); }));
+    test::expectDesktopLinksHandedOver(&window, *shell, *ui, drives::toWindowsPath(website) + QStringLiteral("\\media\\img\\price-list.zip"));
 }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,7 +116,8 @@ protected:
 } // namespace
 
 // The six-character minimum of the user id, like the password's, is told in
-// the dialog while the user types, not only after OK.
+// the dialog while the user types, not only after OK; what was typed is judged
+// by that rule and kept for the user to finish.
 TEST(ProtectedAreaDialog, TheMinimumOfTheUserIdIsToldBeforeOK)
 {
     test::ScopedScriptedUi ui;
@@ -123,6 +125,7 @@ TEST(ProtectedAreaDialog, TheMinimumOfTheUserIdIsToldBeforeOK)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClicks(dialog.txtUser, QStringLiteral("abcde"));
+    ASSERT_EQ(dialog.txtUser->text(), QStringLiteral("abcde"));
     QStringList shown;
     for (const QLabel *label : dialog.findChildren<QLabel *>())
         if (label->isVisible())
@@ -130,6 +133,19 @@ TEST(ProtectedAreaDialog, TheMinimumOfTheUserIdIsToldBeforeOK)
     const QRegularExpression rule(QStringLiteral("UserID[^\\n]*6 characters"), QRegularExpression::CaseInsensitiveOption);
     EXPECT_TRUE(shown.join(u'\n').contains(rule)) << shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(ui->boxTexts().isEmpty());
+
+    // Five letters are one short: OK says so and keeps them, with the keyboard
+    // in the box; the sixth letter makes an id the dialog goes past.
+    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+    EXPECT_EQ(ui->boxTexts(), QStringList{QStringLiteral("Minimum UserID length is 6 characters")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtUser->text(), QStringLiteral("abcde"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtUser);
+    QTest::keyClick(dialog.txtUser, Qt::Key_End);
+    QTest::keyClicks(dialog.txtUser, QStringLiteral("f"));
+    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+    EXPECT_EQ(ui->boxTexts().value(1), QStringLiteral("Minimum Password length is 6 characters"));
+    EXPECT_EQ(dialog.txtUser->text(), QStringLiteral("abcdef"));
 }
 
 TEST_F(ProtectedPagesTest, InsertLoginAreaPutsTheScriptAndOneArea)

@@ -127,7 +127,10 @@ protected:
                          .replace(QStringLiteral("</BODY>"),
                                   QStringLiteral("<DIV style=\"Z-INDEX: 6; LEFT: 238px; WIDTH: 500px; POSITION: absolute; "
                                                  "TOP: 108px\"><FONT color=#ff0000 face=Arial size=6>Visit the harbour "
-                                                 "now</FONT></DIV>\r\n</BODY>")));
+                                                 "now</FONT></DIV>\r\n"
+                                                 // A script of the page's own, not hidden in a comment.
+                                                 "<SCRIPT language=javascript>var ferryTimes = \"zanzibar departures\";</SCRIPT>\r\n"
+                                                 "</BODY>")));
     }
 
     // Waits until the view shows the model and it holds the text.
@@ -177,6 +180,7 @@ TEST_F(SearchWordsViewTest, TheVisitorsSearchFindsEveryWordShownAndNoWordOfAScri
     ASSERT_EQ(nTentativiIndice(), 0);
     const QString published = text(site + QStringLiteral("_4_Products.htm"));
     ASSERT_TRUE(published.contains(QStringLiteral("1900"))) << published.toStdString();
+    ASSERT_TRUE(published.contains(QStringLiteral("zanzibar departures"))) << published.toStdString();
 
     test::OffscreenBrowser visitor;
     ASSERT_TRUE(visitor.open(drive.host(site + QStringLiteral("_4_Products.htm"))));
@@ -192,6 +196,8 @@ TEST_F(SearchWordsViewTest, TheVisitorsSearchFindsEveryWordShownAndNoWordOfAScri
         {"document", {}},                                    // only in the clock's script
         {"1900", {}},
         {"else", {}},
+        {"zanzibar", {}},                                    // only in the page's own script
+        {"departures", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

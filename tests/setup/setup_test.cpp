@@ -14,6 +14,7 @@
 #include "support/small_disk.h"
 #include "support/temp_drive.h"
 #include "support/wait_for.h"
+#include "websites/command_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,8 +117,10 @@ TEST_F(SetupTest, FromTheMediumToAnEditorThatStartsFromItsDesktopEntry)
     EXPECT_TRUE(files::folderExists(QStringLiteral("C:\\Vantomar_Folder\\Vantomar\\Vantomar_System\\media\\audio")));
     // The settings key, the catalogue address and the help-topic flags.
     EXPECT_EQ(reg(QStringLiteral("PercorsoCD")), kCatalogueAddress);
-    for (const QString &topic : helpTopicsOffAfterInstall())
-        EXPECT_EQ(reg(topic), QStringLiteral("0")) << topic.toStdString();
+    // (Which topics the flags must reach is judged by the commands themselves,
+    // in InstalledHelpTest; here the window wrote them.)
+    for (const char *off : {"Insert Image", "New Page", "Link to Popup", "Automatic Help"})
+        EXPECT_EQ(reg(QString::fromLatin1(off)), QStringLiteral("0")) << off;
     for (const char *on : {"External HTML", "E-Commerce with PayPal", "Cascade Menu Management", "Wizard"})
         EXPECT_EQ(reg(QString::fromLatin1(on)), QStringLiteral("<unset>")) << on;
 
@@ -585,22 +588,23 @@ TEST(SetupEngine, SourceRootTopicListAndDesktopEntryQuoting)
         << text.toStdString();
 }
 
-// The installer's flags follow the editor's own topic list: every topic the
-// editor shows help under is off after installation, but the four left on.
-TEST(SetupEngine, TheInstallerSwitchesOffEveryTopicOfTheEditorButTheFourLeftOn)
+// After installation the automatic help of exactly three topics shows: every
+// command is clicked as a user clicks it, and the topics of the help windows
+// they open are those the installer leaves on, each of them met.
+class InstalledHelpTest : public test::CommandWalkFixture {};
+
+TEST_F(InstalledHelpTest, OnlyTheThreeTopicsLeftOnShowTheirHelpByThemselves)
 {
-    test::TempDrive drive;
-    Create_Registry_Key(QStringLiteral("Software\\Vantomar"));
-    Create_Registry_Key(QStringLiteral("Software\\Vantomar\\Parametri"));
+    shell->networkAlive = true;
     Write_Help_Topic_Flags();
-    const QStringList leftOn = {QStringLiteral("External HTML"), QStringLiteral("E-Commerce with PayPal"),
-                                QStringLiteral("Cascade Menu Management"), QStringLiteral("Wizard")};
-    for (const HelpTopic &topic : helpTopicValues()) {
-        const QString value = Read_Registry_String(QStringLiteral("Vantomar"), QStringLiteral("Parametri"),
-                                                   topic.name, QStringLiteral("<unset>"));
-        EXPECT_EQ(value, leftOn.contains(topic.name) ? QStringLiteral("<unset>") : QStringLiteral("0"))
-            << topic.name.toStdString();
-    }
+    QSet<QString> topics;
+    for (const QString &shown : automaticHelpShown(test::Pointing::Text))
+        topics.insert(shown.section(QStringLiteral(": "), -1));
+    const QSet<QString> leftOn = {QStringLiteral("External HTML"), QStringLiteral("E-Commerce with PayPal"),
+                                  QStringLiteral("Cascade Menu Management")};
+    QStringList shown(topics.begin(), topics.end());
+    shown.sort();
+    EXPECT_EQ(topics, leftOn) << "topics shown: " << shown.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(SetupEngine, WritableTreesAndMediaFoldersAreCaseSensitive)

@@ -36,34 +36,9 @@ using namespace veld;
 
 namespace {
 
-// What the user is pointing at when the item is clicked.
-enum class Pointing { Caret, Picture, Text };
-
-const char *pointingName(Pointing p)
-{
-    switch (p) {
-    case Pointing::Caret: return "caret";
-    case Pointing::Picture: return "picture";
-    case Pointing::Text: return "text";
-    }
-    return "";
-}
-
-const QString kHome = QStringLiteral("\u00E7index.htm");
-const QString kProducts = QStringLiteral("\u00A7_4_Products.htm");
-
-QString homePage()
-{
-    return QStringLiteral(
-        "<HTML><HEAD><TITLE>Shop - Home Page</TITLE></HEAD>\r\n<BODY>\r\n"
-        "<IMG style=\"Z-INDEX: 2; LEFT: 245px; WIDTH: 100px; POSITION: absolute; TOP: 220px; "
-        "HEIGHT: 80px\" alt=\"\" src=\"media/img/model_photo.jpg\" name=mc1>\r\n"
-        "<SPAN style=\"Z-INDEX: 3; LEFT: 20px; WIDTH: 300px; POSITION: absolute; TOP: 20px; "
-        "HEIGHT: 60px\" name=mt1><FONT face=Verdana size=2>Hello visitors</FONT></SPAN>\r\n"
-        "</BODY></HTML>");
-}
-
 using test::Clickable;
+using test::Pointing;
+using test::pointingName;
 
 // Items whose own rules show nothing in that state, though they stay enabled:
 // Image Caption acts on a selected picture only.
@@ -72,79 +47,9 @@ bool silentByRule(const QString &label, Pointing pointing)
     return pointing != Pointing::Picture && label == QStringLiteral("Insert > Text > Image Caption");
 }
 
-class CommandWalkTest : public test::WebsitesFixture,
+class CommandWalkTest : public test::CommandWalkFixture,
                         public ::testing::WithParamInterface<Pointing> {
 protected:
-    const QString shop = site(QStringLiteral("Shop"));
-
-    void SetUp() override
-    {
-        ui->setDecline(true);
-        answerNames({QStringLiteral("Shop")});
-        Nuovo_Website_Click();
-        ASSERT_TRUE(bConferma) << lastBox().toStdString();
-        drive.putText(shop + kHome, homePage());
-        // The open page is this one, so the saves on the way keep it.
-        ASSERT_EQ(form->DHTMLEdit1->LoadDocument(shop + kHome), 0u);
-        settle();
-    }
-
-    static void settle(int ms = 20) { test::settleEvents(ms); }
-
-    // The website open in Create mode on its home page, the user pointing as asked;
-    // for an item of the site tree menu, the menu opened by a right press on a page.
-    void ready(Pointing pointing, const Clickable &c)
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != form.get() && w->isVisible())
-                w->close();
-        answerSelection(&Frm_Apri_nuovo::optApriEsistente, QStringLiteral("Shop"));
-        Apri_Website_Click();
-        ASSERT_TRUE(form->surfaceVisible());
-        // The home page as it was, whatever the click before did to it.
-        drive.putText(shop + kHome, homePage());
-        drive.putText(shop + kProducts, homePage());
-        drive.putText(shop + kProducts.mid(1), homePage());
-        EditingSurface *surface = form->DHTMLEdit1;
-        ASSERT_EQ(surface->LoadDocument(shop + kHome), 0u);
-        // The user has closed the site-tree panel.
-        form->Tree1->hide();
-        settle();
-        switch (pointing) {
-        case Pointing::Caret: {
-            TextRange r = surface->DOM().body().createTextRange();
-            ASSERT_TRUE(r.findText(QStringLiteral("visitors")));
-            r.collapse(true);
-            r.select();
-            break;
-        }
-        case Pointing::Picture:
-            ASSERT_TRUE(surface->selectElementByName(QStringLiteral("mc1")));
-            break;
-        case Pointing::Text: {
-            TextRange r = surface->DOM().body().createTextRange();
-            ASSERT_TRUE(r.findText(QStringLiteral("Hello")));
-            r.select();
-            break;
-        }
-        }
-        if (!c.menus.isEmpty() && c.menus.first() == form->mnu)
-            pressOnProducts();
-        settle();
-    }
-
-    void pressOnProducts()
-    {
-        const bool floating = frmTree::isLoaded();
-        QTreeWidget *tree = floating ? frmTree::instance().Tree1 : form->Tree1;
-        floating ? frmTree::instance().CaricaTree() : CaricaTree();
-        QTreeWidgetItem *node = findTreeNode(tree, kProducts.mid(1));
-        ASSERT_NE(node, nullptr);
-        tree->setCurrentItem(node);
-        Tree1_MouseDown(tree, 2, QPoint());
-        form->mnu->hide();
-    }
-
     // Everything a click could change that the user would notice, one line each.
     QStringList observe() const
     {
@@ -199,8 +104,6 @@ protected:
         seen << QStringLiteral("settings ") + QString::fromUtf8(settings.readAll());
         return seen;
     }
-
-    bool click(const Clickable &c) { return test::clickAsUser(*form, c); }
 };
 
 TEST_P(CommandWalkTest, EveryEnabledItemAndButtonDoesSomethingTheUserSees)
@@ -247,31 +150,8 @@ TEST_P(CommandWalkTest, AutomaticHelpOfEveryItemFollowsTheHelpSwitch)
 {
     const Pointing pointing = GetParam();
     shell->networkAlive = true;
-    // Clicks every item; answers "item: topic" for each automatic help it showed.
-    const auto walk = [&] {
-        QStringList shown;
-        for (const Clickable &c : test::clickables(*form)) {
-            ready(pointing, c);
-            if (HasFatalFailure())
-                return shown;
-            const qsizetype before = shell->started.size();
-            try {
-                click(c);
-            } catch (const std::exception &) {
-                continue; // reported by the walk above
-            }
-            for (const auto &start : shell->started.mid(before)) {
-                help_line::HelpRequest request;
-                if (start.program == kHelpViewerProgram && !start.arguments.isEmpty()
-                    && help_line::parse(start.arguments.first(), request) && request.show != QLatin1String("False"))
-                    shown << c.label + QStringLiteral(": ") + QString(request.caption).remove(QStringLiteral("Help - "));
-            }
-        }
-        return shown;
-    };
-
     mnu_enable_help_Click();
-    const QStringList on = walk();
+    const QStringList on = automaticHelpShown(pointing);
     // What the switch wrote, read back from the settings: each topic shown is off.
     mnu_disable_help_Click();
     QStringList unswitchable;
@@ -292,7 +172,7 @@ TEST_P(CommandWalkTest, AutomaticHelpOfEveryItemFollowsTheHelpSwitch)
     mnu_disable_help_Click();
     EXPECT_TRUE(helpMenuState().enableAutomaticHelp);
     EXPECT_FALSE(helpMenuState().disableAutomaticHelp);
-    const QStringList off = walk();
+    const QStringList off = automaticHelpShown(pointing);
     EXPECT_TRUE(off.isEmpty()) << "automatic help shown while switched off:\n  "
                                << off.join(QStringLiteral("\n  ")).toStdString();
 }

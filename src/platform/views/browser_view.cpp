@@ -128,9 +128,11 @@ bool BrowserView::vet(const QUrl &url, QWebEnginePage::NavigationType type)
     if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page()->url().adjusted(QUrl::RemoveFragment))
         return true;
     // A page leads nowhere outside its website but to a page of another
-    // website (browsing into it); anything else is refused quietly. An
-    // address that smuggles a step in by encoding names no file at all.
-    if (!websiteMayReach(confinedWebsite(page()), url) && !isPageOfAWebsite(url))
+    // website (browsing into it) and to an e-mail address, which the handlers
+    // hand to the desktop; anything else is refused quietly. An address that
+    // smuggles a step in by encoding names no file at all.
+    if (!websiteMayReach(confinedWebsite(page()), url) && !isPageOfAWebsite(url)
+        && url.scheme() != QLatin1String("mailto"))
         return false;
     // Anything else goes through the model: it raises the before-navigation
     // event and, unless a handler cancels, asks this view to show the page.

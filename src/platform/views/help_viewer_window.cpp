@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 namespace veld {
 
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kFetchTimeoutMs = 15000;
+// How often, and how far apart, the viewer looks for the frame it was given.
+constexpr int kFrameChecks = 40;
+constexpr int kFrameCheckMs = 50;
 
 bool isWebAddress(const QUrl &url)
 {
@@ -144,6 +148,23 @@ void HelpViewerWindow::present()
         raise();
         activateWindow();
     }
+    fitFrameInPlace(kFrameChecks);
+}
+
+void HelpViewerWindow::fitFrameInPlace(int checksLeft)
+{
+    // The window manager frames the window after it is shown: then the frame,
+    // title bar and borders included, is made to fill the place the editor's
+    // dialogs keep clear of, so that no edge of it covers them or leaves the screen.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        if (checksLeft > 0)
+            QTimer::singleShot(kFrameCheckMs, this, [this, checksLeft] { fitFrameInPlace(checksLeft - 1); });
+        return;
+    }
+    const QRect inside = m_geometry.marginsRemoved(frame);
+    if (inside.isValid() && geometry() != inside)
+        setGeometry(inside);
 }
 
 } // namespace veld

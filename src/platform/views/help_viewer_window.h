@@ -53,6 +53,10 @@ public:
     static QUrl urlOfPage(const QString &page);
 
 private:
+    // Once the window manager has framed the window, makes the frame fill the
+    // requested place; looks again a few times until the frame is known.
+    void fitFrameInPlace(int checksLeft);
+
     help_line::HelpRequest m_request;
     QUrl m_pageUrl;
     QRect m_geometry;
