@@ -137,7 +137,8 @@ TEST_F(MediaCopy, HostFilesWithNamesWindowsRefusesAreCopiedUnderACleanName)
 
 TEST_F(MediaCopy, FailureShowsTheMessageAndAnswersEmpty)
 {
-    // Missing source.
+    // Missing source in a folder that is there: the copy's own failure is told.
+    drive.put(u"C:\\Pics\\other.jpg"_s, "jpg");
     EXPECT_EQ(Copy_Media_Into_Site(u"C:\\Pics\\gone.jpg"_s), QString());
     // Missing media folder.
     QDir(drive.host(site + u"media\\video"_s)).removeRecursively();

@@ -237,8 +237,9 @@ TEST_F(SurfaceViewTest, RightClickRaisesShowContextMenuAndShowsTheMenuTheHandler
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Paste"));
     EXPECT_FALSE(actions[1]->isEnabled());
+    // The item runs once the menu is done with the click.
     actions[2]->trigger();
-    EXPECT_EQ(chosen, QList<int>{2});
+    EXPECT_TRUE(waitFor([&] { return chosen == QList<int>{2}; })) << chosen.size();
 }
 
 TEST_F(SurfaceViewTest, DeleteRemovesTheElementPickedAsAWholeAndUndoBringsItBack)

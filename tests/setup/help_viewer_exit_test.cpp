@@ -102,10 +102,14 @@ TEST(HelpViewerExit, FileExitEndsTheHelpViewerTheEditorStarted)
 
     // Help > Help Topics Vantomar Morvane: the last menu, its fourth item.
     const QString help = QStringLiteral("Help - Topics Vantomar");
+    // The viewer is a web engine program: on a busy machine it takes a while
+    // to show, so the keys are pressed again only when it has not come.
     EXPECT_TRUE(test::waitFor([&] {
+        if (display.showsWindow(help))
+            return true;
         pressKeys(display.display(), main, QStringLiteral("Escape Escape alt+f Left Down Down Down Return"));
-        return test::waitFor([&] { return display.showsWindow(help); }, 5000);
-    })) << display.windowTitles().join(u'|').toStdString();
+        return test::waitFor([&] { return display.showsWindow(help); }, 20000);
+    }, 150000)) << display.windowTitles().join(u'|').toStdString();
     const QList<qint64> viewers = processesOf(viewer);
     EXPECT_FALSE(viewers.isEmpty());
 

@@ -848,9 +848,9 @@ TEST_F(OwnHostSessionTest, UpdateAfterSavesWithoutAChangeSendsNothing)
     EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm SearchEngine.js");
 }
 
-// A save whose published copy was refused keeps the twin and says so; once the
-// copy may be written again, Update makes it from the page and sends it: the
-// server holds the edit, not the page published before.
+// A save whose published copy was refused writes neither file and says so; the
+// edit stays in the editor. Once the copy may be written again, Update saves
+// and sends it: the server holds the edit, not the page published before.
 TEST_F(OwnHostSessionTest, UpdateAfterAFailedSaveSendsTheEdit)
 {
     publishOnce(false);
@@ -864,9 +864,9 @@ TEST_F(OwnHostSessionTest, UpdateAfterAFailedSaveSendsTheEdit)
     EXPECT_FALSE(Salvataggio_Doc_Cor());
     ASSERT_EQ(ui->boxTexts().size(), boxes + 1);
     EXPECT_TRUE(ui->boxTexts().last().contains(published)) << ui->boxTexts().last().toStdString();
-    EXPECT_TRUE(text(site + QStringLiteral("çindex.htm")).contains(QStringLiteral("fresh words")));
+    EXPECT_FALSE(text(site + QStringLiteral("çindex.htm")).contains(QStringLiteral("fresh words")));
     EXPECT_FALSE(text(published).contains(QStringLiteral("fresh words")));
-    EXPECT_FALSE(form.DHTMLEdit1->hasUnsavedChanges());
+    EXPECT_TRUE(form.DHTMLEdit1->hasUnsavedChanges());
 
     files::setArchiveOnly(published);
     EXPECT_EQ(publishOnce(true).join(u' ').toStdString(), "index.htm");
