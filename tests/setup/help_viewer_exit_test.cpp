@@ -100,15 +100,20 @@ TEST(HelpViewerExit, FileExitEndsTheHelpViewerTheEditorStarted)
         return false;
     })) << display.windowTitles().join(u'|').toStdString();
 
-    // Help > Help Topics Vantomar Morvane: the last menu, its fourth item.
-    const QString help = QStringLiteral("Help - Topics Vantomar");
-    // The viewer is a web engine program: on a busy machine it takes a while
-    // to show, so the keys are pressed again only when it has not come.
+    // Help > Help Topics Vantomar Morvane: the last menu, its fourth item. On
+    // a busy machine a key can come before its menu; any help page the viewer
+    // shows will do, as what is proven is that it ends with the editor.
+    const auto helpShown = [&] {
+        for (const QString &t : display.windowTitles())
+            if (t.startsWith(QStringLiteral("Help - ")))
+                return true;
+        return false;
+    };
     EXPECT_TRUE(test::waitFor([&] {
-        if (display.showsWindow(help))
+        if (helpShown())
             return true;
         pressKeys(display.display(), main, QStringLiteral("Escape Escape alt+f Left Down Down Down Return"));
-        return test::waitFor([&] { return display.showsWindow(help); }, 20000);
+        return test::waitFor(helpShown, 20000);
     }, 150000)) << display.windowTitles().join(u'|').toStdString();
     const QList<qint64> viewers = processesOf(viewer);
     EXPECT_FALSE(viewers.isEmpty());
@@ -121,7 +126,7 @@ TEST(HelpViewerExit, FileExitEndsTheHelpViewerTheEditorStarted)
     })) << display.windowTitles().join(u'|').toStdString();
     EXPECT_TRUE(test::waitFor([&] { return processesOf(viewer).isEmpty(); }, 5000))
         << "the help viewer is still running";
-    EXPECT_FALSE(display.showsWindow(help));
+    EXPECT_FALSE(helpShown()) << display.windowTitles().join(u'|').toStdString();
     for (const qint64 pid : processesOf(viewer))
         ::kill(pid_t(pid), SIGKILL);
     test::stop(editor);
