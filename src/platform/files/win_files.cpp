@@ -160,8 +160,9 @@ private:
     int m_fd;
 };
 
-// Copies the rest of in into out: in the kernel where the file systems allow
-// it, else through a buffer. A failed read leaves its errno in readError.
+// Copies in into out, up to the size it had when opened (to its end when that
+// was 0): in the kernel where the file systems allow it, else through a
+// buffer. A failed read leaves its errno in readError.
 bool copyBytes(int in, int out, qint64 size, int &readError)
 {
     qint64 copied = 0;
@@ -169,6 +170,8 @@ bool copyBytes(int in, int out, qint64 size, int &readError)
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n > 0) {
             copied += n;
+            if (size > 0 && copied >= size)
+                return true;
             continue;
         }
         if (n == 0 && (copied > 0 || size == 0))
@@ -807,10 +810,13 @@ void copyFile(const QString &source, const QString &target, bool archiveOnly)
     Fd in(::open(native(sourceHost).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         failErrno(errno, sourceHost, source);
+    // The size of the file opened, which may have been replaced since the look.
+    struct stat opened;
+    const qint64 size = ::fstat(in.get(), &opened) == 0 ? qint64(opened.st_size) : 0;
     int readError = 0;
     try {
         replaceFileAt(targetHost, target, [&](int out) {
-            return copyBytes(in.get(), out, qint64(sourceStat.st_size), readError);
+            return copyBytes(in.get(), out, size, readError);
         }, int(sourceStat.st_mode & 07777) | (archiveOnly ? S_IWUSR : 0));
     } catch (const FileError &) {
         if (readError != 0)
