@@ -9,6 +9,7 @@
 #include "platform/ui/ui_services.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -136,6 +137,9 @@ bool Normalize_Site_Folder(QString &folder, bool renameBlanks, std::optional<Fil
                                    mediaFolder(folder, kMediaSub[1]),
                                    mediaFolder(folder, kMediaSub[2])};
         const bool mediaLinked = files::isLink(folder + kMedia);
+        // Events are let in a few times a second, not for every file.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         for (int pass = 0; pass < 4; ++pass) {
             const QString &dir = folders[pass];
             // A linked media folder is somebody else's: left as it is.
@@ -153,7 +157,10 @@ bool Normalize_Site_Folder(QString &folder, bool renameBlanks, std::optional<Fil
                 if (bool *flag = mediaFlag(pass); flag && name.toUpper() != u"THUMBS.DB")
                     *flag = true;
                 files::setArchiveOnly(dir + name);
-                DoEvents();
+                if (sinceEvents.elapsed() >= 20) {
+                    DoEvents();
+                    sinceEvents.restart();
+                }
             }
         }
     } catch (const FileError &e) {

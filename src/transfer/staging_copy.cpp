@@ -72,12 +72,6 @@ void ensureFolder(const QString &path)
         files::makeFolder(path);
 }
 
-// The script file of the copy's media\img when it was copied under exactly this name.
-bool copiedScript(const QString &imgFolder, const QString &name)
-{
-    return files::list(imgFolder).contains(name);
-}
-
 void convertScript(const QString &path, const std::function<QString(const QString &)> &convert)
 {
     const QString text = files::readAllText(path);
@@ -113,7 +107,7 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
                 top.copy(name, targetName, true);
                 continue;
             }
-            const QString page = files::readAllText(site + name);
+            const QString page = top.readText(name);
             top.writeText(targetName, surface::withReferencesOutsideCodePage(
                                           exportPageText(page, targetName, isProtected, run.variant, context)));
         }
@@ -133,7 +127,11 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
             }
         }
         const QString img = target + QStringLiteral("media\\img\\");
-        for (const QString &name : files::list(img)) {
+        // The copy's media\img as copied; a script is converted only when copied
+        // under exactly its own name.
+        const QStringList imgFiles = files::list(img);
+        const auto copiedScript = [&](const QString &name) { return imgFiles.contains(name); };
+        for (const QString &name : imgFiles) {
             if (!name.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive))
                 continue;
             current = QStringLiteral("media\\img\\") + name;
@@ -142,25 +140,25 @@ void writeCopy(const ExportRun &run, const QString &site, const QString &target,
             if (named != css)
                 files::writeAllText(img + name, named);
         }
-        if (copiedScript(img, kAccessFile)) {
+        if (copiedScript(kAccessFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kAccessFile;
             convertScript(img + kAccessFile, exportAccessScript);
         }
-        if (copiedScript(img, kSearchFile)) {
+        if (copiedScript(kSearchFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kSearchFile;
             convertScript(img + kSearchFile, [&](const QString &text) {
                 return exportSearchScript(text, run.variant.searchFileCodes);
             });
         }
-        if (copiedScript(img, kMenuItemsFile)) {
+        if (copiedScript(kMenuItemsFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kMenuItemsFile;
             convertScript(img + kMenuItemsFile,
                           [&](const QString &text) { return exportMenuItems(text, topFiles); });
         }
-        if (copiedScript(img, kVerticalMenuFile)) {
+        if (copiedScript(kVerticalMenuFile)) {
             progressAt(run, 8);
             current = QStringLiteral("media\\img\\") + kVerticalMenuFile;
             convertScript(img + kVerticalMenuFile, exportVerticalMenuItems);

@@ -462,6 +462,36 @@ TEST(Files, FolderCopyMakesNewNamesAndReplacesHeldOnes)
     EXPECT_FALSE(files::exists(to + QStringLiteral("wide.htm")));
 }
 
+// A folder copy reads a page as the single-file road does, whole at every size,
+// and copies a file larger than one read whole.
+TEST(Files, FolderCopyReadsAndCopiesWholeFilesAsTheSingleFileRoadDoes)
+{
+    test::TempDrive drive;
+    const QString from = QStringLiteral("C:\\Src\\");
+    const QString to = QStringLiteral("C:\\Dst\\");
+    QByteArray large;
+    for (int i = 0; large.size() < 300000; ++i)
+        large += QByteArray::number(i) + "\xE7\x80 ";
+    const std::pair<const char *, QByteArray> pages[] = {
+        {"empty.htm", ""}, {"code page.htm", "\xE7" "a \x80\r\n"}, {"large.htm", large}};
+    for (const auto &[name, bytes] : pages)
+        drive.put(from + QString::fromLatin1(name), bytes);
+    drive.put(to + QStringLiteral("keep.htm"), "kept");
+
+    files::FolderCopy copy(from, to);
+    for (const auto &[name, bytes] : pages) {
+        SCOPED_TRACE(name);
+        const QString page = QString::fromLatin1(name);
+        EXPECT_EQ(copy.readText(page), files::readAllText(from + page));
+        EXPECT_EQ(copy.readText(page).size(), bytes.size());
+        copy.copy(page, page, true);
+        EXPECT_EQ(files::readAllBytes(to + page), bytes);
+    }
+    EXPECT_EQ(errorOf([&] { copy.readText(QStringLiteral("none.htm")); }), 53);
+    files::FolderCopy nowhere(QStringLiteral("C:\\Nope\\"), to);
+    EXPECT_EQ(errorOf([&] { nowhere.readText(QStringLiteral("large.htm")); }), 76);
+}
+
 // Runs call as an unprivileged user when the test runs as root (whose rights
 // would hide a folder it may not write into); the error number it threw.
 int errorAsUser(const std::function<void()> &call)

@@ -204,6 +204,13 @@ void setDriveRoot(const QString &hostFolder)
 
 QString toHostPath(const QString &windowsPath)
 {
+    bool stated = false;
+    return toHostPath(windowsPath, nullptr, stated);
+}
+
+QString toHostPath(const QString &windowsPath, struct ::stat *found, bool &stated)
+{
+    stated = false;
     const QString &p = windowsPath;
     if (p.size() < 2 || !isAsciiLetter(p.at(0)) || p.at(1) != u':'
         || (p.size() > 2 && !isSeparator(p.at(2))))
@@ -250,8 +257,12 @@ QString toHostPath(const QString &windowsPath)
             parent = joinHost(parent, components.at(i));
         struct stat st;
         const QString whole = joinHost(parent, components.last());
-        if (statPath(whole, st))
+        if (statPath(whole, st)) {
+            if (found)
+                *found = st;
+            stated = true;
             return whole;
+        }
         if (components.size() > 1 && statPath(parent, st) && S_ISDIR(st.st_mode)) {
             current = parent;
             components = QStringList{components.last()};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct stat;
+
 namespace veld::drives {
 
 // The folder that holds the drives: $VELD_DRIVES, or
@@ -23,6 +25,9 @@ bool holdsForbiddenNameChar(const QString &name);
 // text that is not an absolute Windows path and 52 for a component that does
 // not exist and holds a forbidden character, except on Z: (the host's own files).
 QString toHostPath(const QString &windowsPath);
+// As above; when finding the path showed what it names, *found is what stat(2)
+// says of it and stated is set, so that the caller need not ask again.
+QString toHostPath(const QString &windowsPath, struct ::stat *found, bool &stated);
 
 // The file layer made (removed) the entry at hostPath: folder listings kept for finding
 // names without regard to case learn it, and stay valid.

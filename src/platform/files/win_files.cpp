@@ -109,11 +109,20 @@ int numberForErrno(int err)
     fail(numberForErrno(err), path);
 }
 
+// The host path of a Windows-form path and what stat(2) says of it; false
+// (errno set) when it names nothing. Finding the path often stats it already.
+bool statWindowsPath(const QString &path, QString &host, struct stat &st)
+{
+    bool stated = false;
+    host = drives::toHostPath(path, &st, stated);
+    return stated || statHost(host, st);
+}
+
 // Host path of an existing plain file, or the matching error.
 QString existingFile(const QString &path, struct stat &st)
 {
-    const QString host = drives::toHostPath(path);
-    if (!statHost(host, st))
+    QString host;
+    if (!statWindowsPath(path, host, st))
         failErrno(errno, host, path);
     if (S_ISDIR(st.st_mode))
         fail(FileError::FileNotFound, path);
@@ -525,7 +534,8 @@ bool fileExists(const QString &path)
 {
     try {
         struct stat st;
-        return statHost(drives::toHostPath(path), st) && !S_ISDIR(st.st_mode);
+        QString host;
+        return statWindowsPath(path, host, st) && !S_ISDIR(st.st_mode);
     } catch (const FileError &) {
         return false;
     }
@@ -535,7 +545,8 @@ bool folderExists(const QString &path)
 {
     try {
         struct stat st;
-        return statHost(drives::toHostPath(path), st) && S_ISDIR(st.st_mode);
+        QString host;
+        return statWindowsPath(path, host, st) && S_ISDIR(st.st_mode);
     } catch (const FileError &) {
         return false;
     }
@@ -545,7 +556,8 @@ bool exists(const QString &path)
 {
     try {
         struct stat st;
-        return statHost(drives::toHostPath(path), st);
+        QString host;
+        return statWindowsPath(path, host, st);
     } catch (const FileError &) {
         return false;
     }
@@ -630,6 +642,45 @@ FolderListing listFolder(const QString &folder)
     return out;
 }
 
+namespace {
+
+// Reads an open file: as many bytes as it had when opened (size), or to its end
+// when that is 0 (a file system that cannot say). False with errno on a failure.
+bool readOpened(int fd, qint64 size, QByteArray &bytes)
+{
+    if (size > 0) {
+        bytes.resize(qsizetype(size));
+        qint64 at = 0;
+        while (at < size) {
+            const ssize_t n = ::read(fd, bytes.data() + at, size_t(size - at));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (n == 0)
+                break; // it has shrunk since
+            at += n;
+        }
+        bytes.truncate(qsizetype(at));
+        return true;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes.append(buffer, n);
+    }
+}
+
+} // namespace
+
 QByteArray readAllBytes(const QString &path)
 {
     struct stat st;
@@ -637,20 +688,11 @@ QByteArray readAllBytes(const QString &path)
     Fd fd(::open(native(host).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         failErrno(errno, host, path);
+    // The look came before the opening: read to the end.
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(numberForErrno(errno), path);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, n);
-    }
+    if (!readOpened(fd.get(), 0, bytes))
+        fail(numberForErrno(errno), path);
     return bytes;
 }
 
@@ -969,6 +1011,22 @@ void FolderCopy::copy(const QString &name, const QString &targetName, bool archi
     m_taken.insert(targetName.toCaseFolded());
 }
 
+QString FolderCopy::readText(const QString &name)
+{
+    if (m_sourceFd >= 0 && !name.contains(u'\\') && !name.contains(u'/')) {
+        Fd in(::openat(m_sourceFd, native(name).constData(), O_RDONLY | O_CLOEXEC));
+        struct stat st;
+        if (in.get() >= 0 && ::fstat(in.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+            QByteArray bytes;
+            if (!readOpened(in.get(), qint64(st.st_size), bytes))
+                fail(numberForErrno(errno), m_source + name);
+            return decodeAnsi(bytes);
+        }
+    }
+    // Anything unusual takes the road that names what is wrong.
+    return readAllText(m_source + name);
+}
+
 void FolderCopy::writeText(const QString &targetName, const QString &text)
 {
     const QByteArray bytes = encodeAnsiWhole(text, m_target + targetName) + "\r\n";
@@ -1076,8 +1134,8 @@ namespace {
 
 QString existingEntry(const QString &path, struct stat &st)
 {
-    const QString host = drives::toHostPath(path);
-    if (!statHost(host, st))
+    QString host;
+    if (!statWindowsPath(path, host, st))
         failErrno(errno, host, path);
     return host;
 }

@@ -83,6 +83,8 @@ public:
     FolderCopy &operator=(const FolderCopy &) = delete;
     // As copyFile(source folder + name, target folder + targetName, archiveOnly).
     void copy(const QString &name, const QString &targetName, bool archiveOnly);
+    // As readAllText(source folder + name).
+    QString readText(const QString &name);
     // As writeText(target folder + targetName, text).
     void writeText(const QString &targetName, const QString &text);
 
