@@ -75,12 +75,17 @@ QStringList realFiles(const QString &folder)
 }
 
 // Copies the named files of one folder into another.
-void copyFiles(const QString &from, const QString &to, const QStringList &names)
+void copyFiles(files::FolderCopy &copy, const QString &to, const QStringList &names)
 {
-    files::FolderCopy copy(from, to);
     // A file copied into a website keeps none of its source's attributes.
     for (const QString &name : names)
         copy.copy(name, copyName(to, name), true);
+}
+
+void copyFiles(const QString &from, const QString &to, const QStringList &names)
+{
+    files::FolderCopy copy(from, to);
+    copyFiles(copy, to, names);
 }
 
 QString withoutBackslash(const QString &folder)
@@ -181,9 +186,10 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
     try {
         appendBackslash(source);
         appendBackslash(target);
+        files::FolderCopy top(source, target);
 
         if (!skipRootFiles) {
-            const files::FolderListing listing = files::listFolder(source);
+            const files::FolderListing listing = files::listFolder(source, files::ListingOrder::AsStored);
             QStringList names = realFiles(listing);
             if (onlyPages) {
                 names.removeIf([](const QString &name) {
@@ -191,7 +197,7 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
                     return !upper.endsWith(u".HTM") || upper == u"VUOTA.HTM";
                 });
             }
-            copyFiles(source, target, names);
+            copyFiles(top, target, names);
             if (!onlyPages)
                 all = copyLinks(listing.links, source, target, source, target, leftOut) && all;
         }
@@ -199,7 +205,8 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
         if (files::isLink(source + kMedia)) {
             all = copyLink(source + kMedia, source, target + kMedia, target, leftOut) && all;
         } else if (files::folderExists(source + kMedia)) {
-            if (!files::folderExists(target + kMedia))
+            // The copy knows what the target holds: no search of it for the name.
+            if (!top.makeFolderIfNew(kMedia) && !files::folderExists(target + kMedia))
                 files::makeFolder(target + kMedia);
             for (const QString &sub : kMediaSub) {
                 const QString from = mediaFolder(source, sub);
@@ -210,7 +217,7 @@ bool Copy_Website_Folder(QString &source, QString &target, bool skipRootFiles, b
                 }
                 if (!files::folderExists(to))
                     files::makeFolder(to);
-                const files::FolderListing listing = files::listFolder(from);
+                const files::FolderListing listing = files::listFolder(from, files::ListingOrder::AsStored);
                 copyFiles(from, to, realFiles(listing));
                 all = copyLinks(listing.links, from, to, source, target, leftOut) && all;
             }

@@ -492,6 +492,26 @@ TEST(Files, FolderCopyReadsAndCopiesWholeFilesAsTheSingleFileRoadDoes)
     EXPECT_EQ(errorOf([&] { nowhere.readText(QStringLiteral("large.htm")); }), 76);
 }
 
+// A folder copy knows what its target holds, in any case, with or without its
+// source folder: it makes no second entry beside one spelled otherwise.
+TEST(Files, FolderCopyMakesNoSecondEntryBesideOneSpelledOtherwise)
+{
+    test::TempDrive drive;
+    const QString to = QStringLiteral("C:\\Dst\\");
+    drive.put(to + QStringLiteral("PAGE.HTM"), "old");
+    drive.put(to + QStringLiteral("Media\\keep.gif"), "kept");
+
+    files::FolderCopy noSource(QStringLiteral("C:\\Nope\\"), to);
+    noSource.writeText(QStringLiteral("page.htm"), QStringLiteral("new"));
+    EXPECT_FALSE(noSource.makeFolderIfNew(QStringLiteral("media")));
+    EXPECT_TRUE(noSource.makeFolderIfNew(QStringLiteral("Audio")));
+    EXPECT_FALSE(noSource.makeFolderIfNew(QStringLiteral("audio"))) << "made by this copy";
+    EXPECT_EQ(drive.filesUnder(to), (QStringList{"Media/keep.gif", "PAGE.HTM"}));
+    EXPECT_EQ(files::readAllBytes(to + QStringLiteral("PAGE.HTM")), "new\r\n");
+    EXPECT_TRUE(files::folderExists(to + QStringLiteral("audio")));
+    EXPECT_EQ(files::list(to, files::ListKind::Folders), (QStringList{"Audio", "Media"}));
+}
+
 // Runs call as an unprivileged user when the test runs as root (whose rights
 // would hide a folder it may not write into); the error number it threw.
 int errorAsUser(const std::function<void()> &call)

@@ -300,10 +300,8 @@ QString toHostPath(const QString &windowsPath, struct ::stat *found, bool &state
 
 namespace {
 
-void noteEntry(const QString &hostPath, bool made)
+void noteEntry(const QString &folder, const QString &name, bool made)
 {
-    const QFileInfo info(hostPath);
-    const QString folder = info.path();
     ListingCache &cache = listingCache();
     std::lock_guard guard(cache.lock);
     auto it = cache.folders.find(folder);
@@ -316,9 +314,9 @@ void noteEntry(const QString &hostPath, bool made)
         return;
     }
     if (made)
-        addName(*it, info.fileName());
-    else if (auto names = it->byFolded.find(info.fileName().toCaseFolded()); names != it->byFolded.end()) {
-        names->removeAll(info.fileName());
+        addName(*it, name);
+    else if (auto names = it->byFolded.find(name.toCaseFolded()); names != it->byFolded.end()) {
+        names->removeAll(name);
         // A listing kept across many passes holds no key for each temporary name it saw.
         if (names->isEmpty())
             it->byFolded.erase(names);
@@ -352,12 +350,19 @@ quint64 folderReads()
 
 void noteEntryMade(const QString &hostPath)
 {
-    noteEntry(hostPath, true);
+    const QFileInfo info(hostPath);
+    noteEntry(info.path(), info.fileName(), true);
+}
+
+void noteEntryMade(const QString &hostFolder, const QString &name)
+{
+    noteEntry(hostFolder.size() > 1 && hostFolder.endsWith(u'/') ? hostFolder.chopped(1) : hostFolder, name, true);
 }
 
 void noteEntryRemoved(const QString &hostPath)
 {
-    noteEntry(hostPath, false);
+    const QFileInfo info(hostPath);
+    noteEntry(info.path(), info.fileName(), false);
 }
 
 QString toWindowsPath(const QString &hostPath)

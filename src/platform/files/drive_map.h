@@ -32,6 +32,7 @@ QString toHostPath(const QString &windowsPath, struct ::stat *found, bool &state
 // The file layer made (removed) the entry at hostPath: folder listings kept for finding
 // names without regard to case learn it, and stay valid.
 void noteEntryMade(const QString &hostPath);
+void noteEntryMade(const QString &hostFolder, const QString &name);
 void noteEntryRemoved(const QString &hostPath);
 
 // Host path to Windows form (for what Qt file dialogs return): under the drive

@@ -609,7 +609,7 @@ QStringList list(const QString &folder, const QString &pattern, ListKind kind)
     return names;
 }
 
-FolderListing listFolder(const QString &folder)
+FolderListing listFolder(const QString &folder, ListingOrder order)
 {
     FolderListing out;
     DIR *dir = ::opendir(native(drives::toHostPath(folder)).constData());
@@ -637,7 +637,8 @@ FolderListing listFolder(const QString &folder)
         }
     }
     ::closedir(dir);
-    sortForListing(out.plainFiles);
+    if (order == ListingOrder::Sorted)
+        sortForListing(out.plainFiles);
     sortForListing(out.links);
     return out;
 }
@@ -913,11 +914,11 @@ FolderCopy::FolderCopy(const QString &sourceFolder, const QString &targetFolder)
     , m_target(withBackslash(targetFolder))
     , m_onHostDrive(targetFolder.startsWith(QStringLiteral("Z:"), Qt::CaseInsensitive))
 {
-    // Without either folder every file takes the single-file road, which
-    // reports what is wrong.
+    // Without the target folder every file takes the single-file road, and so
+    // does every copy without the source folder: it reports what is wrong.
     m_sourceFd = openFolder(m_source);
     m_targetFd = openFolder(m_target, &m_targetHost);
-    if (m_sourceFd < 0 || m_targetFd < 0)
+    if (m_targetFd < 0)
         return;
     DIR *dir = ::fdopendir(::dup(m_targetFd));
     if (!dir) {
@@ -955,13 +956,20 @@ FolderCopy::~FolderCopy()
 
 // Makes targetName in the target folder from what produce() writes, unless the
 // folder holds that name (or cannot take it): then false, and nothing is done.
+// Whether targetName is one this copy may make itself: a plain new name of the
+// target folder, which holds no entry so named in any case.
+bool FolderCopy::mayMake(const QString &targetName, const QString &folded) const
+{
+    return m_targetFd >= 0 && !m_taken.contains(folded) && !targetName.startsWith(u'.')
+        && !targetName.contains(u'/') && !targetName.contains(u'\\')
+        && (m_onHostDrive || !drives::holdsForbiddenNameChar(targetName));
+}
+
 template <typename Producer>
 bool FolderCopy::makeNew(const QString &targetName, int mode, Producer produce)
 {
     const QString folded = targetName.toCaseFolded();
-    if (m_targetFd < 0 || m_taken.contains(folded) || targetName.startsWith(u'.')
-        || targetName.contains(u'/') || targetName.contains(u'\\')
-        || (!m_onHostDrive && drives::holdsForbiddenNameChar(targetName)))
+    if (!mayMake(targetName, folded))
         return false;
     const QByteArray name = native(targetName);
     const int fd = ::openat(m_targetFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -979,7 +987,17 @@ bool FolderCopy::makeNew(const QString &targetName, int mode, Producer produce)
         throw FileError(numberForErrno(err), m_target + targetName);
     }
     m_taken.insert(folded);
-    drives::noteEntryMade(joinHost(m_targetHost, targetName));
+    drives::noteEntryMade(m_targetHost, targetName);
+    return true;
+}
+
+bool FolderCopy::makeFolderIfNew(const QString &name)
+{
+    const QString folded = name.toCaseFolded();
+    if (!mayMake(name, folded) || ::mkdirat(m_targetFd, native(name).constData(), 0777) != 0)
+        return false;
+    m_taken.insert(folded);
+    drives::noteEntryMade(m_targetHost, name);
     return true;
 }
 

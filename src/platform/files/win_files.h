@@ -34,13 +34,15 @@ QStringList list(const QString &folder, ListKind kind = ListKind::PlainFiles);
 QStringList list(const QString &folder, const QString &pattern, ListKind kind = ListKind::PlainFiles);
 
 // One read of a folder: its plain files (as list() gives them, links to files
-// included) and its symbolic links, each sorted as list() sorts. A missing
-// folder gives two empty lists.
+// included) and its symbolic links. A missing folder gives two empty lists.
 struct FolderListing {
     QStringList plainFiles;
     QStringList links;
 };
-FolderListing listFolder(const QString &folder);
+// Links are sorted as list() sorts; plain files too, or left as the folder
+// stores them (for passes that take every file, where the order does not matter).
+enum class ListingOrder { Sorted, AsStored };
+FolderListing listFolder(const QString &folder, ListingOrder order = ListingOrder::Sorted);
 
 // Whole file as text; every byte kept (CR LF stays as it is).
 QString readAllText(const QString &path);
@@ -87,8 +89,13 @@ public:
     QString readText(const QString &name);
     // As writeText(target folder + targetName, text).
     void writeText(const QString &targetName, const QString &text);
+    // Makes the folder name in the target folder when the target holds no entry
+    // so named in any case; false when it holds one or the folder could not be
+    // made (then makeFolder tells why).
+    bool makeFolderIfNew(const QString &name);
 
 private:
+    bool mayMake(const QString &targetName, const QString &folded) const;
     template <typename Producer>
     bool makeNew(const QString &targetName, int mode, Producer produce);
 
