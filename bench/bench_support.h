@@ -22,6 +22,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -92,6 +93,13 @@ inline qint64 childrenCpuNs()
         + (qint64(u.ru_utime.tv_usec) + u.ru_stime.tv_usec) * 1000;
 }
 
+// Writes out what earlier rounds left to the disk (their removals above all),
+// so that no round pays for the one before it.
+inline void settleDisk()
+{
+    ::sync();
+}
+
 // Times work done in this process.
 inline Timing timeWork(const std::function<void()> &work)
 {
@@ -134,6 +142,9 @@ inline void pairedRatio(const QString &what, int rounds, const std::function<Tim
         oursTotal.cpu += a.cpu;
         theirsTotal.wall += b.wall;
         theirsTotal.cpu += b.cpu;
+        if (qEnvironmentVariableIsSet("VELD_BENCH_ROUNDS"))
+            std::fprintf(stderr, "round %d: ours %.1f/%.1f ms, theirs %.1f/%.1f ms\n", r, a.wall / 1e6, a.cpu / 1e6,
+                         b.wall / 1e6, b.cpu / 1e6);
         wall.push_back(double(a.wall) / double(b.wall));
         cpu.push_back(double(a.cpu) / double(std::max<qint64>(b.cpu, 1)));
     }

@@ -6,6 +6,7 @@
 # Usage: bench/compare_website_copy.sh [PAGES...] (default 1000 4000); ROUNDS=n sets the rounds.
 # VELD_BENCH_PROGRAMS=folder times the benchmark programs kept in that folder
 # instead of building them (an earlier build, for a before and after comparison).
+# VELD_BENCH_ROUNDS=1 prints each round's times (to judge the spread).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/bench/install_packages.sh"

@@ -93,11 +93,13 @@ BENCHMARK(BM_ChangeListOfUnchangedWebsite)->Arg(250)->Arg(1000)->Arg(4000)->Unit
 int paired(int pages, int rounds)
 {
     Site &s = bench::cachedSite<Site>(pages);
+    bench::settleDisk();
     const QString release = releaseFolderPath(s.name);
     const QString rsyncTarget = s.root.path() + QStringLiteral("/rsync-target");
     const auto releaseOnce = [&] {
         QString earlier = release;
         Remove_Project_Site_Folder(earlier);
+        bench::settleDisk();
         return bench::timeWork([&] {
             if (!writeReleaseFolder(s.folder, s.name, s.name).ok)
                 std::fprintf(stderr, "release folder failed\n");
@@ -105,6 +107,7 @@ int paired(int pages, int rounds)
     };
     const auto rsyncOnce = [&] {
         QDir(rsyncTarget).removeRecursively();
+        bench::settleDisk();
         return bench::timeProgram(QStringLiteral("rsync"),
                                   {QStringLiteral("-a"), drives::toHostPath(s.folder) + u'/', rsyncTarget + u'/'});
     };

@@ -47,6 +47,8 @@ void makeSite(const QString &root, int pages)
     }
 }
 
+using bench::settleDisk;
+
 // One copy into a fresh target.
 bench::Timing copyOnce(const QString &root, int round)
 {
@@ -59,6 +61,7 @@ bench::Timing copyOnce(const QString &root, int round)
     if (!ok)
         std::fprintf(stderr, "copy failed\n");
     QDir(root + u'/' + kBase + name).removeRecursively();
+    settleDisk();
     return t;
 }
 
@@ -67,6 +70,7 @@ bench::Timing cpOnce(const QString &root)
     const QString target = root + QStringLiteral("/cp-target");
     const bench::Timing ns = bench::timeProgram(QStringLiteral("cp"), {QStringLiteral("-r"), root + u'/' + kBase + QStringLiteral("Source"), target});
     QDir(target).removeRecursively();
+    settleDisk();
     return ns;
 }
 
@@ -90,6 +94,7 @@ int paired(int pages, int rounds)
     QTemporaryDir root;
     drives::setDriveRoot(root.path());
     makeSite(root.path(), pages);
+    settleDisk();
     int round = 0;
     bench::pairedRatio(QStringLiteral("website copy, %1 pages (%2 files)").arg(pages).arg(3 * pages + 2), rounds,
                        [&] { return copyOnce(root.path(), round++); }, QStringLiteral("cp -r"),
