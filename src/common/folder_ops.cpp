@@ -4,6 +4,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/files/install_root.h"
+#include "platform/files/replace_files.h"
 #include "platform/files/win_files.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/ui_services.h"
@@ -312,12 +313,6 @@ namespace {
 
 const QString kWorkFolderMark = QStringLiteral(".~");
 
-bool isWorkFileName(const QString &name)
-{
-    return name.startsWith(QStringLiteral(".veld-save-")) || name.startsWith(QStringLiteral(".veld-new-"))
-        || name.startsWith(QStringLiteral(".veld-old-"));
-}
-
 // ".~" + name, or that + "-" + a number (freeFolderBeside's names).
 bool isWorkFolderOf(const QString &entry, const QString &name)
 {
@@ -367,8 +362,9 @@ void clearWebsiteLeftovers(const QString &websiteFolder)
             // A folder that leads elsewhere holds nothing of ours.
             if (files::isLink(withoutBackslash(folder)) || !files::folderExists(folder))
                 continue;
-            for (const QString &name : files::list(folder, QStringLiteral(".veld-*"), files::ListKind::AllFiles)) {
-                if (!isWorkFileName(name))
+            const QString pattern = QLatin1String(files::kWorkFileMark) + u'*';
+            for (const QString &name : files::list(folder, pattern, files::ListKind::AllFiles)) {
+                if (!files::isWorkFileName(name))
                     continue;
                 try {
                     files::setArchiveOnly(folder + name);

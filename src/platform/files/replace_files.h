@@ -27,4 +27,13 @@ void renameOver(const QString &from, const QString &to);
 // (a file system without them), nothing then changed.
 bool linkFile(const QString &path, const QString &to);
 
+// The hidden work files written beside a file while it is replaced: its new
+// content ("save" for one file, "new" for a change of several) and the former
+// file ("old"). A process cut short may leave them behind.
+inline constexpr char kWorkFileMark[] = ".veld-";
+// kWorkFileMark, the kind, "-" and the tag that tells it apart.
+QString workFileName(const char *kind, const QString &tag);
+// Whether name is such a work file's.
+bool isWorkFileName(const QString &name);
+
 } // namespace veld::files

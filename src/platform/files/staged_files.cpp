@@ -16,8 +16,8 @@ namespace {
 QString hiddenBeside(const QString &path, const char *what)
 {
     for (;;) {
-        const QString name = parentOf(path) + QStringLiteral(".veld-") + QLatin1String(what) + u'-'
-            + QString::number(QRandomGenerator::global()->generate64(), 36);
+        const QString name =
+            parentOf(path) + workFileName(what, QString::number(QRandomGenerator::global()->generate64(), 36));
         if (!exists(name))
             return name;
     }

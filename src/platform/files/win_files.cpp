@@ -329,8 +329,7 @@ void replaceFileAt(QString host, const QString &path, Producer produce, int mode
     QString temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + QStringLiteral("/.veld-save-")
-            + QString::number(QRandomGenerator::global()->generate(), 36);
+        temp = joinHost(folder, workFileName("save", QString::number(QRandomGenerator::global()->generate(), 36)));
         fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -790,6 +789,23 @@ bool writeTextIfChanged(const QString &path, const QString &text)
 bool writeAllTextIfChanged(const QString &path, const QString &text)
 {
     return writeBytesIfChanged(path, encodeAnsiWhole(text, path));
+}
+
+namespace {
+const char *const kWorkFileKinds[] = {"save", "new", "old"};
+}
+
+QString workFileName(const char *kind, const QString &tag)
+{
+    return QLatin1String(kWorkFileMark) + QLatin1String(kind) + u'-' + tag;
+}
+
+bool isWorkFileName(const QString &name)
+{
+    for (const char *kind : kWorkFileKinds)
+        if (name.startsWith(workFileName(kind, QString())))
+            return true;
+    return false;
 }
 
 bool fileHolds(const QString &path, const QByteArray &bytes)
