@@ -276,10 +276,13 @@ bool Remove_Project_Site_Folder(QString &folder)
     return true;
 }
 
+// The hidden work folders' names start so (freeFolderBeside's names).
+const QString kWorkFolderMark = QStringLiteral(".~");
+
 QString freeFolderBeside(const QString &folder)
 {
     const QString plain = withoutBackslash(folder);
-    const QString base = files::parentOf(plain) + QStringLiteral(".~") + files::fileNameOf(plain);
+    const QString base = files::parentOf(plain) + kWorkFolderMark + files::fileNameOf(plain);
     QString free = base;
     for (int n = 2; files::exists(free) || files::isLink(free); ++n)
         free = base + u'-' + QString::number(n);
@@ -310,8 +313,6 @@ void replaceFolderWith(const QString &folder, const QString &work)
 }
 
 namespace {
-
-const QString kWorkFolderMark = QStringLiteral(".~");
 
 // ".~" + name, or that + "-" + a number (freeFolderBeside's names).
 bool isWorkFolderOf(const QString &entry, const QString &name)
