@@ -199,8 +199,7 @@ public:
             m_copies.insert(key, name);
             bytes = styleBytes(rewriteStyle(styleText(bytes), files::parentOf(source), QString()));
         }
-        if (!files::folderExists(m_img))
-            m_change.makeFolder(m_img);
+        m_change.makeFolder(m_img);
         m_change.write(m_img + name, bytes);
         m_copies.insert(key, name);
         return name;
