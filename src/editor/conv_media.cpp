@@ -1,11 +1,10 @@
 #include "editor/conv_media.h"
 
-#include "common/page_title.h"
-#include "common/shared_state.h"
 #include "common/text_pos.h"
 #include "editor/conv_engine.h"
 #include "editor/conv_texts.h"
 #include "editor/template_boxes.h"
+#include "platform/files/install_root.h"
 #include "platform/ui/ui_services.h"
 
 #include <array>

@@ -14,10 +14,10 @@ namespace veld {
 // Flash placeholders (160x160flash<base>jpg under media/video/) become an
 // OBJECT with a nested EMBED, sized from the SPAN that wraps the placeholder.
 QString Conv_Flash(const QString &testoConv, ConvProgress *progress = nullptr);
-// Video placeholders become an EMBED naming the movie in the website folder
-// (sPercorsoSito); titolo is the open website's name.
+// Video placeholders become a VIDEO element naming media/video/<file>, sound
+// placeholders an AUDIO element naming media/audio/<file>, each with its
+// controls. titolo (the open website's name) is not needed by either.
 QString Conv_Mov(const QString &testoConv, const QString &titolo, ConvProgress *progress = nullptr);
-// Sound placeholders become an EMBED naming media\audio\<file>.
 QString Conv_Audio(const QString &testoConv, const QString &titolo, ConvProgress *progress = nullptr);
 
 namespace conv {

@@ -206,10 +206,10 @@ void fillMenuEditor(frmMenuVertical &editor, const QTreeWidget *tree)
         editor.appendEntry(e);
 
     // The colours are read back from the files the editor writes them to.
+    if (!hasVerticalMenu(sPercorsoSito))
+        return;
     const QString images = files::withBackslash(sPercorsoSito) + QStringLiteral("media\\img\\");
     try {
-        if (!files::fileExists(images + QStringLiteral("vant.css")) || !files::fileExists(images + QStringLiteral("buildmenu.js")))
-            return;
         editor.showColours(readMenuColours(files::readAllText(images + QStringLiteral("buildmenu.js")),
                                              files::readAllText(images + QStringLiteral("vant.css"))));
     } catch (const FileError &) {
