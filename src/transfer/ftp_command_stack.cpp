@@ -432,14 +432,18 @@ bool FtpCommandStack::commandFailed()
     return true;
 }
 
+QString FtpCommandStack::lostCause() const
+{
+    return carriedOn(m_chainCause.isEmpty() ? causeOf(ftp::TransferControl::Failure::ConnectionLost, QString())
+                                            : m_chainCause);
+}
+
 QString FtpCommandStack::uploadFailureText() const
 {
     constexpr qsizetype kShown = 20;
     const QString nl = QStringLiteral("\r\n");
     // A chain given up is told by the cause that ended it, as the window showed it.
-    QString text = m_lost ? QStringLiteral("The publication was not completed: ")
-                                + carriedOn(m_chainCause.isEmpty() ? causeOf(ftp::TransferControl::Failure::ConnectionLost, QString())
-                                                                   : m_chainCause)
+    QString text = m_lost ? QStringLiteral("The publication was not completed: ") + lostCause()
                           : QStringLiteral("The publication was not completed.");
     if (m_missing.isEmpty()) {
         text += QStringLiteral(" Every file reached the server, but the server refused to change folder afterwards.");
@@ -517,9 +521,7 @@ QString FtpCommandStack::deleteFailureText() const
     QString text;
     if (m_lost) {
         // Told by the cause that ended the pass, as the window showed it.
-        text = QStringLiteral("The website was not deleted whole: ")
-             + carriedOn(m_chainCause.isEmpty() ? causeOf(ftp::TransferControl::Failure::ConnectionLost, QString())
-                                                : m_chainCause);
+        text = QStringLiteral("The website was not deleted whole: ") + lostCause();
         if (m_notDeleted.isEmpty())
             return text + QStringLiteral(" Connect again and delete it again.");
         text += nl;

@@ -137,6 +137,8 @@ private:
     QString here(const QString &name) const;
     // What a DELETE or RMDIR would have removed, as a path below the site's folder.
     static QString removedBy(const Command &command);
+    // The cause that ended a pass given up, to follow a colon.
+    QString lostCause() const;
     // The cause told for a listing longer than maxEntries.
     QString listingTooLong() const;
     void endChain();

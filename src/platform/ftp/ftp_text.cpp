@@ -317,12 +317,8 @@ bool isSafeRemoteName(const QString &entry)
         name.chop(1);
     if (name.isEmpty() || name == u"." || name.contains(u".."))
         return false;
-    for (const QChar ch : name) {
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':')
-            || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
-            return false;
-    }
-    return true;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
+        && !holdsControl(name);
 }
 
 namespace {

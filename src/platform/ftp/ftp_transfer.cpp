@@ -119,6 +119,13 @@ bool takeReplyLine(RequestContext &c, const QByteArray &line)
     return true;
 }
 
+// A reply by which the server refuses or gives up (a 4xx or 5xx code).
+bool isRefusal(const QByteArray &reply)
+{
+    return reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5') && std::isdigit(uchar(reply[1]))
+        && std::isdigit(uchar(reply[2]));
+}
+
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
 {
     auto *c = static_cast<RequestContext *>(p);
@@ -145,8 +152,7 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *p)
             }
             ++c->replyLines;
             const QByteArray l = line.trimmed();
-            if (l.size() >= 3 && (l[0] == '4' || l[0] == '5') && std::isdigit(uchar(l[1]))
-                && std::isdigit(uchar(l[2])))
+            if (isRefusal(l))
                 c->errorReply = l;
             if (c->multiline.isEmpty())
                 c->lastReply = l;
@@ -283,12 +289,6 @@ Failure failureOf(CURLcode code, FtpCommand::Kind kind)
     default:
         return Failure::Other;
     }
-}
-
-// A reply by which the server refuses or gives up (a 4xx or 5xx code).
-bool isRefusal(const QByteArray &reply)
-{
-    return reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5');
 }
 
 // Failures of a request that opened a data connection and moved nothing over
