@@ -11,6 +11,7 @@
 #include "platform/files/install_root.h"
 #include "platform/files/win_files.h"
 #include "platform/settings/registry_store.h"
+#include "platform/views/browser_view.h"
 #include "platform/views/popup_window.h"
 #include "platform/views/website_confinement.h"
 #include "setup/install_engine.h"
@@ -80,17 +81,13 @@ QString PlayerWindow::desktopLinkOf(const QUrl &url) const
     if (url.scheme() == QLatin1String("mailto"))
         return url.toString();
     const QString website = confinedWebsite(page());
-    if (website.isEmpty() || !websiteMayReach(website, url))
+    if (website.isEmpty() || !(isSiteUrl(url) || url.isLocalFile()) || !websiteMayReach(website, url))
         return {};
     try {
-        QString file;
-        if (isSiteUrl(url))
-            file = windowsPathOfSiteUrl(url);
-        else if (url.isLocalFile())
-            file = drives::toWindowsPath(url.toLocalFile());
-        if (file.isEmpty())
-            return {};
-        return isDesktopLink(file, drives::toWindowsPath(website)) ? file : QString();
+        // Its Windows form, as the editor's browse view hands links on; what
+        // follows the file in it is no part of the file the desktop is given.
+        const QString address = BrowserView::windowsAddressOf(url);
+        return isDesktopLink(address, drives::toWindowsPath(website)) ? address : QString();
     } catch (const FileError &) {
         return {};
     }

@@ -24,8 +24,9 @@ public:
 private:
     // A main-frame navigation of the page; true lets it go on.
     bool vet(const QUrl &url, QWebEnginePage::NavigationType type);
-    // An e-mail address, or the Windows path of a file of the website that is
-    // no page (a download): what a link hands to the desktop. "" otherwise.
+    // An e-mail address, or the Windows form (query kept) of a file of the
+    // website that is no page (a download): what a link hands to the desktop.
+    // "" otherwise.
     QString desktopLinkOf(const QUrl &url) const;
 };
 
