@@ -48,13 +48,13 @@ QString tokenOf(const QString &websiteFolder)
     return token;
 }
 
-bool isDrivePath(const QString &text)
+} // namespace
+
+bool isWindowsPath(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z]:[\\\\/]"));
     return re.match(text).hasMatch();
 }
-
-} // namespace
 
 bool isSiteUrl(const QUrl &url)
 {
@@ -65,7 +65,7 @@ QUrl siteUrl(const QString &websiteFolder, const QString &windowsPath)
 {
     const int query = windowsPath.indexOf(u'?');
     QString path = windowsPath.left(query < 0 ? windowsPath.size() : query);
-    if (!isDrivePath(path) || websiteFolder.isEmpty())
+    if (!isWindowsPath(path) || websiteFolder.isEmpty())
         return {};
     path.replace(u'\\', u'/');
     QUrl url;
@@ -82,7 +82,7 @@ QUrl siteUrlOfPage(const QString &windowsPath)
     const int query = windowsPath.indexOf(u'?');
     const QString path = windowsPath.left(query < 0 ? windowsPath.size() : query);
     const int cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    if (cut < 0 || !isDrivePath(path))
+    if (cut < 0 || !isWindowsPath(path))
         return {};
     QString folder;
     try {

@@ -16,6 +16,9 @@ inline constexpr char kSiteScheme[] = "veld-site";
 
 bool isSiteUrl(const QUrl &url);
 
+// True for "C:\..." and "C:/..." texts.
+bool isWindowsPath(const QString &text);
+
 // The address of a file (Windows form, a query after "?" kept) in the website
 // at websiteFolder (host path); invalid for a text that is no Windows path.
 QUrl siteUrl(const QString &websiteFolder, const QString &windowsPath);

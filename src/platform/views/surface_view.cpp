@@ -1,5 +1,6 @@
 #include "platform/views/surface_view.h"
 
+#include "platform/browser/site_address.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_error.h"
 #include "platform/surface/editing_surface.h"

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -100,12 +99,6 @@ public:
 };
 
 } // namespace
-
-bool isWindowsPath(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    return re.match(text).hasMatch();
-}
 
 void registerVeldSchemes()
 {

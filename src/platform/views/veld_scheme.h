@@ -28,7 +28,5 @@ void installVeldSchemeHandler(QWebEngineProfile *profile);
 QUrl veldFileUrl(const QString &windowsPath);
 // The Windows-form path a veld-file URL names; "" for any other URL.
 QString windowsPathOfVeldUrl(const QUrl &url);
-// True for "C:\..." and "C:/..." texts.
-bool isWindowsPath(const QString &text);
 
 } // namespace veld
