@@ -106,22 +106,27 @@ private:
     QWebEnginePage *m_page;
 };
 
+// The file (host path, links resolved) a local address names when the rule
+// lets a page kept in websiteFolder reach it; "" otherwise.
+QString reachableFile(const QString &websiteFolder, const QUrl &url)
+{
+    const QString path = hostPathOf(url);
+    if (path.isEmpty() || websiteFolder.isEmpty())
+        return {};
+    const QString folder = resolved(websiteFolder);
+    // A site address names its website by its host: that website only.
+    if (isSiteUrl(shownAddress(url)) && websiteOfSiteUrl(shownAddress(url)) != folder)
+        return {};
+    const QString target = resolved(path);
+    // A folder shows its listing: none is shown, the website's own neither.
+    return target.startsWith(withSlash(folder)) && !QFileInfo(target).isDir() ? target : QString();
+}
+
 } // namespace
 
 bool websiteMayReach(const QString &websiteFolder, const QUrl &url)
 {
-    if (!isLocal(url))
-        return true;
-    const QString path = hostPathOf(url);
-    if (path.isEmpty() || websiteFolder.isEmpty())
-        return false;
-    const QString folder = resolved(websiteFolder);
-    // A site address names its website by its host: that website only.
-    if (isSiteUrl(shownAddress(url)) && websiteOfSiteUrl(shownAddress(url)) != folder)
-        return false;
-    const QString target = resolved(path);
-    // A folder shows its listing: none is shown, the website's own neither.
-    return target.startsWith(withSlash(folder)) && !QFileInfo(target).isDir();
+    return !isLocal(url) || !reachableFile(websiteFolder, url).isEmpty();
 }
 
 QString websiteOfPage(const QUrl &pageUrl)
@@ -139,9 +144,7 @@ QString websiteOfPage(const QUrl &pageUrl)
 
 QString fileServedAt(const QUrl &siteAddress)
 {
-    if (!isSiteUrl(siteAddress) || !websiteMayReach(websiteOfSiteUrl(siteAddress), siteAddress))
-        return {};
-    return resolved(hostPathOf(siteAddress));
+    return isSiteUrl(siteAddress) ? reachableFile(websiteOfSiteUrl(siteAddress), siteAddress) : QString();
 }
 
 QUrl servedAddress(const QUrl &url, const QString &websiteFolder)
