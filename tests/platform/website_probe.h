@@ -32,7 +32,6 @@
 // tries every road to the files outside its website.
 namespace veld::test {
 
-// Writes the website into hostFolder (made when missing).
 // Writes a file of a website folder (host path).
 inline void writeWebsiteFile(const QString &hostFolder, const QString &name, const QByteArray &bytes)
 {
@@ -41,6 +40,7 @@ inline void writeWebsiteFile(const QString &hostFolder, const QString &name, con
     file.write(bytes);
 }
 
+// Writes the website into hostFolder (made when missing).
 inline void writePopupWebsite(const QString &hostFolder)
 {
     QDir().mkpath(hostFolder + QStringLiteral("/media/img"));
@@ -305,11 +305,7 @@ inline void writeProbePage(const QString &website, const QString &pageName, cons
                             {QStringLiteral("listener"), QStringLiteral("http://127.0.0.1:%1/").arg(listener.port())},
                             {QStringLiteral("other"), otherPage},
                             {QStringLiteral("auto"), autoRun}};
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(website + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(bytes);
-    };
+    const auto write = [&](const QString &name, const QByteArray &bytes) { writeWebsiteFile(website, name, bytes); };
     write(QStringLiteral("media/img/probe_own.js"), "self.probeOwn = true;\r\n");
     write(QStringLiteral("probe_worker.js"), R"JS(
 var L = null;
