@@ -1,6 +1,9 @@
 #include "x_session.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdlib>
@@ -330,25 +333,70 @@ QString EditorProgram::start()
     return trouble();
 }
 
-bool EditorProgram::waitUntilIdle(int timeoutMs) const
+namespace {
+
+// The program and the processes it started (the web engine's), each with its
+// state letter and the processor ticks it used (utime + stime of /proc/<pid>/stat).
+struct ProcessLoad {
+    qint64 ticks = 0;
+    bool runnable = false; // one of them waits for a processor or runs
+    bool found = false;
+};
+
+ProcessLoad loadOf(qint64 root)
 {
-    // Processor ticks used so far: utime and stime of /proc/<pid>/stat.
-    const auto ticks = [this]() -> qint64 {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+    struct Entry {
+        qint64 parent;
+        char state;
+        qint64 ticks;
+    };
+    QHash<qint64, Entry> all;
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
-            return -1;
+            continue;
         const QByteArray line = stat.readAll();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-    };
-    qint64 last = ticks();
+        if (fields.size() > 12)
+            all.insert(pid, {fields[1].toLongLong(), fields[0].isEmpty() ? '?' : fields[0][0],
+                             fields[11].toLongLong() + fields[12].toLongLong()});
+    }
+    ProcessLoad load;
+    QList<qint64> open{root};
+    while (!open.isEmpty()) {
+        const qint64 pid = open.takeLast();
+        const auto it = all.constFind(pid);
+        if (it == all.cend())
+            continue;
+        load.found = true;
+        load.ticks += it->ticks;
+        load.runnable = load.runnable || it->state == 'R';
+        for (auto child = all.cbegin(); child != all.cend(); ++child)
+            if (child->parent == pid)
+                open.append(child.key());
+    }
+    return load;
+}
+
+} // namespace
+
+bool EditorProgram::waitUntilIdle(int timeoutMs) const
+{
+    // Idle: neither the program nor a process it started used processor time
+    // or waited for a processor over a few tenths of a second (on a busy
+    // machine a program kept waiting uses no time and is not done).
+    qint64 last = loadOf(pid()).ticks;
     int quiet = 0;
     return waitFor([&] {
         QTest::qWait(100);
-        const qint64 now = ticks();
-        quiet = now == last ? quiet + 1 : 0;
-        last = now;
-        return quiet >= 3 || now < 0;
+        const ProcessLoad now = loadOf(pid());
+        quiet = now.ticks == last && !now.runnable ? quiet + 1 : 0;
+        last = now.ticks;
+        return quiet >= 3 || !now.found;
     }, timeoutMs);
 }
 
